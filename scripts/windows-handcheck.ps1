@@ -28,7 +28,8 @@ function Step([string]$text) {
 }
 
 # 1. Ctrl+C with a machine running asks for an orderly exit; a second
-# one, while a stop callback loops, ends the process at once with status 3
+# one, while a stop callback loops, stops it at once and the exit ends in
+# order with status 10 (a script was cut)
 Step "1. Ctrl+C: press Ctrl+C in THIS console once the NABU PC window shows"
 & $Exe @nabu -video gdi -sound none
 $code = $LASTEXITCODE
@@ -41,8 +42,8 @@ Set-Content -Path $loop -Value 'emu.register_stop(function() print("stopping") w
 & $Exe @nabu -video gdi -sound none -autoboot_script $loop
 $code = $LASTEXITCODE
 Write-Host "exit code: $code"
-$results["second ctrl-c exit code 3"] = if ($code -eq 3) { "pass" } else { "FAIL ($code)" }
-Ask "second ctrl-c text" "'Caught Ctrl+C, exit requested', 'stopping', then 'Caught Ctrl+C, exiting' on the console"
+$results["second ctrl-c exit code 10"] = if ($code -eq 10) { "pass" } else { "FAIL ($code)" }
+Ask "second ctrl-c text" "'Caught Ctrl+C, exit requested', 'stopping', then 'Caught Ctrl+C, scripts stopped' and the stop callback's interrupted error on the console"
 
 # 2. Closing the console window while a machine runs asks for an orderly exit
 Step "2. Console close: a new console starts the NABU PC; close THAT console window (its X button)"

@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
 		osd.reset();
 		options.reset();
 	}
-	osd_end_program();
+	result = osd_end_program(result);
 	std::fflush(stdout);
 	std::fflush(stderr);
 	return result;

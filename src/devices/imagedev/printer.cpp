@@ -4,6 +4,7 @@
 #include "imagedev/printer.h"
 
 #include "emucore.h"
+#include "osdfile.h"
 #include "osdprint.h"
 
 DEFINE_DEVICE_TYPE(PRINTER, printer_image_device, "printer_image", "Printer")
@@ -30,7 +31,7 @@ void printer_image_device::output(u8 data)
 	if ((err || actual != 1) && !m_write_failed)
 	{
 		m_write_failed = true;
-		osd_print_error("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? err.message() : std::string("short write"));
+		osd_print_error("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? osd_error_text(err) : std::string("short write"));
 	}
 }
 

@@ -1,6 +1,7 @@
 // General Instrument AY-3-8910 family.
 
 #include "sound/ay8910.h"
+#include "sound/ay8910_noise.h"
 
 #include "audio/sound.h"
 #include "emucore.h"
@@ -66,71 +67,6 @@ constexpr double MOSFET_VG = 4.9;
 constexpr double MOSFET_KN[16] = {
 	0.00076, 0.80536, 1.13106, 1.65952, 2.42261, 3.60536, 5.34893, 8.96871,
 	10.97202, 19.3237, 29.01935, 38.82026, 55.50539, 78.44395, 109.49257, 153.72985 };
-
-// Many steps of the 17-bit noise shift register at once.  A step (the new
-// bit 16 is bit 0 xor the tap bit, the rest moves down) is linear over
-// GF(2), so n steps multiply the state by the n-th power of the step's
-// matrix.  The powers 2^i are kept as tables of what each nibble of the
-// state becomes; n steps cost five look-ups for each set bit of n, where
-// stepping costs a little for every step.
-class noise_jumps
-{
-public:
-	explicit noise_jumps(int tap)
-	{
-		// the state each single bit becomes after 2^i steps
-		std::array<u32, BITS> columns;
-		for (int bit = 0; bit < BITS; bit++)
-		{
-			u32 const x = 1U << bit;
-			columns[bit] = (x >> 1) | (((x ^ (x >> tap)) & 1) << 16);
-		}
-		for (power &p : m_powers)
-		{
-			for (int nibble = 0; nibble < NIBBLES; nibble++)
-				for (u32 value = 0; value < 16; value++)
-				{
-					u32 sum = 0;
-					for (int b = 0; b < 4; b++)
-						if (int const bit = 4 * nibble + b; bit < BITS && ((value >> b) & 1))
-							sum ^= columns[bit];
-					p[nibble][value] = sum;
-				}
-			// 2^(i+1) steps are 2^i steps twice
-			for (u32 &column : columns)
-				column = apply(p, column);
-		}
-	}
-
-	u32 advance(u32 rng, u32 steps) const
-	{
-		if (steps == 0)
-			return rng;
-		rng &= (1U << BITS) - 1;
-		for ( ; steps != 0; steps &= steps - 1)
-			rng = apply(m_powers[std::countr_zero(steps)], rng);
-		return rng;
-	}
-
-private:
-	static constexpr int BITS = 17;
-	static constexpr int NIBBLES = (BITS + 3) / 4;
-	using power = std::array<std::array<u32, 16>, NIBBLES>;
-
-	static u32 apply(power const &p, u32 rng)
-	{
-		return p[0][rng & 15] ^ p[1][(rng >> 4) & 15] ^ p[2][(rng >> 8) & 15] ^ p[3][(rng >> 12) & 15] ^ p[4][rng >> 16];
-	}
-
-	std::array<power, 32> m_powers;
-};
-
-noise_jumps const &noise_jumps_for_tap(int tap)
-{
-	static noise_jumps const tap2(2);
-	static noise_jumps const tap3(3);
-	return (tap == 2) ? tap2 : tap3;
-}
 
 } // anonymous namespace
 
@@ -833,7 +769,7 @@ void ay8910_device::advance_generators(s32 samples)
 		m_prescale_noise ^= u8(restarts & 1);
 		int const tap = (m_feature & PSG_EXPANDED_MODE_CAPABLE) ? 2 : 3;
 		// no more shifts than samples
-		m_rng = noise_jumps_for_tap(tap).advance(m_rng, u32(shifts));
+		m_rng = ay8910_noise::jumps_for_tap(tap).advance(m_rng, u32(shifts));
 	}
 
 	// envelopes: one step down per period; below 0 the shape holds or

@@ -27,7 +27,6 @@ constexpr u32 STREAM_RATE_INPUT_ADAPTIVE = 0xfffffffe;  // the rate of input 0's
 constexpr u32 STREAM_RATE_OUTPUT_ADAPTIVE = 0xfffffffd; // the rate of the consumer
 constexpr u32 STREAM_RATE_MINIMUM = 50;                 // below it a stream is silent
 
-// stream flags
 // Whether a time a state gives a stream's end or the mix's start lies
 // outside the span from a quarter second before the machine's time to half
 // a second after it.  The machine's own states hold these times within an
@@ -41,6 +40,7 @@ inline bool loaded_time_out_of_reach(attotime const &loaded, attotime const &now
 	return (now > behind && loaded < now - behind) || loaded > now + ahead;
 }
 
+// stream flags
 constexpr u32 STREAM_FLAG_SYNCHRONOUS = 0x01;           // brought up to date every sample
 constexpr u32 STREAM_FLAG_NO_RESAMPLING = 0x02;         // inputs read their sources' rates
 

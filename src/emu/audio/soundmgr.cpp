@@ -14,6 +14,7 @@
 #include "runtime/schedule.h"
 #include "speaker.h"
 
+#include "osdfile.h"
 #include "osdprint.h"
 #include "osdepend.h"
 #include "strformat.h"
@@ -152,7 +153,7 @@ bool sound_manager::start_recording(std::string_view filename)
 	std::error_condition err;
 	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2, err);
 	if (!m_wavfile)
-		osd_print_warning("Unable to create WAV file '%s' (%s)\n", filename, err.message());
+		osd_print_warning("Unable to create WAV file '%s' (%s)\n", filename, osd_error_text(err));
 	m_machine.consumers().hold_while(m_wav_consumer, consumer_kind::sound, bool(m_wavfile));
 	return bool(m_wavfile);
 }
@@ -161,7 +162,7 @@ void sound_manager::stop_recording()
 {
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
-			osd_print_warning("Error completing WAV file (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+			osd_print_warning("Error completing WAV file (%s)\n", osd_error_text(err));
 	m_wav_consumer.reset();
 }
 
@@ -400,7 +401,7 @@ void sound_manager::mix(u32 samples, attotime const &end)
 			{
 				// the failure is said once: the close that follows reports it
 				// again, and the lengths it could still patch are all it adds
-				osd_print_warning("WAV recording stopped (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+				osd_print_warning("WAV recording stopped (%s)\n", osd_error_text(err));
 				util::wav_close(std::move(m_wavfile));
 				m_wav_consumer.reset();
 			}

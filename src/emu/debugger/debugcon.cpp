@@ -163,8 +163,12 @@ std::string debugger_console::error_text(command_error error)
 	}
 }
 
-command_error debugger_console::run_command(std::string_view command, bool echo)
+command_error debugger_console::run_command(std::string_view given, bool echo)
 {
+	// a command may end the storage its line came from (a point's action
+	// that clears the point): the rest of the line runs, and an error
+	// echoes it, from this copy
+	std::string const command(given);
 	if (echo)
 		print_formatted(">%s\n", command);
 

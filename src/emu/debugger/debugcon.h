@@ -71,6 +71,8 @@ public:
 
 	// commands
 	void register_command(std::string_view command, int flags, int minparams, int maxparams, command_handler &&handler);
+	// runs a line from its own copy: a command may end the storage the
+	// line came from
 	command_error run_command(std::string_view command, bool echo);
 	bool check_command(std::string_view command);
 	command_error process_command_line(std::string_view command, bool execute);

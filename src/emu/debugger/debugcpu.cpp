@@ -565,10 +565,7 @@ void device_debug::on_exception(int exception)
 		int const index = ep.index();
 		debugcpu.set_execution_stopped();
 		if (!ep.action().empty())
-		{
-			std::string const action = ep.action();
-			console.run_command(action, false);
-		}
+			console.run_command(ep.action(), false);
 		if (!debugcpu.is_stopped())
 			return;
 		debugcpu.set_execution_stopped();
@@ -578,16 +575,28 @@ void device_debug::on_exception(int exception)
 	}
 }
 
+// hot path: before every instruction while the hook flag is set
+inline bool device_debug::hook_has_work(offs_t pc) const
+{
+	u32 const flags = m_flags;
+	if (flags & (DEBUG_FLAG_STEPPING_ANY | DEBUG_FLAG_STOP_TIME))
+		return true;
+	// "go" without an address leaves a temporary breakpoint no PC reaches
+	if ((flags & DEBUG_FLAG_STOP_PC) && (m_stopaddr == pc))
+		return true;
+	if (flags & DEBUG_FLAG_LIVE_BP)
+	{
+		// the breakpoints' bit filter, as test_breakpoints reads it
+		offs_t const low = pc & 0xffff;
+		if (((m_bp_filter[low >> 6] >> (low & 63)) & 1) || !m_rplist.empty())
+			return true;
+	}
+	return m_track_pc || m_trace || m_step_starts_at_next_hook || cpu().is_stopped();
+}
+
 // hot path: while the hook flag is set, before every instruction
 void device_debug::on_instruction(offs_t pc)
 {
-	running_machine &machine = m_device.machine();
-	debugger_cpu &debugcpu = cpu();
-	debugcpu.set_within_instruction(true);
-	// the hook runs before the instruction: a state saved or loaded from
-	// here (a stop, a breakpoint's action) holds a whole instruction
-	bool const was_between = machine.scheduler().set_between_instructions(true);
-
 	m_pc_history[m_pc_history_index] = pc;
 	m_pc_history_index = (m_pc_history_index + 1) & 255;
 	if (m_pc_history_valid < 256)
@@ -597,17 +606,29 @@ void device_debug::on_instruction(offs_t pc)
 	if (m_exec)
 		m_total_cycles = m_exec->total_cycles();
 
+	// with nothing to mark, trace, step, stop at or test here, the debugger
+	// runs none of its own code before this instruction
+	if (hook_has_work(pc))
+		run_instruction_hook(pc);
+}
+
+void device_debug::run_instruction_hook(offs_t pc)
+{
+	running_machine &machine = m_device.machine();
+	debugger_cpu &debugcpu = cpu();
+	// the hook runs before the instruction: a state saved or loaded from
+	// here (a stop, a breakpoint's action) holds a whole instruction, and
+	// the debugger's own accesses fire no watchpoint
+	debugger_cpu::own_code_scope const hook(debugcpu, debugger_cpu::own_code::INSTRUCTION_HOOK);
+
 	if (m_track_pc)
 		mark_pc_visited(pc);
 	if (m_trace && m_trace->begins_line(pc))
 	{
-		// the action runs from its own copy: it may stop the trace, or
-		// start another, which then takes this instruction's line
+		// the action may stop the trace, or start another, which then
+		// takes this instruction's line
 		if (!m_trace->action().empty())
-		{
-			std::string const action = m_trace->action();
-			machine.debugger().console().run_command(action, false);
-		}
+			machine.debugger().console().run_command(m_trace->action(), false);
 		if (m_trace)
 			m_trace->write_line(pc);
 	}
@@ -753,9 +774,6 @@ void device_debug::on_instruction(offs_t pc)
 
 	if ((m_flags & DEBUG_FLAG_STEPPING_PLANNED) && !(m_flags & DEBUG_FLAG_PENDING))
 		plan_step_over(current_pcbase());
-
-	machine.scheduler().set_between_instructions(was_between);
-	debugcpu.set_within_instruction(false);
 }
 
 void device_debug::plan_step_over(offs_t pc)
@@ -1071,17 +1089,13 @@ void device_debug::test_breakpoints(offs_t pc)
 			debug_breakpoint &bp = *it->second;
 			if (!bp.hit(pc))
 				continue;
-			// the action runs from its own copy and may clear this point or
-			// every point (a one-shot point): the stop names the point by the
-			// number taken before, and it is the triggered one only while it
-			// still exists
+			// the action may clear this point or every point (a one-shot
+			// point): the stop names the point by the number taken before,
+			// and it is the triggered one only while it still exists
 			int const index = bp.index();
 			debugcpu.set_execution_stopped();
 			if (!bp.action().empty())
-			{
-				std::string const action = bp.action();
-				console.run_command(action, false);
-			}
+				console.run_command(bp.action(), false);
 			if (debugcpu.is_stopped())
 			{
 				console.print_formatted("Stopped at breakpoint %X\n", index);
@@ -1101,10 +1115,7 @@ void device_debug::test_breakpoints(offs_t pc)
 		int const index = rp->index();
 		debugcpu.set_execution_stopped();
 		if (!rp->action().empty())
-		{
-			std::string const action = rp->action();
-			console.run_command(action, false);
-		}
+			console.run_command(rp->action(), false);
 		if (debugcpu.is_stopped())
 			console.print_formatted("Stopped at registerpoint %X\n", index);
 		break;

@@ -240,6 +240,12 @@ private:
 	std::multimap<offs_t, std::unique_ptr<debug_breakpoint>>::iterator find_breakpoint_by_index(int index);
 	void test_breakpoints(offs_t pc);
 	void plan_step_over(offs_t pc);
+	// true when the instruction hook has more to do before the instruction
+	// at pc than keep the history
+	bool hook_has_work(offs_t pc) const;
+	// what the instruction hook does beyond the history: marks, tracing,
+	// steps, stops, points and the wait loop
+	[[gnu::noinline]] void run_instruction_hook(offs_t pc);
 	void track_memory_taps(address_space &space, int change);
 	void install_track_memory_tap(address_space &space);
 	void note_step_from_outside_hook();
@@ -320,8 +326,27 @@ public:
 	device_t *stop_when_not_device() const { return m_stop_when_not_device; }
 	void set_stop_when_not_device(device_t *device) { m_stop_when_not_device = device; }
 
-	bool within_instruction_hook() const { return m_within_instruction_hook; }
-	void set_within_instruction(bool within) { m_within_instruction_hook = within; }
+	// the debugger's own code running on the machine's thread, and where:
+	// in the hook before an instruction (between two instructions, where a
+	// state holds whole instructions) or in a watchpoint's condition and
+	// action (inside an instruction).  The accesses of either fire no
+	// watchpoint.
+	enum class own_code : u8 { NONE, INSTRUCTION_HOOK, WATCHPOINT };
+	// what runs for the scope's lifetime; what ran before comes back at its end
+	class own_code_scope
+	{
+	public:
+		own_code_scope(debugger_cpu &cpu, own_code code) : m_cpu(cpu), m_previous(cpu.m_own_code) { cpu.m_own_code = code; }
+		~own_code_scope() { m_cpu.m_own_code = m_previous; }
+		own_code_scope(own_code_scope const &) = delete;
+		own_code_scope &operator=(own_code_scope const &) = delete;
+
+	private:
+		debugger_cpu &m_cpu;
+		own_code const m_previous;
+	};
+	bool within_instruction_hook() const { return m_own_code != own_code::NONE; }
+	bool between_instructions() const { return m_own_code == own_code::INSTRUCTION_HOOK; }
 	bool memory_modified() const { return m_memory_modified; }
 	void clear_memory_modified() { m_memory_modified = false; }
 	bool vblank_occurred() const { return m_vblank_occurred; }
@@ -351,7 +376,7 @@ private:
 	device_t *m_livecpu = nullptr;
 	device_t *m_breakcpu = nullptr;
 	std::unique_ptr<symbol_table> m_symtable;
-	bool m_within_instruction_hook = false;
+	own_code m_own_code = own_code::NONE;
 	bool m_vblank_occurred = false;
 	bool m_memory_modified = false;
 	u32 m_execution_state = EXECUTION_STATE_STOPPED;

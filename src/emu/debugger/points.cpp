@@ -306,7 +306,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	cpu.set_wpinfo(address, data, size_bits);
 
 	// the condition's and the action's own accesses fire nothing
-	cpu.set_within_instruction(true);
+	debugger_cpu::own_code_scope const own(cpu, debugger_cpu::own_code::WATCHPOINT);
 	if (!m_condition.is_empty())
 	{
 		bool hold = false;
@@ -318,16 +318,13 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 		{
 		}
 		if (!hold)
-		{
-			cpu.set_within_instruction(false);
 			return;
-		}
 	}
 
 	// the action may clear this watchpoint, or every one (a one-shot
-	// point): it runs from its own copy, and what the stop needs is taken
-	// before.  The taps stay alive to the end of this access; this object
-	// is used again only while it still exists.
+	// point): what the stop needs is taken before.  The taps stay alive to
+	// the end of this access; this object is used again only while it
+	// still exists.
 	address_space &space = m_space;
 	device_debug *const debug = m_debugInterface;
 	int const index = m_index;
@@ -336,18 +333,12 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 
 	debugger_console &console = machine.debugger().console();
 	if (!m_action.empty())
-	{
-		std::string const action = m_action;
-		console.run_command(action, false);
-	}
+		console.run_command(m_action, false);
 	debug_watchpoint *const still = debug->find_watchpoint(index);
 
 	// an action that resumed execution takes the stop back
 	if (!cpu.is_stopped())
-	{
-		cpu.set_within_instruction(false);
 		return;
-	}
 
 	std::string message;
 	int const address_width = space.addr_width();
@@ -373,5 +364,4 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	}
 
 	debug->set_triggered_watchpoint(still);
-	cpu.set_within_instruction(false);
 }

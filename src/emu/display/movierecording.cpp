@@ -37,6 +37,19 @@ double refresh_of(screen_device const *screen)
 	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
 }
 
+// The path of an open movie file opened once more, when it is a stream (a
+// FIFO, a device node); null for a regular file, or one the host will not
+// open twice.  A socket or pipe name is not opened again: each opening
+// would be a connection of its own.
+osd_file::ptr stream_held_open(std::string const &path)
+{
+	osd_file::ptr held;
+	std::uint64_t size = 0;
+	if (osd_is_stream_path(path) || osd_file::open_path(path, OPEN_FLAG_FOR_WRITE, held, size) || !held->is_stream())
+		held.reset();
+	return held;
+}
+
 
 //**************************************************************************
 //  AVI
@@ -50,8 +63,12 @@ public:
 
 	bool open_output(running_machine &machine, std::unique_ptr<emu_file> &&file, u32 width, u32 height)
 	{
-		// the writer opens the path itself
+		// the writer opens the path itself.  A FIFO's reader would see the
+		// end of its stream when the last writer closes it, so a stream is
+		// held open until the writer has it.
 		std::string const path = file->fullpath();
+		osd_file::ptr const held = stream_held_open(path);
+		bool const stream = bool(held);
 		file.reset();
 
 		avi_movie_info const info = avi_rgb_movie_info(u32(1000.0 * refresh_of(m_screen)), width, height, u32(machine.sample_rate()));
@@ -62,9 +79,11 @@ public:
 		avi_file::error const err = avi_file::create_file(path, info, m_avi);
 		if (err != avi_file::error::NONE)
 		{
-			// the empty file made when the name was opened goes as well
+			// the empty file made when the name was opened goes as well; a
+			// FIFO or device stays
 			osd_print_error("Error creating AVI: %s\n", avi_file::error_text(err));
-			osd_delete_file(path);
+			if (!stream)
+				osd_delete_file(path);
 			return false;
 		}
 		return true;
@@ -140,8 +159,14 @@ public:
 		std::error_condition const err = mng_begin(static_cast<util::core_file &>(*m_file), bitmap, rate);
 		if (err)
 		{
-			osd_print_error("Error capturing MNG (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+			// a file that could not take its header is no MNG file and is
+			// not left behind; a FIFO or device is the user's own and stays
+			osd_print_error("Error capturing MNG (%s)\n", osd_error_text(err));
+			std::string const path = m_file->fullpath();
+			bool const stream = bool(stream_held_open(path));
 			m_file.reset();
+			if (!stream)
+				osd_delete_file(path);
 			return false;
 		}
 		return true;
@@ -168,7 +193,7 @@ public:
 		pnginfo.free_data();
 		if (err)
 		{
-			m_error = err.message();
+			m_error = osd_error_text(err);
 			return false;
 		}
 		return true;
@@ -184,7 +209,7 @@ public:
 		m_file.reset();
 		if (err)
 		{
-			m_error = err.message();
+			m_error = osd_error_text(err);
 			return false;
 		}
 		return true;
@@ -353,7 +378,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 	std::error_condition const err = !name.empty() ? file->open(name) : expand_snapshot_name(*file, movie_format_extension(format));
 	if (err)
 	{
-		osd_print_error("Error creating movie, %s:%d %s\n", err.category().name(), err.value(), err.message());
+		osd_print_error("Error creating movie (%s)\n", osd_error_text(err));
 		return;
 	}
 	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))

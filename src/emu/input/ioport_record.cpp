@@ -70,6 +70,14 @@ std::string created_text(s64 basetime)
 	return buffer;
 }
 
+// a recording that cannot be written on (a full disk, a reader that takes
+// nothing) is said on the console with the host's reason: the pop-up that
+// ends it names no cause, and a run without a window shows none
+void say_record_failed(char const *filename, std::error_condition const &err)
+{
+	osd_print_error("Error writing input recording %s (%s): the recording ends here\n", filename, osd_error_text(err));
+}
+
 } // anonymous namespace
 
 
@@ -149,7 +157,7 @@ void ioport_manager::record_init()
 	if (filerr)
 	{
 		m_record_file.reset();
-		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", error_text(filerr));
+		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", osd_error_text(filerr));
 	}
 
 	std::array<u8, INP_HEADER_SIZE> header{ };
@@ -170,14 +178,14 @@ void ioport_manager::record_init()
 	if (writeerr || actual != header.size())
 	{
 		m_record_file.reset();
-		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", error_text(writeerr ? writeerr : std::errc::no_space_on_device));
+		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", osd_error_text(writeerr ? writeerr : std::errc::no_space_on_device));
 	}
 
 	m_record_stream = util::make_zlib_writer_ref(file, 6, 16384);
 	if (!m_record_stream)
 	{
 		m_record_file.reset();
-		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", error_text(std::errc::not_enough_memory));
+		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", osd_error_text(std::errc::not_enough_memory));
 	}
 }
 
@@ -214,17 +222,23 @@ void ioport_manager::record_end(char const *message)
 	if (!m_record_stream && !m_record_file)
 		return;
 
-	// the zlib stream is completed before the file closes
+	// the zlib stream is completed before the file closes; a failure there
+	// (a full disk, a reader that takes nothing) is said with its reason
+	std::error_condition err;
 	if (m_record_stream)
 	{
-		m_record_stream->finish();
+		err = m_record_stream->finish();
 		m_record_stream.reset();
 	}
 	if (m_record_file)
 	{
-		static_cast<util::core_file &>(*m_record_file).flush();
+		std::error_condition const flusherr = static_cast<util::core_file &>(*m_record_file).flush();
+		if (!err)
+			err = flusherr;
 		m_record_file.reset();
 	}
+	if (err)
+		say_record_failed(m_machine.options().record(), err);
 
 	if (message)
 		m_machine.show_popup_message("Recording Ended\nReason: %s", message);
@@ -272,7 +286,13 @@ void ioport_manager::record_write(T value)
 	std::size_t actual = 0;
 	std::error_condition const err = m_record_stream->write(bytes, sizeof(bytes), actual);
 	if (err || actual != sizeof(bytes))
+	{
+		// said here with the host's reason; the stream that failed is not
+		// completed, so the end adds nothing more to say
+		say_record_failed(m_machine.options().record(), err ? err : std::errc::no_space_on_device);
+		m_record_stream.reset();
 		record_end("Out of space");
+	}
 }
 
 void ioport_manager::playback_frame(attotime const &curtime)

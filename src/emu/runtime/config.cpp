@@ -12,6 +12,7 @@
 #include "runtime/mconfig.h"
 
 #include "corefile.h"
+#include "osdentry.h"
 #include "osdprint.h"
 #include "osdfile.h"
 #include "xmlfile.h"
@@ -322,10 +323,19 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	// that were there.
 	// A failure is said with its reason: at the exit of a run without a
 	// window nothing else would tell that the settings were not kept.
+	// An exit at once (a forced exit) removes the file beside the real one.
+	osd_exit_action removal;
 	std::string temporary_path;
 	{
 		emu_file file(m_machine.config().options().cfg_directory(), SAVE_FLAGS);
-		if (std::error_condition const err = file.open(name + TEMPORARY_SUFFIX))
+		std::error_condition err;
+		{
+			auto const held = osd_exit_action::hold();
+			err = file.open(name + TEMPORARY_SUFFIX);
+			if (!err)
+				removal.remove_file(file.fullpath());
+		}
+		if (err)
 		{
 			osd_print_warning("Configuration file %s was not written: %s\n", name, osd_error_text(err));
 			return false;
@@ -394,8 +404,11 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 	if (complete)
 	{
+		auto const held = osd_exit_action::hold();
 		std::filesystem::rename(temporary_path, final_path, ec);
 		complete = !ec;
+		if (complete)
+			removal.clear();
 		if (!complete)
 			osd_print_warning("Configuration file %s was not written: %s\n", final_path, osd_error_text(ec.default_error_condition()));
 	}

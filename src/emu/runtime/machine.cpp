@@ -40,6 +40,7 @@
 
 #include "corefile.h"
 #include "delegate.h"
+#include "osdfile.h"
 #include "osdprint.h"
 #include "osdepend.h"
 #include "osdentry.h"
@@ -227,10 +228,23 @@ void running_machine::emit_log_text(char const *text)
 
 void running_machine::write_error_log(char const *text)
 {
-	if (m_logfile && m_logfile->is_open())
+	if (!m_logfile || !m_logfile->is_open())
+		return;
+
+	// a log that fails (a full disk, a reader that takes nothing) is said
+	// once and closed; the machine goes on
+	std::string_view const line(text);
+	util::core_file &file = *m_logfile;
+	std::size_t actual = 0;
+	std::error_condition err = file.write(line.data(), line.size(), actual);
+	if (!err && (actual != line.size()))
+		err = std::errc::io_error;
+	if (!err)
+		err = file.flush();
+	if (err)
 	{
-		m_logfile->puts(text);
-		m_logfile->flush();
+		m_logfile->close();
+		osd_print_error("Error writing error.log (%s): the log ends here\n", osd_error_text(err));
 	}
 }
 
@@ -615,18 +629,23 @@ void running_machine::run_loop(bool quiet)
 
 	m_phase = MACHINE_PHASE_STARTING;
 
+	// the logs are outputs like any other: one that cannot be opened (a
+	// FIFO nobody opens for reading, a folder in the way) is said with its
+	// reason, and the machine runs without it
 	if (opts.log() && !quiet)
 	{
 		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (m_logfile->open("error.log"))
-			throw emu_fatalerror("running_machine::run: unable to open error.log file");
-		add_logerror_callback([this] (char const *text) { write_error_log(text); });
+		if (std::error_condition const err = m_logfile->open("error.log"))
+		{
+			osd_print_error("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
+			m_logfile.reset();
+		}
+		else
+			add_logerror_callback([this] (char const *text) { write_error_log(text); });
 	}
 
 	if (opts.debug() && opts.debug_log())
 	{
-		// the log is an output like any other: one that cannot be opened
-		// (a FIFO nobody reads) is said, and the machine runs without it
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
@@ -732,9 +751,17 @@ void running_machine::request_state_load(std::string_view name)
 	leave_pause();
 }
 
+bool running_machine::inside_instruction() const
+{
+	if (!m_scheduler.currently_executing())
+		return false;
+	// the debugger's hook before each instruction stands between two
+	return !(debugger_enabled() && m_debugger && m_debugger->cpu().between_instructions());
+}
+
 std::string running_machine::immediate_state_refusal(bool loading) const
 {
-	if (!m_scheduler.inside_instruction())
+	if (!inside_instruction())
 		return std::string();
 	// the processor's registers stand halfway through the instruction: a
 	// state saved now would resume it from its start with half its work
@@ -919,8 +946,16 @@ void running_machine::handle_pending_save_load()
 			{
 				// the state goes to a file beside the old one and replaces it
 				// only once it is complete, so a failed save keeps the last good state
+				// (an exit at once removes it)
 				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-				std::error_condition const err = file.open(m_pending_state_file + ".tmp");
+				osd_exit_action removal;
+				std::error_condition err;
+				{
+					auto const held = osd_exit_action::hold();
+					err = file.open(m_pending_state_file + ".tmp");
+					if (!err)
+						removal.remove_file(file.fullpath());
+				}
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
@@ -937,7 +972,12 @@ void running_machine::handle_pending_save_load()
 					if (result == state_result::ok)
 					{
 						std::error_code ec;
-						std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+						{
+							auto const held = osd_exit_action::hold();
+							std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+							if (!ec)
+								removal.clear();
+						}
 						if (ec)
 						{
 							renamed_error = osd_error_text(ec.default_error_condition());
@@ -950,7 +990,12 @@ void running_machine::handle_pending_save_load()
 
 			if (opened)
 			{
-				std::string const message = state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
+				// a state written whole that could not take the old one's
+				// place says why the host refused (the name is a folder, or
+				// a busy mount point)
+				std::string const message = !renamed_error.empty()
+						? util::string_format("Error: Unable to %s state: %s.", verb, renamed_error)
+						: state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
 				show_popup_message("%s", message);
 
 				// a run without a window shows no popup: the error channel
@@ -986,14 +1031,14 @@ void running_machine::handle_pending_save_load()
 // instruction (a step asked for in a watchpoint's action keeps no snapshot)
 bool running_machine::rewind_capture_state()
 {
-	if (m_scheduler.inside_instruction())
+	if (inside_instruction())
 		return false;
 	return m_save.rewind().add_snapshot();
 }
 
 bool running_machine::rewind_one_step()
 {
-	if (m_scheduler.inside_instruction())
+	if (inside_instruction())
 		return false;
 	return m_save.rewind().step_back();
 }
@@ -1081,9 +1126,15 @@ void running_machine::save_all_nvram()
 		// written beside the old file and renamed over it once complete, so
 		// a failed write keeps the contents of the last run
 		std::string const name = nvram_name_for(device);
+		// (an exit at once removes it)
 		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (file.open(name + ".tmp"))
-			return;
+		osd_exit_action removal;
+		{
+			auto const held = osd_exit_action::hold();
+			if (file.open(name + ".tmp"))
+				return;
+			removal.remove_file(file.fullpath());
+		}
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
 		std::string const temporary = file.fullpath();
 		if (!written)
@@ -1091,7 +1142,12 @@ void running_machine::save_all_nvram()
 		file.close();
 		std::error_code ec;
 		if (written)
+		{
+			auto const held = osd_exit_action::hold();
 			std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+			if (!ec)
+				removal.clear();
+		}
 		if (!written || ec)
 		{
 			std::filesystem::remove(temporary, ec);

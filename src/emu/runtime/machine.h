@@ -180,6 +180,11 @@ public:
 	// why a state cannot be saved (or loaded) at once at this moment, or
 	// nothing when it can
 	std::string immediate_state_refusal(bool loading) const;
+	// true while a device's instruction is under way: a memory access, a
+	// tap or a watchpoint's action runs inside it; the debugger's hook
+	// before each instruction and everything outside a device's run stand
+	// between two instructions
+	bool inside_instruction() const;
 	void handle_pending_save_load();
 	bool save_load_pending() const { return m_saveload_request != SAVELOAD_NONE; }
 	std::string const &pending_state_file() const { return m_pending_state_file; }

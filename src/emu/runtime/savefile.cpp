@@ -12,6 +12,7 @@
 #include "runtime/machine.h"
 
 #include "corefile.h"
+#include "osdentry.h"
 #include "strformat.h"
 #include "zlibfilter.h"
 
@@ -349,9 +350,16 @@ state_result save_state_registry::save_state_to_path(std::string const &path, st
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
 
+	// an exit at once removes the file beside the state it is to replace
 	std::string const temporary = path + ".tmp";
 	util::core_file::ptr file;
-	open_error = util::core_file::open_file(temporary, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file);
+	osd_exit_action removal;
+	{
+		auto const held = osd_exit_action::hold();
+		open_error = util::core_file::open_file(temporary, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file);
+		if (!open_error)
+			removal.remove_file(temporary);
+	}
 	if (open_error)
 		return state_result::write_failed;
 
@@ -361,9 +369,12 @@ state_result save_state_registry::save_state_to_path(std::string const &path, st
 	std::error_code ec;
 	if (result == state_result::ok)
 	{
+		auto const held = osd_exit_action::hold();
 		std::filesystem::rename(temporary, path, ec);
 		if (ec)
 			result = state_result::write_failed;
+		else
+			removal.clear();
 	}
 	if (result != state_result::ok)
 		std::filesystem::remove(temporary, ec);

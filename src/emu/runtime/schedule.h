@@ -155,18 +155,6 @@ public:
 	// it schedules for now fires before the devices run again
 	bool firing_between_runs() const { return m_firing_timer && !m_running_device; }
 	device_execute_interface *first_executing() const { return m_run_list; }
-	// true while a device's instruction is under way: a memory access, a
-	// tap or a watchpoint's action runs inside it; the debugger's hook
-	// before each instruction (set_between_instructions) and everything
-	// outside a device's run are between two instructions
-	bool inside_instruction() const { return m_running_device && !m_between_instructions; }
-	// returns the previous setting
-	bool set_between_instructions(bool between)
-	{
-		bool const previous = m_between_instructions;
-		m_between_instructions = between;
-		return previous;
-	}
 
 	// one timeslice: run every device up to the next due timer, fire the
 	// due timers, return
@@ -227,7 +215,6 @@ private:
 
 	running_machine &m_machine;
 	device_execute_interface *m_running_device = nullptr;  // whose run_cycles is in progress
-	bool m_between_instructions = false;                    // the debugger's instruction hook runs
 	device_execute_interface *m_run_list = nullptr;        // every executing device
 	attotime m_basetime;                                    // every device has reached this
 

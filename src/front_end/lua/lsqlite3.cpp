@@ -9,9 +9,12 @@
 // database finalizes every statement first, and a database object collected
 // before its statements leaves the connection open until the last of them
 // goes.  Callbacks run from this module's own loops, never from inside
-// SQLite, so a Lua error in one cannot unwind through SQLite's frames.
+// SQLite, so a Lua error in one cannot unwind through SQLite's frames.  A
+// statement still running once an exit's grace has passed is given up.
 
 #include "luamodules.h"
+
+#include "osdentry.h"
 
 #include <sqlite3.h>
 
@@ -508,8 +511,25 @@ int statement_rows(lua_State *L)
 
 // ======================> databases
 
+// SQLite's virtual machine steps between two looks at the exit's interrupt
+constexpr int INTERRUPT_CHECK_STEPS = 1000;
+
+// A statement runs inside SQLite, where the count hook that stops a script
+// at an exit does not reach: one that would run for hours (a recursive
+// query without end) is given up once the exit's grace has passed, with
+// the result SQLITE_INTERRUPT, and the script's next instruction raises
+// the interrupt.
+int interrupt_for_exit(void *)
+{
+	if (!osd_exit_interrupting())
+		return 0;
+	osd_exit_cut_work();
+	return 1;
+}
+
 int push_database(lua_State *L, sqlite3 *db)
 {
+	sqlite3_progress_handler(db, INTERRUPT_CHECK_STEPS, &interrupt_for_exit, nullptr);
 	void *const memory = lua_newuserdata(L, sizeof(database_box));
 	database_box *const box = new (memory) database_box();
 	luaL_setmetatable(L, DATABASE_META);

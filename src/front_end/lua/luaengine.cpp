@@ -38,10 +38,11 @@ using plugin = plugin_options::plugin;
 // close.  Once the exit's grace has passed (osd_exit_bounds::INTERRUPT),
 // every instruction of a script still running raises this error, to the
 // program's end: a frame callback, a stop callback, a coroutine alike.
+// The program's status then says that the exit cut a script.
 void exit_request_hook(lua_State *L, lua_Debug *)
 {
 	if (osd_exit_interrupting())
-		luaL_error(L, "%s", lua_interrupt::MESSAGE);
+		lua_interrupt::raise(L);
 	else
 		lua_sethook(L, nullptr, 0, 0);
 }
@@ -454,6 +455,7 @@ void lua_engine::detach_running_machine()
 	release_waiting();
 	lua_api::print_thread_messages();
 	lua_api::report_tap_errors();
+	report_event_errors();
 	// textures go back to the render manager while it exists; the Lua
 	// values stay, freed
 	lua_api::release_render_textures();

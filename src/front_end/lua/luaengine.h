@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,14 @@ public:
 	// and says whether the walk goes on
 	using result_handler = std::function<bool (lua_State *L, int status, int count)>;
 	int execute_function_with_handler(char const *key, std::function<int (lua_State *L)> const &push_arguments, result_handler const &handler);
+	// an event function (at the index) failed with the message on top: its
+	// first error is printed, the others counted
+	void event_function_failed(lua_State *L, char const *key, int function);
+	// the function at the index ends as one of the event's: the number of
+	// its errors after the first is printed, and its count starts anew
+	void report_event_function_errors(lua_State *L, char const *key, int function);
+	// the same for every failing event function, as the machine ends
+	void report_event_errors();
 	// the frame-done functions; true when any was called
 	bool run_frame_done_callbacks() { return execute_function("LUA_ON_FRAME_DONE") != 0; }
 	// asks the mandatory-image functions; true when one takes the image over
@@ -151,23 +160,36 @@ public:
 
 	// ----- what the autoboot script registers (luaevents.cpp)
 
-	// The registrations made while a function of the script's chunk is on
-	// the registering thread's stack (event functions, plugin callbacks and
-	// menus, coroutine waits) belong to the script's run; an empty name
-	// ends the watch.  The chunk is named after the file as load_script
-	// names it.
+	// The registrations whose registering code comes from a chunk of the
+	// script's run (event functions, plugin callbacks and menus, coroutine
+	// waits) belong to that run, as do those of a function that comes from
+	// one: the chunks of the run are the script's file and those its code
+	// loads with load, dofile, loadfile or require.  What a plugin or another
+	// script registers is theirs, even when the script's code called them.
+	// An empty name ends the watch.  The chunk is named after the file as
+	// load_script names it.
 	void set_autoboot_script(std::string const &filename);
-	// whether a function of the autoboot script's chunk is on the stack
-	bool autoboot_code_running(lua_State *L) const;
+	// whether the source names a chunk of the autoboot script's run
+	bool autoboot_source(char const *source) const;
+	// whether the code that calls (the first function on the stack that is
+	// not one of C) comes from a chunk of the script's run
+	bool autoboot_code_calling(lua_State *L) const;
+	// the same, or the Lua function at the index (0 for none) comes from one
+	bool autoboot_code_registering(lua_State *L, int index = 0) const;
+	// whether the body of the thread (a coroutine's function) comes from one
+	bool autoboot_thread(lua_State *L) const;
+	// the function at the index is a chunk just loaded: when the script's
+	// run loaded it, it is code of that run
+	void note_autoboot_load(lua_State *L, int index);
 	// lets go of every registration of the autoboot script's earlier runs:
 	// their functions leave the event tables, their callbacks and menus
 	// are taken away and their waiting coroutines never resume.  False
 	// when there was none
 	bool release_autoboot_registrations();
-	// marks the value at the index as the autoboot script's when the
-	// script's code registers it, with the registry key it goes under when
-	// one is given; true when it does
-	bool note_autoboot_registration(lua_State *L, int index, std::string key = {});
+	// marks the value at the index, registered under the registry key, as
+	// the script's run's when its code registers it (another's registration
+	// under the key ends the mark); true when it does
+	bool note_autoboot_registration(lua_State *L, int index, std::string key);
 
 	// ----- plugin calls and menus (luaevents.cpp)
 
@@ -265,13 +287,15 @@ private:
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
 	std::string m_autoboot_chunk;   // the autoboot script's chunk name, empty for none
+	std::set<std::string> m_autoboot_sources;   // the chunks of the script's run
 	// the registry keys of the autoboot script's callbacks and menus, the
-	// names of its menus and its waits; its functions are kept as keys of a
-	// table in the registry
+	// names of its menus and its waits; which entries of the event tables
+	// are its own is kept in a table in the registry
 	std::vector<std::string> m_autoboot_keys;
 	std::vector<std::string> m_autoboot_menus;
 	std::vector<int> m_autoboot_waits;
 	bool m_autoboot_registered = false;
+	bool m_failing_functions = false;   // an event function's errors are counted
 	std::mutex m_interrupt_lock;    // the states below, against the console event thread
 	std::vector<lua_State *> m_watched;  // the watched threads, once per watch
 };

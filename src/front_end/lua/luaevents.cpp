@@ -1,6 +1,8 @@
 // Machine events, plugin calls and plugin menus: the functions scripts
 // register with emu, kept in the registry of the engine's state, and the
-// protected calls through which the rest of the program reaches them.
+// protected calls through which the rest of the program reaches them; which
+// of them belong to the autoboot script's run, told by the chunks that run
+// loads (the engine's load, dofile, loadfile and module searcher).
 
 #include "luaengine.h"
 #include "luaapi.h"
@@ -14,6 +16,8 @@
 #include "osdprint.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -109,9 +113,16 @@ char const *const s_events[][2] = {
 	{ "register_mandatory_file_manager_override", "LUA_ON_MANDATORY_FILE_MANAGER_OVERRIDE" },
 	{ "register_before_load_settings", "LUA_ON_BEFORE_LOAD_SETTINGS" } };
 
-// the registry key of the set whose keys are the autoboot script's
-// registered values
+// the registry key of the table of what the autoboot script's runs
+// registered: under an event's table, the set of the positions in it that
+// are theirs; under a callback's or menu's registry key, the value they put
+// there
 char const *const AUTOBOOT_OWNED = "VORN_AUTOBOOT_OWNED";
+
+// the registry key of the table of the event functions whose calls failed:
+// under an event's key, a table from each such function to its number of
+// errors since it was last reported
+char const *const FAILING = "VORN_FAILING_FUNCTIONS";
 
 // pushes the registry's table under the key, made first when there is none
 void push_registry_table(lua_State *L, char const *key)
@@ -125,11 +136,145 @@ void push_registry_table(lua_State *L, char const *key)
 	}
 }
 
+// the source of the Lua function at the index ("@" and a file's name for a
+// chunk loaded from a file), or null for any other value
+char const *function_source(lua_State *L, int index)
+{
+	if (lua_type(L, index) != LUA_TFUNCTION)
+		return nullptr;
+	lua_Debug ar;
+	lua_pushvalue(L, index);
+	lua_getinfo(L, ">S", &ar);
+	return (ar.what && (std::strcmp(ar.what, "C") != 0)) ? ar.source : nullptr;
+}
+
+// load, dofile and loadfile as the library's, and the library's searcher of
+// Lua modules for require, each telling the engine of the chunk it loaded:
+// a chunk that the autoboot script's run loads is that run's code
+int dofile_done(lua_State *L, int, lua_KContext)
+{
+	return lua_gettop(L) - 1;
+}
+
+// the results of load and loadfile: the chunk (its first upvalue set to the
+// environment at the index, when one is given), or nil and the message
+int loaded_chunk(lua_State *L, int status, int environment)
+{
+	if (status != LUA_OK)
+	{
+		lua_pushnil(L);
+		lua_insert(L, -2);
+		return 2;
+	}
+	lua_engine::of(L)->note_autoboot_load(L, -1);
+	if (environment)
+	{
+		lua_pushvalue(L, environment);
+		if (!lua_setupvalue(L, -2, 1))
+			lua_pop(L, 1);
+	}
+	return 1;
+}
+
+// the slot where load keeps the last piece a reader function gave, so that
+// it is not collected while the library reads it
+constexpr int READER_PIECE = 5;
+
+char const *read_from_function(lua_State *L, void *, std::size_t *size)
+{
+	luaL_checkstack(L, 2, "too many nested functions");
+	lua_pushvalue(L, 1);
+	lua_call(L, 0, 1);
+	if (lua_isnil(L, -1))
+	{
+		lua_pop(L, 1);
+		*size = 0;
+		return nullptr;
+	}
+	if (!lua_isstring(L, -1))
+		luaL_error(L, "reader function must return a string");
+	lua_replace(L, READER_PIECE);
+	return lua_tolstring(L, READER_PIECE, size);
+}
+
+int script_load(lua_State *L)
+{
+	std::size_t length;
+	char const *const text = lua_tolstring(L, 1, &length);
+	char const *const mode = luaL_optstring(L, 3, "bt");
+	int const environment = lua_isnone(L, 4) ? 0 : 4;
+	int status;
+	if (text)
+	{
+		char const *const name = luaL_optstring(L, 2, text);
+		status = luaL_loadbufferx(L, text, length, name, mode);
+	}
+	else
+	{
+		char const *const name = luaL_optstring(L, 2, "=(load)");
+		luaL_checktype(L, 1, LUA_TFUNCTION);
+		lua_settop(L, READER_PIECE);
+		status = lua_load(L, &read_from_function, nullptr, name, mode);
+	}
+	return loaded_chunk(L, status, environment);
+}
+
+int script_dofile(lua_State *L)
+{
+	char const *const name = luaL_optstring(L, 1, nullptr);
+	lua_settop(L, 1);
+	if (luaL_loadfile(L, name) != LUA_OK)
+		return lua_error(L);
+	lua_engine::of(L)->note_autoboot_load(L, -1);
+	lua_callk(L, 0, LUA_MULTRET, 0, &dofile_done);
+	return dofile_done(L, 0, 0);
+}
+
+int script_loadfile(lua_State *L)
+{
+	char const *const name = luaL_optstring(L, 1, nullptr);
+	char const *const mode = luaL_optstring(L, 2, nullptr);
+	int const environment = lua_isnone(L, 3) ? 0 : 3;
+	return loaded_chunk(L, luaL_loadfilex(L, name, mode), environment);
+}
+
+// the library's searcher is upvalue 1; it gives the module's loader, the
+// chunk of its file
+int script_searcher(lua_State *L)
+{
+	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_insert(L, 1);
+	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+	if (lua_gettop(L) >= 1)
+		lua_engine::of(L)->note_autoboot_load(L, 1);
+	return lua_gettop(L);
+}
+
 } // anonymous namespace
 
 
 void lua_api::register_event_api(lua_State *L, int emu)
 {
+	lua_pushcfunction(L, &script_load);
+	lua_setglobal(L, "load");
+	lua_pushcfunction(L, &script_dofile);
+	lua_setglobal(L, "dofile");
+	lua_pushcfunction(L, &script_loadfile);
+	lua_setglobal(L, "loadfile");
+	// the second searcher is the one of Lua files along package.path
+	lua_getglobal(L, "package");
+	if (lua_getfield(L, -1, "searchers") == LUA_TTABLE)
+	{
+		if (lua_rawgeti(L, -1, 2) == LUA_TFUNCTION)
+		{
+			lua_pushcclosure(L, &script_searcher, 1);
+			lua_rawseti(L, -2, 2);
+		}
+		else
+			lua_pop(L, 1);
+	}
+	lua_pop(L, 2);
+
 	for (auto const &event : s_events)
 	{
 		lua_pushstring(L, event[1]);
@@ -162,9 +307,27 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 	push_registry_table(L, key);
 	if (!lua_isnoneornil(L, index))
 	{
-		note_autoboot_registration(L, index);
+		lua_Integer const position = lua_Integer(lua_rawlen(L, -1)) + 1;
 		lua_pushvalue(L, index);
-		lua_rawseti(L, -2, lua_Integer(lua_rawlen(L, -2)) + 1);
+		lua_rawseti(L, -2, position);
+		if (autoboot_code_registering(L, index))
+		{
+			// the position is marked in the set kept under the event's table
+			push_registry_table(L, AUTOBOOT_OWNED);
+			lua_pushvalue(L, -2);
+			if (lua_rawget(L, -2) != LUA_TTABLE)
+			{
+				lua_pop(L, 1);
+				lua_newtable(L);
+				lua_pushvalue(L, -3);
+				lua_pushvalue(L, -2);
+				lua_rawset(L, -4);
+			}
+			lua_pushboolean(L, 1);
+			lua_rawseti(L, -2, position);
+			lua_pop(L, 2);
+			m_autoboot_registered = true;
+		}
 	}
 	lua_pop(L, 1);
 }
@@ -176,37 +339,92 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 
 void lua_engine::set_autoboot_script(std::string const &filename)
 {
-	m_autoboot_chunk = filename.empty() ? std::string() : ("@" + filename);
+	// a new script's run has none of the earlier script's modules; the same
+	// script's run keeps the modules require holds loaded
+	std::string const chunk = filename.empty() ? std::string() : ("@" + filename);
+	if (chunk != m_autoboot_chunk)
+	{
+		m_autoboot_sources.clear();
+		if (!chunk.empty())
+			m_autoboot_sources.insert(chunk);
+	}
+	m_autoboot_chunk = chunk;
 }
 
-bool lua_engine::autoboot_code_running(lua_State *L) const
+bool lua_engine::autoboot_source(char const *source) const
 {
-	if (m_autoboot_chunk.empty())
+	return source && m_autoboot_sources.count(source);
+}
+
+bool lua_engine::autoboot_code_calling(lua_State *L) const
+{
+	if (m_autoboot_sources.empty())
 		return false;
+	// the first function on the stack that is not one of C
 	lua_Debug ar;
 	for (int level = 0; lua_getstack(L, level, &ar); ++level)
 	{
 		lua_getinfo(L, "S", &ar);
-		if (ar.source && (m_autoboot_chunk == ar.source))
-			return true;
+		if (std::strcmp(ar.what, "C") != 0)
+			return autoboot_source(ar.source);
 	}
 	return false;
 }
 
+bool lua_engine::autoboot_code_registering(lua_State *L, int index) const
+{
+	if (m_autoboot_sources.empty())
+		return false;
+	return autoboot_code_calling(L) || (index && autoboot_source(function_source(L, index)));
+}
+
+bool lua_engine::autoboot_thread(lua_State *L) const
+{
+	if (m_autoboot_sources.empty())
+		return false;
+	// the thread's body is the function at its deepest level
+	lua_Debug ar, body;
+	bool found = false;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		body = ar;
+		found = true;
+	}
+	if (!found)
+		return false;
+	lua_getinfo(L, "S", &body);
+	return autoboot_source(body.source);
+}
+
+void lua_engine::note_autoboot_load(lua_State *L, int index)
+{
+	char const *const source = function_source(L, index);
+	if (source && autoboot_code_calling(L))
+		m_autoboot_sources.insert(source);
+}
+
 bool lua_engine::note_autoboot_registration(lua_State *L, int index, std::string key)
 {
-	if (lua_isnoneornil(L, index) || !autoboot_code_running(L))
-		return false;
 	index = lua_absindex(L, index);
+	bool const mine = !lua_isnoneornil(L, index) && autoboot_code_registering(L, index);
+	if (!mine && (m_autoboot_keys.empty() || key.empty()))
+		return false;
+	// what another registers under the key replaces the run's own: the key
+	// is no longer the run's
 	push_registry_table(L, AUTOBOOT_OWNED);
-	lua_pushvalue(L, index);
-	lua_pushboolean(L, 1);
-	lua_rawset(L, -3);
+	if (mine)
+		lua_pushvalue(L, index);
+	else
+		lua_pushnil(L);
+	lua_setfield(L, -2, key.c_str());
 	lua_pop(L, 1);
-	if (!key.empty())
-		m_autoboot_keys.push_back(std::move(key));
-	m_autoboot_registered = true;
-	return true;
+	if (mine)
+	{
+		if (std::find(m_autoboot_keys.begin(), m_autoboot_keys.end(), key) == m_autoboot_keys.end())
+			m_autoboot_keys.push_back(std::move(key));
+		m_autoboot_registered = true;
+	}
+	return mine;
 }
 
 bool lua_engine::release_autoboot_registrations()
@@ -215,39 +433,39 @@ bool lua_engine::release_autoboot_registrations()
 	if (!L || !m_autoboot_registered)
 		return false;
 	int const top = lua_gettop(L);
-	lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED);
+	push_registry_table(L, AUTOBOOT_OWNED);
 	int const owned = lua_gettop(L);
-	auto const is_owned = [L, owned] (int index)
-	{
-		index = lua_absindex(L, index);
-		if (lua_isnil(L, index) || !lua_istable(L, owned))
-			return false;
-		lua_pushvalue(L, index);
-		bool const found = lua_rawget(L, owned) != LUA_TNIL;
-		lua_pop(L, 1);
-		return found;
-	};
 
-	// each event table keeps the other functions in their order
+	// each event table keeps the other entries in their order
 	for (auto const &event : s_events)
 	{
 		if (lua_getfield(L, LUA_REGISTRYINDEX, event[1]) == LUA_TTABLE)
 		{
 			int const table = lua_gettop(L);
-			lua_Integer const count = lua_Integer(lua_rawlen(L, table));
-			lua_Integer kept = 0;
-			for (lua_Integer i = 1; i <= count; ++i)
+			lua_pushvalue(L, table);
+			if (lua_rawget(L, owned) == LUA_TTABLE)
 			{
-				lua_rawgeti(L, table, i);
-				if (is_owned(-1))
+				int const positions = lua_gettop(L);
+				lua_Integer const count = lua_Integer(lua_rawlen(L, table));
+				lua_Integer kept = 0;
+				for (lua_Integer i = 1; i <= count; ++i)
+				{
+					bool const mine = lua_rawgeti(L, positions, i) != LUA_TNIL;
 					lua_pop(L, 1);
-				else
-					lua_rawseti(L, table, ++kept);
-			}
-			for (lua_Integer i = kept + 1; i <= count; ++i)
-			{
-				lua_pushnil(L);
-				lua_rawseti(L, table, i);
+					lua_rawgeti(L, table, i);
+					if (mine)
+					{
+						report_event_function_errors(L, event[1], -1);
+						lua_pop(L, 1);
+					}
+					else
+						lua_rawseti(L, table, ++kept);
+				}
+				for (lua_Integer i = kept + 1; i <= count; ++i)
+				{
+					lua_pushnil(L);
+					lua_rawseti(L, table, i);
+				}
 			}
 		}
 		lua_settop(L, owned);
@@ -257,7 +475,8 @@ bool lua_engine::release_autoboot_registrations()
 	for (std::string const &key : m_autoboot_keys)
 	{
 		lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
-		if (is_owned(-1))
+		lua_getfield(L, owned, key.c_str());
+		if (!lua_isnil(L, -1) && lua_rawequal(L, -1, -2))
 		{
 			lua_pushnil(L);
 			lua_setfield(L, LUA_REGISTRYINDEX, key.c_str());
@@ -314,14 +533,113 @@ int lua_engine::execute_function(char const *key)
 			continue;
 		}
 		++called;
+		// the function stays below its call, for a failure's count
+		lua_pushvalue(L, -1);
 		if (lua_pcall(L, 0, 0, 0) != LUA_OK)
 		{
-			osd_print_error("[LUA ERROR] in execute_function: %s\n", text_of(L, -1));
+			event_function_failed(L, key, -2);
 			lua_pop(L, 1);
 		}
+		lua_pop(L, 1);
 	}
 	lua_settop(L, table - 1);
 	return called;
+}
+
+void lua_engine::event_function_failed(lua_State *L, char const *key, int function)
+{
+	// a function failing at every frame costs a count each: its first error
+	// is printed, the number of the others when it ends, as a tap's are
+	function = lua_absindex(L, function);
+	int const top = lua_gettop(L);
+	push_registry_table(L, FAILING);
+	if (lua_getfield(L, -1, key) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		lua_newtable(L);
+		lua_pushvalue(L, -1);
+		lua_setfield(L, -3, key);
+	}
+	lua_pushvalue(L, function);
+	lua_rawget(L, -2);
+	lua_Integer const errors = lua_tointeger(L, -1);
+	lua_pop(L, 1);
+	lua_pushvalue(L, function);
+	lua_pushinteger(L, errors + 1);
+	lua_rawset(L, -3);
+	lua_settop(L, top);
+	m_failing_functions = true;
+	if (errors == 0)
+		osd_print_error("[LUA ERROR] in execute_function: %s\n", text_of(L, -1));
+}
+
+void lua_engine::report_event_function_errors(lua_State *L, char const *key, int function)
+{
+	if (!m_failing_functions)
+		return;
+	function = lua_absindex(L, function);
+	int const top = lua_gettop(L);
+	if ((lua_getfield(L, LUA_REGISTRYINDEX, FAILING) == LUA_TTABLE) && (lua_getfield(L, -1, key) == LUA_TTABLE))
+	{
+		lua_pushvalue(L, function);
+		lua_rawget(L, -2);
+		lua_Integer const errors = lua_tointeger(L, -1);
+		lua_pop(L, 1);
+		if (errors > 1)
+		{
+			// named by where it was defined when it is a Lua function
+			lua_Debug ar;
+			std::string where;
+			if (lua_type(L, function) == LUA_TFUNCTION)
+			{
+				lua_pushvalue(L, function);
+				lua_getinfo(L, ">S", &ar);
+				if (std::strcmp(ar.what, "C") != 0)
+					where = std::string("function <") + ar.short_src + ":" + std::to_string(ar.linedefined) + ">: ";
+			}
+			osd_print_error("[LUA ERROR] in execute_function: %s%u more errors after the first\n", where, errors - 1);
+		}
+		lua_pushvalue(L, function);
+		lua_pushnil(L);
+		lua_rawset(L, -3);
+	}
+	lua_settop(L, top);
+}
+
+void lua_engine::report_event_errors()
+{
+	lua_State *const L = m_lua;
+	if (!L || !m_failing_functions)
+		return;
+	int const top = lua_gettop(L);
+	for (auto const &event : s_events)
+	{
+		if ((lua_getfield(L, LUA_REGISTRYINDEX, FAILING) == LUA_TTABLE) && (lua_getfield(L, -1, event[1]) == LUA_TTABLE))
+		{
+			// the functions first, then their reports (which change the table)
+			int const failing = lua_gettop(L);
+			lua_newtable(L);
+			int const functions = lua_gettop(L);
+			lua_Integer count = 0;
+			lua_pushnil(L);
+			while (lua_next(L, failing))
+			{
+				lua_pop(L, 1);
+				lua_pushvalue(L, -1);
+				lua_rawseti(L, functions, ++count);
+			}
+			for (lua_Integer i = 1; i <= count; ++i)
+			{
+				lua_rawgeti(L, functions, i);
+				report_event_function_errors(L, event[1], -1);
+				lua_pop(L, 1);
+			}
+		}
+		lua_settop(L, top);
+	}
+	lua_pushnil(L);
+	lua_setfield(L, LUA_REGISTRYINDEX, FAILING);
+	m_failing_functions = false;
 }
 
 int lua_engine::execute_function_with_handler(char const *key, std::function<int (lua_State *L)> const &push_arguments, result_handler const &handler)

@@ -4,17 +4,21 @@
 // (luaengine.cpp) does not reach two places:
 // - a message handler of xpcall that runs for an error the hook raised: Lua
 //   calls it from inside the hook, with hooks off, so a handler that loops
-//   is never stopped.  The engine's xpcall gives the script's handler only
-//   the script's own errors: once the interrupt is on, the message goes on
-//   as it is, unhandled.
+//   is never stopped.  The interrupt is raised by `raise`, which first puts
+//   a handler that passes the message on in the place of the script's, in
+//   every call of the engine's xpcall on the thread's stack.  The script's
+//   handler itself is the one the library calls, with no frame of the
+//   engine's around it: a traceback, debug.getinfo and the C-call depth
+//   inside it are those of the library's xpcall.
 // - the string library's pattern matching, which runs in C: a pattern that
 //   backtracks over a long subject may take hours in one call.  The
 //   engine's find, match, gmatch and gsub match patterns as the reference
 //   manual describes them and look at the interrupt every few thousand
 //   steps.
 //
-// Errors are raised with luaL_error, which leaves by longjmp: the matcher's
-// frames hold nothing that needs destroying.
+// Errors are raised with luaL_error.  This build of the library throws a
+// C++ exception for an error, which unwinds the matcher's frames; they hold
+// nothing that needs destroying.
 
 #include "luainterrupt.h"
 
@@ -31,15 +35,10 @@ namespace {
 //  XPCALL
 //**************************************************************************
 
-// the message handler given to the library: the script's (upvalue 1),
-// unless the error is the interrupt's
-int guarded_handler(lua_State *L)
+// what stands in the place of a script's message handler once the
+// interrupt is on: the message goes on as it is
+int pass_message(lua_State *)
 {
-	if (osd_exit_interrupting())
-		return 1;
-	lua_pushvalue(L, lua_upvalueindex(1));
-	lua_insert(L, 1);
-	lua_call(L, lua_gettop(L) - 1, 1);
 	return 1;
 }
 
@@ -58,14 +57,12 @@ int finish_protected(lua_State *L, int status, lua_KContext below)
 }
 
 // xpcall(f, handler, ...): f called with the arguments in protected mode,
-// the handler guarded
+// the handler (argument 2) called by the library for an error, as the
+// library's own xpcall does it
 int guarded_xpcall(lua_State *L)
 {
 	int const count = lua_gettop(L);
 	luaL_checktype(L, 2, LUA_TFUNCTION);
-	lua_pushvalue(L, 2);
-	lua_pushcclosure(L, &guarded_handler, 1);
-	lua_replace(L, 2);
 	// f, handler, true, f, arguments...: true is the first result when f
 	// ends without an error
 	lua_pushboolean(L, 1);
@@ -73,6 +70,26 @@ int guarded_xpcall(lua_State *L)
 	lua_rotate(L, 3, 2);
 	int const status = lua_pcallk(L, count - 2, LUA_MULTRET, 2, 2, &finish_protected);
 	return finish_protected(L, status, 2);
+}
+
+// every call of the engine's xpcall on the thread's stack gets the handler
+// that passes the message on, in its argument 2, where the library finds
+// the handler of the call's protected mode
+void disarm_handlers(lua_State *L)
+{
+	lua_Debug ar;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		lua_getinfo(L, "f", &ar);
+		bool const xpcall = lua_tocfunction(L, -1) == &guarded_xpcall;
+		lua_pop(L, 1);
+		if (xpcall)
+		{
+			lua_pushcfunction(L, &pass_message);
+			if (!lua_setlocal(L, &ar, 2))
+				lua_pop(L, 1);
+		}
+	}
 }
 
 
@@ -123,7 +140,7 @@ void step(matcher &m, std::size_t count = 1)
 	{
 		m.steps = 0;
 		if (osd_exit_interrupting())
-			luaL_error(m.L, "%s", lua_interrupt::MESSAGE);
+			lua_interrupt::raise(m.L);
 	}
 }
 
@@ -737,6 +754,14 @@ int string_gsub(lua_State *L)
 } // anonymous namespace
 
 namespace lua_interrupt {
+
+void raise(lua_State *L)
+{
+	// the run no longer ends whole: the exit status says so
+	osd_exit_cut_work();
+	disarm_handlers(L);
+	luaL_error(L, "%s", MESSAGE);
+}
 
 void install(lua_State *L)
 {

@@ -534,26 +534,50 @@ int tap_addrstart(lua_State *L) { lua_pushinteger(L, tap_at(L).start); return 1;
 int tap_addrend(lua_State *L) { lua_pushinteger(L, tap_at(L).end); return 1; }
 int tap_name(lua_State *L) { tap_helper &t = tap_at(L); lua_pushlstring(L, t.name.data(), t.name.size()); return 1; }
 
+// a change notifier's function and the count of its errors, said as a
+// tap's are: the first printed when it happens, the number of the others
+// when the space lets the function go (a new subscription takes the slot an
+// ended one left, or the space ends with its machine)
+struct change_function
+{
+	function_reference function;
+	std::uint64_t errors = 0;
+
+	change_function(lua_State *state, lua_State *caller, int index) : function(state, caller, index) { }
+	~change_function()
+	{
+		if (errors > 1)
+			osd_print_error("[LUA ERROR] in change notifier: %u more errors after the first\n", errors - 1);
+	}
+
+	void failed(lua_State *L)
+	{
+		if (errors++ == 0)
+			osd_print_error("[LUA ERROR] in change notifier: %s\n", lua_bind::error_text(L, -1));
+	}
+};
+
 // the kind of change as "r", "w" or "rw"
 int space_add_change_notifier(lua_State *L)
 {
 	addr_space &s = space_at(L);
 	check_callable(L, 2);
-	auto function = std::make_shared<function_reference>(engine_of(L).lua(), L, 2);
+	auto function = std::make_shared<change_function>(engine_of(L).lua(), L, 2);
 	util::notifier_subscription subscription = s.space->add_change_notifier(
 			delegate<void (read_or_write)>([function] (read_or_write mode)
 			{
 				// the function may end its own subscription and subscribe
 				// anew, which can put another callable in this one's place
 				// while it runs
-				std::shared_ptr<function_reference> const held = function;
-				lua_State *const L = held->L;
+				std::shared_ptr<change_function> const held = function;
+				lua_State *const L = held->function.L;
 				int const top = lua_gettop(L);
-				if (!held->push())
+				if (!held->function.push())
 					return;
 				int const kind = int(mode);
 				lua_pushstring(L, (kind == 1) ? "r" : (kind == 2) ? "w" : (kind == 3) ? "rw" : "");
-				lua_pcall(L, 1, 0, 0);
+				if (lua_pcall(L, 1, 0, 0) != LUA_OK)
+					held->failed(L);
 				lua_settop(L, top);
 			}, "lua_change_notifier"));
 	lua_bind::push_value(L, std::move(subscription));

@@ -234,8 +234,9 @@ int lua_engine::wait(lua_State *L)
 	lua_engine &engine = *of(L);
 	running_machine &machine = engine.machine(L);
 
-	// (the autoboot script's own waits end with its run)
-	bool const autoboot = engine.autoboot_code_running(L);
+	// (the autoboot script's own waits end with its run: those its code
+	// makes and those in its coroutines)
+	bool const autoboot = engine.autoboot_code_calling(L) || engine.autoboot_thread(L);
 	int const reference = luaL_ref(L, LUA_REGISTRYINDEX);
 	engine.m_waiting.push_back(reference);
 	if (autoboot)

@@ -3,20 +3,28 @@
 // signal thread on POSIX, the console control thread on Windows) calls the
 // handler; the machine is only ever touched by its own thread, which takes
 // the request through an atomic flag between its timeslices.  One watcher
-// thread bounds the exit the first request begins (osd_exit_bounds).
+// thread bounds the exit the first request begins (osd_exit_bounds), and
+// whatever ends the process at once first runs the exit actions, which
+// leave the files it cuts off whole.
 
 #include "osdentry.h"
+#include "osdfile.h"
 #include "osdlib.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 std::atomic<bool> s_machine_running(false);
+// a machine has started: a console event from then on asks for an exit,
+// also between two machines and after the last one
+std::atomic<bool> s_machine_started(false);
 // asked by a console event, not yet taken by a machine
 std::atomic<bool> s_exit_requested(false);
 // a machine took the request: the program is on its way out
@@ -25,13 +33,41 @@ std::atomic<bool> s_exit_taken(false);
 std::atomic<bool> s_exit_underway(false);
 // the exit's grace has passed: scripts still running are stopped
 std::atomic<bool> s_exit_interrupting(false);
+// the interrupt stopped work before it ended, or the close was given up
+std::atomic<bool> s_exit_cut(false);
 std::mutex s_listener_lock;
 std::function<void ()> s_interrupt_listener;
 
+// the exit actions, and the hold that keeps an exit at once from coming
+// between the steps they look at; never destroyed, as a signal may still
+// end the process while its static objects go
+struct exit_actions
+{
+	std::recursive_timed_mutex lock;
+	std::vector<osd_exit_action *> list;
+};
+
+exit_actions &actions()
+{
+	static exit_actions *const kept = new exit_actions;
+	return *kept;
+}
+
+// how long an exit at once waits for a hold in progress (a file being
+// created or renamed, samples being appended) before it ends regardless
+constexpr std::chrono::milliseconds ACTION_WAIT{250};
+
+// the console events' own lines never wait for a reader of the console
 void write_text(char const *text)
 {
-	std::fputs(text, stderr);
-	std::fflush(stderr);
+	osd_write_error_at_once(text);
+}
+
+[[noreturn]] void end_at_once(int status) noexcept
+{
+	osd_exit_action::run_all(ACTION_WAIT);
+	std::fflush(nullptr);
+	osd_exit_at_once(status);
 }
 
 // The watch of the exit a console event asked for: one thread, started at
@@ -63,6 +99,28 @@ public:
 			// without a thread the request still stands, unbounded
 			write_text("The exit request cannot be watched: no thread could be started\n");
 		}
+	}
+
+	// a second Ctrl+C: the scripts still running are stopped now, not
+	// after the grace, and the text says so before the watch goes on.
+	// False when they have been stopped already; after the program's end,
+	// nothing is left to hurry and the text says that
+	bool hurry(char const *text, char const *ended_text)
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			if (m_ended)
+			{
+				write_text(ended_text);
+				return true;
+			}
+			if (!m_started || m_hurried || s_exit_interrupting.load())
+				return false;
+			m_hurried = true;
+			write_text(text);
+		}
+		m_changed.notify_all();
+		return true;
 	}
 
 	// something the watch waits for changed (a machine ended)
@@ -99,7 +157,7 @@ private:
 		std::unique_lock lock(m_lock);
 
 		// until the interrupt, what runs may end by itself
-		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::INTERRUPT, [this] () { return m_ended; }))
+		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::INTERRUPT, [this] () { return m_ended || m_hurried; }) && m_ended)
 			return;
 		s_exit_interrupting.store(true);
 		lock.unlock();
@@ -112,8 +170,8 @@ private:
 
 		// from the closing bound on, a program whose machine took the
 		// request and ended is only closing, and what still holds it cannot
-		// be stopped (a script's finalizer, which no hook reaches): it ends
-		// with the status of an orderly exit
+		// be stopped (a script's finalizer, which no hook reaches): its close
+		// is given up, and the status says the run was cut
 		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::CLOSING, [this] () { return m_ended; }))
 			return;
 		auto const closing = [this] () { return m_ended || (s_exit_taken.load() && !s_machine_running.load()); };
@@ -122,13 +180,12 @@ private:
 			write_text(s_exit_taken.load()
 					? "The running machine did not end after the exit request, exiting\n"
 					: "The running machine did not take the exit request, exiting\n");
-			osd_exit_at_once(3);
+			end_at_once(osd_exit_bounds::FORCED_STATUS);
 		}
 		if (m_ended)
 			return;
 		write_text("The program did not finish closing after the exit request, exiting\n");
-		std::fflush(nullptr);
-		osd_exit_at_once(0);
+		end_at_once(osd_exit_bounds::CUT_STATUS);
 	}
 
 	std::mutex m_lock;
@@ -136,6 +193,7 @@ private:
 	std::thread m_thread;
 	clock::time_point m_start;
 	bool m_started = false;
+	bool m_hurried = false;
 	bool m_ended = false;
 };
 
@@ -148,7 +206,9 @@ void osd_start_program(std::vector<std::string> &args)
 	if (args.empty())
 		args.emplace_back("vorn");
 
-	// pipes get what is written in small pieces, not at exit
+	// pipes get what is written in small pieces, not at exit, and a reader
+	// that takes nothing holds the program only until it is asked to end
+	osd_console_streams_give_way();
 	if (!osd_stream_is_terminal(stdout))
 		std::setvbuf(stdout, nullptr, _IOFBF, 64);
 	if (!osd_stream_is_terminal(stderr))
@@ -157,9 +217,10 @@ void osd_start_program(std::vector<std::string> &args)
 	osd_install_console_handler();
 }
 
-void osd_end_program()
+int osd_end_program(int result)
 {
 	s_watch.end();
+	return ((result == 0) && s_exit_cut.load()) ? osd_exit_bounds::CUT_STATUS : result;
 }
 
 bool console_ctrl_handler(unsigned event)
@@ -174,26 +235,44 @@ bool console_ctrl_handler(unsigned event)
 	default: write_text("Caught unexpected console event"); break;
 	}
 
-	// a second Ctrl+C (or one after another event's request) is the way
-	// out of an exit that hangs
+	// Once a machine has started, an event asks for an exit; the first
+	// starts the watch.  A Ctrl+C (or Ctrl+break) after it leaves what the
+	// exit finishes (the files, the configuration) as it is, and only
+	// hurries what holds it: the scripts are stopped at once.  One after
+	// that is the way out of an exit that hangs.  Another event while the
+	// exit is under way changes nothing.
 	bool const interactive = (event <= 1);
-	if (s_machine_running.load() && !(interactive && s_exit_underway.load()))
+	if (!s_machine_started.load() && !s_machine_running.load())
+	{
+		write_text(", exiting\n");
+		end_at_once(osd_exit_bounds::FORCED_STATUS);
+	}
+	if (!s_exit_underway.exchange(true))
 	{
 		write_text(", exit requested\n");
-		s_exit_underway.store(true);
+		// after the machine ended nothing is left to take the request but
+		// the next machine, if one comes: the program is closing
+		if (!s_machine_running.load())
+			s_exit_taken.store(true);
 		s_exit_requested.store(true);
 		s_watch.begin();
 	}
-	else
+	else if (!interactive)
+	{
+		write_text(", exit under way\n");
+	}
+	else if (!s_watch.hurry(", scripts stopped\n", ", exit under way\n"))
 	{
 		write_text(", exiting\n");
-		osd_exit_at_once(3);
+		end_at_once(osd_exit_bounds::FORCED_STATUS);
 	}
 	return true;
 }
 
 void osd_set_machine_running(bool running)
 {
+	if (running)
+		s_machine_started.store(true);
 	s_machine_running.store(running);
 	if (!running)
 		s_watch.wake();
@@ -231,6 +310,61 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener)
 {
 	std::lock_guard const guard(s_listener_lock);
 	s_interrupt_listener = std::move(listener);
+}
+
+void osd_exit_cut_work()
+{
+	s_exit_cut.store(true, std::memory_order_relaxed);
+}
+
+void osd_exit_action::set(std::function<void ()> action)
+{
+	exit_actions &all = actions();
+	std::lock_guard const guard(all.lock);
+	m_action = std::move(action);
+	if (!m_listed)
+		all.list.push_back(this);
+	m_listed = true;
+}
+
+void osd_exit_action::clear()
+{
+	exit_actions &all = actions();
+	std::lock_guard const guard(all.lock);
+	if (m_listed)
+		all.list.erase(std::find(all.list.begin(), all.list.end(), this));
+	m_listed = false;
+	m_action = nullptr;
+}
+
+void osd_exit_action::remove_file(std::string path)
+{
+	set([path = std::move(path)] () { osd_delete_file(path); });
+}
+
+osd_exit_action::hold_lock osd_exit_action::hold()
+{
+	return hold_lock(actions().lock);
+}
+
+void osd_exit_action::run_all(std::chrono::milliseconds wait) noexcept
+{
+	// the lock stays taken to the process's end: no hold begins after the
+	// actions ran
+	exit_actions &all = actions();
+	if (!all.lock.try_lock_for(wait))
+		return;
+	for (osd_exit_action *const action : all.list)
+	{
+		try
+		{
+			if (action->m_action)
+				action->m_action();
+		}
+		catch (...)
+		{
+		}
+	}
 }
 
 void osd_wait_for_program_end()

@@ -7,16 +7,20 @@
 //   SIGHUP  -> event 2 "Caught console close"
 //   SIGTERM -> event 6 "Caught shutdown"
 //
-// While a machine runs, each asks it to exit in order (the machine's own
-// thread takes the request between its timeslices), within the bounds of
-// osd_exit_bounds; a Ctrl+C or Ctrl+break once an exit is under way, and
-// any event while no machine runs, end the process at once with status 3.
-// SIGPIPE is ignored: a closed pipe or socket is an error result of the
-// write, not the end of the program.
+// Once a machine has started, each asks it to exit in order (the machine's
+// own thread takes the request between its timeslices), within the bounds
+// of osd_exit_bounds; after the machine ended, the request changes nothing
+// of the end under way.  While the exit is under way, a Ctrl+C or
+// Ctrl+break stops the scripts at once instead of after the grace, and one
+// after the scripts have been stopped ends the process at once with status
+// 3; any event before the first machine starts ends the process at once
+// with status 3 too.  SIGPIPE is ignored: a closed pipe or socket is an
+// error result of the write, not the end of the program.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,13 +45,21 @@ bool console_ctrl_handler(unsigned event);
 // itself; then the scripts still running are stopped (the listener below is
 // told), so that a script in an endless loop ends too.  From CLOSING on, a
 // program whose machine took the request and ended is only closing, and
-// ends with status 0 (what still holds it cannot be stopped: a finalizer
-// the collector runs, which no hook reaches).  At LIMIT the process ends
-// with status 3, whatever holds it.
+// its close is given up (what still holds it cannot be stopped: a
+// finalizer the collector runs, which no hook reaches).  At LIMIT the
+// process ends whatever holds it.
+//
+// The exit status says whether the run ended whole: the front end's own
+// (0 after an orderly exit) when every script finished and every file was
+// completed; CUT_STATUS when the exit had to stop a script before it ended
+// or gave up the close at CLOSING; FORCED_STATUS at LIMIT and for an exit
+// at once.
 namespace osd_exit_bounds {
 inline constexpr std::chrono::milliseconds INTERRUPT{1500};
 inline constexpr std::chrono::milliseconds CLOSING{1800};
 inline constexpr std::chrono::milliseconds LIMIT{5000};
+inline constexpr int CUT_STATUS = 10;
+inline constexpr int FORCED_STATUS = 3;
 }
 
 // whether a machine is running: the host layer says so when one starts and
@@ -74,11 +86,15 @@ bool osd_exit_underway();
 bool osd_exit_interrupting();
 
 // a function the watch calls (on its own thread) once the exit's INTERRUPT
-// bound has passed, for what on the machine's thread runs on (a script in
-// an endless loop): it may only flag or hook, never touch the machine.
-// One at a time; an empty function clears it, and returns only once a call
-// in progress has ended.
+// bound has passed or a second Ctrl+C hurried it, for what on the machine's
+// thread runs on (a script in an endless loop): it may only flag or hook,
+// never touch the machine.  One at a time; an empty function clears it, and
+// returns only once a call in progress has ended.
 void osd_set_exit_interrupt_listener(std::function<void ()> listener);
+
+// what the interrupt stopped before it ended (a script, a statement of a
+// script's database): the program's status says that its run was cut
+void osd_exit_cut_work();
 
 // waits until the program ends (the watch of an exit ends the process
 // itself at its bounds): for a host whose process ends when its console
@@ -86,8 +102,47 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener);
 void osd_wait_for_program_end();
 
 // the end of the program on every host, the last thing before it returns:
-// the watch of an exit request ends
-void osd_end_program();
+// the watch of an exit request ends; the status to return for the front
+// end's result (CUT_STATUS for a clean result whose exit cut work)
+int osd_end_program(int result);
 
 // ends the process at once with the status, running no exit handlers
 [[noreturn]] void osd_exit_at_once(int status) noexcept;
+
+// What an exit at once (the forced exit, a Ctrl+C after the scripts were
+// stopped, a close given up) still does, on the thread that ends the
+// process, so that the files it cuts off are left whole: a WAV file's
+// lengths are made to match what reached it, a file written beside the
+// one it is to replace is removed.  An action runs with no hold (below) in
+// progress, and not once clear() has returned.
+class osd_exit_action
+{
+public:
+	using hold_lock = std::unique_lock<std::recursive_timed_mutex>;
+
+	osd_exit_action() = default;
+	~osd_exit_action() { clear(); }
+	osd_exit_action(osd_exit_action const &) = delete;
+	osd_exit_action &operator=(osd_exit_action const &) = delete;
+
+	// registers the action, in place of one set before
+	void set(std::function<void ()> action);
+	// unregisters it, after a call in progress
+	void clear();
+	// the action that removes the file at the path (written beside the one
+	// it is to replace)
+	void remove_file(std::string path);
+
+	// no exit at once between the steps of what holds it: a file created
+	// and its action set, a file renamed and its action cleared, samples
+	// appended and their count
+	[[nodiscard]] static hold_lock hold();
+
+	// runs every action, as the exit at once does; a hold that does not end
+	// within the wait leaves them out
+	static void run_all(std::chrono::milliseconds wait) noexcept;
+
+private:
+	std::function<void ()> m_action;
+	bool m_listed = false;
+};

@@ -1,6 +1,6 @@
 // What the host files share on every host: the reading of socket paths, the
-// characters a file name may hold, a path's entry, and the error of a stream
-// whose reader does not keep up.
+// characters a file name may hold, a path's entry, and the errors of a
+// stream that was given up.
 
 #include "osdfile.h"
 
@@ -12,15 +12,30 @@ class stream_error_category final : public std::error_category
 {
 public:
 	char const *name() const noexcept override { return "stream"; }
-	std::string message(int) const override { return "the reader does not keep up"; }
+	std::string message(int value) const override
+	{
+		switch (osd_stream_fault(value))
+		{
+		case osd_stream_fault::NO_READER:
+			return "nobody opened it for reading within " + seconds_text();
+		case osd_stream_fault::READER_IDLE:
+			return "its reader took nothing for " + seconds_text();
+		case osd_stream_fault::EXITING:
+			return "the program is exiting and nobody is reading it";
+		}
+		return "the stream was given up";
+	}
+
+private:
+	static std::string seconds_text() { return std::to_string(OSD_STREAM_READER_PATIENCE.count()) + " seconds"; }
 };
 
 } // anonymous namespace
 
-std::error_condition osd_reader_behind_error() noexcept
+std::error_condition osd_stream_error(osd_stream_fault fault) noexcept
 {
 	static stream_error_category const category;
-	return std::error_condition(1, category);
+	return std::error_condition(int(fault), category);
 }
 
 std::error_condition osd_split_host_port(std::string_view hostport, std::string_view &host, std::string_view &port) noexcept

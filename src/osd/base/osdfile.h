@@ -25,16 +25,22 @@ constexpr std::string_view OSD_SOCKET_PREFIX = "socket.";
 // "\\.\pipe\NAME" too: either separator).
 constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
 
-// How long a write to a stream (a FIFO, a device node) waits for its reader
-// to make room before the stream is given up: a reader that keeps up never
-// lets the pipe stay full that long, and one that holds the stream open
-// without reading costs the machine this once.
-constexpr std::chrono::milliseconds OSD_STREAM_WRITE_PATIENCE{ 250 };
+// How long a stream (a FIFO, a device node, standard output on a pipe)
+// waits for its reader: a write waits for room as long as the reader takes
+// something within this time, however unevenly it reads, and a FIFO opened
+// for writing waits this long for a reader to open it.  A reader that takes
+// nothing for this long, or never opens, loses the stream.
+constexpr std::chrono::seconds OSD_STREAM_READER_PATIENCE{ 10 };
 
-// The error of a write to a stream whose reader did not make room within
-// OSD_STREAM_WRITE_PATIENCE ("the reader does not keep up"): the stream is
-// closed, and every later write to it fails with this at once.
-std::error_condition osd_reader_behind_error() noexcept;
+// Why a stream was given up: the file is closed (so that a reader sees its
+// end), and every later write to it fails with the same error at once.
+enum class osd_stream_fault
+{
+	NO_READER = 1,  // nobody opened the FIFO for reading within the patience
+	READER_IDLE,    // the reader took nothing within the patience
+	EXITING         // the program is exiting and the reader has no room
+};
+std::error_condition osd_stream_error(osd_stream_fault fault) noexcept;
 
 // Whether a path names a TCP connection: the socket prefix and a colon
 // anywhere after it (without one it is a file name).

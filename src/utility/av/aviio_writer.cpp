@@ -43,6 +43,8 @@ public:
 
 private:
 	error write_at(u64 offset, void const *data, u32 length);
+	error write_through(u64 offset, void const *data, u32 length);
+	error send_stream();
 	error chunk_open(u32 type, u32 listtype, u32 length);
 	error chunk_close();
 	error chunk_write(u32 type, void const *data, u32 length);
@@ -59,6 +61,8 @@ private:
 	u32 stream_chunk_id(int streamnum) const;
 
 	u64 m_writeoffs = 0;
+	u64 m_stream_sent = 0;          // on a stream: the bytes it was sent
+	std::vector<u8> m_stream_held;  // and those written after them
 	u64 m_riffbase = 0;
 	avi_chunk m_chunkstack[MAX_STACK];
 	int m_chunksp = 0;
@@ -81,6 +85,40 @@ private:
 
 error avi_writer::write_at(u64 offset, void const *data, u32 length)
 {
+	if (!m_file->is_stream())
+		return write_through(offset, data, length);
+
+	// a stream (a FIFO) has no positions, so what is written is held from
+	// the first sound placeholder not yet filled on (send_stream), and the
+	// stream gets the file's bytes in order once they are final.  What
+	// lies behind what was sent (a length or header filled in at the end)
+	// stays as first written; a gap (a pad byte a file skips) is zeros.
+	if (offset + length <= m_stream_sent)
+		return error::NONE;
+	auto const *src = static_cast<u8 const *>(data);
+	if (offset < m_stream_sent)
+	{
+		u32 const behind = u32(m_stream_sent - offset);
+		src += behind;
+		length -= behind;
+		offset = m_stream_sent;
+	}
+	size_t const at = size_t(offset - m_stream_sent);
+	try
+	{
+		if (m_stream_held.size() < at + length)
+			m_stream_held.resize(at + length, 0);
+	}
+	catch (std::bad_alloc const &)
+	{
+		return error::NO_MEMORY;
+	}
+	std::copy_n(src, length, m_stream_held.begin() + at);
+	return error::NONE;
+}
+
+error avi_writer::write_through(u64 offset, void const *data, u32 length)
+{
 	u32 actual = 0;
 	std::error_condition const err = m_file->write_at(data, offset, length, actual);
 	if (err || actual != length)
@@ -88,6 +126,30 @@ error avi_writer::write_at(u64 offset, void const *data, u32 length)
 		m_write_failure = err ? err : std::error_condition(std::errc::io_error);
 		return error::WRITE_ERROR;
 	}
+	return error::NONE;
+}
+
+// Sends a stream what is final: everything before the first sound
+// placeholder not yet filled, or all of it once none waits.
+error avi_writer::send_stream()
+{
+	if (!m_file || !m_file->is_stream())
+		return error::NONE;
+	u64 frontier = m_stream_sent + m_stream_held.size();
+	if (m_streams.size() > 1 && m_soundbuf_chunks < m_streams[1].chunks.size())
+		frontier = std::min(frontier, m_streams[1].chunks[m_soundbuf_chunks].offset);
+	if (frontier <= m_stream_sent)
+		return error::NONE;
+	size_t const count = size_t(frontier - m_stream_sent);
+	for (size_t done = 0; done < count; )
+	{
+		u32 const piece = u32(std::min<size_t>(count - done, 1U << 30));
+		if (error const err = write_through(m_stream_sent + done, m_stream_held.data() + done, piece); err != error::NONE)
+			return err;
+		done += piece;
+	}
+	m_stream_held.erase(m_stream_held.begin(), m_stream_held.begin() + count);
+	m_stream_sent = frontier;
 	return error::NONE;
 }
 
@@ -510,7 +572,7 @@ error avi_writer::flush_sound(bool final)
 		for (u32 ch = 0; ch < channels; ch++)
 			m_soundbuf_chansamples[ch] = (m_soundbuf_chansamples[ch] > processed) ? m_soundbuf_chansamples[ch] - processed : 0;
 	}
-	return error::NONE;
+	return send_stream();
 }
 
 
@@ -528,7 +590,7 @@ error avi_writer::append_video_chunk(u32 length)
 	video.chunks.push_back(avi_chunk_entry{ m_writeoffs - length - 8, length + 8 });
 	video.samples = u32(video.chunks.size());
 	m_info.video_numsamples = video.samples;
-	return error::NONE;
+	return send_stream();
 }
 
 error avi_writer::append_rgb_frame(bitmap_rgb32 const &bitmap)
@@ -666,6 +728,8 @@ error avi_writer::finish()
 	}
 	if (err == error::NONE && step(write_avih(m_avihoffs)))
 		step(chunk_close());
+	if (err == error::NONE)
+		step(send_stream());
 
 	m_file.reset();
 	m_tempbuffer.clear();
@@ -751,6 +815,7 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 	u64 length = 0;
 	if (osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, host, length))
 		return error::CANT_OPEN_FILE;
+	bool const stream = host->is_stream();
 
 	std::unique_ptr<avi_detail::avi_writer> newfile;
 	error err = error::NONE;
@@ -772,7 +837,10 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 			newfile->close_file();
 		newfile.reset();
 		host.reset();
-		osd_delete_file(filename);
+		// a file that is no AVI file is not left behind; a FIFO or device
+		// is the user's own and stays
+		if (!stream)
+			osd_delete_file(filename);
 		return err;
 	}
 	file = std::move(newfile);

@@ -4,6 +4,7 @@
 
 #include "byteorder.h"
 
+#include "osdentry.h"
 #include "osdfile.h"
 
 #include <algorithm>
@@ -17,7 +18,10 @@ public:
 	osd_file::ptr file;
 	u64 position = 0;
 	u32 data_bytes = 0;
+	u32 block_align = 0;
 	std::error_condition failed;
+	// an exit at once still gives the file the lengths of what reached it
+	osd_exit_action at_exit;
 };
 
 namespace {
@@ -55,8 +59,8 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 		return nullptr;
 	}
 
-	// the host layer opens a FIFO without waiting for its reader: one
-	// nobody reads fails here ("No such device or address")
+	// the host layer waits a while for the reader of a FIFO: one nobody
+	// opens fails here, with that reason
 	wav_file_ptr result(new wav_file);
 	std::uint64_t size = 0;
 	error = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, result->file, size);
@@ -66,6 +70,7 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	// a stream can never be patched: its lengths say "as long as it goes"
 	bool const stream = result->file->is_stream();
 	u32 const block_align = u32(channels) * 2;
+	result->block_align = block_align;
 	u8 header[HEADER_BYTES];
 	std::memcpy(&header[0], "RIFF", 4);
 	put_u32le(&header[4], stream ? 0xffffffffU : 0); // patched at close
@@ -82,7 +87,28 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	put_u32le(&header[40], stream ? u32(MAX_DATA_BYTES) : 0); // patched at close
 	error = append(*result, header, sizeof(header));
 	if (error)
+	{
+		// a file that could not take its header (a full disk) is no WAV
+		// file: it is not left behind
+		result->file.reset();
+		if (!stream)
+			osd_delete_file(filename);
 		return nullptr;
+	}
+	if (!stream)
+	{
+		wav_file &file = *result;
+		file.at_exit.set([&file] ()
+		{
+			u64 const data = file.position - HEADER_BYTES;
+			u8 length[4];
+			u32 actual = 0;
+			put_u32le(length, u32(HEADER_BYTES - 8 + data));
+			file.file->write_at(length, 4, 4, actual);
+			put_u32le(length, u32(data));
+			file.file->write_at(length, 40, 4, actual);
+		});
+	}
 	return result;
 }
 
@@ -100,6 +126,11 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	// the file is current after every call
 	u8 buffer[4096];
 	int done = 0;
+	// the position the exit's action reads stays that of whole writes; a
+	// stream, whose write may wait for its reader, needs no action
+	osd_exit_action::hold_lock held;
+	if (!file.file->is_stream())
+		held = osd_exit_action::hold();
 	while (done < count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
@@ -107,6 +138,8 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 			put_u16le(&buffer[i * 2], u16(data[done + i]));
 		if (std::error_condition const err = append(file, buffer, u32(chunk) * 2))
 		{
+			// the file holds the whole frames that reached it
+			file.data_bytes = u32((file.position - HEADER_BYTES) / file.block_align * file.block_align);
 			file.failed = err;
 			return file.failed;
 		}
@@ -122,12 +155,19 @@ std::error_condition wav_close(wav_file_ptr &&file)
 		return std::error_condition();
 	wav_file_ptr owned(std::move(file));
 	std::error_condition result = owned->failed;
+	// the exit's action gives way to the patch
+	osd_exit_action::hold_lock held;
+	if (!owned->file->is_stream())
+		held = osd_exit_action::hold();
+	owned->at_exit.clear();
 
 	// the lengths follow what reached the file; after a failed write that is
-	// the samples counted before it.  A stream's lengths were final from
-	// the start.
+	// its whole frames, and a part of a frame is cut off.  A stream's
+	// lengths were final from the start.
 	if (!owned->file->is_stream())
 	{
+		if (owned->failed)
+			owned->file->set_length(HEADER_BYTES + owned->data_bytes);
 		u8 length[4];
 		auto patch = [&] (u64 offset, u32 value)
 		{

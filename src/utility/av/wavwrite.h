@@ -1,6 +1,8 @@
 // A small WAV writer: 16-bit PCM, any rate and channel count.  The RIFF and
 // data lengths are written as placeholders and patched when the file is
-// closed; a file never grows past what a 32-bit length can describe.  A
+// closed, or from what reached the file when the process ends at once (an
+// exit action, osdentry.h); a file never grows past what a 32-bit length
+// can describe.  A
 // stream (a FIFO) cannot be patched: its lengths are the largest a WAV file
 // can give, as a reader of a live WAV stream expects.
 #pragma once

@@ -776,24 +776,11 @@ std::error_condition write_png_chunk(util::write_stream &fp, std::uint8_t const 
 
 namespace {
 
+// The data is compressed in memory first, so that the chunk goes out in
+// order with its true length: the file may be a stream (a FIFO), on which
+// nothing written can be gone back to.
 std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t const *data, std::uint32_t type, std::uint64_t length)
 {
-	std::uint64_t start;
-	std::error_condition err = fp.tell(start);
-	if (err)
-		return err;
-
-	std::uint8_t header[8];
-	util::put_u32be(header, std::uint32_t(length));
-	util::put_u32be(header + 4, type);
-	std::uint32_t crc = crc32(0, header + 4, 4);
-	std::size_t actual;
-	err = fp.write(header, 8, actual);
-	if (err)
-		return err;
-	if (actual != 8)
-		return std::errc::io_error;
-
 	z_stream stream;
 	std::memset(&stream, 0, sizeof(stream));
 	int zerr = deflateInit(&stream, Z_DEFAULT_COMPRESSION);
@@ -802,57 +789,39 @@ std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t c
 	stream.next_in = const_cast<std::uint8_t *>(data);
 	stream.avail_in = uInt(length);
 
-	std::uint8_t block[8192];
-	std::uint64_t zlength = 0;
-	do
+	std::vector<std::uint8_t> compressed;
+	try
 	{
-		stream.next_out = block;
-		stream.avail_out = sizeof(block);
-		zerr = deflate(&stream, Z_FINISH);
-		if (zerr != Z_OK && zerr != Z_STREAM_END)
-		{
-			deflateEnd(&stream);
-			return zlib_condition(zerr, png_error::compression_error);
-		}
-		std::size_t const produced = sizeof(block) - stream.avail_out;
-		if (produced)
-		{
-			err = fp.write(block, produced, actual);
-			if (!err && actual != produced)
-				err = std::errc::io_error;
-			if (err)
-			{
-				deflateEnd(&stream);
-				return err;
-			}
-			crc = crc32(crc, block, uInt(produced));
-			zlength += produced;
-		}
+		compressed.resize(8 + deflateBound(&stream, uLong(length)) + 4);
 	}
-	while (zerr != Z_STREAM_END);
+	catch (std::bad_alloc const &)
+	{
+		deflateEnd(&stream);
+		return std::errc::not_enough_memory;
+	}
+	stream.next_out = compressed.data() + 8;
+	stream.avail_out = uInt(compressed.size() - 12);
+	zerr = deflate(&stream, Z_FINISH);
+	std::uint64_t const zlength = stream.total_out;
+	int const enderr = deflateEnd(&stream);
+	if (zerr != Z_STREAM_END)
+		return zlib_condition((zerr == Z_OK) ? Z_BUF_ERROR : zerr, png_error::compression_error);
+	if (enderr != Z_OK)
+		return zlib_condition(enderr, png_error::compression_error);
 
-	zerr = deflateEnd(&stream);
-	if (zerr != Z_OK)
-		return zlib_condition(zerr, png_error::compression_error);
+	util::put_u32be(&compressed[0], std::uint32_t(zlength));
+	util::put_u32be(&compressed[4], type);
+	std::uint32_t const crc = crc32(0, &compressed[4], uInt(4 + zlength));
+	util::put_u32be(&compressed[8 + zlength], crc);
 
-	std::uint8_t tail[4];
-	util::put_u32be(tail, crc);
-	err = fp.write(tail, 4, actual);
-	if (!err && actual != 4)
-		err = std::errc::io_error;
+	std::size_t const total = std::size_t(8 + zlength + 4);
+	std::size_t actual;
+	std::error_condition const err = fp.write(compressed.data(), total, actual);
 	if (err)
 		return err;
-
-	// the true length goes back into the header
-	util::put_u32be(tail, std::uint32_t(zlength));
-	err = fp.seek(std::int64_t(start), SEEK_SET);
-	if (!err)
-		err = fp.write(tail, 4, actual);
-	if (!err && actual != 4)
-		err = std::errc::io_error;
-	if (!err)
-		err = fp.seek(std::int64_t(start + 12 + zlength), SEEK_SET);
-	return err;
+	if (actual != total)
+		return std::errc::io_error;
+	return std::error_condition();
 }
 
 } // anonymous namespace

@@ -21,6 +21,46 @@ namespace {
 
 constexpr char32_t REPLACEMENT_CHAR = 0xfffd;
 
+// The next line or piece of a line, as core_file::read_line gives it, and
+// its length, which counts the NULs the file itself holds in it: 0 at the
+// end of the file.  The length is counted as the bytes come, so that a
+// reader of many short lines pays for the bytes read, never for the
+// buffer's size.
+std::size_t read_counted_line(core_file &file, char *s, int n) noexcept
+{
+	if (n <= 0)
+		return 0;
+
+	int cursor = 0;
+	while (cursor < n - 1)
+	{
+		int const c = file.read_char();
+		if (c == -1)
+			break;
+
+		if (c == 0x0d)
+		{
+			// CR LF and a lone CR both end the line; an end of text is pushed
+			// back as 0xff, which read_char gives back as -1
+			int const next = file.read_char();
+			if (next != 0x0a)
+				file.unread_char(next);
+			s[cursor++] = 0x0d;
+			break;
+		}
+		else if (c == 0x0a)
+		{
+			s[cursor++] = 0x0d;
+			break;
+		}
+		s[cursor++] = char(c);
+	}
+
+	if (cursor)
+		s[cursor] = '\0';
+	return std::size_t(cursor);
+}
+
 //-------------------------------------------------
 //  text layer
 //-------------------------------------------------
@@ -137,6 +177,20 @@ std::optional<char32_t> core_text_file::decode_char() noexcept
 	std::size_t used = 0;
 	char32_t uchar = REPLACEMENT_CHAR;
 
+	// a byte below 0x80 is a character of its own in UTF-8 (the host's
+	// text as much as a marked file's): text, nearly all of it such bytes,
+	// is read a byte at a time without reading ahead and going back
+	if ((m_text_type == text_encoding::HOST) || (m_text_type == text_encoding::UTF8))
+	{
+		read(buf, 1, got);
+		if (!got)
+			return std::nullopt;
+		if (std::uint8_t(buf[0]) < 0x80)
+			return char32_t(std::uint8_t(buf[0]));
+		seek(-1, SEEK_CUR);
+		got = 0;
+	}
+
 	switch (m_text_type)
 	{
 	case text_encoding::HOST:
@@ -252,38 +306,7 @@ int core_text_file::unread_char(int c) noexcept
 
 char *core_text_file::read_line(char *s, int n) noexcept
 {
-	if (n <= 0)
-		return nullptr;
-
-	int cursor = 0;
-	while (cursor < n - 1)
-	{
-		int const c = read_char();
-		if (c == -1)
-			break;
-
-		if (c == 0x0d)
-		{
-			// CR LF and a lone CR both end the line; an end of text is pushed
-			// back as 0xff, which read_char gives back as -1
-			int const next = read_char();
-			if (next != 0x0a)
-				unread_char(next);
-			s[cursor++] = 0x0d;
-			break;
-		}
-		else if (c == 0x0a)
-		{
-			s[cursor++] = 0x0d;
-			break;
-		}
-		s[cursor++] = char(c);
-	}
-
-	if (!cursor)
-		return nullptr;
-	s[cursor] = '\0';
-	return s;
+	return read_counted_line(*this, s, n) ? s : nullptr;
 }
 
 
@@ -802,14 +825,7 @@ std::size_t bounded_line_reader::read_line(char *s, int n) noexcept
 {
 	if (m_over || (n < 2))
 		return 0;
-	// the piece ends at the last NUL of the buffer, as the line itself may
-	// hold NULs: what follows the piece's terminator is still the filler
-	std::memset(s, 1, std::size_t(n));
-	if (!m_file.read_line(s, n))
-		return 0;
-	std::size_t length = std::size_t(n) - 1;
-	while (length && s[length])
-		--length;
+	std::size_t const length = read_counted_line(m_file, s, n);
 	// a file of exactly the bound is read whole; a byte past it ends the reading
 	if (length > m_left)
 	{

@@ -17,7 +17,6 @@
 #include "aviio.h"
 #include "osdepend.h"
 #include "emu/machine_builder.h"
-
 #include "osd/file_size_limit.h"
 
 #include <gtest/gtest.h>
@@ -395,7 +394,31 @@ TEST_F(MovieRecordingTest, FilesThatCannotBeMadeStartNoRecording)
 	output_capture capture;
 	video().begin_recording((blocker / "x.avi").string().c_str(), movie_format::AVI);
 	EXPECT_FALSE(video().is_recording());
-	EXPECT_EQ(0U, capture.error().find("Error creating movie, generic:")) << capture.error();
+	// the host's reason, without the error's internal category and number
+	EXPECT_EQ(0U, capture.error().find("Error creating movie (")) << capture.error();
+	EXPECT_EQ(std::string::npos, capture.error().find("generic:")) << capture.error();
+}
+
+TEST_F(MovieRecordingTest, MoviesThatCannotTakeTheirHeadersAreNotLeft)
+{
+	// a full disk: the file is opened, its first bytes do not fit
+	build({ });
+	struct case_t { char const *name; movie_format format; char const *error; };
+	case_t const cases[] = {
+			{ "full.mng", movie_format::MNG, "Error capturing MNG (File too large)\n" },
+			{ "full.avi", movie_format::AVI, "Error creating AVI: write error\n" } };
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		output_capture capture;
+		{
+			vorn_test::file_size_limit const limit(4);
+			video().begin_recording((m_dir / c.name).string().c_str(), c.format);
+		}
+		EXPECT_FALSE(video().is_recording());
+		EXPECT_EQ(c.error, capture.error());
+		EXPECT_FALSE(fs::exists(m_dir / c.name));
+	}
 }
 
 TEST_F(MovieRecordingTest, AviTooSmallToHoldAPictureIsRefused)

@@ -5,6 +5,8 @@
 #include "emu/input/ioport_fixture.h"
 
 #include "emu/fatal_text.h"
+#include "osd/file_size_limit.h"
+#include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 #include "device/dislot.h"
 #include "input/ioport.h"
@@ -500,6 +502,25 @@ TEST_F(InputRecording, ARecordingThatCannotBeCreatedStopsTheMachine)
 	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	std::string const error = vorn_test::fatal_text([&] { m.start(system(), { "-record", "taken.inp" }); });
 	EXPECT_EQ(0u, error.find("ioport_manager::record_init: Failed to open file for recording (")) << error;
+}
+
+TEST_F(InputRecording, ARecordingThatCannotBeWrittenSaysWhy)
+{
+	// the header fits, the frames do not: the recording's end says so once,
+	// with the host's reason, and the machine ends in order
+	ioport_machine m;
+	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
+	vorn_test::output_capture output;
+	{
+		vorn_test::file_size_limit const limit(64 + 4);
+		m.start(system(), { "-record", "full.inp" });
+		m.load_settings();
+		for (int frame = 1; frame <= 5; ++frame)
+			m.frame();
+		m.machine().fire_notification(MACHINE_NOTIFY_EXIT);
+	}
+	EXPECT_FALSE(m.ioport().recording());
+	EXPECT_EQ("Error writing input recording full.inp (File too large): the recording ends here\n", output.error());
 }
 
 } // anonymous namespace

@@ -17,8 +17,11 @@ namespace state_patch {
 inline std::string item_name(save_state_registry const &registry, std::string_view tag, std::string_view field)
 {
 	for (auto const &item : registry.items())
-		if (item->tag == tag && item->name.ends_with("/" + std::string(field)))
+	{
+		std::string_view const name(item->name);
+		if (item->tag == tag && name.size() > field.size() && name.ends_with(field) && name[name.size() - field.size() - 1] == '/')
 			return item->name;
+	}
 	throw std::invalid_argument("no saved item " + std::string(field) + " of " + std::string(tag));
 }
 

@@ -30,11 +30,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -381,11 +383,12 @@ TEST_F(MachineTest, FailedLoadsAndSavesKeepMachineAndFiles)
 	EXPECT_EQ("State successfully loaded.", popups().back().second);
 	EXPECT_EQ(before, counter().sum);
 
-	// a save that cannot write (the target is a folder) leaves no
-	// temporary file; the good state is untouched by a later failed save
+	// a save that cannot take the place of its name (a folder) says the
+	// host's reason and leaves no temporary file; the good state is
+	// untouched by a later failed save
 	std::filesystem::create_directories(m_folder.file("sta/machtest/dir.sta"));
 	machine.save_state_immediately("dir");
-	EXPECT_EQ("Error: Unable to save state due to a write error. Verify there is enough disk space.", popups().back().second);
+	EXPECT_EQ("Error: Unable to save state: " + std::generic_category().message(EISDIR) + ".", popups().back().second);
 	EXPECT_FALSE(m_folder.exists("sta/machtest/dir.sta.tmp"));
 	EXPECT_EQ(good, m_folder.read("sta/machtest/good.sta"));
 }

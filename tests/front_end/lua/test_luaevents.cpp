@@ -89,7 +89,8 @@ TEST_F(events_fixture, EventFunctionsRunInOrderAndAFailureDoesNotStopTheWalk)
 	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
 	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
 	EXPECT_EQ("first,table,second,first,table,second", eval("return table.concat(log, ',')"));
-	EXPECT_EQ("[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: \n", output.error());
+	// a function's first error is printed, the others counted
+	EXPECT_EQ("[LUA ERROR] in execute_function: \n", output.error());
 
 	// an event nothing registered for calls nothing
 	EXPECT_EQ(0, engine().execute_function("LUA_ON_PAUSE"));
@@ -97,7 +98,83 @@ TEST_F(events_fixture, EventFunctionsRunInOrderAndAFailureDoesNotStopTheWalk)
 	// a failing frame-done function still counts as called
 	eval("emu.register_frame_done(function() error('late', 0) end)");
 	EXPECT_TRUE(engine().run_frame_done_callbacks());
-	EXPECT_EQ("[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: late\n", output.error());
+	EXPECT_EQ("[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: late\n", output.error());
+
+	// the count is said when the machine ends, for each function that failed
+	// more than once, named by where it was defined (a chunk of text by its
+	// first 45 characters), and counting starts anew
+	std::string expected = output.error();
+	engine().report_event_errors();
+	expected += "[LUA ERROR] in execute_function: function <[string \"" + std::string("log = {} emu.register_frame(function() log[#l") +
+			"...\"]:1>: 1 more errors after the first\n";
+	EXPECT_EQ(expected, output.error());
+	// the same function in two events is counted in each
+	eval("load('counted = function() error(\"again\", 0) end', '=counted')() emu.register_pause(counted) emu.register_resume(counted)");
+	for (int i = 0; i < 3; ++i)
+		EXPECT_EQ(1, engine().execute_function("LUA_ON_PAUSE"));
+	EXPECT_EQ(1, engine().execute_function("LUA_ON_RESUME"));
+	engine().report_event_errors();
+	expected += "[LUA ERROR] in execute_function: again\n[LUA ERROR] in execute_function: again\n"
+			"[LUA ERROR] in execute_function: function <counted:1>: 2 more errors after the first\n";
+	EXPECT_EQ(expected, output.error());
+	EXPECT_EQ(1, engine().execute_function("LUA_ON_PAUSE"));
+	EXPECT_EQ(expected + "[LUA ERROR] in execute_function: again\n", output.error());
+}
+
+TEST_F(events_fixture, LoadDofileLoadfileAndRequireAsTheLibrarys)
+{
+	// the engine's functions over the library's own (in a state of the
+	// library alone): each chunk, loaded under the same name in both, gives
+	// the same results or the same error
+	vorn_test::scratch_folder folder;
+	folder.write("env.lua", "return y, ...");
+	folder.write("three.lua", "return 1, 2, 3");
+	folder.write("yields.lua", "coroutine.yield('in') return 'out'");
+	folder.write("trace.lua", "return debug.traceback('t')");
+	folder.write("bad.lua", "return +");
+	folder.write("m.lua", "return { name = ..., file = select(2, ...) }");
+	std::string const at = "local at = '" + folder.path() + "/' ";
+	std::string const chunks[] =
+	{
+		"return load('return 1 + 1')()",
+		"return load('x = ', '=name')",
+		"local parts, i = { 'return ', '4', '2' }, 0 return load(function() i = i + 1 return parts[i] end)()",
+		"return pcall(load, function() return {} end)",
+		"return load('return x', 'c', 't', { x = 5 })()",
+		"return load(string.dump(function() end), 'b', 't')",
+		"return load('return 1', 'n', 'q')",
+		"return pcall(load)",
+		"return pcall(load, nil)",
+		"return loadfile('/nonexistent/x.lua')",
+		"return pcall(dofile, '/nonexistent/x.lua')",
+		at + "return loadfile(at .. 'env.lua', 't', { y = 7 })(8)",
+		at + "return loadfile(at .. 'env.lua', 'b')",
+		at + "return dofile(at .. 'three.lua')",
+		at + "local co = coroutine.wrap(function() return dofile(at .. 'yields.lua') end) return co(), co()",
+		at + "return dofile(at .. 'trace.lua')",
+		at + "return pcall(dofile, at .. 'bad.lua')",
+		at + "package.path = at .. '?.lua' local m = require('m') return m.name, m.file == at .. 'm.lua', require('m') == m",
+		at + "package.path = at .. '?.lua' return pcall(require, 'bad')",
+		at + "package.path = at .. '?.lua' package.cpath = '' return pcall(require, 'none')",
+	};
+	lua_State *const library = luaL_newstate();
+	luaL_openlibs(library);
+	auto const run = [] (lua_State *L, std::string const &chunk)
+	{
+		int const base = lua_gettop(L);
+		int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), "=chunk");
+		if (status == LUA_OK)
+			status = lua_pcall(L, 0, LUA_MULTRET, 0);
+		return lua_test::results_text(L, base, status);
+	};
+	for (std::string const &chunk : chunks)
+	{
+		std::string const expected = run(library, chunk);
+		EXPECT_EQ(expected, run(engine().lua(), chunk)) << chunk;
+	}
+	lua_close(library);
+	EXPECT_EQ("1\t2\t3", run(engine().lua(), chunks[13]));
+	EXPECT_EQ("in\tout", run(engine().lua(), chunks[14]));
 }
 
 TEST_F(events_fixture, FunctionsRegisteredDuringAWalkRunFromTheNextOne)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,29 +33,122 @@ TEST(ConsoleEventsDeathTest, WithoutAMachineEveryEventEndsTheProcess)
 		EXPECT_EXIT({ osd_set_machine_running(false); console_ctrl_handler(r.event); }, testing::ExitedWithCode(3), r.text) << r.event;
 }
 
-TEST(ConsoleEventsDeathTest, WithAMachineTheFirstEventAsksAndASecondCtrlCEnds)
+TEST(ConsoleEventsDeathTest, WithAMachineLaterEventsHurryTheExitAndThenEndIt)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	// Ctrl+C asks for an orderly exit as a shutdown does; a Ctrl+C or
-	// Ctrl+break once an exit is under way ends the process at once
-	struct row { unsigned first, second; char const *text; };
+	// Ctrl+break once an exit is under way stops the scripts at once (the
+	// listener hears of it before the grace has passed), and one after that
+	// ends the process, running the exit actions that are registered; other
+	// events change nothing
+	struct row { unsigned first, second, third; char const *text; };
 	row const rows[] =
 	{
-		{ 0, 0, "^Caught Ctrl\\+C, exit requested\nCaught Ctrl\\+C, exiting\n$" },
-		{ 1, 1, "^Caught Ctrl\\+break, exit requested\nCaught Ctrl\\+break, exiting\n$" },
-		{ 6, 0, "^Caught shutdown, exit requested\nCaught Ctrl\\+C, exiting\n$" },
-		{ 2, 1, "^Caught console close, exit requested\nCaught Ctrl\\+break, exiting\n$" },
+		{ 0, 0, 0, "^Caught Ctrl\\+C, exit requested\nCaught Ctrl\\+C, scripts stopped\nlistener\nCaught Ctrl\\+C, exiting\naction\n$" },
+		{ 1, 1, 1, "^Caught Ctrl\\+break, exit requested\nCaught Ctrl\\+break, scripts stopped\nlistener\nCaught Ctrl\\+break, exiting\naction\n$" },
+		{ 6, 0, 1, "^Caught shutdown, exit requested\nCaught Ctrl\\+C, scripts stopped\nlistener\nCaught Ctrl\\+break, exiting\naction\n$" },
+		{ 2, 6, 0, "^Caught console close, exit requested\nCaught shutdown, exit under way\nCaught Ctrl\\+C, scripts stopped\nlistener\n$" },
+	};
+	for (row const &r : rows)
+		EXPECT_EXIT(
+				{
+					std::promise<void> heard;
+					osd_set_exit_interrupt_listener([&] () { std::fputs("listener\n", stderr); heard.set_value(); });
+					osd_exit_action kept;
+					osd_exit_action cleared;
+					kept.set([] () { std::fputs("action\n", stderr); });
+					cleared.set([] () { std::fputs("cleared action\n", stderr); });
+					cleared.clear();
+					osd_set_machine_running(true);
+					auto const start = std::chrono::steady_clock::now();
+					if (!console_ctrl_handler(r.first) || !osd_exit_requested())
+						std::_Exit(9);
+					console_ctrl_handler(r.second);
+					if (r.second == 6)
+						console_ctrl_handler(r.third);
+					if (heard.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+						std::_Exit(9);
+					if (std::chrono::steady_clock::now() - start >= osd_exit_bounds::INTERRUPT)
+						std::_Exit(8);
+					if (r.second == 6)
+						std::_Exit(7);
+					console_ctrl_handler(r.third);
+					std::_Exit(7);
+				},
+				testing::ExitedWithCode((r.second == 6) ? 7 : 3), r.text) << r.first << " " << r.second;
+}
+
+TEST(ConsoleEventsDeathTest, AfterAMachineEndedAnEventLeavesTheEndAsItIs)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// the machine has ended in order and the program is closing: the event
+	// is a request like any other, and the program's status stays its own
+	// unless the exit cut work
+	struct row { int result; bool cut; int status; };
+	row const rows[] =
+	{
+		{ 0, false, 0 },
+		{ 2, false, 2 },
+		{ 0, true, osd_exit_bounds::CUT_STATUS },
+		{ 3, true, 3 },
 	};
 	for (row const &r : rows)
 		EXPECT_EXIT(
 				{
 					osd_set_machine_running(true);
-					if (!console_ctrl_handler(r.first) || !osd_exit_requested())
-						std::_Exit(9);
-					console_ctrl_handler(r.second);
+					osd_set_machine_running(false);
+					console_ctrl_handler(6);
+					bool const asked = osd_exit_underway();
+					if (r.cut)
+						osd_exit_cut_work();
+					int const status = osd_end_program(r.result);
+					std::fprintf(stderr, "%d\n", asked);
+					std::_Exit(status);
+				},
+				testing::ExitedWithCode(r.status), "^Caught shutdown, exit requested\n1\n$") << r.result << " " << r.cut;
+}
+
+TEST(ConsoleEventsDeathTest, AnExitAtOnceRunsTheActionsUnlessAHoldKeepsThem)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// an exit at once removes the file an action names and leaves the one
+	// whose action was cleared; a hold that never ends does not keep the
+	// process from ending, and the actions are left out then (what they
+	// would look at is half done)
+	struct row { bool held; char const *text; };
+	row const rows[] =
+	{
+		{ false, "exiting\nremoved 1, kept 1\n$" },
+		{ true, "exiting\n$" },
+	};
+	for (row const &r : rows)
+	{
+		char removed[] = "/tmp/vorn-exit-action-XXXXXX";
+		char kept[] = "/tmp/vorn-exit-action-XXXXXX";
+		::close(::mkstemp(removed));
+		::close(::mkstemp(kept));
+		EXPECT_EXIT(
+				{
+					osd_exit_action removal;
+					removal.remove_file(removed);
+					osd_exit_action cleared;
+					cleared.remove_file(kept);
+					cleared.clear();
+					osd_exit_action report;
+					report.set([&] () { std::fprintf(stderr, "removed %d, kept %d\n", ::access(removed, F_OK) != 0, ::access(kept, F_OK) == 0); });
+					osd_exit_action::hold_lock held;
+					if (r.held)
+						held = osd_exit_action::hold();
+					osd_set_machine_running(true);
+					// the exit at once comes from the thread of the events, as a
+					// signal's does
+					std::thread([] () { console_ctrl_handler(0); console_ctrl_handler(0); console_ctrl_handler(0); }).join();
 					std::_Exit(7);
 				},
-				testing::ExitedWithCode(3), r.text) << r.first << " " << r.second;
+				testing::ExitedWithCode(3), r.text) << r.held;
+		::unlink(removed);
+		::unlink(kept);
+	}
 }
 
 TEST(ConsoleEventsDeathTest, ARequestStandsUntilAMachineTakesIt)
@@ -147,13 +241,14 @@ TEST(ConsoleEventsDeathTest, AnExitTakenStaysBoundedByTheWatch)
 	// the machine takes the request, then loops on its way out: at the
 	// interrupt bound the listener hears of it, and at the limit the process
 	// ends with status 3; a machine that ended in order, where only the
-	// program's close holds it, ends at the closing bound with status 0
+	// program's close holds it, ends at the closing bound with the status
+	// of a cut run
 	using clock = std::chrono::steady_clock;
 	struct row { bool machine_ends; int status; std::chrono::milliseconds bound; char const *text; };
 	row const rows[] =
 	{
 		{ false, 3, osd_exit_bounds::LIMIT, "^Caught shutdown, exit requested\nlistener\nThe running machine did not end after the exit request, exiting\n$" },
-		{ true, 0, osd_exit_bounds::CLOSING, "^Caught shutdown, exit requested\nlistener\nThe program did not finish closing after the exit request, exiting\n$" },
+		{ true, osd_exit_bounds::CUT_STATUS, osd_exit_bounds::CLOSING, "^Caught shutdown, exit requested\nlistener\nThe program did not finish closing after the exit request, exiting\n$" },
 	};
 	for (row const &r : rows)
 	{
@@ -187,13 +282,13 @@ TEST(ConsoleEventsDeathTest, TheWatchEndsWithTheProgram)
 				console_ctrl_handler(6);
 				osd_take_exit_request();
 				osd_set_machine_running(false);
-				osd_end_program();
+				int const status = osd_end_program(0);
 				// what waits for the end (the Windows console handler) is let go
 				osd_wait_for_program_end();
-				std::fputs("ended\n", stderr);
+				std::fprintf(stderr, "ended %d\n", status);
 				std::_Exit(7);
 			},
-			testing::ExitedWithCode(7), "^Caught shutdown, exit requested\nended\n$");
+			testing::ExitedWithCode(7), "^Caught shutdown, exit requested\nended 0\n$");
 }
 
 } // anonymous namespace

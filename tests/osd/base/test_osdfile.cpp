@@ -289,15 +289,10 @@ TEST_F(OsdFileTest, FifoIsReadAndWrittenAsAStream)
 }
 
 
-TEST_F(OsdFileTest, FifoOpenDoesNotWaitForTheOtherSide)
+TEST_F(OsdFileTest, FifoOpenForReadingDoesNotWaitForAWriter)
 {
 	ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
 	std::uint64_t size = 0;
-
-	// no reader yet: opening to write fails at once
-	osd_file::ptr writer;
-	EXPECT_EQ(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_WRITE, writer, size), errno_cond(ENXIO));
-	EXPECT_FALSE(writer);
 
 	// no writer yet: opening to read succeeds at once, and there is no data
 	osd_file::ptr reader;
@@ -307,6 +302,7 @@ TEST_F(OsdFileTest, FifoOpenDoesNotWaitForTheOtherSide)
 	ASSERT_FALSE(reader->read_at(buf, 0, 8, actual));
 	EXPECT_EQ(actual, 0U);
 
+	osd_file::ptr writer;
 	ASSERT_FALSE(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_WRITE, writer, size));
 	ASSERT_FALSE(writer->write_at("hi", 0, 2, actual));
 	EXPECT_EQ(actual, 2U);
@@ -315,31 +311,102 @@ TEST_F(OsdFileTest, FifoOpenDoesNotWaitForTheOtherSide)
 }
 
 
-TEST_F(OsdFileTest, FifoWhoseReaderDoesNotReadIsGivenUp)
+// The writer's side of a FIFO opened on a thread of its own, so that the
+// test can open the reader's side while it waits; the result once it ends.
+struct fifo_writer_open
+{
+	explicit fifo_writer_open(std::string const &name)
+		: thread([this, name] { error = osd_file::open_path(name, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size); })
+	{
+	}
+
+	std::error_condition error;
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	std::thread thread;
+};
+
+// Reads a FIFO to its end, resting after every stretch of bytes: a reader
+// that takes its time.
+std::string read_with_pauses(int fd, std::size_t stretch, std::chrono::milliseconds pause)
+{
+	std::string got;
+	std::size_t since_pause = 0;
+	char buf[65536];
+	for (;;)
+	{
+		ssize_t const n = ::read(fd, buf, sizeof(buf));
+		if (n <= 0)
+			return got;
+		got.append(buf, std::size_t(n));
+		since_pause += std::size_t(n);
+		if (since_pause >= stretch)
+		{
+			std::this_thread::sleep_for(pause);
+			since_pause = 0;
+		}
+	}
+}
+
+TEST_F(OsdFileTest, FifoWriterWaitsForAReaderThatComesLateOrPauses)
 {
 	ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
-	int const reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+
+	// the writer opens first and waits for the reader that opens later:
+	// the open ends when the reader's does
+	fifo_writer_open opening(path("pipe"));
+	int const reader = ::open(path("pipe").c_str(), O_RDONLY);
+	ASSERT_GE(reader, 0);
+	opening.thread.join();
+	ASSERT_FALSE(opening.error) << opening.error.message();
+	ASSERT_TRUE(opening.file);
+	EXPECT_TRUE(opening.file->is_stream());
+
+	// many pipes' worth to a reader that rests a second at a time: every
+	// byte arrives, in order, in one write
+	std::string data(3 << 20, '\0');
+	for (std::size_t i = 0; i < data.size(); ++i)
+		data[i] = char(i * 7 + (i >> 12));
+	std::string got;
+	std::thread reading([&] { got = read_with_pauses(reader, 400 << 10, std::chrono::milliseconds(1000)); });
+	std::uint32_t actual = 0;
+	EXPECT_FALSE(opening.file->write_at(data.data(), 0, std::uint32_t(data.size()), actual));
+	EXPECT_EQ(actual, data.size());
+	opening.file.reset();
+	reading.join();
+	::close(reader);
+	EXPECT_TRUE(got == data) << got.size() << " of " << data.size() << " bytes";
+}
+
+TEST_F(OsdFileTest, FifoWhoseReaderNeverOpensOrNeverReadsIsGivenUp)
+{
+	ASSERT_EQ(::mkfifo(path("absent").c_str(), 0600), 0);
+	ASSERT_EQ(::mkfifo(path("idle").c_str(), 0600), 0);
+
+	// both at once: each waits out the patience on its own
+	auto const start = std::chrono::steady_clock::now();
+	fifo_writer_open absent(path("absent"));
+
+	int const reader = ::open(path("idle").c_str(), O_RDONLY | O_NONBLOCK);
 	ASSERT_GE(reader, 0);
 	std::uint64_t size = 0;
 	osd_file::ptr writer;
-	ASSERT_FALSE(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_WRITE, writer, size));
-	EXPECT_TRUE(writer->is_stream());
+	ASSERT_FALSE(osd_file::open_path(path("idle"), OPEN_FLAG_FOR_WRITE, writer, size));
 
 	// more than any pipe holds: the pipe's worth goes in, then the stream
 	// is given up after the patience instead of waiting for ever
 	std::vector<char> const data(4 << 20, 'x');
 	std::uint32_t actual = 0;
-	auto const start = std::chrono::steady_clock::now();
-	EXPECT_EQ(writer->write_at(data.data(), 0, std::uint32_t(data.size()), actual), osd_reader_behind_error());
-	EXPECT_GE(std::chrono::steady_clock::now() - start, OSD_STREAM_WRITE_PATIENCE);
+	EXPECT_EQ(writer->write_at(data.data(), 0, std::uint32_t(data.size()), actual), osd_stream_error(osd_stream_fault::READER_IDLE));
+	EXPECT_GE(std::chrono::steady_clock::now() - start, OSD_STREAM_READER_PATIENCE);
 	EXPECT_GT(actual, 0U);
 	EXPECT_LT(actual, data.size());
-	EXPECT_EQ(osd_reader_behind_error().message(), "the reader does not keep up");
+	EXPECT_EQ(osd_stream_error(osd_stream_fault::READER_IDLE).message(), "its reader took nothing for 10 seconds");
 
 	// later writes fail at once with the same error; the reader gets what
 	// went in, then the end (the stream is closed, not left waiting)
 	std::uint32_t more = 1;
-	EXPECT_EQ(writer->write_at("y", 0, 1, more), osd_reader_behind_error());
+	EXPECT_EQ(writer->write_at("y", 0, 1, more), osd_stream_error(osd_stream_fault::READER_IDLE));
 	EXPECT_EQ(more, 0U);
 	std::uint64_t got = 0;
 	std::vector<char> buf(65536);
@@ -349,6 +416,13 @@ TEST_F(OsdFileTest, FifoWhoseReaderDoesNotReadIsGivenUp)
 	EXPECT_EQ(n, 0) << std::strerror(errno);
 	EXPECT_EQ(got, actual);
 	::close(reader);
+
+	// the FIFO nobody opened: no file, and the reason
+	absent.thread.join();
+	EXPECT_GE(std::chrono::steady_clock::now() - start, OSD_STREAM_READER_PATIENCE);
+	EXPECT_EQ(absent.error, osd_stream_error(osd_stream_fault::NO_READER));
+	EXPECT_FALSE(absent.file);
+	EXPECT_EQ(absent.error.message(), "nobody opened it for reading within 10 seconds");
 }
 
 

@@ -18,6 +18,10 @@ at every frame; a run without a tap is the original run.
 - In the debugger, a watchpoint action that saves (wp c004,1,w,1,{ss p1}),
   one that loads and one that rewinds: refused with a message on the
   console, no state written; help statesave and help stateload say so.
+  A breakpoint's action that saves (bp 0c,1,{ss p3;bpclear}) runs before
+  its instruction: the state is written.
+  A save whose name is a folder with a file in it (ss d) says the host's
+  reason in the console, as on the error channel, and leaves the folder.
 
 Usage: access_state_program_test.py VORN_PROGRAM ROMPATH
 
@@ -25,6 +29,7 @@ Every run waits for the program to end; the time limit only turns a hang
 into a failure.
 """
 
+import errno
 import os
 import subprocess
 import sys
@@ -131,10 +136,14 @@ def main():
               % ("\n  ".join(within[:8]), "\n  ".join(after_save[:8])))
 
         # the debugger's ss and sl in a watchpoint's action
-        commands = ["help statesave", "help stateload", "wp c004,1,w,1,{ss p1}", "g", "wpclear", "ss p2",
-                    "wp bfef,1,w,1,{sl p2}", "g", "wpclear", "wp bfef,1,w,1,{rewind}", "g", "wpclear", "quit"]
+        commands = ["bp 0c,1,{ss p3;bpclear}", "g", "help statesave", "help stateload", "wp c004,1,w,1,{ss p1}", "g", "wpclear", "ss p2",
+                    "wp bfef,1,w,1,{sl p2}", "g", "wpclear", "wp bfef,1,w,1,{rewind}", "g", "wpclear", "ss d", "quit"]
         with open(os.path.join(folder, "d.txt"), "w") as f:
             f.write("\n".join(commands) + "\n")
+        # a state whose name is a folder with a file in it: written beside
+        # it, it cannot take the folder's place
+        os.makedirs(os.path.join(folder, "sta", "nabupc", "d.sta"))
+        open(os.path.join(folder, "sta", "nabupc", "d.sta", "kept"), "w").close()
         status, output, _ = run(program, folder, rompath, DEBUGGER, ["-debug", "-debugscript", "d.txt", "-seconds_to_run", "5"])
         console = [line[4:] for line in output.splitlines() if line.startswith("con ")]
         # the console wraps its lines: the words are compared
@@ -151,6 +160,17 @@ def main():
               "debugger: rewind in a watchpoint's action is refused once: %s" % text)
         check(not os.path.exists(os.path.join(folder, "sta", "nabupc", "p1.sta")), "debugger: the refused save writes no state")
         check(os.path.exists(os.path.join(folder, "sta", "nabupc", "p2.sta")), "debugger: ss at the stop saves: %s" % text)
+        # a breakpoint's action runs in the hook before the instruction
+        check(os.path.exists(os.path.join(folder, "sta", "nabupc", "p3.sta")), "debugger: ss in a breakpoint's action saves: %s" % text)
+        # the console gives the host's reason, as the error channel does
+        reason = os.strerror(errno.EISDIR)
+        check("Unable to save state: %s." % reason in text and "write error" not in text,
+              "debugger: ss onto a folder says why: %s" % text)
+        check(("state %s was not saved: %s" % (os.path.join("nabupc", "d.sta"), reason)) in output,
+              "debugger: ss onto a folder, the error channel says why: %s" % output[-600:])
+        check(os.listdir(os.path.join(folder, "sta", "nabupc", "d.sta")) == ["kept"]
+              and not os.path.exists(os.path.join(folder, "sta", "nabupc", "d.sta.tmp")),
+              "debugger: ss onto a folder leaves the folder as it was and no .tmp")
 
 
 if __name__ == "__main__":

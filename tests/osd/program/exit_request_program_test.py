@@ -8,7 +8,8 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
   resumes itself (plain and wrapped), in a read tap's function, in a stop
   callback, in a finalizer run as the script state closes, in a message
   handler of xpcall, and in string.find, gmatch and gsub on a pattern that
-  backtracks; and a stop callback that ends, which still runs.
+  backtracks, and in a SQLite statement without end; and a stop callback
+  that ends, which still runs.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
@@ -23,11 +24,14 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 - The remote network adapter's download from a server that accepts the
   connection and never answers (the download's own timeout is 600 s).
 
-Each must end in order within two seconds: status 0, not the forced exit
-that comes when the machine has not ended after five seconds.  And a
-Ctrl+C (or SIGQUIT) while a stop callback loops after a first exit request
-still ends the process at once, with status 3: the exit is watched apart
-from the signals.
+Each must end in order within two seconds, not at the forced exit that
+comes when the machine has not ended after five seconds; the status says
+whether the run ended whole: 0, or 10 where the exit stopped a script
+(every endless loop above) or gave up the close (the looping finalizer,
+at 1.8 s).  A Ctrl+C (or SIGQUIT) while a stop callback loops after a
+first exit request stops it at once, and the files are still completed;
+one more ends the process at once (status 3), the WAV file's lengths
+completed all the same: the exit is watched apart from the signals.
 
 Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
 
@@ -49,10 +53,17 @@ import time
 from program_test_support import check, run_checks, terminate, wait_for_line
 
 LIMIT = 60
-# from SIGTERM to the program's end; a sanitized build's own way out (its
-# leak check among it) takes longer, still short of the forced exit
-BOUND = 4.0 if "--sanitized" in sys.argv[3:] else 2.0
+# from SIGTERM to the program's end: the grace (1.5 s) and room; a
+# sanitized build's own way out (its leak check among it) takes longer,
+# still short of the forced exit
+SANITIZED = "--sanitized" in sys.argv[3:]
+BOUND = 4.0 if SANITIZED else 2.0
+# a close given up at the closing bound (1.8 s), with the same room
+CLOSING = 1.8
+CLOSING_BOUND = 4.5 if SANITIZED else 2.5
 FORCED = ("did not take the exit request", "did not end after the exit request")
+# the status of a run whose exit stopped a script or gave up the close
+CUT = 10
 
 
 def start(program, folder, rompath, extra):
@@ -72,9 +83,10 @@ def wait_until(proc, condition):
     return False
 
 
-def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdown"):
+def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdown", expected=0, bound=BOUND):
     """The signal once the case is reached; checks the orderly exit within
-    the bound, and gives the output and the time from the signal to the end."""
+    the bound and its status, and gives the output and the time from the
+    signal to the end."""
     check(reached, "%s: the case is reached" % name)
     sent = time.monotonic()
     status, output = terminate(proc, reached, LIMIT, sig)
@@ -82,10 +94,10 @@ def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdow
     if status is None:
         check(False, "%s: the program ends after the signal" % name)
         return "", took
-    check(status == 0, "%s: the signal ends the run with status 0, not %s: %s" % (name, status, output[-600:]))
+    check(status == expected, "%s: the signal ends the run with status %d, not %s: %s" % (name, expected, status, output[-600:]))
     check(caught + ", exit requested" in output and not any(f in output for f in FORCED),
           "%s: the machine ends in order: %s" % (name, output[-600:]))
-    check(took <= BOUND, "%s: the program ends %.2f s after the signal, not within %.1f s" % (name, took, BOUND))
+    check(took <= bound, "%s: the program ends %.2f s after the signal, not within %.1f s" % (name, took, bound))
     return output, took
 
 
@@ -181,11 +193,18 @@ def endless_scripts(program, rompath):
         ("string.gsub",
          'string.gsub("b" .. string.rep("a", 100000), ".-.-.-.-b", function() print("looping") end)\n',
          "looping", "Autoboot script loop.lua stopped: loop.lua:1: " + interrupted),
+        # a statement that runs inside SQLite without end
+        ("SQLite statement",
+         'emu.register_frame_done(function()\n'
+         '  if not busy and manager.machine.time:as_double() > 0.2 then busy = true print("looping")\n'
+         '    require("lsqlite3").open_memory():exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c")\n'
+         '  end\n'
+         'end)\n', "looping", "[LUA ERROR] in execute_function: " + interrupted),
     ]
 
     # these loop where the interrupt could reach them only in their first
     # steps: the signal comes once they have run a while
-    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub")
+    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub", "SQLite statement")
 
     def run(case):
         name, script, reached, stopped = case
@@ -194,8 +213,15 @@ def endless_scripts(program, rompath):
                 f.write(script)
             proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
             reached = wait_for_line(proc, reached, LIMIT) and (name not in in_c or busy_for(proc, 0.3))
-            output, _ = orderly_exit("Lua " + name, proc, reached)
+            # the stop callback that ends is the one whole run; the looping
+            # finalizer holds the close, which is given up at its bound
+            expected = 0 if name == "ending stop callback" else CUT
+            bound = CLOSING_BOUND if name == "finalizer" else BOUND
+            output, took = orderly_exit("Lua " + name, proc, reached, expected=expected, bound=bound)
             check(stopped in output, "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
+            if name == "finalizer":
+                check("The program did not finish closing after the exit request, exiting" in output and took >= CLOSING - 0.1,
+                      "Lua finalizer: the close is given up at its bound, %.2f s after the signal: %s" % (took, output[-600:]))
     in_parallel(run, cases)
 
 
@@ -232,7 +258,8 @@ def finite_work(program, rompath):
 
 def collected_finalizer(program, rompath):
     """A finalizer the collector runs while the machine runs loops with
-    hooks off: the forced exit ends it, after five seconds."""
+    hooks off: the forced exit ends it, after five seconds, and still
+    gives the WAV file being recorded the lengths of what reached it."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "gc.lua"), "w") as f:
             f.write('emu.register_frame_done(function()\n'
@@ -241,7 +268,7 @@ def collected_finalizer(program, rompath):
                     '    collectgarbage()\n'
                     '  end\n'
                     'end)\n')
-        proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "gc.lua"])
+        proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "gc.lua", "-wavwrite", "w.wav"])
         reached = wait_for_line(proc, "finalizing", LIMIT)
         check(reached, "collected finalizer: it loops")
         sent = time.monotonic()
@@ -250,6 +277,8 @@ def collected_finalizer(program, rompath):
         check(status == 3 and "The running machine did not take the exit request, exiting" in output,
               "collected finalizer: the forced exit ends it with status 3, not %s: %s" % (status, output[-600:]))
         check(4.5 <= took <= 5.0 + BOUND, "collected finalizer: it ends at the forced exit, not %.2f s after the signal" % took)
+        check(wav_complete(os.path.join(folder, "w.wav")), "collected finalizer: the WAV file's lengths are those of its length: %s"
+              % (wav_sizes(os.path.join(folder, "w.wav")),))
 
 
 def hard_resets(program, rompath):
@@ -295,6 +324,18 @@ def wav_sizes(path):
     return None
 
 
+def wav_complete(path, least=0):
+    """Whether the WAV file's RIFF and data lengths are those its length
+    gives, with at least the bytes of samples given."""
+    sizes = wav_sizes(path)
+    return sizes is not None and sizes[0] == sizes[1] and sizes[2] == sizes[3] and sizes[2] >= least
+
+
+def temporary_files(folder):
+    """The files below the folder whose names end in .tmp."""
+    return [os.path.join(top, name) for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
+
+
 def interactive_exit(program, rompath):
     """Ctrl+C and SIGQUIT during a recording: the orderly exit of SIGTERM,
     the WAV file complete and the configuration written."""
@@ -333,31 +374,55 @@ def program_has_open(proc, path):
 
 
 def signals_on_the_way_out(program, rompath):
-    """The exit is watched apart from the signals: a Ctrl+C (or SIGQUIT)
-    while a stop callback loops after a first request still ends the
-    process at once."""
-    cases = [(signal.SIGTERM, signal.SIGINT, "Caught Ctrl+C, exiting"),
-             (signal.SIGINT, signal.SIGINT, "Caught Ctrl+C, exiting"),
-             (signal.SIGQUIT, signal.SIGQUIT, "Caught Ctrl+break, exiting")]
+    """The exit is watched apart from the signals.  A Ctrl+C (or SIGQUIT)
+    while a stop callback loops after a first request stops the callback
+    at once, and the exit still completes the WAV file and writes the
+    configuration (status 10: a script was cut).  While a finalizer the
+    collector runs loops, which nothing stops, a third one ends the process
+    at once (status 3), with the WAV file's lengths completed and no
+    temporary file left."""
+    looping_stop = 'emu.register_stop(function() print("stopping") while true do end end)\nprint("ready")\n'
+    looping_gc = ('emu.register_frame_done(function()\n'
+                  '  if not made and manager.machine.time:as_double() > 0.5 then made = true\n'
+                  '    setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+                  '    collectgarbage()\n'
+                  '  end\n'
+                  'end)\n')
+    # the signals, the script, the line after the first signal that shows
+    # the script loops, the status, the last signal's text
+    cases = [((signal.SIGTERM, signal.SIGINT), looping_stop, "stopping", CUT, "Caught Ctrl+C, scripts stopped"),
+             ((signal.SIGINT, signal.SIGINT), looping_stop, "stopping", CUT, "Caught Ctrl+C, scripts stopped"),
+             ((signal.SIGQUIT, signal.SIGQUIT), looping_stop, "stopping", CUT, "Caught Ctrl+break, scripts stopped"),
+             ((signal.SIGINT, signal.SIGINT, signal.SIGINT), looping_gc, "Caught Ctrl+C, scripts stopped", 3, "Caught Ctrl+C, exiting"),
+             ((signal.SIGTERM, signal.SIGQUIT, signal.SIGINT), looping_gc, "Caught Ctrl+break, scripts stopped", 3,
+              "Caught Ctrl+C, exiting")]
 
     def run(case):
-        first, second, text = case
-        name = "%s on the way out after %s" % (signal.Signals(second).name, signal.Signals(first).name)
+        signals, script, looping, expected, text = case
+        name = " then ".join(signal.Signals(sig).name for sig in signals) + (" on the way out" if expected == CUT else " in a finalizer")
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "loop.lua"), "w") as f:
-                f.write('emu.register_stop(function() print("stopping") while true do end end)\nprint("ready")\n')
-            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
-            reached = wait_for_line(proc, "ready", LIMIT)
-            if reached:
-                proc.send_signal(first)
-                reached = wait_for_line(proc, "stopping", LIMIT)
-            check(reached, "%s: the stop callback loops" % name)
+                f.write(script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua", "-wavwrite", "w.wav"])
+            reached = wait_for_line(proc, "ready" if expected == CUT else "finalizing", LIMIT)
+            # every signal but the last once the one before it is seen
+            for index, sig in enumerate(signals[:-1]):
+                if reached:
+                    proc.send_signal(sig)
+                    reached = wait_for_line(proc, looping if index == len(signals) - 2 else "exit requested", LIMIT)
+            check(reached, "%s: the script loops" % name)
             sent = time.monotonic()
-            status, output = terminate(proc, reached, LIMIT, second)
-            check(status == 3 and text in output,
-                  "%s: it ends the process with status 3, not %s: %s" % (name, status, output[-600:]))
+            status, output = terminate(proc, reached, LIMIT, signals[-1])
+            check(status == expected and text in output,
+                  "%s: it ends the process with status %d, not %s: %s" % (name, expected, status, output[-600:]))
             # before the exit's own interrupt could have ended the loop
             check(time.monotonic() - sent <= 1.0, "%s: the process ends at once" % name)
+            wav = os.path.join(folder, "w.wav")
+            check(wav_complete(wav), "%s: the WAV file's lengths are those of its length: %s" % (name, wav_sizes(wav)))
+            check(not temporary_files(folder), "%s: no temporary file is left: %s" % (name, temporary_files(folder)))
+            if expected == CUT:
+                check("[LUA ERROR] in execute_function: interrupted" in output and os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")),
+                      "%s: the stop callback is stopped and the configuration written: %s" % (name, output[-600:]))
     in_parallel(run, cases)
 
 

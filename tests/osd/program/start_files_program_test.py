@@ -66,14 +66,15 @@ def endless_files(program):
 def ini_at_the_bound(program):
     # an INI file of exactly the bound is applied whole (it sets the run's
     # length, so a run that ignored it would not end); one byte more is not
-    # applied at all
+    # applied at all.  The file is of long comment lines, or of the shortest
+    # (about two million of them, read in a moment as the few long ones are)
     bound = 4 * 1024 * 1024
     head = "seconds_to_run 1\n"
-    for size, applied in [(bound, True), (bound + 1, False)]:
+    for size, applied, filler in [(bound, True, "#" + "x" * 99 + "\n"), (bound + 1, False, "#" + "x" * 99 + "\n"),
+                                  (bound, True, "#\n"), (bound + 1, False, "#\n")]:
         with tempfile.TemporaryDirectory() as folder:
-            body = head
-            while len(body) + 101 <= size - 1:
-                body += "#" + "x" * 99 + "\n"
+            lines = (size - 1 - len(head)) // len(filler)
+            body = head + filler * lines
             body += "#" * (size - len(body) - 1) + "\n"
             assert len(body) == size
             with open(os.path.join(folder, "vorn.ini"), "w") as f:
@@ -84,7 +85,7 @@ def ini_at_the_bound(program):
                 status, output = done.returncode, done.stdout.decode(errors="replace")
             except subprocess.TimeoutExpired as expired:
                 status, output = None, (expired.output or b"").decode(errors="replace")
-            what = "a vorn.ini of %d bytes" % size
+            what = "a vorn.ini of %d bytes in lines of %d" % (size, len(filler))
             check(status == 0, "%s: the run ends, status %s: %s" % (what, status, output[-600:]))
             refused = "is longer than" in output
             check(refused != applied, "%s: %s: %s" % (what, "applied" if applied else "refused", output[-600:]))

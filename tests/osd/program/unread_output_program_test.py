@@ -1,33 +1,47 @@
 #!/usr/bin/env python3
-"""Outputs whose reader does not read, in the program itself: each file the
-NABU PC run writes (the WAV file, the printout, the debug log, the AVI and
-MNG movies) is a FIFO that nobody has open, or one that the test holds open
-without ever reading from it.  The run never
-waits for such a reader: it says what it could not write and why, and ends
-at its -seconds_to_run with status 0.  A FIFO whose reader keeps up gets
-what a regular file gets.
+"""Outputs to a pipe, in the program itself: each file the NABU PC run
+writes (the WAV file, the printout, the debug log, the AVI and MNG movies)
+is a FIFO, and so is standard output.
+
+- A reader that reads, however unevenly (it rests a second at a time, opens
+  a second late, or stands behind "(sleep 1; cat)"), gets every byte a
+  regular file gets: the emulation waits for it.
+- A reader that never reads, or a FIFO that nobody opens, loses the output
+  after the ten seconds the README names: one line says so, without an
+  internal code, and the run goes on to its end with status 0.
+- SIGTERM or Ctrl+C while the emulation waits for a reader (of the WAV file
+  or of standard output, where a script prints) ends the run in order at
+  once: status 0, the WAV file's lengths complete, the configuration saved.
+- -log naming a FIFO nobody opens is said with that reason and the run goes
+  on; -record is needed from the start and ends the run, with the reason.
 
 The printout comes from a program of the test's own that prints "A" without
-pause (some 20 KiB an emulated second), so that the pipe fills within
-seconds.
+pause, the sound and pictures from busy.npz.
 
 Usage: unread_output_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
 
-Every step waits for the program's end or for the reader's; the time limit
-only turns a hang into a failure.
+The readers' rests are the input; every step of the test itself waits for
+the program's end, a reader's, or a FIFO's filling, and the time limits only
+turn a hang into a failure.
 """
 
+import concurrent.futures
 import os
+import select
+import signal
+import stat
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import zipfile
 
 from program_test_support import check, finish, read_bytes, run_checks
 
-LIMIT = 60
+LIMIT = 120
+PATIENCE = 10  # seconds, as the README names them
 
 # segment 1, loaded at 0x140D: jr to 0x140F, di, strobe idle high; then for
 # ever: "A" into the printer latch, strobe low and high again, a pause of 8
@@ -36,49 +50,75 @@ PRINTING = bytes([0x18, 0x00, 0xF3, 0x3E, 0x04, 0xD3, 0x00,
                   0x3E, 0x41, 0xD3, 0xB0, 0xAF, 0xD3, 0x00, 0x3E, 0x04, 0xD3, 0x00,
                   0x06, 0x08, 0x10, 0xFE, 0x18, 0xEF])
 
-NO_READER = os.strerror(6)  # ENXIO: "No such device or address"
-BEHIND = "the reader does not keep up"
+NO_READER = "nobody opened it for reading within %d seconds" % PATIENCE
+IDLE = "its reader took nothing for %d seconds" % PATIENCE
+EXITING = "the program is exiting and nobody is reading it"
+
+# a script that prints a few KiB at every frame: standard output fills at
+# once where nobody reads it
+PRINTING_SCRIPT = 'emu.register_frame_done(function() for i = 1, 20 do print(string.rep("x", 200)) end end)\n'
 
 
-def run(program, folder, rompath, npz, extra, seconds="3"):
-    args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
-            "-noreadconfig", "-nothrottle", "-seconds_to_run", seconds] + extra
-    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+def command(program, rompath, npz, seconds, extra):
+    return [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-seconds_to_run", str(seconds)] + extra
+
+
+def run(args, folder, stdout=subprocess.PIPE):
+    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.STDOUT)
     return finish(proc, LIMIT)
 
 
 class held_unread:
-    """The FIFO open for reading, never read, until the block ends (none:
-    nothing is held)."""
+    """The FIFO open for reading, never read, until the block ends."""
 
     def __init__(self, path):
-        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK) if path else None
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        if self.fd is not None:
-            os.close(self.fd)
+        os.close(self.fd)
+
+
+def pipe_filled(write_fd, limit):
+    """Until the pipe has no room for a write, as its writer sees it through
+    a write end of the test's own: the program's writes then wait for room.
+    (The bytes held are no measure: a full pipe holds its writes in pages,
+    each filled only as far as its writes went.)"""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        if not select.select([], [write_fd], [], 0.01)[1]:
+            return True
+        time.sleep(0.01)
+    return False
 
 
 class reader:
-    """Reads the FIFO to its end on a thread of its own, from the moment the
-    program opens it; the bytes once the block ends."""
+    """Reads the FIFO to its end on a thread of its own: opened `late`
+    seconds after the block begins, resting `rest` seconds after every
+    `stretch` bytes; the bytes once the block ends."""
 
-    def __init__(self, path):
-        self.path = path
+    def __init__(self, path, late=0.0, stretch=None, rest=1.0):
+        self.path, self.late, self.stretch, self.rest = path, late, stretch, rest
         self.data = bytearray()
         self.thread = threading.Thread(target=self._read, daemon=True)
 
     def _read(self):
+        time.sleep(self.late)
         fd = os.open(self.path, os.O_RDONLY)
+        since = 0
         try:
             while True:
                 chunk = os.read(fd, 65536)
                 if not chunk:
                     return
                 self.data += chunk
+                since += len(chunk)
+                if self.stretch and since >= self.stretch:
+                    time.sleep(self.rest)
+                    since = 0
         finally:
             os.close(fd)
 
@@ -105,109 +145,348 @@ def ended(what, status, output):
     return check(status == 0, "%s: the run ends at its time with status 0, not %s: %s" % (what, status, output[-600:]))
 
 
-def wav_files(program, rompath, npz):
-    with tempfile.TemporaryDirectory() as folder:
-        fifo = os.path.join(folder, "w.wav")
-        os.mkfifo(fifo)
-
-        status, output = run(program, folder, rompath, npz, ["-wavwrite", "w.wav"])
-        if ended("WAV to a FIFO nobody opened", status, output):
-            check("Unable to create WAV file 'w.wav' (%s)" % NO_READER in output,
-                  "WAV to a FIFO nobody opened: the open's reason is said: %s" % output[-600:])
-
-        with held_unread(fifo):
-            status, output = run(program, folder, rompath, npz, ["-wavwrite", "w.wav"])
-        if ended("WAV to a FIFO nobody reads", status, output):
-            check(said_once(output, "WAV recording stopped") and BEHIND in output,
-                  "WAV to a FIFO nobody reads: the stop is said once, with its reason: %s" % output[-600:])
-
-        # a reader that keeps up: the samples of a regular file's run; the
-        # lengths, which a stream cannot have patched, are the largest
-        with reader(fifo) as streamed:
-            status, output = run(program, folder, rompath, npz, ["-wavwrite", "w.wav"])
-        ended("WAV to a FIFO that is read", status, output)
-        status, output = run(program, folder, rompath, npz, ["-wavwrite", "r.wav"])
-        ended("WAV to a regular file", status, output)
-        regular = read_bytes(os.path.join(folder, "r.wav")) or b""
-        data = bytes(streamed.data)
-        check(len(regular) > 44 + 65536 and data[44:] == regular[44:],
-              "WAV to a FIFO that is read: the regular file's %d sample bytes, not %d" % (len(regular) - 44, len(data) - 44))
-        check(data[:4] == b"RIFF" and struct.unpack_from("<I", data, 4)[0] == 0xFFFFFFFF
-              and data[36:40] == b"data" and struct.unpack_from("<I", data, 40)[0] == 0xFFFFFFFF - 36,
-              "WAV to a FIFO that is read: the stream's lengths are the largest: %r" % data[:44])
+def no_internal_code(what, output):
+    check("stream:" not in output and "generic:" not in output,
+          "%s: the reason is said without an internal code: %s" % (what, output[-600:]))
 
 
-def printouts(program, rompath):
-    with tempfile.TemporaryDirectory() as folder:
-        npz = os.path.join(folder, "print.npz")
-        with zipfile.ZipFile(npz, "w") as z:
-            z.writestr("000001.nabu", PRINTING)
-        fifo = os.path.join(folder, "p.txt")
-        os.mkfifo(fifo)
-        printer = ["-centronics", "printer", "-printout"]
-
-        # the printout is opened for reading too, so a FIFO nobody opened
-        # opens and fills as one nobody reads does
-        for what, holder in [("printout to a FIFO nobody opened", None), ("printout to a FIFO nobody reads", fifo)]:
-            with held_unread(holder):
-                status, output = run(program, folder, rompath, npz, printer + ["p.txt"], seconds="8")
-            if ended(what, status, output):
-                check(said_once(output, "cannot write to printout") and BEHIND in output,
-                      "%s: said once, with its reason: %s" % (what, output[-600:]))
-
-        with reader(fifo) as streamed:
-            status, output = run(program, folder, rompath, npz, printer + ["p.txt"], seconds="8")
-        ended("printout to a FIFO that is read", status, output)
-        check("cannot write" not in output, "printout to a FIFO that is read: no failure: %s" % output[-600:])
-        status, output = run(program, folder, rompath, npz, printer + ["r.txt"], seconds="8")
-        ended("printout to a regular file", status, output)
-        regular = read_bytes(os.path.join(folder, "r.txt")) or b""
-        check(len(regular) > 2 * 65536 and regular == b"A" * len(regular),
-              "printout to a regular file: more than two pipes' worth of \"A\", not %d bytes" % len(regular))
-        check(bytes(streamed.data) == regular,
-              "printout to a FIFO that is read: the regular file's %d bytes, not %d" % (len(regular), len(streamed.data)))
+def wav_lengths(data):
+    return struct.unpack_from("<I", data, 4)[0], struct.unpack_from("<I", data, 40)[0]
 
 
-def debug_logs(program, rompath, npz):
-    with tempfile.TemporaryDirectory() as folder:
-        # each line gives some 30 bytes of log: a few pipes' worth in all
-        with open(os.path.join(folder, "cmds.txt"), "w") as f:
-            f.write("print 12345678\n" * 20000 + "g\n")
-        fifo = os.path.join(folder, "debug.log")
-        os.mkfifo(fifo)
-        debug = ["-debug", "-debugscript", "cmds.txt", "-debuglog"]
+class outputs:
+    def __init__(self, program, rompath, npz):
+        self.program, self.rompath, self.npz = program, rompath, npz
+        self.busy = os.path.join(os.path.dirname(npz), "busy.npz")
 
-        status, output = run(program, folder, rompath, npz, debug, seconds="1")
-        if ended("debug log to a FIFO nobody opened", status, output):
-            check("Unable to open debug.log (%s)" % NO_READER in output,
-                  "debug log to a FIFO nobody opened: the open's reason is said: %s" % output[-600:])
+    def vorn(self, seconds, extra, npz=None):
+        return command(self.program, self.rompath, npz or self.busy, seconds, extra)
 
-        with held_unread(fifo):
-            status, output = run(program, folder, rompath, npz, debug, seconds="1")
-        if ended("debug log to a FIFO nobody reads", status, output):
-            check(said_once(output, "Error writing debug.log (%s)" % BEHIND),
-                  "debug log to a FIFO nobody reads: said once, with its reason: %s" % output[-600:])
+    # each case below runs in a folder of its own and may run beside the others
 
+    def regular(self, seconds, extra, name, npz=None):
+        """What a run of the same length writes to a regular file."""
+        with tempfile.TemporaryDirectory() as folder:
+            status, output = run(self.vorn(seconds, extra + [name], npz), folder)
+            ended("%s to a regular file" % extra[-1], status, output)
+            return read_bytes(os.path.join(folder, name)) or b""
 
-def movies(program, rompath, npz):
-    for option, name in [("-aviwrite", "m.avi"), ("-mngwrite", "m.mng")]:
+    def streamed(self, seconds, extra, name, npz=None, **reading):
+        """What a reader of a FIFO gets, read as `reading` says; the run's
+        output."""
         with tempfile.TemporaryDirectory() as folder:
             fifo = os.path.join(folder, name)
             os.mkfifo(fifo)
-            with held_unread(fifo):
-                status, output = run(program, folder, rompath, npz, [option, fifo])
+            with reader(fifo, **reading) as got:
+                status, output = run(self.vorn(seconds, extra + [fifo], npz), folder)
+            ended("%s to a FIFO read %r" % (extra[-1], reading), status, output)
+            return bytes(got.data), output
+
+    def unread(self, seconds, extra, name, npz=None, opened=True, extra_after=None):
+        """A FIFO held open and never read (or never opened): the run's
+        status and output, and how long it took.  The FIFO's path ends the
+        options, or, with extra_after, the FIFO has the name the program
+        gives the file and extra_after ends them."""
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, name)
+            os.mkfifo(fifo)
+            args = self.vorn(seconds, extra + (extra_after if extra_after is not None else [fifo]), npz)
+            start = time.monotonic()
+            if opened:
+                with held_unread(fifo):
+                    status, output = run(args, folder)
+            else:
+                status, output = run(args, folder)
+            took = time.monotonic() - start
+            # the FIFO is the user's own: it is neither removed nor replaced
+            check(os.path.exists(fifo) and stat.S_ISFIFO(os.stat(fifo).st_mode),
+                  "%s to a FIFO nobody %s: the FIFO is left as it was" % (" ".join(extra + (extra_after or [])), "reads" if opened else "opens"))
+            return status, output, took
+
+
+# Each *_cases function makes its regular file's reference first (a run of
+# a fraction of a second) and gives back its cases, each a run in a folder of
+# its own.  The cases spend their time waiting for a reader's rests or its
+# patience, so main runs all of them side by side.
+
+def wav_cases(o):
+    seconds = 20
+    regular = o.regular(seconds, ["-wavwrite"], "r.wav")
+    check(len(regular) == 44 + seconds * 48000 * 4 and wav_lengths(regular) == (len(regular) - 8, len(regular) - 44),
+          "WAV to a regular file: 20 s of 48 kHz stereo, sized at close: %d bytes, lengths %r" % (len(regular), wav_lengths(regular or bytes(44))))
+
+    def same_samples(what, data):
+        # the stream's lengths, which cannot be patched, say "to its end"
+        check(len(data) >= len(regular) and data[44:len(regular)] == regular[44:],
+              "%s: the regular file's %d sample bytes, not %d" % (what, len(regular) - 44, len(data) - 44))
+        check(data[:4] == b"RIFF" and wav_lengths(data) == (0xFFFFFFFF, 0xFFFFFFFF - 36),
+              "%s: the stream's lengths are the largest: %r" % (what, data[:44]))
+
+    def streamed(what, reading):
+        data, output = o.streamed(seconds, ["-wavwrite"], "w.wav", **reading)
+        same_samples(what, data)
+        check("WAV recording stopped" not in output and "Unable" not in output, "%s: no failure: %s" % (what, output[-600:]))
+
+    def to_standard_output():
+        # standard output itself, into a reader that starts a second late;
+        # the program's own lines go to standard error
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "out.wav")
+            shell = " ".join("'%s'" % a for a in o.vorn(seconds, ["-wavwrite", "/dev/stdout"])) + " 2>err.txt | (sleep 1; cat > out.wav)"
+            proc = subprocess.Popen(["sh", "-c", shell], cwd=folder, stdin=subprocess.DEVNULL)
+            proc.wait(LIMIT)
+            same_samples("WAV to /dev/stdout into (sleep 1; cat)", read_bytes(out) or b"")
+
+    def unread():
+        status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav")
+        if ended("WAV to a FIFO nobody reads", status, output):
+            check(said_once(output, "WAV recording stopped (%s)" % IDLE),
+                  "WAV to a FIFO nobody reads: the stop is said once, with its reason: %s" % output[-600:])
+            check(took >= PATIENCE, "WAV to a FIFO nobody reads: given up after the patience, not after %.1f s" % took)
+        no_internal_code("WAV to a FIFO nobody reads", output)
+
+    def unopened():
+        status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav", opened=False)
+        if ended("WAV to a FIFO nobody opens", status, output):
+            check(said_once(output, "Unable to create WAV file") and NO_READER in output,
+                  "WAV to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+            check(took >= PATIENCE, "WAV to a FIFO nobody opens: waited out the patience, not %.1f s" % took)
+
+    return [lambda: streamed("WAV to a reader resting 1 s after every 400 KB", dict(stretch=400000)),
+            lambda: streamed("WAV to a reader opening 1 s late", dict(late=1.0)),
+            to_standard_output, unread, unopened]
+
+
+def signal_while_waiting(o, sig, case):
+    """SIGTERM or Ctrl+C while the emulation waits for a reader that takes
+    nothing: the WAV file's own FIFO, or standard output where a script
+    prints into a pipe nobody reads (the WAV file is then a regular one)."""
+    what = "%s while waiting for %s" % (signal.Signals(sig).name, case)
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "print.lua"), "w") as f:
+            f.write(PRINTING_SCRIPT)
+        fifo = os.path.join(folder, "w.wav")
+        # the test keeps a write end of its own, to see when the pipe is full
+        if case == "the WAV file's reader":
+            os.mkfifo(fifo)
+            held = held_unread(fifo)
+            ends = [held.fd, os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)]
+            stdout = subprocess.DEVNULL
+            extra = ["-wavwrite", fifo]
+        else:
+            held = None
+            ends = list(os.pipe())
+            stdout = ends[1]
+            extra = ["-wavwrite", "r.wav", "-autoboot_script", "print.lua"]
+        with open(os.path.join(folder, "err.txt"), "wb") as err:
+            proc = subprocess.Popen(o.vorn(60, extra), cwd=folder, stdin=subprocess.DEVNULL, stdout=stdout, stderr=err)
+        try:
+            if check(pipe_filled(ends[1], LIMIT), "%s: the pipe fills" % what):
+                sent = time.monotonic()
+                proc.send_signal(sig)
+                status = proc.wait(LIMIT)
+                took = time.monotonic() - sent
+                check(status == 0, "%s: ends in order with status 0, not %s" % (what, status))
+                check(took < EXIT_AT_ONCE, "%s: ends at once, not after %.1f s" % (what, took))
+            else:
+                proc.kill()
+                proc.wait()
+        finally:
+            for end in ends:
+                os.close(end)
+        output = (read_bytes(os.path.join(folder, "err.txt")) or b"").decode(errors="replace")
+        check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is saved: %s" % (what, output[-600:]))
+        if held is None:
+            wav = read_bytes(os.path.join(folder, "r.wav")) or bytes(44)
+            check(len(wav) > 44 and wav_lengths(wav) == (len(wav) - 8, len(wav) - 44),
+                  "%s: the WAV file's lengths are complete: %d bytes, %r" % (what, len(wav), wav_lengths(wav)))
+        else:
+            check(said_once(output, "WAV recording stopped (%s)" % EXITING),
+                  "%s: the stop is said once, with its reason: %s" % (what, output[-600:]))
+
+
+# well inside the exit's first bound (1.5 s): nothing waited out a reader's
+# patience or the forced end
+EXIT_AT_ONCE = 1.5
+
+
+def printout_cases(o, shared):
+    npz = os.path.join(shared, "print.npz")
+    with zipfile.ZipFile(npz, "w") as z:
+        z.writestr("000001.nabu", PRINTING)
+    printer = ["-centronics", "printer", "-printout"]
+    seconds = 8
+
+    reference = o.regular(seconds, printer, "r.txt", npz)
+    check(len(reference) > 2 * 65536 and reference == b"A" * len(reference),
+          "printout to a regular file: more than two pipes' worth of \"A\", not %d bytes" % len(reference))
+
+    def streamed(what, reading):
+        data, output = o.streamed(seconds, printer, "p.txt", npz, **reading)
+        check(data == reference, "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+        check("cannot write" not in output, "%s: no failure: %s" % (what, output[-600:]))
+
+    # the printout is opened for reading too, so a FIFO nobody opened
+    # opens and fills as one nobody reads does
+    def unread(what, opened):
+        status, output, took = o.unread(seconds, printer, "p.txt", npz, opened=opened)
+        if ended(what, status, output):
+            check(said_once(output, "cannot write to printout") and IDLE in output,
+                  "%s: said once, with its reason: %s" % (what, output[-600:]))
+        no_internal_code(what, output)
+
+    return [lambda: streamed("printout to a reader resting 1 s after every 64 KiB", dict(stretch=65536)),
+            lambda: streamed("printout to a reader opening 1 s late", dict(late=1.0)),
+            lambda: unread("printout to a FIFO nobody reads", True),
+            lambda: unread("printout to a FIFO nobody opens", False)]
+
+
+def debug_log_cases(o, shared):
+    # each line gives some 30 bytes of log: many pipes' worth in all
+    script = os.path.join(shared, "cmds.txt")
+    with open(script, "w") as f:
+        f.write("print 12345678\n" * 20000 + "g\n")
+    debug = ["-debug", "-debugscript", script, "-debuglog"]
+
+    def logged(reading=None, opened=None):
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "debug.log")
+            args = o.vorn(1, debug, o.npz)
+            if reading is None and opened is None:
+                status, output = run(args, folder)
+                ended("debug log to a regular file", status, output)
+                return read_bytes(fifo) or b"", output, status
+            os.mkfifo(fifo)
+            if reading is not None:
+                with reader(fifo, **reading) as got:
+                    status, output = run(args, folder)
+                return bytes(got.data), output, status
+            if opened:
+                with held_unread(fifo):
+                    status, output = run(args, folder)
+            else:
+                status, output = run(args, folder)
+            return b"", output, status
+
+    reference, _, _ = logged()
+    check(len(reference) > 4 * 65536, "debug log to a regular file: many pipes' worth, not %d bytes" % len(reference))
+
+    def streamed(what, reading):
+        data, output, status = logged(reading=reading)
+        ended(what, status, output)
+        check(data == reference, "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+
+    def unread():
+        data, output, status = logged(opened=True)
+        if ended("debug log to a FIFO nobody reads", status, output):
+            check(said_once(output, "Error writing debug.log (%s)" % IDLE),
+                  "debug log to a FIFO nobody reads: said once, with its reason: %s" % output[-600:])
+
+    def unopened():
+        data, output, status = logged(opened=False)
+        if ended("debug log to a FIFO nobody opens", status, output):
+            check(said_once(output, "Unable to open debug.log (%s)" % NO_READER),
+                  "debug log to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+
+    return [lambda: streamed("debug log to a reader resting 1 s after every 200 KB", dict(stretch=200000)),
+            lambda: streamed("debug log to a reader opening 1 s late", dict(late=1.0)),
+            unread, unopened]
+
+
+def movie_cases(o):
+    cases = []
+    # an AVI frame is some 800 KB: 1 s of it rests every 16 MB, 3 s of MNG
+    # every 400 KB
+    for option, name, seconds, stretch in [("-aviwrite", "m.avi", 1, 16 << 20), ("-mngwrite", "m.mng", 3, 400000)]:
+        with tempfile.TemporaryDirectory() as folder:
+            status, output = run(o.vorn(seconds, [option, os.path.join(folder, name)]), folder)
+            ended("%s to a regular file" % option, status, output)
+            reference = read_bytes(os.path.join(folder, name)) or b""
+
+        def streamed(option=option, name=name, seconds=seconds, stretch=stretch, reference=reference):
+            what = "%s to a reader resting 1 s after every %d bytes" % (option, stretch)
+            data, output = o.streamed(seconds, [option], name, stretch=stretch)
+            check("Error recording movie" not in output, "%s: no failure: %s" % (what, output[-600:]))
+            if option == "-mngwrite":
+                check(len(reference) > 65536 and data == reference,
+                      "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+            else:
+                # the counts and lengths an AVI's header gets at its end
+                # cannot reach a stream; everything from its movie data on does
+                movi = reference.find(b"movi")
+                check(movi > 0 and len(data) == len(reference) and data[movi:] == reference[movi:],
+                      "%s: the regular file's %d bytes from its movie data on, not %d" % (what, len(reference), len(data)))
+
+        def unread(option=option, name=name, seconds=seconds):
+            status, output, took = o.unread(seconds, [option], name)
             what = "%s to a FIFO nobody reads" % option
             if ended(what, status, output):
-                check(said_once(output, "Error recording movie") and BEHIND in output,
+                check(said_once(output, "Error recording movie") and IDLE in output,
                       "%s: said once, with its reason: %s" % (what, output[-600:]))
+            no_internal_code(what, output)
+
+        def unopened(option=option, name=name, seconds=seconds):
+            status, output, took = o.unread(seconds, [option], name, opened=False)
+            what = "%s to a FIFO nobody opens" % option
+            if ended(what, status, output):
+                check(said_once(output, "Error creating movie (%s)" % NO_READER),
+                      "%s: said once, with its reason: %s" % (what, output[-600:]))
+            no_internal_code(what, output)
+
+        cases += [streamed, unread, unopened]
+    return cases
+
+
+def log_and_record_cases(o):
+    def unopened_log():
+        # the machine's log is an output like the debugger's: one nobody
+        # opens is said with the reason, and the run goes on without it
+        status, output, took = o.unread(1, [], "error.log", o.npz, opened=False, extra_after=["-log"])
+        if ended("-log to a FIFO nobody opens", status, output):
+            check(said_once(output, "Unable to open error.log (%s)" % NO_READER),
+                  "-log to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+        no_internal_code("-log to a FIFO nobody opens", output)
+
+    def unopened_record():
+        # an input recording is needed from the start: one nobody opens is
+        # a fatal error that says why
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "inp"))
+            os.mkfifo(os.path.join(folder, "inp", "f.inp"))
+            status, output = run(o.vorn(1, ["-record", "f.inp"], o.npz), folder)
+            check(status not in (0, None) and "Fatal error" in output and NO_READER in output,
+                  "-record to a FIFO nobody opens: fatal, with the reason: %s %s" % (status, output[-600:]))
+            no_internal_code("-record to a FIFO nobody opens", output)
+
+    def late_log():
+        # a reader that comes a second late gets the log
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "error.log")
+            os.mkfifo(fifo)
+            with reader(fifo, late=1.0):
+                status, output = run(o.vorn(1, ["-log"], o.npz), folder)
+            ended("-log to a reader opening 1 s late", status, output)
+            check("error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
+
+    return [unopened_log, unopened_record, late_log]
 
 
 def main():
     program, rompath, npz = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    wav_files(program, rompath, npz)
-    printouts(program, rompath)
-    debug_logs(program, rompath, npz)
-    movies(program, rompath, npz)
+    o = outputs(program, rompath, npz)
+    with tempfile.TemporaryDirectory() as shared:
+        makers = [lambda: wav_cases(o), lambda: printout_cases(o, shared), lambda: debug_log_cases(o, shared),
+                  lambda: movie_cases(o), lambda: log_and_record_cases(o)]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(makers)) as pool:
+            cases = [case for made in pool.map(lambda make: make(), makers) for case in made]
+        # a signal and a waiting write meet in several runs each
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            for case in ("the WAV file's reader", "standard output's reader"):
+                for _ in range(3):
+                    cases.append(lambda sig=sig, case=case: signal_while_waiting(o, sig, case))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as pool:
+            for done in [pool.submit(case) for case in cases]:
+                done.result()
 
 
 if __name__ == "__main__":

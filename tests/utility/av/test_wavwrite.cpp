@@ -128,13 +128,35 @@ TEST_F(wav_test, RefusedAndFailedWrites)
 	EXPECT_EQ(44U, le32(d, 4));
 }
 
-TEST_F(wav_test, FifoIsWrittenAsAStreamAndOneNobodyReadsIsRefused)
+TEST_F(wav_test, FailedWritesLeaveWholeFramesOrNoFile)
+{
+	// a file that cannot take its header is no WAV file and is not left
+	{
+		vorn_test::file_size_limit const limit(20);
+		EXPECT_FALSE(util::create_wav_file(m_path, 48000, 2, m_error));
+	}
+	EXPECT_EQ(std::errc::file_too_large, m_error);
+	EXPECT_FALSE(fs::exists(m_path));
+
+	// one that stops amid a frame keeps its whole frames: 10 of them and
+	// half of the eleventh reached it, and the lengths and the file say 10
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2, m_error);
+	ASSERT_TRUE(wav);
+	std::vector<s16> samples(64, 5);
+	{
+		vorn_test::file_size_limit const limit(44 + 10 * 4 + 2);
+		EXPECT_EQ(std::errc::file_too_large, util::wav_add_samples(*wav, samples.data(), 64));
+		EXPECT_EQ(std::errc::file_too_large, util::wav_close(std::move(wav)));
+	}
+	std::vector<u8> const d = read_all(m_path);
+	ASSERT_EQ(44U + 40U, d.size());
+	EXPECT_EQ(40U, le32(d, 40));
+	EXPECT_EQ(76U, le32(d, 4));
+}
+
+TEST_F(wav_test, FifoIsWrittenAsAStream)
 {
 	ASSERT_EQ(0, ::mkfifo(m_path.c_str(), 0600));
-
-	// nobody reads: refused at once, not waited for
-	EXPECT_FALSE(util::create_wav_file(m_path, 48000, 2, m_error));
-	EXPECT_EQ(std::errc::no_such_device_or_address, m_error);
 
 	// with a reader: the lengths say "as long as it goes" from the start,
 	// and the close adds nothing behind the samples

@@ -128,6 +128,15 @@ TEST_F(NabuPCDebugScript, APointWhoseActionClearsItStopsOnceAndTheFileGoesOn)
 			{ ">g", "Watchpoint 1 cleared", "after", "Stopped at breakpoint 1", ">print b@c00f", "0" } },
 		{ "bp 0c,1,{bpclear 1; printf \"after\"; g}\nbp 11\ng\nprint b@c00f\n",
 			{ ">g", "Breakpoint 1 cleared", "after", "Stopped at breakpoint 2", ">print b@c00f", "0" } },
+		// an error after the clear (one only running finds: an unknown
+		// command is refused when the point is set) echoes the action as
+		// it was given
+		{ "bp 0c,1,{bpclear 1; do 1/0}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Breakpoint 1 cleared", ">bpclear 1; do 1/0", " ^", "error in assignment expression: divide by zero",
+				"Stopped at breakpoint 1", ">print pc", "C" } },
+		{ "wp c004,1,w,1,{wpclear 1; do 1/0}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Watchpoint 1 cleared", ">wpclear 1; do 1/0", " ^", "error in assignment expression: divide by zero",
+				"Stopped at watchpoint 1 writing 00 to C004 (PC=000C)", ">print pc", "E" } },
 	};
 	for (one_shot const &c : cases)
 	{
@@ -186,6 +195,20 @@ TEST_F(NabuPCDebugScript, GoTargetsStepOverAndInstructionCounts)
 
 	result const counted = run("gni 3\nprint pc\n");
 	expect_sequence(counted.console, { ">gni 3", "Stopped at temporary breakpoint 7 on CPU ':maincpu'", ">print pc", "7" });
+}
+
+TEST_F(NabuPCDebugScript, RunningFreeKeepsTheHistoryUpToTheBreakpoint)
+{
+	// from the first stop to the breakpoint after the clear loop the hook
+	// has nothing to stop at but 0011: the history still holds each
+	// instruction run, the loop's last round last
+	result const r = run("bp 11\ng\nhistory\n");
+	expect_sequence(r.console, { ">g", "Stopped at breakpoint 1", ">history" });
+	expect_sequence(r.console, { "000C: ld   (hl),$00", "000E: inc  hl", "000F: djnz $000C", "0011: ld   a,$01" });
+	size_t rounds = 0;
+	for (size_t at = r.console.find("000E: inc  hl"); at != std::string::npos; at = r.console.find("000E: inc  hl", at + 1))
+		rounds++;
+	EXPECT_EQ(16u, rounds) << r.console;
 }
 
 TEST_F(NabuPCDebugScript, ErrorsAreShownUnderTheLine)

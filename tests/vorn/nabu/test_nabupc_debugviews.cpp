@@ -268,6 +268,29 @@ TEST_F(nabupc_debugviews_test, ABreakpointEnabledByAClickStopsTheMachine)
 	EXPECT_EQ((std::vector<offs_t>{ 0x0000, 0x0007 }), record.pcs);
 }
 
+TEST_F(nabupc_debugviews_test, TrackingMarksEveryInstructionTheRunningMachineReaches)
+{
+	// the machine runs free from 0000 to the go target 0011, through the
+	// clear loop: the first byte of each instruction it ran is marked, the
+	// bytes inside one are not
+	device_debug &debug = *cpu().debug();
+	debug.set_track_pc(true);
+	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {}, [] (stop_record &record)
+	{
+		if (record.pcs.size() == 1)
+			record.cpu->go(0x0011);
+	} };
+	make(DVT_STATE, record_stop, &record);
+	machine->debugger().request_break();
+	for (int slices = 0; slices < 100 && record.pcs.size() < 2; slices++)
+		machine->scheduler().run_timeslice();
+	ASSERT_EQ((std::vector<offs_t>{ 0x0000, 0x0011 }), record.pcs);
+	for (offs_t pc : { 0x0000, 0x0001, 0x0004, 0x0007, 0x000a, 0x000c, 0x000e, 0x000f, 0x0011 })
+		EXPECT_TRUE(debug.pc_visited(pc)) << pc;
+	for (offs_t pc : { 0x0002, 0x0003, 0x0005, 0x0006, 0x0008, 0x000b, 0x000d, 0x0010, 0x0012 })
+		EXPECT_FALSE(debug.pc_visited(pc)) << pc;
+}
+
 TEST_F(nabupc_debugviews_test, ConsoleViewFollowsTheTailAndHoldsWhenScrolledUp)
 {
 	text_buffer &buffer = *machine->debugger().console().get_console_textbuf();

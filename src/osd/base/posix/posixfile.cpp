@@ -2,6 +2,7 @@
 // FIFOs and device nodes as streams, and the opening of every kind of host
 // file by path.
 
+#include "osdentry.h"
 #include "osdfile.h"
 #include "osdlib.h"
 #include "osdsocket.h"
@@ -132,21 +133,24 @@ public:
 
 private:
 	// A stream's descriptor never blocks: what the reader has no room for
-	// yet waits for room, but only for OSD_STREAM_WRITE_PATIENCE in all.  A
-	// reader that lets the pipe stay full longer (or holds it open without
-	// reading) loses the stream: it is closed, so that the reader sees its
-	// end, and the machine goes on without it.
+	// yet waits for room for as long as the reader goes on taking something
+	// within OSD_STREAM_READER_PATIENCE, so that a reader that pauses, starts
+	// late or is slowed by a loaded host gets every byte.  A reader that
+	// takes nothing for that long loses the stream: it is closed, so that
+	// the reader sees its end, and the machine goes on without it.  Once an
+	// exit is under way the write takes what fits and waits no more.
 	std::error_condition write_stream(const char *src, std::uint32_t length, std::uint32_t &actual) noexcept
 	{
 		if (m_fd < 0)
 			return m_failure;
-		auto const deadline = std::chrono::steady_clock::now() + OSD_STREAM_WRITE_PATIENCE;
+		auto deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
 		while (actual < length)
 		{
 			ssize_t const done = ::write(m_fd, src + actual, length - actual);
 			if (done > 0)
 			{
 				actual += std::uint32_t(done);
+				deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
 				continue;
 			}
 			if (done == 0)
@@ -156,12 +160,15 @@ private:
 			if (errno != EAGAIN && errno != EWOULDBLOCK)
 				return osd_posix::last_error();
 
-			auto const left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-			if (left.count() <= 0)
-				return give_up(osd_reader_behind_error());
-			pollfd pfd{ m_fd, POLLOUT, 0 };
-			if ((::poll(&pfd, 1, int(left.count())) < 0) && (errno != EINTR))
-				return give_up(osd_posix::last_error());
+			switch (osd_posix::wait_for_room(m_fd, deadline))
+			{
+			case osd_posix::room_wait::READY:
+				break;
+			case osd_posix::room_wait::EXITING:
+				return give_up(osd_stream_error(osd_stream_fault::EXITING));
+			case osd_posix::room_wait::TIMED_OUT:
+				return give_up(osd_stream_error(osd_stream_fault::READER_IDLE));
+			}
 		}
 		return std::error_condition();
 	}
@@ -210,7 +217,64 @@ bool is_pipe_path(std::string_view path) noexcept
 	return path.substr(0, OSD_PIPE_PREFIX.size()) == OSD_PIPE_PREFIX;
 }
 
+// Opens a path, waiting for the reader of a FIFO opened only for writing:
+// the host refuses such an open while nobody reads ("No such device or
+// address"), so it is tried again every hundredth of a second for
+// OSD_STREAM_READER_PATIENCE, and no longer once an exit is under way.
+int open_for_reader(std::string const &name, int flags, std::error_condition &err) noexcept
+{
+	auto const deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+	for (;;)
+	{
+		int const fd = ::open(name.c_str(), flags, 0666);
+		if (fd >= 0)
+			return fd;
+		if (errno == EINTR)
+			continue;
+		err = osd_posix::last_error();
+		if ((errno != ENXIO) || ((flags & O_ACCMODE) != O_WRONLY))
+			return -1;
+		struct stat st;
+		if ((::stat(name.c_str(), &st) < 0) || !S_ISFIFO(st.st_mode))
+			return -1;
+		if (osd_exit_underway())
+		{
+			err = osd_stream_error(osd_stream_fault::EXITING);
+			return -1;
+		}
+		if (std::chrono::steady_clock::now() >= deadline)
+		{
+			err = osd_stream_error(osd_stream_fault::NO_READER);
+			return -1;
+		}
+		::poll(nullptr, 0, 10);
+	}
+}
+
 } // anonymous namespace
+
+
+osd_posix::room_wait osd_posix::wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept
+{
+	constexpr std::chrono::milliseconds STEP{ 100 };
+	for (;;)
+	{
+		if (osd_exit_underway())
+			return room_wait::EXITING;
+		auto const now = std::chrono::steady_clock::now();
+		if (now >= deadline)
+			return room_wait::TIMED_OUT;
+		auto wait = STEP;
+		if (deadline - now < STEP)
+			wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+		pollfd pfd{ fd, POLLOUT, 0 };
+		int const ready = ::poll(&pfd, 1, int(wait.count()));
+		if (ready > 0)
+			return room_wait::READY; // room, or a failure the write reports
+		if ((ready < 0) && (errno != EINTR))
+			return room_wait::READY;
+	}
+}
 
 
 bool osd_is_stream_path(std::string_view path) noexcept
@@ -298,21 +362,17 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		if (name.find('\0') != std::string::npos)
 			return std::error_condition(std::errc::invalid_argument);
 
-		int fd;
-		do
-			fd = ::open(name.c_str(), flags, 0666);
-		while (fd < 0 && errno == EINTR);
+		std::error_condition openerr;
+		int fd = open_for_reader(name, flags, openerr);
 		if (fd < 0 && errno == ENOENT && (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
 		{
 			std::error_condition const err = create_parent_folders(name);
 			if (err)
 				return err;
-			do
-				fd = ::open(name.c_str(), flags, 0666);
-			while (fd < 0 && errno == EINTR);
+			fd = open_for_reader(name, flags, openerr);
 		}
 		if (fd < 0)
-			return osd_posix::last_error();
+			return openerr;
 
 		struct stat st;
 		if (::fstat(fd, &st) < 0)
@@ -328,7 +388,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		}
 
 		// a stream stays non-blocking: reads take what is waiting, writes
-		// wait for room only as long as a reader that keeps up needs
+		// wait for room as long as the reader goes on reading
 		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
 		std::uint64_t size = 0;
 		if (S_ISREG(st.st_mode))

@@ -4,6 +4,7 @@
 #include "osdfile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ std::error_condition open_pipe(std::string_view name, std::uint32_t openflags, o
 
 // The Unix socket path of a pipe name.
 std::error_condition pipe_socket_path(std::string_view name, std::string &path) noexcept;
+
+// What a wait for a descriptor to take a write ended with.
+enum class room_wait { READY, EXITING, TIMED_OUT };
+
+// Waits until a descriptor can take a write (or has failed, which the write
+// then says), in steps of a tenth of a second that give way to an exit
+// request: once an exit is under way, nothing waits for a reader any more.
+// The deadline bounds the wait; time_point::max() waits for as long as the
+// reader takes.
+room_wait wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept;
 
 // Result of the last failed host call.
 inline std::error_condition last_error() noexcept { return osd_errno_condition(errno); }

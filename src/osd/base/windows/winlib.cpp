@@ -188,6 +188,17 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept
 	return stream && ::_isatty(::_fileno(stream));
 }
 
+void osd_console_streams_give_way() noexcept
+{
+	// the console streams are written as they are
+}
+
+void osd_write_error_at_once(std::string_view text) noexcept
+{
+	std::fwrite(text.data(), 1, text.size(), stderr);
+	std::fflush(stderr);
+}
+
 void *osd_reserve_zeroed_memory(std::size_t size) noexcept
 {
 	// committed pages take physical memory only once touched

@@ -57,7 +57,7 @@ int main()
 		// the box thread is done before its queue goes
 		winui_output_error::finish();
 	}
-	osd_end_program();
+	result = osd_end_program(result);
 	std::fflush(stdout);
 	std::fflush(stderr);
 	return result;

@@ -106,7 +106,7 @@ TEST_F(LuaOnNabuPC, PauseHoldsEmulatedTimeAndAnUnknownSystemIsIgnored)
 	EXPECT_EQ("start\t1\npause\npaused\ttrue\npaused\ttrue\npaused\ttrue\nresume\nrunning\ttrue\nstop\ttrue\n", m_folder.read("out"));
 }
 
-TEST_F(LuaOnNabuPC, AFailingFrameFunctionPrintsEachFrameAndTheNextStillRuns)
+TEST_F(LuaOnNabuPC, AFailingFrameFunctionIsSaidOnceThenCountedAndTheNextStillRuns)
 {
 	m_folder.write("boot.lua", recorder() +
 			"local frames = 0\n"
@@ -119,8 +119,13 @@ TEST_F(LuaOnNabuPC, AFailingFrameFunctionPrintsEachFrameAndTheNextStillRuns)
 	ASSERT_EQ(1U, out.size());
 	int const frames = std::stoi(out[0]);
 	EXPECT_GT(frames, 30);
-	std::string expected;
-	for (int i = 0; i < frames; ++i)
-		expected += "[LUA ERROR] in execute_function: \n";
-	EXPECT_EQ(expected, result.error);
+	// the first error, then the number of the others as the machine ends,
+	// with the place of the function (boot.lua, line 3, after the recorder's
+	// line and the count's)
+	std::vector<std::string> const errors = lines(result.error);
+	ASSERT_EQ(2U, errors.size()) << result.error;
+	EXPECT_EQ("[LUA ERROR] in execute_function: ", errors[0]);
+	std::string const count = ":3>: " + std::to_string(frames - 1) + " more errors after the first";
+	EXPECT_TRUE(errors[1].starts_with("[LUA ERROR] in execute_function: function <")) << errors[1];
+	EXPECT_TRUE(errors[1].ends_with("boot.lua" + count)) << errors[1];
 }
