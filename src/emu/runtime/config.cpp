@@ -347,7 +347,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		file.delete_when_closed(true);
 		bool const built = write_document(file, type);
 		util::core_file &written = file;
-		std::error_condition err = written.text_write_error();
+		err = written.text_write_error();
 		if (!err)
 			err = written.flush();
 		if (err)
