@@ -853,7 +853,7 @@ void debugger_commands::cmd_snap(parameter_list const &params)
 	file.close();
 	if (written_err)
 	{
-		m_console.print_formatted("Error writing file '%s' (%s)\n", written, written_err.message());
+		m_console.print_formatted("Error writing file '%s' (%s)\n", written, osd_error_text(written_err));
 		return;
 	}
 	m_console.print_formatted("Saved screen #%d snapshot as '%s'\n", int(scrnum), written);

@@ -745,8 +745,10 @@ std::error_condition video_manager::expand_snapshot_name(emu_file &file, std::st
 		for (u32 index = 0; ; index++)
 		{
 			name = candidate(index);
+			// a folder that is a plain file has no names at all: the file
+			// is created there and fails with the reason
 			std::error_condition const err = file.open(name);
-			if (err == std::errc::no_such_file_or_directory)
+			if ((err == std::errc::no_such_file_or_directory) || (err == std::errc::not_a_directory))
 				break;
 			if (!err)
 				failures = 0;
@@ -889,7 +891,7 @@ void video_manager::write_snapshot_file(screen_device *screen)
 	char const *const folder = m_machine.options().snapshot_directory();
 	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	if (std::error_condition const err = expand_snapshot_name(file, "png"))
-		osd_print_error("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", err.message());
+		osd_print_error("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 	else
 		write_snapshot_png(screen, file);
 }

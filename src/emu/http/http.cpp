@@ -296,6 +296,33 @@ void serve_file(std::string const &root, std::shared_ptr<engine_response> const 
 	response->write_body(contents);
 }
 
+// What a route the core serves answers while nothing serves it: between
+// two machines, and before the first has started, the route is the
+// server's and is for the moment unavailable; the file server never sees
+// its requests.
+void answer_unavailable(std::shared_ptr<engine_response> const &response)
+{
+	response->set_type("text/plain");
+	response->set_status(503);
+	response->write_body("No machine is running");
+}
+
+// Under the server's route mutex: the pattern's GET entry, replacing any
+// earlier one.
+void set_route(webpp::http_server &server, std::string const &pattern, webpp::http_server::handler answer)
+{
+	route_token_list keys;
+	std::regex expression = compile_route(pattern, keys);
+	auto &methods = server.routes[webpp::route_key{ std::move(expression), pattern }];
+	methods["GET"] = std::make_pair(std::move(keys), std::move(answer));
+}
+
+void add_core_routes(webpp::http_server &server, std::vector<std::string> const &patterns)
+{
+	for (std::string const &pattern : patterns)
+		set_route(server, pattern, [] (std::shared_ptr<engine_response> response, std::shared_ptr<engine_request>) { answer_unavailable(response); });
+}
+
 } // anonymous namespace
 
 
@@ -303,10 +330,11 @@ void serve_file(std::string const &root, std::shared_ptr<engine_response> const 
 //  THE MANAGER
 //**************************************************************************
 
-http_manager::http_manager(bool active, int port, std::string root)
+http_manager::http_manager(bool active, int port, std::string root, std::vector<std::string> core_routes)
 	: m_active(active)
 	, m_context(std::make_shared<asio::io_context>())
 	, m_root(std::move(root))
+	, m_core_routes(std::move(core_routes))
 {
 	if (!m_active)
 		return;
@@ -354,6 +382,8 @@ http_manager::http_manager(bool active, int port, std::string root)
 				{
 					serve_file(m_root, response, request);
 				};
+		// the core's routes are there from the first request on
+		add_core_routes(*m_server, m_core_routes);
 	}
 
 	// an upgrade request goes to the WebSocket server with a copy of its
@@ -418,11 +448,9 @@ void http_manager::add_handler(std::string const &pattern, route_handler handler
 
 	{
 		std::lock_guard<std::mutex> const guard(m_server->route_mutex);
-		route_token_list keys;
-		std::regex expression = compile_route(pattern, keys);
-		auto &methods = m_server->routes[webpp::route_key{ std::move(expression), pattern }];
-		methods["GET"] = std::make_pair(
-				std::move(keys),
+		set_route(
+				*m_server,
+				pattern,
 				[handler] (std::shared_ptr<engine_response> response, std::shared_ptr<engine_request> request)
 				{
 					call_route_handler(handler, response, request);
@@ -441,6 +469,7 @@ void http_manager::clear_handlers()
 	{
 		std::lock_guard<std::mutex> const guard(m_server->route_mutex);
 		m_server->routes.clear();
+		add_core_routes(*m_server, m_core_routes);
 	}
 
 	std::lock_guard<std::mutex> const guard(m_handlers_mutex);

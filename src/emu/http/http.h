@@ -64,8 +64,11 @@ public:
 
 	// An active manager is listening, its thread running, when this
 	// returns; a port that cannot be bound throws std::system_error whose
-	// text begins "bind".
-	http_manager(bool active, int port, std::string root);
+	// text begins "bind".  The core's routes (the patterns the running
+	// machine registers) are the server's from the first request on: while
+	// no handler serves one, a GET of it is answered "503 Service
+	// Unavailable", never by the file server.
+	http_manager(bool active, int port, std::string root, std::vector<std::string> core_routes = {});
 	virtual ~http_manager();
 
 	http_manager(http_manager const &) = delete;
@@ -82,7 +85,7 @@ public:
 	void add_handler(std::string const &pattern, route_handler handler);
 
 	// removes every route, waiting for a handler that is still running;
-	// static files stay
+	// static files stay, and the core's routes answer 503 again
 	void clear_handlers();
 
 	// the number of patterns registered since the routes were last cleared
@@ -101,6 +104,7 @@ private:
 	std::unique_ptr<webpp::ws_server> m_wsserver;
 	std::thread m_thread;
 	std::string const m_root;
+	std::vector<std::string> const m_core_routes;
 	mutable std::mutex m_handlers_mutex;
 	std::map<std::string, route_handler> m_handlers;    // registrations; dispatch never reads them
 	std::atomic<std::size_t> m_clients = 0;

@@ -49,7 +49,7 @@ std::string machine_info_json(running_machine const &machine)
 
 void add_machine_route(http_manager &http, running_machine const &machine)
 {
-	http.add_handler("/api/machine", [&machine] (std::shared_ptr<http_manager::http_request>, std::shared_ptr<http_manager::http_response> response)
+	http.add_handler(MACHINE_ROUTE, [&machine] (std::shared_ptr<http_manager::http_request>, std::shared_ptr<http_manager::http_response> response)
 	{
 		response->set_status_code(200);
 		response->set_content_type("application/json");

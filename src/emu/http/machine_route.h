@@ -7,6 +7,10 @@
 class http_manager;
 class running_machine;
 
+// the route's pattern; the web server holds it from its start, answering
+// 503 while no machine runs
+constexpr char const MACHINE_ROUTE[] = "/api/machine";
+
 // the route's body, written compactly: {"name": the machine's basename,
 // "devices": [the tag of every device, the root first, depth first]}
 std::string machine_info_json(running_machine const &machine);

@@ -281,6 +281,11 @@ std::error_condition emu_file::open_next()
 		// connection
 		std::string const hostpath = m_fullpath.starts_with(OSD_SOCKET_PREFIX) ? ("./" + m_fullpath) : m_fullpath;
 		result = util::core_file::open_file(hostpath, m_openflags & ~(OPEN_FLAG_HAS_CRC | OPEN_FLAG_DEFER_LOAD), m_file);
+		// read, a path through a plain file (a search path that names a
+		// file) finds nothing there, as a path that is not there at all;
+		// written, it is said as it is: "Not a directory"
+		if (reading && (result == std::errc::not_a_directory))
+			result = std::errc::no_such_file_or_directory;
 		if (result && ((m_openflags & ARCHIVE_MODE_MASK) == OPEN_FLAG_FOR_READ))
 		{
 			// a file that is there but cannot be opened keeps its own

@@ -20,6 +20,7 @@
 #include "chd.h"
 #include "corestr.h"
 #include "hash.h"
+#include "osdfile.h"
 #include "osdprint.h"
 #include "strformat.h"
 
@@ -705,7 +706,7 @@ void rom_loader::report_missing_file(rom_entry const *entry, std::vector<std::st
 	// permission) is said with its reason, not as missing
 	if (openerr && (openerr != std::errc::no_such_file_or_directory))
 	{
-		m_errorstring.append(util::string_format("%s CANNOT BE OPENED: %s%s\n", name, openerr.message(), triedtext));
+		m_errorstring.append(util::string_format("%s CANNOT BE OPENED: %s%s\n", name, osd_error_text(openerr), triedtext));
 		if (entry->flags() & ROM_OPTIONAL)
 		{
 			++m_warnings;

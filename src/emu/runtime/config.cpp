@@ -337,7 +337,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		}
 		if (err)
 		{
-			osd_print_warning("Configuration file %s was not written: %s\n", name, err.message());
+			osd_print_warning("Configuration file %s was not written: %s\n", name, osd_error_text(err));
 			return false;
 		}
 		temporary_path = file.fullpath();
@@ -345,8 +345,18 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		// removed when closed unless it was written completely, also when a
 		// handler throws
 		file.delete_when_closed(true);
-		bool const written = write_document(file, type) && !static_cast<util::core_file &>(file).flush();
-		if (!written)
+		bool const built = write_document(file, type);
+		util::core_file &written = file;
+		err = written.text_write_error();
+		if (!err)
+			err = written.flush();
+		if (err)
+		{
+			// the host's reason: a full disk is "No space left on device"
+			osd_print_warning("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			return false;
+		}
+		if (!built)
 		{
 			osd_print_warning("Configuration file %s was not written: its settings could not be written completely\n", name);
 			return false;
@@ -360,7 +370,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		util::core_file::ptr check;
 		if (std::error_condition const err = util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check))
 		{
-			osd_print_warning("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, err.message());
+			osd_print_warning("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, osd_error_text(err));
 		}
 		else if (check)
 		{
@@ -382,7 +392,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 			std::filesystem::rename(final_path, backup, ec);
 			if (ec)
 			{
-				osd_print_warning("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", final_path, backup, ec.message());
+				osd_print_warning("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", final_path, backup, osd_error_text(ec.default_error_condition()));
 				complete = false;
 			}
 			else
@@ -400,7 +410,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		if (complete)
 			removal.clear();
 		if (!complete)
-			osd_print_warning("Configuration file %s was not written: %s\n", final_path, ec.message());
+			osd_print_warning("Configuration file %s was not written: %s\n", final_path, osd_error_text(ec.default_error_condition()));
 	}
 	if (!complete)
 		std::filesystem::remove(temporary_path, ec);

@@ -930,9 +930,9 @@ void running_machine::handle_pending_save_load()
 					if (err == std::errc::no_such_file_or_directory)
 						show_popup_message("Error: No savestate file to load.");
 					else
-						show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
+						show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
 					// the error channel says it too, for a run without a window
-					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, err.message());
+					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, osd_error_text(err));
 				}
 				else
 				{
@@ -958,8 +958,8 @@ void running_machine::handle_pending_save_load()
 				}
 				if (err)
 				{
-					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
-					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, err.message());
+					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
+					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, osd_error_text(err));
 				}
 				else
 				{
@@ -980,7 +980,7 @@ void running_machine::handle_pending_save_load()
 						}
 						if (ec)
 						{
-							renamed_error = ec.message();
+							renamed_error = osd_error_text(ec.default_error_condition());
 							std::filesystem::remove(temporary, ec);
 							result = state_result::write_failed;
 						}

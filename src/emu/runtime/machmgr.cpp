@@ -4,10 +4,16 @@
 
 #include "runtime/emuopts.h"
 #include "http/http.h"
+#include "http/machine_route.h"
 #include "emucore.h"
 
+#include "osdfile.h"
+#include "osdsocketfile.h"
+
 #include <istream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 char const *application_name()
 {
@@ -69,11 +75,12 @@ void machine_manager::launch_http_server()
 	m_http.reset();
 	try
 	{
-		m_http = std::make_unique<http_manager>(active, port, root);
+		m_http = std::make_unique<http_manager>(active, port, root, std::vector<std::string>{ MACHINE_ROUTE });
 	}
 	catch (std::system_error const &ex)
 	{
 		// a port in use, or no socket to be had: the start fails, saying why
-		throw emu_fatalerror(3, "The web server could not listen on port %d: %s\n", port, ex.code().message());
+		// in the host's words, as the other socket failures do
+		throw emu_fatalerror(3, "The web server could not listen on port %d: %s\n", port, osd_error_text(osd_socket_error(ex.code())));
 	}
 }

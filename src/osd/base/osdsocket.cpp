@@ -7,23 +7,51 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
 using tcp = asio::ip::tcp;
 
-std::error_condition resolver_error(std::error_code const &ec) noexcept
+class resolver_category_impl : public std::error_category
 {
-	if (ec == asio::error::host_not_found_try_again)
-		return std::error_condition(std::errc::resource_unavailable_try_again);
-	if ((ec == asio::error::service_not_found) || (ec == asio::error::socket_type_not_supported) || (ec == asio::error::address_family_not_supported))
-		return std::error_condition(std::errc::invalid_argument);
-	if ((ec.category() == asio::error::get_netdb_category()) || (ec.category() == asio::error::get_addrinfo_category()))
-		return std::error_condition(std::errc::host_unreachable); // name not known
-	return osd_socket_error(ec); // the host's own error (memory, flags, a failed call)
-}
+public:
+	char const *name() const noexcept override { return "resolver"; }
+	std::string message(int value) const override
+	{
+		switch (value)
+		{
+		case OSD_NAME_NOT_RESOLVED: return "Host name does not resolve";
+		case OSD_NAME_LOOKUP_FAILED: return "Temporary failure in name resolution";
+		default: return "Unknown resolver error";
+		}
+	}
+};
 
 } // anonymous namespace
+
+
+std::error_category const &osd_resolver_category() noexcept
+{
+	static resolver_category_impl const category;
+	return category;
+}
+
+std::error_condition osd_resolver_error(std::error_code const &ec) noexcept
+{
+	// no name server answered (a host without a network among them): said
+	// as a failed lookup, not as a call that would block
+	if (ec == asio::error::host_not_found_try_again)
+		return std::error_condition(OSD_NAME_LOOKUP_FAILED, osd_resolver_category());
+	if ((ec == asio::error::service_not_found) || (ec == asio::error::socket_type_not_supported) || (ec == asio::error::address_family_not_supported))
+		return std::error_condition(std::errc::invalid_argument);
+	// a name not known, or one without an address; on Windows the lookup's
+	// errors are system errors, so only the named ones count there
+	if ((ec == asio::error::host_not_found) || (ec == asio::error::no_data)
+			|| (ec.category() != asio::system_category() && ((ec.category() == asio::error::get_netdb_category()) || (ec.category() == asio::error::get_addrinfo_category()))))
+		return std::error_condition(OSD_NAME_NOT_RESOLVED, osd_resolver_category());
+	return osd_socket_error(ec); // the host's own error (memory, flags, a failed call)
+}
 
 
 std::error_condition osd_open_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept
@@ -39,7 +67,7 @@ std::error_condition osd_open_socket(std::string_view hostport, osd_file::ptr &f
 		tcp::resolver resolver(result->context());
 		tcp::resolver::results_type const addresses = resolver.resolve(host, port, tcp::resolver::numeric_service, ec);
 		if (ec)
-			return resolver_error(ec);
+			return osd_resolver_error(ec);
 
 		// try each address the name gave until one accepts the connection
 		std::error_condition err(std::errc::host_unreachable);

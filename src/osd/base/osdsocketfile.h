@@ -27,6 +27,20 @@ void osd_keep_socket_private(osd_socket_handle handle) noexcept;
 // file errors are.
 std::error_condition osd_socket_error(std::error_code const &ec) noexcept;
 
+// A failed name lookup as an error condition, alike on every host and for
+// every caller (a socket path, the HTTP client): a name the resolver does
+// not know, or knows no address of, is OSD_NAME_NOT_RESOLVED of
+// osd_resolver_category() ("Host name does not resolve", as no errno
+// number says it); a lookup that no name server answered (one to try again
+// later, as on a host without a network) is OSD_NAME_LOOKUP_FAILED
+// ("Temporary failure in name resolution"); a service or address family it
+// cannot give is "invalid argument"; any other failure is the host's own
+// error.
+std::error_condition osd_resolver_error(std::error_code const &ec) noexcept;
+std::error_category const &osd_resolver_category() noexcept;
+constexpr int OSD_NAME_NOT_RESOLVED = 1;
+constexpr int OSD_NAME_LOOKUP_FAILED = 2;
+
 
 // A stream socket as a host file.  Neither direction ever waits, so that a
 // device polling the connection from the emulation thread does not stall the

@@ -42,6 +42,8 @@ std::error_condition win_error_condition(unsigned long error) noexcept
 		return std::errc::filename_too_long;
 	case 223: // ERROR_FILE_TOO_LARGE
 		return std::errc::file_too_large;
+	case 267: // ERROR_DIRECTORY: a folder of the path is a plain file
+		return std::errc::not_a_directory;
 	default:
 		return std::error_condition(int(error), std::system_category());
 	}

@@ -90,6 +90,19 @@ std::uint64_t parse_decimal(std::string_view text, char const *invalid, char con
 	return value;
 }
 
+// what a peer sent, quoted for a message: at most a line's worth, control
+// characters as '?'
+std::string quoted(std::string_view text)
+{
+	constexpr std::size_t SHOWN = 40;
+	std::string result = "\"";
+	for (char const c : text.substr(0, SHOWN))
+		result += ((static_cast<unsigned char>(c) < 0x20) || (c == 0x7f)) ? '?' : c;
+	if (text.size() > SHOWN)
+		result += "...";
+	return result + "\"";
+}
+
 // a request text may hold no control characters (and, except for field
 // values, no blanks): nothing the caller passes can end a line early
 void check_request_text(std::string_view text, bool blanks_allowed, char const *what)
@@ -204,10 +217,10 @@ bool response_parser::feed(char const *data, std::size_t size)
 				char const c = lower(text[digits]);
 				chunk = (chunk << 4) | std::uint64_t((c <= '9') ? (c - '0') : (c - 'a' + 10));
 				if (chunk > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-					throw std::out_of_range("stol argument out of range");
+					throw std::out_of_range("the chunk size " + quoted(text.substr(0, text.find_first_not_of("0123456789abcdefABCDEF"))) + " is out of range");
 			}
 			if (!digits)
-				throw std::invalid_argument("invalid stol argument");
+				throw std::invalid_argument("the chunk size line " + quoted(trim_blanks(text)) + " holds no hexadecimal number");
 			m_line.clear();
 			if ((m_body.size() + chunk) > m_max_body)
 				throw_too_large("chunked response body", m_body.size() + chunk, m_max_body);
@@ -330,10 +343,11 @@ void response_parser::start_body(std::string_view extra)
 		bool first = true;
 		for (auto it = lengths.first; it != lengths.second; ++it)
 		{
-			std::uint64_t const value = parse_decimal(trim_blanks(it->second), "invalid stoull argument", "stoull argument out of range",
-					std::numeric_limits<std::uint64_t>::max());
+			std::string_view const text = trim_blanks(it->second);
+			std::uint64_t const value = parse_decimal(text, ("the Content-Length " + quoted(text) + " is not a number").c_str(),
+					("the Content-Length " + quoted(text) + " is out of range").c_str(), std::numeric_limits<std::uint64_t>::max());
 			if (!first && (value != length))
-				throw std::invalid_argument("conflicting Content-Length fields");
+				throw std::invalid_argument("the Content-Length fields differ");
 			length = value;
 			first = false;
 		}
@@ -535,6 +549,16 @@ std::error_code step_error(ClientBase::io_state const &io, std::error_code const
 	return io.timed_out ? host_code(std::errc::timed_out) : ec;
 }
 
+// a failed lookup as the host layer says it for a socket path: a name
+// that does not resolve reads alike wherever it is given
+std::error_code resolver_code(std::error_code const &ec)
+{
+	std::error_condition const condition = osd_resolver_error(ec);
+	if (condition.category() == std::generic_category())
+		return std::error_code(condition.value(), host_generic());
+	return std::error_code(condition.value(), condition.category());
+}
+
 } // anonymous namespace
 
 std::shared_ptr<ClientBase::Response> ClientBase::send_request(std::string_view method, std::string_view path, std::string_view body, request_fields const &fields)
@@ -661,7 +685,7 @@ void http_client::open_connection()
 				[&] (std::error_code const &e, asio::ip::tcp::resolver::results_type results) { ec = e; endpoints = std::move(results); done = true; });
 		io.run_until(done, give_up, socket_mutex);
 		if (ec)
-			throw std::system_error(as_generic(step_error(io, ec)), "resolving " + host);
+			throw std::system_error((io.gave_up || io.timed_out) ? step_error(io, ec) : resolver_code(ec), "resolving " + host);
 
 		{
 			std::lock_guard<std::mutex> lock(socket_mutex);

@@ -11,7 +11,9 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <limits>
+#include <set>
 
 namespace webpp {
 
@@ -120,6 +122,7 @@ char const *status_line_text(int code) noexcept
 	case 401: return "HTTP/1.0 401 Unauthorized\r\n";
 	case 403: return "HTTP/1.0 403 Forbidden\r\n";
 	case 404: return "HTTP/1.0 404 Not Found\r\n";
+	case 405: return "HTTP/1.0 405 Method Not Allowed\r\n";
 	case 500: return "HTTP/1.0 500 Internal Server Error\r\n";
 	case 501: return "HTTP/1.0 501 Not Implemented\r\n";
 	case 502: return "HTTP/1.0 502 Bad Gateway\r\n";
@@ -371,9 +374,22 @@ chunked_decoder::status chunked_decoder::line_done(std::string_view line)
 	return status::malformed;
 }
 
-std::string refusal_text(int code)
+std::string refusal_text(int code, std::string_view header_lines, bool head_request)
 {
-	return std::string(status_line_text(code)) + "Content-Length: 0\r\n\r\n";
+	// a reply to HEAD has no body, and a length would claim to be the
+	// length of the body a GET of it gets
+	std::string text(status_line_text(code));
+	text += header_lines;
+	if (!head_request)
+		text += "Content-Length: 0\r\n";
+	text += "\r\n";
+	return text;
+}
+
+bool is_standard_method(std::string_view method) noexcept
+{
+	static constexpr std::string_view METHODS[] = { "GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH" };
+	return std::find(std::begin(METHODS), std::end(METHODS), method) != std::end(METHODS);
 }
 
 
@@ -799,11 +815,12 @@ void ServerBase<socket_type>::read_chunks(std::shared_ptr<socket_type> const &so
 }
 
 template <class socket_type>
-void ServerBase<socket_type>::refuse(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &, int code)
+void ServerBase<socket_type>::refuse(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, int code, std::string_view header_lines)
 {
 	// the reply goes out whole, then the connection closes: nothing after a
-	// request the server could not read can be trusted to start the next
-	auto const output = std::make_shared<std::string>(refusal_text(code));
+	// request the server could not read, or would not serve, can be trusted
+	// to start the next
+	auto const output = std::make_shared<std::string>(refusal_text(code, header_lines, request->method == "HEAD"));
 	long const linger = settings.request_timeout;
 	std::weak_ptr<int> const alive(m_alive);
 	asio::async_write(
@@ -902,7 +919,36 @@ void ServerBase<socket_type>::dispatch_request(std::shared_ptr<socket_type> cons
 
 	auto const fallback = default_routes.find(request->method);
 	if (fallback != default_routes.end())
-		answer_request(socket, request, fallback->second);
+		return answer_request(socket, request, fallback->second);
+
+	// A method nothing here serves is answered, never met with silence: one
+	// HTTP defines gets 405 and the methods the target does take (those of
+	// the routes it matches and the default handlers, which take every
+	// target), or 404 when nothing takes the target at all; any other is
+	// one this server does not implement, 501.
+	if (!is_standard_method(request->method))
+		return refuse(socket, request, 501);
+	std::set<std::string> allowed;
+	for (auto const &[method, answer] : default_routes)
+		allowed.insert(method);
+	for (auto const &[key, methods] : routes)
+	{
+		std::cmatch match;
+		if (!methods.empty() && match_route(key.expression, request->target, match))
+			for (auto const &[method, entry] : methods)
+				allowed.insert(method);
+	}
+	if (allowed.empty())
+		return refuse(socket, request, 404);
+	std::string allow = "Allow: ";
+	for (std::string const &method : allowed)
+	{
+		if (&method != &*allowed.begin())
+			allow += ", ";
+		allow += method;
+	}
+	allow += "\r\n";
+	refuse(socket, request, 405, allow);
 }
 
 template <class socket_type>

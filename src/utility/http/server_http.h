@@ -5,6 +5,9 @@
 // and dispatches the request: to the upgrade hook when it asks for an
 // "Upgrade", else to the first route (in pattern-text order) whose expression
 // matches the whole target, else to the default handler of its method.  A
+// method that none of them serves is answered "405 Method Not Allowed" with
+// an "Allow" line naming those the target takes (404 when none does), or
+// "501 Not Implemented" when it is no method HTTP defines.  A
 // handler writes its reply through a Response, which is sent when the last
 // holder lets it go.  Replies are labelled HTTP/1.0; a connection whose
 // request said a version above 1.0 stays open for the next request unless
@@ -186,9 +189,14 @@ private:
 // that closing does not reset the connection under a reply not yet read.
 void close_after_reply(std::shared_ptr<asio::ip::tcp::socket> const &socket, long seconds);
 
-// the reply to a request the server refuses: the status line of the code
-// and an empty body
-std::string refusal_text(int code);
+// The reply to a request the server refuses: the status line of the code,
+// the header lines given (each ending in "\r\n") and an empty body, whose
+// length is said unless the request was a HEAD.
+std::string refusal_text(int code, std::string_view header_lines = {}, bool head_request = false);
+
+// whether a method is one HTTP defines (RFC 9110 and PATCH), so that a
+// server that does not serve it for a target answers 405, not 501
+bool is_standard_method(std::string_view method) noexcept;
 
 // Both servers' listening socket and connections.
 //
@@ -354,7 +362,7 @@ private:
 	void read_body(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::size_t head_length, std::size_t body_length);
 	void body_received(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, std::size_t head_length, std::size_t body_length);
 	void read_chunks(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::shared_ptr<chunked_decoder> const &decoder, std::string pending);
-	void refuse(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, int code);
+	void refuse(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, int code, std::string_view header_lines = {});
 	void dispatch_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request);
 	void answer_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, handler const &answer);
 	void send_response(std::unique_ptr<Response> response, std::shared_ptr<Request> const &request, timer_ptr const &timer);

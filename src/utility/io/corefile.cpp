@@ -76,6 +76,7 @@ public:
 	char *read_line(char *s, int n) noexcept override;
 	int write_text(std::string_view s) noexcept override;
 	int write_formatted_packed(detail::format_pack const &pack) override;
+	std::error_condition text_write_error() const noexcept override { return m_text_write_error; }
 
 protected:
 	explicit core_text_file(std::uint32_t openflags) noexcept : m_openflags(openflags) { }
@@ -108,6 +109,7 @@ private:
 	unsigned m_back_read = 0;
 	unsigned m_back_write = 0;
 	std::unique_ptr<ovectorstream> m_printf_buffer;
+	std::error_condition m_text_write_error;
 };
 
 
@@ -315,14 +317,25 @@ int core_text_file::write_text(std::string_view s) noexcept
 	char convbuf[1024];
 	std::size_t pos = 0;
 	std::uint64_t total = 0;
+	// a short write is taken up again, so that a full disk is told by its
+	// own condition rather than by a count that fell short
 	auto const flush_buf = [this, &convbuf, &pos, &total] () noexcept
 	{
-		std::size_t written = 0;
-		std::error_condition const err = write(convbuf, pos, written);
-		bool const ok = !err && (written == pos);
-		total += written;
+		std::size_t done = 0;
+		std::error_condition err;
+		while (!err && (done < pos))
+		{
+			std::size_t written = 0;
+			err = write(convbuf + done, pos - done, written);
+			if (!err && !written)
+				err = std::errc::io_error;
+			done += written;
+		}
+		total += done;
 		pos = 0;
-		return ok;
+		if (err && !m_text_write_error)
+			m_text_write_error = err;
+		return !err;
 	};
 
 	if (!(m_openflags & OPEN_FLAG_WITHOUT_MARK))
@@ -717,6 +730,7 @@ public:
 	char *read_line(char *s, int n) noexcept override { return m_file.read_line(s, n); }
 	int write_text(std::string_view s) noexcept override { return m_file.write_text(s); }
 	int write_formatted_packed(detail::format_pack const &pack) override { return m_file.write_formatted_packed(pack); }
+	std::error_condition text_write_error() const noexcept override { return m_file.text_write_error(); }
 	std::error_condition set_length(std::uint64_t length) noexcept override { return m_file.set_length(length); }
 
 private:

@@ -64,6 +64,12 @@ public:
 	// Returns the bytes written to the file, or -1 when a write failed.
 	virtual int write_text(std::string_view s) noexcept = 0;
 
+	// Why the first write_text or write_formatted that failed since the file
+	// was opened failed (a full disk, an I/O error); empty while none has.
+	// A writer that goes on after a failed call (a document written line by
+	// line) asks once at its end.
+	virtual std::error_condition text_write_error() const noexcept { return std::error_condition(); }
+
 	// Formats, then writes the result as write_text does.
 	template <typename Format, typename... Params>
 	int write_formatted(Format &&fmt, Params &&... args)

@@ -308,17 +308,42 @@ TEST_F(HttpManagerTest, RegistrationReplacementAndClearing)
 	EXPECT_EQ(reply("application/json", "second"), fetch(port, "/api/machine"));
 	EXPECT_EQ(reply("application/json", "second"), fetch(port, "/API/MACHINE/"));
 	EXPECT_EQ(NOT_SERVED, fetch(port, "/api/machine?x=1"));
-	// routes answer GET alone
+	// routes and files answer GET alone; another method is told so
+	for (char const *target : { "/api/machine", "/readme" })
 	{
 		loopback_client client(port);
-		client.send("POST /api/machine HTTP/1.0\r\nContent-Length: 2\r\n\r\n{}");
-		EXPECT_EQ("", client.read_to_eof());
+		client.send(std::string("POST ") + target + " HTTP/1.0\r\nContent-Length: 2\r\n\r\n{}");
+		EXPECT_EQ("HTTP/1.0 405 Method Not Allowed\r\nAllow: GET\r\nContent-Length: 0\r\n\r\n", client.read_to_eof()) << target;
 	}
 
 	m_manager->clear_handlers();
 	EXPECT_EQ(0u, m_manager->handler_count());
 	EXPECT_EQ(NOT_SERVED, fetch(port, "/api/machine"));
 	EXPECT_EQ(reply("text/html", "<p>home</p>"), fetch(port, "/"));
+}
+
+TEST_F(HttpManagerTest, CoreRoutesAnswerUnavailableWhileNothingServesThem)
+{
+	// from the first request on, before any handler, through a clearing
+	m_manager = std::make_unique<http_manager>(true, 0, m_root.string(), std::vector<std::string>{ "/api/machine" });
+	std::uint16_t const port = m_manager->listening_port();
+	std::string const unavailable = "HTTP/1.0 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 21\r\n\r\nNo machine is running";
+	EXPECT_EQ(unavailable, fetch(port, "/api/machine"));
+	EXPECT_EQ(unavailable, fetch(port, "/API/Machine/"));
+	EXPECT_EQ(0u, m_manager->handler_count());
+	// what the route's pattern does not match is still the file server's
+	EXPECT_EQ(NOT_SERVED, fetch(port, "/api/machine?x=1"));
+	EXPECT_EQ(reply("text/plain", "read me"), fetch(port, "/readme"));
+
+	m_manager->add_handler("/api/machine", [] (std::shared_ptr<http_manager::http_request>, std::shared_ptr<http_manager::http_response> response)
+	{
+		response->set_content_type("application/json");
+		response->set_body_text("{}");
+	});
+	EXPECT_EQ(reply("application/json", "{}"), fetch(port, "/api/machine"));
+	m_manager->clear_handlers();
+	EXPECT_EQ(unavailable, fetch(port, "/api/machine"));
+	EXPECT_EQ(0u, m_manager->handler_count());
 }
 
 TEST_F(HttpManagerTest, ClearingWaitsForARunningHandler)

@@ -11,6 +11,7 @@
 #include "xmlfile.h"
 
 #include "emu/fatal_text.h"
+#include "osd/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -204,10 +205,28 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndEachFileSaysWhy)
 	vorn_test::output_capture output;
 	manager().write_all_files();
 	EXPECT_EQ((std::vector<std::string>{
-			"Configuration file default.cfg was not written: No such file or directory\n",
-			"Configuration file cfgtest.cfg was not written: No such file or directory\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
+			"Configuration file default.cfg was not written: Not a directory\n",
+			"Configuration file cfgtest.cfg was not written: Not a directory\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
 	EXPECT_EQ("x", m_folder.read("plain"));
 	EXPECT_EQ((std::vector<std::string>{ "plain" }), m_folder.list());
+}
+
+TEST_F(ConfigTest, AWriteThatFailsPartWaySaysTheHostsReasonAndKeepsTheOldFile)
+{
+	m_folder.write("cfg/cfgtest.cfg", "old settings");
+	build();
+	// the system's file far longer than the host lets files grow: its
+	// writes fail part-way; the short default file is written
+	std::string const value(4096, 'v');
+	add_writer("alpha", value.c_str());
+	vorn_test::output_capture output;
+	{
+		vorn_test::file_size_limit const limit(1024);
+		manager().write_all_files();
+	}
+	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: File too large\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
+	EXPECT_EQ("old settings", m_folder.read("cfg/cfgtest.cfg"));
+	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "default.cfg" }), m_folder.list("cfg"));
 }
 
 TEST_F(ConfigTest, ASectionRegisteredTwiceGetsBothHandlersWithTheSameElement)

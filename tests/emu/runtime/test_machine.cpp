@@ -603,7 +603,8 @@ TEST_F(MachineTest, FatalErrorCodesAndTheBaseManager)
 TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
 {
 	// an active server on a port of the system's choosing: the route answers
-	// while the loop runs and is gone once it has ended
+	// while the loop runs, and before and after it the server answers that
+	// no machine runs
 	test_osd osd;
 	serve_http();
 	machine_manager base(m_options, osd);
@@ -618,6 +619,9 @@ TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
 		return client.read_to_eof();
 	};
 
+	std::string const unavailable = "HTTP/1.0 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 21\r\n\r\nNo machine is running";
+	EXPECT_EQ(unavailable, fetch());
+
 	std::string during;
 	g_first_tick = [&] () { during = fetch(); };
 	g_exit_count = 3;
@@ -629,7 +633,7 @@ TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
 	std::string const body = "{\"name\":\"machtest\",\"devices\":[\":\",\":counter\"]}";
 	EXPECT_EQ("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, during);
 	EXPECT_EQ(0u, base.http()->handler_count());
-	EXPECT_EQ("HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", fetch());
+	EXPECT_EQ(unavailable, fetch());
 }
 
 TEST_F(MachineTest, WebSocketClientOutlivesMachineRuns)

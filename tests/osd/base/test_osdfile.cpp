@@ -2,6 +2,7 @@
 // creation, error numbers, TCP client streams and pseudo terminals.
 
 #include "osdfile.h"
+#include "osdsocketfile.h"
 
 #include "osd/scratch_folder.h"
 
@@ -20,6 +21,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -216,9 +218,13 @@ TEST_F(OsdFileTest, HostErrorsComeOutAsGenericErrorNumbers)
 	// a directory is not a file
 	EXPECT_EQ(osd_file::open_path(m_scratch.path(), OPEN_FLAG_FOR_READ, file, size), errno_cond(EISDIR));
 
-	// a file where a directory should be: the path is not found
+	// a file where a directory should be, to read and to create, with or
+	// without the folders made: said as such, not as a path not found
 	make_file("plain", "x");
-	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_READ, file, size), errno_cond(ENOENT));
+	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_READ, file, size), errno_cond(ENOTDIR));
+	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size), errno_cond(ENOTDIR));
+	EXPECT_EQ(osd_file::open_path(path("plain/deeper/inner"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file, size), errno_cond(ENOTDIR));
+	EXPECT_EQ(osd_error_text(errno_cond(ENOTDIR)), "Not a directory");
 
 	// a NUL inside the name cannot name a host file
 	EXPECT_EQ(osd_file::open_path(std::string_view("abc\0def", 7), OPEN_FLAG_FOR_READ, file, size), errno_cond(EINVAL));
@@ -237,7 +243,7 @@ TEST_F(OsdFileTest, HostErrorsComeOutAsGenericErrorNumbers)
 TEST(OsdErrnoCondition, MapsHostErrorNumbers)
 {
 	static struct { int host; int generic; } const cases[] = {
-		{ ENOENT, 2 }, { ENOTDIR, 2 }, { EACCES, 13 }, { EPERM, 13 }, { EBADF, 9 }, { EINVAL, 22 },
+		{ ENOENT, 2 }, { ENOTDIR, 20 }, { EACCES, 13 }, { EPERM, 13 }, { EBADF, 9 }, { EINVAL, 22 },
 		{ ENOMEM, 12 }, { ENOSPC, 28 }, { EDQUOT, 28 }, { EEXIST, 17 }, { EIO, 5 }, { EISDIR, 21 },
 	};
 	for (auto const &c : cases)
@@ -546,6 +552,32 @@ TEST(OsdSocket, BadNamesAndRefusedConnections)
 	std::uint64_t size = 0;
 	EXPECT_EQ(osd_file::open_path("socket.127.0.0.1:" + std::to_string(port), OPEN_FLAG_FOR_READ, file, size), errno_cond(ECONNREFUSED));
 	EXPECT_FALSE(file);
+}
+
+
+// What the resolver says of a name, as every caller (a socket path, the
+// HTTP client) reports it: a name that does not resolve, and a lookup no
+// name server answered, each in words of their own, never as a route or a
+// call that would block
+TEST(OsdSocket, NameLookupFailuresAreSaidAsSuch)
+{
+	std::error_condition const not_resolved(OSD_NAME_NOT_RESOLVED, osd_resolver_category());
+	std::error_condition const lookup_failed(OSD_NAME_LOOKUP_FAILED, osd_resolver_category());
+	struct { std::error_code code; std::error_condition expected; } const cases[] = {
+		{ asio::error::host_not_found, not_resolved },
+		{ asio::error::no_data, not_resolved },
+		{ std::error_code(EAI_NONAME, asio::error::get_addrinfo_category()), not_resolved },
+		{ asio::error::host_not_found_try_again, lookup_failed },
+		{ asio::error::service_not_found, errno_cond(EINVAL) },
+		{ asio::error::address_family_not_supported, errno_cond(EINVAL) },
+		{ std::error_code(ENOMEM, asio::system_category()), errno_cond(ENOMEM) },
+	};
+	for (auto const &c : cases)
+		EXPECT_EQ(c.expected, osd_resolver_error(c.code)) << c.code.message();
+	EXPECT_EQ("Host name does not resolve", osd_error_text(not_resolved));
+	EXPECT_EQ("Temporary failure in name resolution", osd_error_text(lookup_failed));
+	EXPECT_NE(std::error_condition(std::errc::resource_unavailable_try_again), lookup_failed);
+	EXPECT_NE(std::error_condition(std::errc::host_unreachable), not_resolved);
 }
 
 

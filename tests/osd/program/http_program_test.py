@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The program's web server end to end: vorn runs the empty system with
--http, and curl and raw sockets on 127.0.0.1 check what it serves.
+-http, and curl and raw sockets on 127.0.0.1 check what it serves: files,
+the machine route from the server's first answer on and through hard
+resets, and the methods it does not serve.
 
 Usage: http_program_test.py VORN_PROGRAM [--sanitized]
 
@@ -21,6 +23,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from program_test_support import check, exchange, failures, free_port, wait_for_line
@@ -61,10 +64,127 @@ def read_reply(s, pending):
     return head + b"\r\n\r\n" + rest[:length], rest[length:]
 
 
-def curl(port, path):
-    out = subprocess.run(["curl", "-s", "-i", "--max-time", str(LIMIT), "http://127.0.0.1:%d%s" % (port, path)],
+def curl(port, path, args=()):
+    out = subprocess.run(["curl", "-s", "-i", "--max-time", str(LIMIT)] + list(args) + ["http://127.0.0.1:%d%s" % (port, path)],
                          stdout=subprocess.PIPE, check=False)
     return out.stdout
+
+
+UNAVAILABLE = b"HTTP/1.0 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 21\r\n\r\nNo machine is running"
+GET_ONLY = b"HTTP/1.0 405 Method Not Allowed\r\nAllow: GET\r\nContent-Length: 0\r\n\r\n"
+GET_ONLY_TO_HEAD = b"HTTP/1.0 405 Method Not Allowed\r\nAllow: GET\r\n\r\n"
+NOT_IMPLEMENTED = b"HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n"
+
+
+def machine_answer(reply):
+    """What a GET of the machine route got: "machine" for the running
+    machine's JSON, "unavailable" for the answer between machines, else
+    None."""
+    if reply == UNAVAILABLE:
+        return "unavailable"
+    head, _, body = reply.partition(b"\r\n\r\n")
+    if head.startswith(b"HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n"):
+        try:
+            info = json.loads(body)
+        except ValueError:
+            return None
+        if info.get("name") == "___empty" and info.get("devices", [None])[0] == ":":
+            return "machine"
+    return None
+
+
+def first_answers(program, script):
+    """The machine route asked the moment the server first accepts, in 40
+    starts, four at a time so that they load each other: each gets the
+    running machine or the answer between machines, never the file
+    server's 400 nor silence."""
+    def one(index):
+        port = free_port()
+        proc = start(program, ["-http", "-http_port", str(port)], script)
+        try:
+            deadline = time.monotonic() + LIMIT
+            reply = None
+            while reply is None and time.monotonic() < deadline and proc.poll() is None:
+                try:
+                    s = socket.create_connection(("127.0.0.1", port), timeout=LIMIT)
+                except ConnectionRefusedError:
+                    time.sleep(0.001)       # not listening yet
+                    continue
+                with s:
+                    s.sendall(b"GET /api/machine HTTP/1.0\r\n\r\n")
+                    reply = b""
+                    while True:
+                        chunk = s.recv(65536)
+                        if not chunk:
+                            break
+                        reply += chunk
+            check(machine_answer(reply or b"") is not None, "start %d: the first answer of the machine route: %r" % (index, reply))
+            return machine_answer(reply or b"")
+        finally:
+            stop(proc)
+
+    answers = []
+    threads = []
+    for first in range(0, 40, 4):
+        batch = [threading.Thread(target=lambda i=i: answers.append(one(i))) for i in range(first, first + 4)]
+        for thread in batch:
+            thread.start()
+        for thread in batch:
+            thread.join()
+    print("first answers: %d unavailable, %d the machine" % (answers.count("unavailable"), answers.count("machine")), flush=True)
+
+
+def route_through_hard_resets(program, folder):
+    """A script hard-resets the machine every 20 frames while requests come
+    one after another: each GET gets the machine or the answer between
+    machines, and a HEAD its 405, wherever it falls among the machines.
+    The requests go on until both answers have been seen many times, so
+    that requests and resets have met; then curl asks 300 times more."""
+    script = os.path.join(folder, "resets.lua")
+    with open(script, "w") as f:
+        f.write('local frames = 0\n'
+                'emu.register_frame_done(function()\n'
+                '  frames = frames + 1\n'
+                '  if frames % 20 == 0 then manager.machine:hard_reset() end\n'
+                'end)\n'
+                'io.stdout:write("vorn-started\\n")\n'
+                'io.stdout:flush()\n')
+    port = free_port()
+    proc = start(program, ["-http", "-http_port", str(port)], script)
+    seen = {"machine": 0, "unavailable": 0}
+    try:
+        check(wait_for_line(proc, "vorn-started", LIMIT), "the resetting program started")
+        requests = 0
+        while requests < 20000 and (requests < 300 or min(seen.values()) < 20):
+            requests += 1
+            if requests % 10 == 0:
+                reply = exchange(port, b"HEAD /api/machine HTTP/1.1\r\n\r\n")
+                if not check(reply == GET_ONLY_TO_HEAD, "HEAD %d amid resets: %r" % (requests, reply)):
+                    break
+                continue
+            reply = exchange(port, b"GET /api/machine HTTP/1.0\r\n\r\n")
+            answer = machine_answer(reply)
+            if not check(answer is not None, "request %d amid resets: %r" % (requests, reply)):
+                break
+            seen[answer] += 1
+        print("amid resets: %d unavailable, %d the machine in %d requests" % (seen["unavailable"], seen["machine"], requests), flush=True)
+        check(min(seen.values()) >= 20, "requests met the resets: %r in %d requests" % (seen, requests))
+        # and as curl asks, a new connection each, across many resets
+        by_curl = {"machine": 0, "unavailable": 0}
+        for index in range(300):
+            reply = curl(port, "/api/machine")
+            answer = machine_answer(reply)
+            if not check(answer is not None, "curl %d amid resets: %r" % (index, reply)):
+                break
+            by_curl[answer] += 1
+            if index % 30 == 0:
+                reply = curl(port, "/api/machine", ["-I"])
+                if not check(reply == GET_ONLY_TO_HEAD, "curl -I %d amid resets: %r" % (index, reply)):
+                    break
+        print("curl amid resets: %d unavailable, %d the machine" % (by_curl["unavailable"], by_curl["machine"]), flush=True)
+        check(proc.poll() is None, "the resetting program kept running")
+    finally:
+        stop(proc)
 
 
 def non_loopback_address():
@@ -311,10 +431,11 @@ def main():
             check(curl(port, "/inside.txt") == b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me",
                   "a link inside the root")
 
-            # the machine route, once the machine's loop has begun
+            # the machine route, once the machine's loop has begun; before,
+            # it is unavailable
             deadline = time.monotonic() + LIMIT
             machine = curl(port, "/api/machine")
-            while machine.startswith(b"HTTP/1.0 400") and time.monotonic() < deadline:
+            while machine == UNAVAILABLE and time.monotonic() < deadline:
                 time.sleep(0.05)
                 machine = curl(port, "/api/machine")
             head, _, body = machine.partition(b"\r\n\r\n")
@@ -336,7 +457,18 @@ def main():
             check(exchange(port, b"GET /readme HTTP/1.1\r\nConnection: CLOSE\r\n\r\n") == one, "Connection: CLOSE")
             check(exchange(port, b"GET /readme HTTP/1.1\r\n\r\nGET /readme HTTP/1.1\r\nConnection: close\r\n\r\n") == one + one,
                   "two requests in one write")
-            check(exchange(port, b"POST /readme HTTP/1.1\r\nContent-Length: 0\r\n\r\n") == b"", "POST gets no reply")
+            # methods the server does not serve are answered, as curl sends them
+            for args, path, expected in [
+                    (["-X", "POST", "--data-binary", "{}"], "/readme", GET_ONLY),
+                    (["-X", "POST", "--data-binary", "{}"], "/api/machine", GET_ONLY),
+                    (["-X", "POST", "-H", "Transfer-Encoding: chunked", "--data-binary", "x" * 5000], "/api/machine", GET_ONLY),
+                    (["-X", "DELETE"], "/readme", GET_ONLY),
+                    (["-I"], "/readme", GET_ONLY_TO_HEAD),
+                    (["-I"], "/api/machine", GET_ONLY_TO_HEAD),
+                    (["-X", "BREW"], "/readme", NOT_IMPLEMENTED)]:
+                got = curl(port, path, args)
+                check(got == expected, "%s %s: %r" % (" ".join(args[:2]), path, got))
+            check(exchange(port, b"POST /readme HTTP/1.1\r\nContent-Length: 0\r\n\r\n") == GET_ONLY, "POST on a raw socket")
 
             # a second program on the same port fails to start, with the
             # general fatal error's code and a message that names the port
@@ -361,6 +493,9 @@ def main():
             check(proc.poll() is None, "the program kept running")
         finally:
             stop(proc)
+
+        first_answers(program, script)
+        route_through_hard_resets(program, folder)
 
         if "--sanitized" not in sys.argv[2:]:
             descriptors_used_up(program, script)

@@ -133,8 +133,9 @@ TEST_F(ZippathTest, RefusedOpensKeepNothing)
 		{ m_folder.file("disks.zip/nothing.img"), OPEN_FLAG_FOR_READ, std::errc::no_such_file_or_directory },
 		{ m_folder.file("disks.zip/nothing.img"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, std::errc::permission_denied },
 		{ m_folder.file("nowhere/at/all"), OPEN_FLAG_FOR_READ, std::errc::no_such_file_or_directory },
-		// a file that merely ends in .IMZ is not an archive; below it is nothing
-		{ m_folder.file("plain/disk.IMZ/x"), OPEN_FLAG_FOR_READ, std::errc::no_such_file_or_directory },
+		// a file that merely ends in .IMZ is not an archive: the host says
+		// that the path goes through a plain file
+		{ m_folder.file("plain/disk.IMZ/x"), OPEN_FLAG_FOR_READ, std::errc::not_a_directory },
 		// a host path that exists but cannot be opened keeps the host's reason
 		{ m_folder.file("plain"), OPEN_FLAG_FOR_WRITE, std::errc::is_a_directory },
 	};

@@ -34,6 +34,7 @@ TEST(HttpEngineTest, StatusLines)
 		{ 302, "HTTP/1.0 302 Moved Temporarily\r\n" },  { 304, "HTTP/1.0 304 Not Modified\r\n" },
 		{ 400, "HTTP/1.0 400 Bad Request\r\n" },        { 401, "HTTP/1.0 401 Unauthorized\r\n" },
 		{ 403, "HTTP/1.0 403 Forbidden\r\n" },          { 404, "HTTP/1.0 404 Not Found\r\n" },
+		{ 405, "HTTP/1.0 405 Method Not Allowed\r\n" },
 		{ 500, "HTTP/1.0 500 Internal Server Error\r\n" }, { 501, "HTTP/1.0 501 Not Implemented\r\n" },
 		{ 502, "HTTP/1.0 502 Bad Gateway\r\n" },        { 503, "HTTP/1.0 503 Service Unavailable\r\n" },
 		// codes outside the table
@@ -311,7 +312,6 @@ TEST_F(HttpServerTest, RequestsWithoutAnAnswerAreClosed)
 	start();
 	std::string const big_head = "GET / HTTP/1.1\r\nX: " + std::string(webpp::MAX_REQUEST_HEAD, 'a') + "\r\n\r\n";
 	std::string const requests[] = {
-		"POST / HTTP/1.1\r\n\r\n",                                // no handler for the method
 		big_head,                                                 // the head does not end in time
 		"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",  // the client leaves inside a chunk
 	};
@@ -322,6 +322,63 @@ TEST_F(HttpServerTest, RequestsWithoutAnAnswerAreClosed)
 		client.finish_sending();
 		EXPECT_EQ("", client.read_to_eof()) << request.substr(0, 60);
 	}
+}
+
+TEST_F(HttpServerTest, MethodsNotServedAreAnswered)
+{
+	// a route that takes PUT as well as GET, on one target
+	add_route("/both", [] (response_ptr response, request_ptr request)
+	{
+		response->set_status(200);
+		response->write_body(request->method);
+	});
+	{
+		route_token_list keys;
+		std::regex expression = compile_route("/both", keys);
+		std::lock_guard<std::mutex> const guard(m_server->route_mutex);
+		m_server->routes[webpp::route_key{ expression, "/both" }]["PUT"] = m_server->routes[webpp::route_key{ expression, "/both" }]["GET"];
+	}
+	start();
+
+	std::string const get_only = "HTTP/1.0 405 Method Not Allowed\r\nAllow: GET\r\nContent-Length: 0\r\n\r\n";
+	struct row { std::string request; std::string reply; };
+	row const rows[] = {
+		// methods HTTP defines, on the file server's targets and a route's
+		{ "POST /x HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}", get_only },
+		{ "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", get_only },
+		{ "DELETE /x HTTP/1.0\r\n\r\n", get_only },
+		{ "OPTIONS * HTTP/1.1\r\n\r\n", get_only },
+		{ "PATCH /both HTTP/1.1\r\n\r\n", "HTTP/1.0 405 Method Not Allowed\r\nAllow: GET, PUT\r\nContent-Length: 0\r\n\r\n" },
+		// a reply to HEAD says no length: it would be the length of a GET's body
+		{ "HEAD /x HTTP/1.1\r\n\r\n", "HTTP/1.0 405 Method Not Allowed\r\nAllow: GET\r\n\r\n" },
+		// methods it does not know, whatever the target; they are case-sensitive
+		{ "BREW /x HTTP/1.1\r\n\r\n", "HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n" },
+		{ "get /x HTTP/1.1\r\n\r\n", "HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n" },
+		{ "HEAD /x HTTP/1.0\r\n\r\nBREW", "HTTP/1.0 405 Method Not Allowed\r\nAllow: GET\r\n\r\n" },
+	};
+	for (row const &r : rows)
+	{
+		// the refusal comes, then the close, without the client closing first
+		loopback_client client(m_port);
+		client.send(r.request);
+		EXPECT_EQ(r.reply, client.read_to_eof()) << r.request;
+	}
+
+	// a method a route takes is served there, and GET still everywhere
+	{
+		loopback_client client(m_port);
+		client.send("PUT /both HTTP/1.1\r\n\r\nGET /x HTTP/1.0\r\n\r\n");
+		EXPECT_EQ("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nPUT" + reply_of("GET /x [] 127.0.0.1"), client.read_to_eof());
+	}
+
+	// with no default handler and no route for the target: 404
+	{
+		std::lock_guard<std::mutex> const guard(m_server->route_mutex);
+		m_server->default_routes.clear();
+	}
+	loopback_client client(m_port);
+	client.send("GET /x HTTP/1.1\r\n\r\n");
+	EXPECT_EQ("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", client.read_to_eof());
 }
 
 TEST_F(HttpServerTest, ChunkedBodiesAreJoined)

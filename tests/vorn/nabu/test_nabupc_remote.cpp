@@ -96,7 +96,8 @@ TEST_F(NabuPCRemote, ServerWithoutTheFileStopsTheBootNotTheMachine)
 #if defined(VORN_PROGRAM)
 // the vorn program as a user runs it, against a server that refuses the
 // connection (a port held bound and not listening): the run ends at the
-// first segment request with the exception named, and exit code 3
+// first segment request with the server and the failed step named, and
+// exit code 3
 TEST(NabuPCRemoteProgram, AServerThatRefusesEndsTheRunWithTheFatalErrorCode)
 {
 	int const holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -115,7 +116,7 @@ TEST(NabuPCRemoteProgram, AServerThatRefusesEndsTheRunWithTheFatalErrorCode)
 			"-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30", "-noreadconfig" }, "", folder.path());
 	::close(holder);
 	EXPECT_EQ(3, result.code);
-	std::string const expected = "Caught unhandled std::system_error exception: connecting to " + server + ": Connection refused\n";
+	std::string const expected = "Fatal error: Segment server (-segment_server " + server + ") failed on segment 000001: connecting to " + server + ": Connection refused\n";
 	EXPECT_NE(std::string::npos, result.err.find(expected)) << result.err;
 	// no "not served" lines for a NABU asking again and again
 	EXPECT_EQ(std::string::npos, result.err.find("not served")) << result.err;

@@ -240,6 +240,7 @@ void network_adapter_base::byte_received(u8 byte)
 			send(BYTE_CONFIRMED);
 			// a source that fails by an exception (the remote adapter's
 			// client) ends the machine's run through it
+			m_fetch_failure.clear();
 			std::error_condition err = fetch_segment(m_pending_segment);
 			// a segment of no bytes has nothing to send
 			if (!err && !m_segment_length && m_pending_segment != TIME_SEGMENT)
@@ -253,10 +254,11 @@ void network_adapter_base::byte_received(u8 byte)
 			else
 			{
 				// the NABU only learns "not found"; the user learns why
+				std::string const reason = m_fetch_failure.empty() ? osd_error_text(err) : m_fetch_failure;
 				if (m_fetch_source.empty())
-					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, osd_error_text(err));
+					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, reason);
 				else
-					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, osd_error_text(err), m_fetch_source);
+					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, reason, m_fetch_source);
 				send(BYTE_NOT_FOUND);
 				m_segment = 0;
 				m_state = STATE_COMMAND;

@@ -105,6 +105,10 @@ protected:
 	// where a failed fetch_segment looked, for its message ("000001.nabu in
 	// /path/image.npz"); empty when there is nothing to add
 	std::string m_fetch_source;
+	// why a failed fetch_segment failed, said in place of its condition's
+	// text when the condition alone would not say it; emptied before each
+	// fetch
+	std::string m_fetch_failure;
 
 	void transmit_bit_ready() override;
 	void byte_received(u8 byte) override;

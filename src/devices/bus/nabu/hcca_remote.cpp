@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 DEFINE_DEVICE_TYPE(NABU_NETWORK_ADAPTER_REMOTE, bus::nabu::network_adapter_remote, "nabu_net_remote_adapter", "NABU Network Adapter - Remote")
 
@@ -137,6 +138,7 @@ void network_adapter_remote::on_start()
 	if (!parse_des_value(options.value_text("segment_iv"), m_iv))
 		throw emu_fatalerror("%s: the option segment_iv must be 16 hexadecimal digits, the initial vector of the server's files\n", tag());
 
+	m_server = server;
 	m_client = std::make_unique<webpp::http_client>(server, DEFAULT_PORT);
 	s32 const connect_timeout = options.value_integer("segment_connect");
 	s32 const request_timeout = options.value_integer("segment_timeout");
@@ -184,12 +186,12 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	if (!m_client)
 		return std::make_error_condition(std::errc::no_such_device);
 
-	// a failure of the exchange itself (the name, the connection, sending,
-	// receiving) is an exception of the client's, which this adapter does
-	// not catch: it ends the machine's run with the fatal error that names
-	// it, rather than answering "not found" to a NABU that would ask again
-	// and again.  A download given up for a shutdown signal is not served,
-	// and the machine goes on to its exit.
+	// A failure of the exchange itself (the name, the connection, sending,
+	// receiving, an answer whose framing cannot be read) ends the machine's
+	// run with a fatal error that names the server and says what failed,
+	// rather than answering "not found" to a NABU that would ask again and
+	// again.  A download given up for a shutdown signal is not served, and
+	// the machine goes on to its exit.
 	std::shared_ptr<webpp::ClientBase::Response> response;
 	try
 	{
@@ -197,9 +199,14 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	}
 	catch (std::system_error const &error)
 	{
-		if (error.code() != std::errc::operation_canceled)
-			throw;
-		return std::make_error_condition(std::errc::operation_canceled);
+		if (error.code() == std::errc::operation_canceled)
+			return std::make_error_condition(std::errc::operation_canceled);
+		throw emu_fatalerror("Segment server (-segment_server %s) failed on segment %06X: %s", m_server, segment, error.what());
+	}
+	catch (std::exception const &error)
+	{
+		// the client's reading of the answer's numbers: what the server sent
+		throw emu_fatalerror("Segment server (-segment_server %s) sent an answer to segment %06X that cannot be read: %s", m_server, segment, error.what());
 	}
 
 	// exactly this status text, reason phrase included
@@ -211,7 +218,7 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 
 	// the whole value counts: a length over the buffer is never cut down to
 	// fit.  The client has read the body by this length, so the value is a
-	// number; one that is not is the client's exception
+	// number; one that is not was refused by the client already
 	std::string const *const length_text = response->header("Content-Length");
 	if (!length_text)
 		return std::make_error_condition(std::errc::file_too_large);
@@ -221,12 +228,12 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
 		digits.remove_suffix(1);
 	if (digits.empty())
-		throw std::invalid_argument("invalid stoull argument");
+		throw emu_fatalerror("Segment server (-segment_server %s) sent an answer to segment %06X that cannot be read: its Content-Length is empty", m_server, segment);
 	std::uint64_t length = 0;
 	for (char const c : digits)
 	{
 		if (c < '0' || c > '9')
-			throw std::invalid_argument("invalid stoull argument");
+			throw emu_fatalerror("Segment server (-segment_server %s) sent an answer to segment %06X that cannot be read: its Content-Length is not a number", m_server, segment);
 		// saturates: any length past the buffer is refused alike
 		length = std::min<std::uint64_t>(length * 10 + unsigned(c - '0'), std::uint64_t(SEGMENT_SIZE) + 1);
 	}
@@ -242,6 +249,16 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	std::array<u8, 8> iv = m_iv;
 	if (des_cbc_crypt(key.data(), m_segment_data.get(), u32(length), DES_MODE_DECRYPT | DES_MODE_SUCCESS_ZERO, iv.data()))
 		return std::make_error_condition(std::errc::invalid_argument);
+
+	// a file that does not decrypt to packets was encrypted under another
+	// key or vector: the NABU is told "not found" at once, not "found" and
+	// then nothing
+	std::vector<segment_packet> packets;
+	if (parse_packet_file(m_segment_data.get(), u32(length), packets))
+	{
+		m_fetch_failure = "the server's file could not be read with the key given (-segment_key and -segment_iv): it does not decrypt to packets";
+		return std::make_error_condition(std::errc::invalid_argument);
+	}
 
 	m_segment_length = u32(length);
 	return std::error_condition();

@@ -12,10 +12,13 @@
 // a whole download).  A missing or malformed server, key or vector refuses
 // the start.
 //
-// Any failure of a download (no answer, a timeout, a status other than
-// "200 OK", a length of 0 or over 65,536, a short body, a length that is no
-// multiple of 8) answers the NABU "not found" and says why on the error
-// channel; the machine runs on.
+// A file the server does not give (a status other than "200 OK", a length
+// of 0 or over 65,536, a short body, a length that is no multiple of 8, a
+// file that does not decrypt to packets with the key and vector given)
+// answers the NABU "not found" and says why on the error channel; the
+// machine runs on.  A failed exchange (no connection, a name that does not
+// resolve, no answer in time, an answer whose framing cannot be read) ends
+// the run with a fatal error that names the server and what failed.
 #pragma once
 
 #include "bus/nabu/hcca_adapter.h"
@@ -59,6 +62,7 @@ private:
 	static void remote_config_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf);
 
 	bool m_cycle1 = false;
+	std::string m_server;               // the segment_server setting, for messages
 	std::unique_ptr<webpp::http_client> m_client;
 	std::array<u8, 8> m_key{};
 	std::array<u8, 8> m_iv{};

@@ -289,8 +289,6 @@ std::error_condition osd_errno_condition(int err) noexcept
 	{
 	case 0:
 		return std::error_condition();
-	case ENOTDIR: // a file stands where the path needs a directory: the path is not found
-		return std::error_condition(std::errc::no_such_file_or_directory);
 	case EPERM:
 		return std::error_condition(std::errc::permission_denied);
 	case EDQUOT:

@@ -143,8 +143,12 @@ DWORD make_directory_chain(std::wstring const &path)
 		if (err)
 			return err;
 	}
+	// a plain file where a folder is wanted is said as such, not as a path
+	// that is not found
 	WIN32_FILE_ATTRIBUTE_DATA info;
-	if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) || ::CreateDirectoryW(path.c_str(), nullptr))
+	if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info))
+		return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ERROR_DIRECTORY;
+	if (::CreateDirectoryW(path.c_str(), nullptr))
 		return 0;
 	return ::GetLastError();
 }

@@ -67,13 +67,13 @@ char const SEGMENTABCDEF_NAME[] = "C7-15-4E-57-09-5B-EF-B0-40-54-04-79-D2-08-62-
 
 // a packet file of one record, padded to whole DES blocks and encrypted
 // as the server holds it
-std::string server_file(bytes const &packet, std::size_t size = 0)
+std::string server_file(bytes const &packet, std::size_t size = 0, std::array<u8, 8> const &file_key = key)
 {
 	bytes file = { u8(packet.size()), u8(packet.size() >> 8) };
 	file.insert(file.end(), packet.begin(), packet.end());
 	file.resize(size ? size : ((file.size() + 7) & ~std::size_t(7)), 0);
 	std::array<u8, 8> chain = iv;
-	EXPECT_LE(des_cbc_crypt(key.data(), file.data(), u32(file.size()), 0, chain.data()), 1);
+	EXPECT_LE(des_cbc_crypt(file_key.data(), file.data(), u32(file.size()), 0, chain.data()), 1);
 	return std::string(file.begin(), file.end());
 }
 
@@ -232,6 +232,10 @@ TEST_F(HccaRemote, FailedDownloadsAnswerNotFoundAndSayWhy)
 		{ "length 65537", { http_response("200 OK", std::string(65537, 'x')) }, "File too large" },
 		{ "length no multiple of 8", { http_response("200 OK", file.substr(0, 12)) }, "Invalid argument" },
 		{ "garbage", { "\x01\x02 garbage\r\n\r\n", true }, "No such file or directory" },
+		// the file of a server whose files are under another key: "found"
+		// and then nothing would leave the NABU waiting
+		{ "another key", { http_response("200 OK", server_file(packet, 0, { 0x13, 0x34, 0x57, 0x79, 0x9b, 0xbc, 0xdf, 0xf1 })) },
+				"could not be read with the key given (-segment_key and -segment_iv)" },
 	};
 	std::vector<http_test_server::reply> replies;
 	// each on its own connection: a kept one that the server closed would be
@@ -289,31 +293,39 @@ TEST_F(HccaRemote, FailureClearsTheCacheForTheNextRequest)
 	EXPECT_EQ(3u, server.requests().size());
 }
 
-// A failure of the exchange itself leaves the fetch, the protocol and the
-// serial line as the client's exception: the machine's run ends with it
-// (the program reports it as an unhandled exception and exits with the
-// fatal error's code), and the NABU is not told "not found" to ask again
-TEST_F(HccaRemote, FailuresOfTheExchangeEndTheRunWithTheClientsException)
+// A failure of the exchange itself ends the machine's run with a fatal
+// error that names the server and says what the peer did or which step
+// failed (the program prints it and exits with the fatal error's code),
+// and the NABU is not told "not found" to ask again
+TEST_F(HccaRemote, FailuresOfTheExchangeEndTheRunNamingTheServer)
 {
 	std::string unreachable;
 	{
 		http_test_server closed({});
 		unreachable = closed.host_port();
 	}
+	std::string const failed = " failed on segment 000001: ";
+	std::string const unreadable = " sent an answer to segment 000001 that cannot be read: ";
 	struct row
 	{
 		char const *what;
 		std::vector<http_test_server::reply> replies;   // none: nobody listens
-		char const *type;                                // the exception's class
-		char const *message;                             // part of its text
+		std::string message;                             // the fatal error's text after the server
 	};
 	row const rows[] = {
-		{ "refused", { }, "system_error", "Connection refused" },
-		{ "closed without answer", { { "", true } }, "system_error", "receiving the response" },
-		{ "short body", { { "HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + std::string(16, 'x'), true } }, "system_error", "receiving the response" },
-		{ "silent server", { { "", false, true } }, "system_error", "timed out" },
-		{ "malformed length", { { "HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", true } }, "invalid_argument", "invalid stoull argument" },
-		{ "length 2^32 + 8", { { "HTTP/1.1 200 OK\r\nContent-Length: 4294967304\r\n\r\n" + std::string(8, 'x'), true } }, "system_error", "File too large" },
+		{ "refused", { }, failed + "connecting to " + unreachable + ": Connection refused" },
+		{ "closed without answer", { { "", true } }, failed + "receiving the response" },
+		{ "short body", { { "HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + std::string(16, 'x'), true } }, failed + "receiving the response" },
+		{ "silent server", { { "", false, true } }, failed + "receiving the response: Connection timed out" },
+		{ "malformed length", { { "HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", true } }, unreadable + "the Content-Length \"1x\" is not a number" },
+		{ "negative length", { { "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", true } }, unreadable + "the Content-Length \"-5\" is not a number" },
+		{ "length past 64 bits", { { "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551616\r\n\r\n", true } },
+				unreadable + "the Content-Length \"18446744073709551616\" is out of range" },
+		{ "chunk size 2^64 - 1", { { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\nabc", true } },
+				unreadable + "the chunk size \"ffffffffffffffff\" is out of range" },
+		{ "chunk size no number", { { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", true } },
+				unreadable + "the chunk size line \"zz\" holds no hexadecimal number" },
+		{ "length 2^32 + 8", { { "HTTP/1.1 200 OK\r\nContent-Length: 4294967304\r\n\r\n" + std::string(8, 'x'), true } }, failed + "response body of 4294967304 bytes" },
 	};
 	for (row const &r : rows)
 	{
@@ -321,28 +333,22 @@ TEST_F(HccaRemote, FailuresOfTheExchangeEndTheRunWithTheClientsException)
 		std::unique_ptr<http_test_server> server;
 		if (!r.replies.empty())
 			server = std::make_unique<http_test_server>(r.replies);
-		build(server ? server->host_port() : unreachable);
+		std::string const host_port = server ? server->host_port() : unreachable;
+		build(host_port);
 		std::size_t const errors_before = output.error().size();
 
 		EXPECT_EQ((bytes{ 0x10, 0x06 }), exchange({ 0x84 }));
-		std::string type = "(none)", message;
+		std::string message = "(none)";
 		try
 		{
 			// the request's last byte reaches the adapter in this run
 			exchange({ 0x00, 0x01, 0x00, 0x00 }, attotime::from_msec(20));
 		}
-		catch (std::system_error const &e)
+		catch (emu_fatalerror const &e)
 		{
-			type = "system_error";
 			message = e.what();
 		}
-		catch (std::invalid_argument const &e)
-		{
-			type = "invalid_argument";
-			message = e.what();
-		}
-		EXPECT_EQ(r.type, type);
-		EXPECT_NE(std::string::npos, message.find(r.message)) << message;
+		EXPECT_EQ(0u, message.find("Segment server (-segment_server " + host_port + ")" + r.message)) << message;
 		// no "not found" for the NABU, no line of its own for the user
 		bytes const answer = uart->values();
 		EXPECT_EQ(answer.end(), std::find(answer.begin(), answer.end(), u8(0x90)));

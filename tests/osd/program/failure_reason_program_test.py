@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Failures said with their reason, through the program itself: vorn runs
+the NABU PC headless, and each failure's line is read from its output.
+
+- A folder option that names a plain file (the configuration folder, the
+  snapshot folder, the system's folder of states) is "Not a directory".
+- A configuration written to a full disk is "No space left on device": on
+  a small tmpfs in a mount namespace of its own where the host lets the
+  test make one, and through /dev/full everywhere.
+- Segment servers on loopback that answer with a Content-Length of -5 or
+  a chunk size of 2^64 - 1, a port that refuses the connection and a name
+  that does not resolve end the run with a fatal error that names the
+  server and what failed, never an unhandled C++ exception; a server whose
+  files are under another key is "not found" with the key named.
+- The name that does not resolve reads alike for the bitbanger's socket,
+  and so does the lookup that no name server answers, on a host without a
+  network (a network namespace of its own, where the test may make one).
+
+Usage: failure_reason_program_test.py VORN_PROGRAM ROMPATH
+
+Every run ends by itself (a short emulated time, or the failure); the
+time limits only turn a hang into a failure.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+
+from program_test_support import check, run_checks
+
+LIMIT = 120
+KEY = "0123456789ABCDEF"
+IV = "FEDCBA9876543210"
+UNRESOLVABLE = "nosuchhost.invalid"
+
+
+def run(program, rompath, folder, args, script=None, prefix=()):
+    """The NABU PC for a few emulated seconds in folder (started through
+    prefix, a command that runs the rest); its exit status and everything
+    it printed."""
+    command = list(prefix) + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
+               "-seconds_to_run", "3"] + args
+    if script is not None:
+        with open(os.path.join(folder, "script.lua"), "w") as f:
+            f.write(script)
+        command += ["-autoboot_script", "script.lua"]
+    done = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
+    return done.returncode, done.stdout.decode(errors="replace")
+
+
+def folders_that_are_files(program, rompath):
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ["cfg", "snap"]:
+            with open(os.path.join(folder, name), "w") as f:
+                f.write("a plain file\n")
+        os.mkdir(os.path.join(folder, "sta"))
+        with open(os.path.join(folder, "sta", "nabupc"), "w") as f:
+            f.write("a plain file\n")
+        script = ('local frames = 0\n'
+                  'emu.register_frame_done(function()\n'
+                  '  frames = frames + 1\n'
+                  '  if frames == 5 then manager.machine.video:snapshot() manager.machine:save("one") end\n'
+                  'end)\n')
+        status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null"], script)
+        check(status == 0, "folders that are files: the run ends in order, not %d: %s" % (status, output[-600:]))
+        for line in ["Configuration file default.cfg was not written: Not a directory",
+                     "Configuration file nabupc.cfg was not written: Not a directory",
+                     "Error creating snapshot file in snap (Not a directory)",
+                     "Error: state nabupc/one.sta was not saved: Not a directory"]:
+            check(line in output, "folders that are files: %r in %s" % (line, output[-800:]))
+        check("No such file or directory" not in output, "folders that are files: no missing path said: %s" % output[-800:])
+        for name in ["cfg", "snap", "sta/nabupc"]:
+            with open(os.path.join(folder, name)) as f:
+                check(f.read() == "a plain file\n", "folders that are files: %s kept as it was" % name)
+
+
+def full_disks(program, rompath):
+    full_disk_lines = ["Configuration file default.cfg was not written: No space left on device",
+                       "Configuration file nabupc.cfg was not written: No space left on device"]
+
+    # a tmpfs of 64 KiB, filled, in a mount namespace that ends with the run
+    unshare = shutil.which("unshare")
+    if unshare and os.geteuid() == 0:
+        with tempfile.TemporaryDirectory() as folder:
+            disk = os.path.join(folder, "disk")
+            os.mkdir(disk)
+            shell = ('mount -t tmpfs -o size=64k tmpfs "$1" || exit 99\n'
+                     'mkdir "$1/cfg"\n'
+                     'dd if=/dev/zero of="$1/filler" bs=4k count=64 2>/dev/null\n'
+                     'shift\n'
+                     'exec "$@"\n')
+            command = [unshare, "--mount", "--propagation", "private", "sh", "-c", shell, "sh", disk,
+                       program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
+                       "-seconds_to_run", "1", "-bitbanger", "/dev/null", "-cfg_directory", os.path.join(disk, "cfg")]
+            done = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
+            output = done.stdout.decode(errors="replace")
+            if done.returncode == 99:
+                print("no tmpfs to be mounted here: %s" % output.strip(), flush=True)
+            else:
+                check(done.returncode == 0, "full tmpfs: the run ends in order, not %d: %s" % (done.returncode, output[-600:]))
+                for line in full_disk_lines:
+                    check(line in output, "full tmpfs: %r in %s" % (line, output[-800:]))
+                check("does not read back" not in output, "full tmpfs: no word of reading back: %s" % output[-800:])
+    else:
+        print("no mount namespace to be had here: the full disk is /dev/full alone", flush=True)
+
+    # the files the settings are first written to lead to /dev/full; the
+    # settings that were there stay
+    with tempfile.TemporaryDirectory() as folder:
+        cfg = os.path.join(folder, "cfg")
+        os.mkdir(cfg)
+        with open(os.path.join(cfg, "nabupc.cfg"), "w") as f:
+            f.write("the settings that were there\n")
+        for name in ["default.cfg.tmp", "nabupc.cfg.tmp"]:
+            os.symlink("/dev/full", os.path.join(cfg, name))
+        status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null", "-cfg_directory", cfg])
+        check(status == 0, "/dev/full: the run ends in order, not %d: %s" % (status, output[-600:]))
+        for line in full_disk_lines:
+            check(line in output, "/dev/full: %r in %s" % (line, output[-800:]))
+        with open(os.path.join(cfg, "nabupc.cfg")) as f:
+            check(f.read() == "the settings that were there\n", "/dev/full: the settings that were there are kept")
+
+
+class hostile_server:
+    """A segment server on loopback that answers every request with the
+    same bytes and closes; it counts the requests it read."""
+
+    def __init__(self, answer):
+        self.answer = answer
+        self.requests = 0
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(8)
+        self.port = self.listener.getsockname()[1]
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            with connection:
+                connection.settimeout(LIMIT)
+                received = b""
+                try:
+                    while b"\r\n\r\n" not in received:
+                        chunk = connection.recv(4096)
+                        if not chunk:
+                            break
+                        received += chunk
+                    if b"\r\n\r\n" in received:
+                        self.requests += 1
+                        connection.sendall(self.answer)
+                except OSError:
+                    pass
+
+    def close(self):
+        self.listener.close()
+
+
+def remote_args(server):
+    return ["-hcca", "hcca_remote", "-segment_server", server, "-segment_key", KEY, "-segment_iv", IV,
+            "-segment_connect", "5", "-segment_timeout", "10"]
+
+
+def lookup_reason(prefix):
+    """What vorn says of UNRESOLVABLE where the resolver, asked through
+    prefix, says what it says: a name not known, or no name server that
+    answered."""
+    probe = ("import socket\n"
+             "try:\n"
+             "    socket.getaddrinfo(%r, 1)\n"
+             "    print('resolves')\n"
+             "except socket.gaierror as e:\n"
+             "    print('again' if e.errno == socket.EAI_AGAIN else 'unknown')\n" % UNRESOLVABLE)
+    said = subprocess.run(list(prefix) + [sys.executable, "-c", probe], stdout=subprocess.PIPE, timeout=LIMIT).stdout.decode().strip()
+    return {"again": "Temporary failure in name resolution", "unknown": "Host name does not resolve"}.get(said)
+
+
+def unresolvable_names(program, rompath, folder, prefix=()):
+    """A name that does not resolve ends the run alike for the segment
+    server and for the bitbanger's socket, in the resolver's own terms."""
+    where = " without a network" if prefix else ""
+    reason = lookup_reason(prefix)
+    if not check(reason is not None, "the resolver%s gives no address for %s" % (where, UNRESOLVABLE)):
+        return
+    status, output = run(program, rompath, folder, remote_args(UNRESOLVABLE + ":1"), prefix=prefix)
+    expected = ("Fatal error: Segment server (-segment_server %s:1) failed on segment 000001: resolving %s: %s\n"
+                % (UNRESOLVABLE, UNRESOLVABLE, reason))
+    check(status == 3 and expected in output and "Caught unhandled" not in output,
+          "unresolvable segment server%s: status %d, %r in %s" % (where, status, expected, output[-600:]))
+    status, output = run(program, rompath, folder, ["-hcca", "null_modem", "-bitbanger", "socket.%s:1" % UNRESOLVABLE], prefix=prefix)
+    expected = "Fatal error: Device Bitbanger load (-bitbanger socket.%s:1) failed: %s\n" % (UNRESOLVABLE, reason)
+    check(status != 0 and expected in output and "No route to host" not in output,
+          "unresolvable bitbanger socket%s: status %d, %r in %s" % (where, status, expected, output[-600:]))
+
+
+def segment_servers(program, rompath):
+    with tempfile.TemporaryDirectory() as folder:
+        for what, answer, failure in [
+                ("negative length", b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello",
+                 'sent an answer to segment 000001 that cannot be read: the Content-Length "-5" is not a number'),
+                ("chunk size 2^64 - 1", b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\nabc",
+                 'sent an answer to segment 000001 that cannot be read: the chunk size "ffffffffffffffff" is out of range')]:
+            server = hostile_server(answer)
+            try:
+                address = "127.0.0.1:%d" % server.port
+                status, output = run(program, rompath, folder, remote_args(address))
+                expected = "Fatal error: Segment server (-segment_server %s) %s\n" % (address, failure)
+                check(status == 3 and expected in output and "Caught unhandled" not in output,
+                      "%s: status %d, %r in %s" % (what, status, expected, output[-600:]))
+                check(server.requests == 1, "%s: one request, not %d" % (what, server.requests))
+            finally:
+                server.close()
+
+        # a port held bound and not listening refuses the connection
+        holder = socket.socket()
+        holder.bind(("127.0.0.1", 0))
+        address = "127.0.0.1:%d" % holder.getsockname()[1]
+        try:
+            status, output = run(program, rompath, folder, remote_args(address))
+        finally:
+            holder.close()
+        expected = "Fatal error: Segment server (-segment_server %s) failed on segment 000001: connecting to %s: Connection refused\n" % (address, address)
+        check(status == 3 and expected in output and "Caught unhandled" not in output,
+              "refused: status %d, %r in %s" % (status, expected, output[-600:]))
+
+        unresolvable_names(program, rompath, folder)
+        # on a host without a network no name server answers: said as
+        # such, alike for both, where the test may make such a host (a
+        # network namespace of its own)
+        unshare = shutil.which("unshare")
+        if unshare and os.geteuid() == 0:
+            unresolvable_names(program, rompath, folder, [unshare, "--net"])
+        else:
+            print("no network namespace to be had here: the lookup without a network is not tried", flush=True)
+
+        # a file under another key: not found, the key named, and the
+        # machine runs on to its end
+        server = hostile_server(b"HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + bytes(range(64)))
+        try:
+            status, output = run(program, rompath, folder, remote_args("127.0.0.1:%d" % server.port))
+        finally:
+            server.close()
+        expected = ("segment 000001 not served: the server's file could not be read with the key given "
+                    "(-segment_key and -segment_iv): it does not decrypt to packets\n")
+        check(status == 0 and expected in output, "another key: status %d, %r in %s" % (status, expected, output[-600:]))
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    rompath = os.path.abspath(sys.argv[2])
+    folders_that_are_files(program, rompath)
+    full_disks(program, rompath)
+    segment_servers(program, rompath)
+
+
+if __name__ == "__main__":
+    run_checks(main)
