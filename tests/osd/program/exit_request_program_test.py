@@ -50,7 +50,7 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, run_checks, terminate, wait_for_line
+from program_test_support import check, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 # the program's bounds are three times as long in a sanitized build
@@ -74,18 +74,6 @@ CUT = 10
 def start(program, folder, rompath, extra):
     args = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig", "-nothrottle"] + extra
     return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-
-
-def wait_until(proc, condition):
-    """Polls the condition until it holds; False when the program ends first."""
-    deadline = time.monotonic() + LIMIT
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        if proc.poll() is not None:
-            return condition()
-        time.sleep(0.01)
-    return False
 
 
 def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdown", expected=0, bound=BOUND):
@@ -120,7 +108,7 @@ def busy_for(proc, seconds):
     """Waits until the program has used the processor for the seconds more:
     the loop a line announced is under way, not about to start."""
     begun = cpu_seconds(proc)
-    return begun is not None and wait_until(proc, lambda: (cpu_seconds(proc) or 0) >= begun + seconds)
+    return begun is not None and wait_until(proc, lambda: (cpu_seconds(proc) or 0) >= begun + seconds, LIMIT)
 
 
 def in_parallel(work, items, at_once=6):
@@ -457,7 +445,7 @@ def command_fifos(program, rompath):
             fifo = os.path.join(os.path.realpath(folder), "commands")
             os.mkfifo(fifo)
             proc = start(program, folder, rompath, extra)
-            output, _ = orderly_exit(name, proc, wait_until(proc, lambda: waits_to_open(proc, fifo)))
+            output, _ = orderly_exit(name, proc, wait_until(proc, lambda: waits_to_open(proc, fifo), LIMIT))
             if "-autoboot_script" in extra:
                 check("Autoboot script commands not run: the program is asked to exit" in output,
                       "%s: the script is not run: %s" % (name, output[-600:]))
@@ -477,7 +465,7 @@ def command_fifos(program, rompath):
                         return ">print 1111\n1111\n" in f.read()
                 except FileNotFoundError:
                     return False
-            orderly_exit("silent FIFO writer", proc, wait_until(proc, printed))
+            orderly_exit("silent FIFO writer", proc, wait_until(proc, printed, LIMIT))
         finally:
             os.close(writer)
 

@@ -34,7 +34,7 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, run_checks
+from program_test_support import check, run_checks, wait_until
 
 LIMIT = 60
 SECONDS = 5
@@ -116,18 +116,6 @@ class output_reader:
             return self.text.count(text) >= count
 
 
-def wait_until(proc, condition):
-    """Polls the condition until it holds; False when the program ends first."""
-    deadline = time.monotonic() + LIMIT
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        if proc.poll() is not None:
-            return False
-        time.sleep(0.0005)
-    return False
-
-
 landed_after_the_end = []
 
 
@@ -142,14 +130,14 @@ def one_run(program, rompath, moment, signals, index):
         wav = os.path.join(folder, "w.wav")
         sent = []
         recorded = 0
-        if wait_until(proc, lambda: come(folder)):
+        if wait_until(proc, lambda: come(folder), LIMIT, 0.0005):
             recorded = file_length(wav) - HEADER
             # each further signal once the one before it is seen
             for sig in signals:
                 before = sum(1 for s in sent if CAUGHT[s] == CAUGHT[sig])
                 proc.send_signal(sig)
                 sent.append(sig)
-                if not wait_until(proc, lambda: output.holds(CAUGHT[sig], before + 1)):
+                if not wait_until(proc, lambda: output.holds(CAUGHT[sig], before + 1), LIMIT, 0.0005):
                     break
         try:
             status = proc.wait(timeout=LIMIT)

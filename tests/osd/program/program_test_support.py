@@ -91,6 +91,19 @@ def wait_for_line(proc, text, limit):
     return read_until(proc, text, limit)[0]
 
 
+def wait_until(proc, condition, limit, interval=0.01):
+    """Polls the condition every interval seconds until it holds: whether it
+    came (once the program has ended, whether it holds then)."""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        if proc.poll() is not None:
+            return condition()
+        time.sleep(interval)
+    return False
+
+
 def read_until(proc, text, limit):
     """Reads the program's output until it holds text: whether it came (False
     when the program exits first), and all that was read, as text."""
