@@ -125,6 +125,31 @@ def menu_alt_enter_taps(window, windowed, whole, count):
     check(lost == 0, "Alt+Enter in the main menu: %d of %d taps did not switch the window" % (lost, tap + 1))
 
 
+def snapshots(folder):
+    """The snapshot files under the program's snapshot folder."""
+    return sorted(os.path.join(root, name) for root, _, names in os.walk(os.path.join(folder, "snap")) for name in names)
+
+
+def alt_f12_taps(proc, window, folder, count):
+    """Alt+F12 tapped count times ("xdotool key alt+F12": Alt may be let go
+    a poll before F12), then F12 alone once.  Alt+F12 is the rendered
+    snapshot, which only the Direct3D renderer takes, and never F12's own
+    snapshot, which F12 without Alt or Shift is: once the NABU has the key
+    held after F12 (the keys are taken in order), the one snapshot there is
+    is F12's."""
+    if not keys_reach("Alt+F12", proc, window, "x"):
+        return
+    for _ in range(count):
+        subprocess.run(["xdotool", "key", "alt+F12"], check=True)
+    subprocess.run(["xdotool", "key", "F12"], check=True)
+    deadline = time.monotonic() + LIMIT
+    while not snapshots(folder) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    keys_reach("after F12", proc, window, "w")
+    made = snapshots(folder)
+    check(len(made) == 1, "%d taps of Alt+F12 and one of F12 made %d snapshots, not the one of F12: %s" % (count, len(made), made))
+
+
 def main():
     program, roms, npz = sys.argv[1:4]
     width, height = screen_size()
@@ -142,6 +167,7 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 alt_enter_taps(proc, window, windowed, whole, 20)
+                alt_f12_taps(proc, window, folder, 20)
                 # back in the window, then the main menu (Tab)
                 if geometry(window) == whole:
                     keys_reach("back to the window", proc, window, "z")

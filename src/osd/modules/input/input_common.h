@@ -80,6 +80,9 @@ public:
 
 	// the first row with this scan code; the other-switch id when none
 	int item_for_scancode(int scancode) const;
+	// which of the eight modifiers (Shift, Control, Alt, Windows; left and
+	// right) the scan code's key is, 0 to 7; -1 for any other key
+	int modifier_for_scancode(int scancode) const;
 	// the first row with exactly this item name; 0 when none
 	int item_for_name(std::string_view name) const;
 	// the virtual key of a keyboard switch code; 0 for any other code
@@ -245,16 +248,64 @@ public:
 
 	// the keys change only through events and clears
 	bool counts_changes() const override { return true; }
-	void clear_state() override { m_keys.fill(0); count_if_changed(); }
+	void clear_state() override
+	{
+		m_keys.fill(0);
+		m_chords.fill(0);
+		m_letting_go.fill(-1);
+		count_if_changed();
+	}
 	u8 const *key(int index) const { return &m_keys[index]; }
 
 protected:
+	// a modifier let go while a key that went down with it is still held
+	// (Alt up before F12 in a chord tapped at once) reads held until that
+	// key is let go too: the chord's key never reads as pressed alone, in
+	// whichever poll the two releases fall
 	void apply_event(KeyPressEventArgs const &event) override
 	{
 		bool const down = (event.event_id == 0);
-		m_keys[event.scancode] = down ? 0x80 : 0x00;
+		int const code = event.scancode & 0xff;
+		int const modifier = keyboard_key_table::instance().modifier_for_scancode(code);
 		if (down)
+		{
+			m_keys[code] = 0x80;
 			m_pressed_this_poll = true;
+			if (modifier >= 0)
+				m_letting_go[modifier] = -1;
+			else
+				m_chords[code] = held_modifiers();
+			return;
+		}
+		if (modifier >= 0)
+		{
+			bool chorded = false;
+			for (u8 const chord : m_chords)
+				chorded = chorded || (chord & (1U << modifier));
+			if (chorded)
+			{
+				m_letting_go[modifier] = code;
+				return;
+			}
+			m_letting_go[modifier] = -1;
+			m_keys[code] = 0x00;
+			return;
+		}
+		m_keys[code] = 0x00;
+		m_chords[code] = 0;
+		for (int index = 0; index < int(m_letting_go.size()); ++index)
+		{
+			if (m_letting_go[index] < 0)
+				continue;
+			bool chorded = false;
+			for (u8 const chord : m_chords)
+				chorded = chorded || (chord & (1U << index));
+			if (!chorded)
+			{
+				m_keys[m_letting_go[index]] = 0x00;
+				m_letting_go[index] = -1;
+			}
+		}
 	}
 
 	void begin_poll() override { m_pressed_this_poll = false; }
@@ -280,8 +331,30 @@ private:
 		}
 	}
 
+	// the modifiers held and not being let go, one bit each
+	u8 held_modifiers() const
+	{
+		u8 held = 0;
+		keyboard_key_table const &table = keyboard_key_table::instance();
+		for (int code = 0; code < int(m_keys.size()); ++code)
+		{
+			if (!m_keys[code])
+				continue;
+			int const modifier = table.modifier_for_scancode(code);
+			if ((modifier >= 0) && (m_letting_go[modifier] < 0))
+				held |= u8(1U << modifier);
+		}
+		return held;
+	}
+
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
+	// for each key held that is no modifier, the modifiers held as it went
+	// down
+	std::array<u8, 256> m_chords{};
+	// for each modifier let go while a key that went down with it is held,
+	// its scan code (it reads held until then); -1 for the others
+	std::array<int, 8> m_letting_go{ -1, -1, -1, -1, -1, -1, -1, -1 };
 	bool m_pressed_this_poll = false;
 };
 

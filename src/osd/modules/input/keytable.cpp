@@ -227,6 +227,18 @@ int keyboard_key_table::item_for_scancode(int scancode) const
 	return ITEM_ID_OTHER_SWITCH;
 }
 
+int keyboard_key_table::modifier_for_scancode(int scancode) const
+{
+	static constexpr int modifiers[] = {
+		ITEM_ID_LSHIFT, ITEM_ID_RSHIFT, ITEM_ID_LCONTROL, ITEM_ID_RCONTROL,
+		ITEM_ID_LALT, ITEM_ID_RALT, ITEM_ID_LWIN, ITEM_ID_RWIN };
+	int const item = item_for_scancode(scancode);
+	for (std::size_t i = 0; i < std::size(modifiers); ++i)
+		if (modifiers[i] == item)
+			return int(i);
+	return -1;
+}
+
 int keyboard_key_table::item_for_name(std::string_view name) const
 {
 	for (std::size_t i = 0; i < m_count; ++i)
