@@ -166,6 +166,34 @@ private:
 };
 
 
+// A keyboard's keys (256 state bytes by scan-code index, 0x80 while held)
+// as its presses and releases set them, with one rule for chords: a
+// modifier let go while a key that went down with it is still held (Alt up
+// before F12 in a chord tapped at once) reads held until that key is let go
+// too, so the chord's key never reads as pressed alone, in whichever poll
+// the two releases fall.  A key that goes down once the modifier was let go
+// does not hold it.
+class chord_holds
+{
+public:
+	void press(std::uint8_t *keys, int index);
+	void release(std::uint8_t *keys, int index);
+	void clear();
+
+private:
+	// the modifiers held and not being let go, one bit each
+	std::uint8_t held_modifiers(std::uint8_t const *keys) const;
+	bool holds(int modifier) const;
+
+	// for each key held that is no modifier, the modifiers held as it went
+	// down
+	std::array<std::uint8_t, 256> m_chords{};
+	// for each modifier let go while a key that went down with it is held,
+	// its index (it reads held until then); -1 for the others
+	std::array<int, 8> m_letting_go{ -1, -1, -1, -1, -1, -1, -1, -1 };
+};
+
+
 // A device fed by events that the window layer queues and a poll applies.
 template <typename Event>
 class event_based_device : public device_info
@@ -251,60 +279,25 @@ public:
 	void clear_state() override
 	{
 		m_keys.fill(0);
-		m_chords.fill(0);
-		m_letting_go.fill(-1);
+		m_holds.clear();
 		count_if_changed();
 	}
 	u8 const *key(int index) const { return &m_keys[index]; }
 
 protected:
-	// a modifier let go while a key that went down with it is still held
-	// (Alt up before F12 in a chord tapped at once) reads held until that
-	// key is let go too: the chord's key never reads as pressed alone, in
-	// whichever poll the two releases fall
+	// a modifier let go before a key that went down with it reads held
+	// until that key is let go (chord_holds)
 	void apply_event(KeyPressEventArgs const &event) override
 	{
 		bool const down = (event.event_id == 0);
-		int const code = event.scancode & 0xff;
-		int const modifier = keyboard_key_table::instance().modifier_for_scancode(code);
 		if (down)
 		{
-			m_keys[code] = 0x80;
+			m_holds.press(m_keys.data(), event.scancode);
 			m_pressed_this_poll = true;
-			if (modifier >= 0)
-				m_letting_go[modifier] = -1;
-			else
-				m_chords[code] = held_modifiers();
-			return;
 		}
-		if (modifier >= 0)
+		else
 		{
-			bool chorded = false;
-			for (u8 const chord : m_chords)
-				chorded = chorded || (chord & (1U << modifier));
-			if (chorded)
-			{
-				m_letting_go[modifier] = code;
-				return;
-			}
-			m_letting_go[modifier] = -1;
-			m_keys[code] = 0x00;
-			return;
-		}
-		m_keys[code] = 0x00;
-		m_chords[code] = 0;
-		for (int index = 0; index < int(m_letting_go.size()); ++index)
-		{
-			if (m_letting_go[index] < 0)
-				continue;
-			bool chorded = false;
-			for (u8 const chord : m_chords)
-				chorded = chorded || (chord & (1U << index));
-			if (!chorded)
-			{
-				m_keys[m_letting_go[index]] = 0x00;
-				m_letting_go[index] = -1;
-			}
+			m_holds.release(m_keys.data(), event.scancode);
 		}
 	}
 
@@ -331,30 +324,9 @@ private:
 		}
 	}
 
-	// the modifiers held and not being let go, one bit each
-	u8 held_modifiers() const
-	{
-		u8 held = 0;
-		keyboard_key_table const &table = keyboard_key_table::instance();
-		for (int code = 0; code < int(m_keys.size()); ++code)
-		{
-			if (!m_keys[code])
-				continue;
-			int const modifier = table.modifier_for_scancode(code);
-			if ((modifier >= 0) && (m_letting_go[modifier] < 0))
-				held |= u8(1U << modifier);
-		}
-		return held;
-	}
-
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
-	// for each key held that is no modifier, the modifiers held as it went
-	// down
-	std::array<u8, 256> m_chords{};
-	// for each modifier let go while a key that went down with it is held,
-	// its scan code (it reads held until then); -1 for the others
-	std::array<int, 8> m_letting_go{ -1, -1, -1, -1, -1, -1, -1, -1 };
+	chord_holds m_holds;
 	bool m_pressed_this_poll = false;
 };
 
