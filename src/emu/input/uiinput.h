@@ -90,12 +90,6 @@ public:
 	// speed sixtieths of a second, then every period
 	bool pressed(int type);
 	bool pressed_repeat(int type, int speed);
-	// whether the type read pressed at the last sampling, whoever took the
-	// press: a reader with its own edge (the host's hot keys, which the
-	// menus' scan of every UI type must not take away) watches this.  A
-	// type held across a reset reads released until let go and pressed
-	// again.
-	bool down(int type) const { return type >= 0 && type < int(IPT_COUNT) && m_press_state[type] == PRESSED; }
 
 	// every type counts as held until let go; the queue empties
 	void clear_state();

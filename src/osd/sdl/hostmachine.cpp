@@ -12,6 +12,7 @@
 #include "emucore.h"
 #include "input/inputtypes.h"
 #include "input/uiinput.h"
+#include "input/ioport.h"
 #include "render/render.h"
 #include "runtime/machine.h"
 #include "runtime/output.h"
@@ -149,8 +150,11 @@ void osd_refresh_all_windows()
 void osd_poll_host_hot_keys(running_machine &machine)
 {
 	// each acts once as it goes down, menu or not: the menus take every UI
-	// type's press for themselves (pressed), so the host watches the types'
-	// states with an edge of its own
+	// type's press for themselves (pressed), and a menu pushed, popped or
+	// rebuilt (as a full-screen switch does) counts every type held until
+	// let go, so the host watches the types' states as the ports read them,
+	// with an edge of its own: a switch in the middle of a tap cannot take
+	// the next one away
 	static constexpr struct { int type; void (*act)(); } hot_keys[] = {
 		{ IPT_OSD_1, &toggle_full_screen },
 		{ IPT_OSD_2, &renderers_save_snapshot },
@@ -158,10 +162,11 @@ void osd_poll_host_hot_keys(running_machine &machine)
 		{ IPT_OSD_4, &renderers_toggle_effects } };
 	static std::array<bool, std::size(hot_keys)> s_down{};
 
-	ui_input_manager const &ui = machine.ui_input();
+	bool const enabled = machine.ui_input().presses_enabled();
+	ioport_manager &ports = machine.ioport();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
-		bool const down = ui.down(hot_keys[i].type);
+		bool const down = enabled && ports.type_pressed(hot_keys[i].type, 0);
 		if (down && !s_down[i])
 			hot_keys[i].act();
 		s_down[i] = down;

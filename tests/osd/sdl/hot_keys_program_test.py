@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, check, focused_window, run_checks, settled, picture, start_nabupc_window,  # noqa: E402
+from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, run_checks, settled, picture, start_nabupc_window,  # noqa: E402
                                   terminate, wait_for_line)
 
 LIMIT = 120
@@ -72,26 +72,6 @@ def keys_reach(what, proc, window, letter):
 LETTERS = "abcdefghijklmnoqrstuvwxyz"
 
 
-def keys_reach(what, proc, window, letter):
-    """Gives the window the focus and waits until a key typed into it
-    reaches the NABU: each switch hides and shows the window again, and no
-    window manager gives it the focus back.  SDL takes a focus the X server
-    gave only a while later, so the letter is held until the NABU's
-    keyboard has sent it (its code, as the letters' are ASCII; each check
-    holds another letter, so that a repeat of the last one sent late is not
-    taken for it)."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
-    subprocess.run(["xdotool", "keydown", letter], check=True)
-    reached = wait_for_line(proc, "key %02x" % ord(letter), LIMIT)
-    subprocess.run(["xdotool", "keyup", letter], check=True)
-    return check(reached, "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
-
-
-# the letters the checks hold, all but P, the interface's Pause, which
-# would stop the machine
-LETTERS = "abcdefghijklmnoqrstuvwxyz"
-
-
 def alt_enter_taps(proc, window, windowed, whole, count):
     """Alt+Enter tapped count times, each from the window's last state; each
     tap must switch the window."""
@@ -112,6 +92,64 @@ def alt_enter_taps(proc, window, windowed, whole, count):
     check(lost == 0, "Alt+Enter: %d of %d taps did not switch the window" % (lost, tap + 1))
 
 
+def menu_keys_reach(what, window):
+    """Gives the window the focus and waits until a key typed into it
+    reaches the main menu: once the window's picture has settled after the
+    switch, Down held until it changes (the selection moves, repeating
+    while held)."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    screen = settled(what + ": the main menu", picture())
+    subprocess.run(["xdotool", "keydown", "Down"], check=True)
+    now = changed(what + ": Down held in the main menu", screen, LIMIT)
+    subprocess.run(["xdotool", "keyup", "Down"], check=True)
+
+
+def menu_alt_enter_taps(window, windowed, whole, count):
+    """With the main menu open, Alt+Enter tapped count times, each from the
+    window's last state; each tap must switch the window, the menu's
+    rebuild after a switch taking neither the held chord for a press of its
+    own nor the next tap."""
+    lost = 0
+    for tap in range(count):
+        what = "Alt+Enter in the main menu, tap %d" % (tap + 1)
+        menu_keys_reach(what, window)
+        before = geometry(window)
+        wanted = windowed if before == whole else whole
+        subprocess.run(["xdotool", "key", "alt+Return"], check=True)
+        now = geometry_becomes(window, wanted, TAP_LIMIT)
+        if now != wanted:
+            lost += 1
+            print("%s: the window stayed at %s" % (what, now), flush=True)
+        if lost == LOST_ENOUGH:
+            break
+    check(lost == 0, "Alt+Enter in the main menu: %d of %d taps did not switch the window" % (lost, tap + 1))
+
+
+def snapshots(folder):
+    """The snapshot files under the program's snapshot folder."""
+    return sorted(os.path.join(root, name) for root, _, names in os.walk(os.path.join(folder, "snap")) for name in names)
+
+
+def alt_f12_taps(proc, window, folder, count):
+    """Alt+F12 tapped count times ("xdotool key alt+F12": Alt may be let go
+    a poll before F12), then F12 alone once.  Alt+F12 is the rendered
+    snapshot, which only the Direct3D renderer takes, and never F12's own
+    snapshot, which F12 without Alt or Shift is: once the NABU has the key
+    held after F12 (the keys are taken in order), the one snapshot there is
+    is F12's."""
+    if not keys_reach("Alt+F12", proc, window, "x"):
+        return
+    for _ in range(count):
+        subprocess.run(["xdotool", "key", "alt+F12"], check=True)
+    subprocess.run(["xdotool", "key", "F12"], check=True)
+    deadline = time.monotonic() + LIMIT
+    while not snapshots(folder) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    keys_reach("after F12", proc, window, "w")
+    made = snapshots(folder)
+    check(len(made) == 1, "%d taps of Alt+F12 and one of F12 made %d snapshots, not the one of F12: %s" % (count, len(made), made))
+
+
 def main():
     program, roms, npz = sys.argv[1:4]
     width, height = screen_size()
@@ -129,6 +167,18 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 alt_enter_taps(proc, window, windowed, whole, 20)
+                alt_f12_taps(proc, window, folder, 20)
+                # back in the window, then the main menu (Tab)
+                if geometry(window) == whole:
+                    keys_reach("back to the window", proc, window, "z")
+                    subprocess.run(["xdotool", "key", "alt+Return"], check=True)
+                    check(geometry_becomes(window, windowed, LIMIT) == windowed, "the window never came back from full screen")
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+                screen = settled("the NABU PC's screen", picture())
+                subprocess.run(["xdotool", "keydown", "Tab"], check=True)
+                changed("the main menu", screen, LIMIT)
+                subprocess.run(["xdotool", "keyup", "Tab"], check=True)
+                menu_alt_enter_taps(window, windowed, whole, 10)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")

@@ -80,6 +80,9 @@ public:
 
 	// the first row with this scan code; the other-switch id when none
 	int item_for_scancode(int scancode) const;
+	// which of the eight modifiers (Shift, Control, Alt, Windows; left and
+	// right) the scan code's key is, 0 to 7; -1 for any other key
+	int modifier_for_scancode(int scancode) const;
 	// the first row with exactly this item name; 0 when none
 	int item_for_name(std::string_view name) const;
 	// the virtual key of a keyboard switch code; 0 for any other code
@@ -160,6 +163,34 @@ private:
 	running_machine &m_machine;
 	input_module &m_module;
 	int m_devclass;
+};
+
+
+// A keyboard's keys (256 state bytes by scan-code index, 0x80 while held)
+// as its presses and releases set them, with one rule for chords: a
+// modifier let go while a key that went down with it is still held (Alt up
+// before F12 in a chord tapped at once) reads held until that key is let go
+// too, so the chord's key never reads as pressed alone, in whichever poll
+// the two releases fall.  A key that goes down once the modifier was let go
+// does not hold it.
+class chord_holds
+{
+public:
+	void press(std::uint8_t *keys, int index);
+	void release(std::uint8_t *keys, int index);
+	void clear();
+
+private:
+	// the modifiers held and not being let go, one bit each
+	std::uint8_t held_modifiers(std::uint8_t const *keys) const;
+	bool holds(int modifier) const;
+
+	// for each key held that is no modifier, the modifiers held as it went
+	// down
+	std::array<std::uint8_t, 256> m_chords{};
+	// for each modifier let go while a key that went down with it is held,
+	// its index (it reads held until then); -1 for the others
+	std::array<int, 8> m_letting_go{ -1, -1, -1, -1, -1, -1, -1, -1 };
 };
 
 
@@ -245,16 +276,29 @@ public:
 
 	// the keys change only through events and clears
 	bool counts_changes() const override { return true; }
-	void clear_state() override { m_keys.fill(0); count_if_changed(); }
+	void clear_state() override
+	{
+		m_keys.fill(0);
+		m_holds.clear();
+		count_if_changed();
+	}
 	u8 const *key(int index) const { return &m_keys[index]; }
 
 protected:
+	// a modifier let go before a key that went down with it reads held
+	// until that key is let go (chord_holds)
 	void apply_event(KeyPressEventArgs const &event) override
 	{
 		bool const down = (event.event_id == 0);
-		m_keys[event.scancode] = down ? 0x80 : 0x00;
 		if (down)
+		{
+			m_holds.press(m_keys.data(), event.scancode);
 			m_pressed_this_poll = true;
+		}
+		else
+		{
+			m_holds.release(m_keys.data(), event.scancode);
+		}
 	}
 
 	void begin_poll() override { m_pressed_this_poll = false; }
@@ -282,6 +326,7 @@ private:
 
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
+	chord_holds m_holds;
 	bool m_pressed_this_poll = false;
 };
 

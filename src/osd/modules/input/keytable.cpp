@@ -227,6 +227,85 @@ int keyboard_key_table::item_for_scancode(int scancode) const
 	return ITEM_ID_OTHER_SWITCH;
 }
 
+int keyboard_key_table::modifier_for_scancode(int scancode) const
+{
+	static constexpr int modifiers[] = {
+		ITEM_ID_LSHIFT, ITEM_ID_RSHIFT, ITEM_ID_LCONTROL, ITEM_ID_RCONTROL,
+		ITEM_ID_LALT, ITEM_ID_RALT, ITEM_ID_LWIN, ITEM_ID_RWIN };
+	int const item = item_for_scancode(scancode);
+	for (std::size_t i = 0; i < std::size(modifiers); ++i)
+		if (modifiers[i] == item)
+			return int(i);
+	return -1;
+}
+
+void chord_holds::press(std::uint8_t *keys, int index)
+{
+	index &= 0xff;
+	keys[index] = 0x80;
+	int const modifier = keyboard_key_table::instance().modifier_for_scancode(index);
+	if (modifier >= 0)
+		m_letting_go[modifier] = -1;
+	else
+		m_chords[index] = held_modifiers(keys);
+}
+
+void chord_holds::release(std::uint8_t *keys, int index)
+{
+	index &= 0xff;
+	int const modifier = keyboard_key_table::instance().modifier_for_scancode(index);
+	if (modifier >= 0)
+	{
+		if (holds(modifier))
+		{
+			m_letting_go[modifier] = index;
+			return;
+		}
+		m_letting_go[modifier] = -1;
+		keys[index] = 0x00;
+		return;
+	}
+	keys[index] = 0x00;
+	m_chords[index] = 0;
+	for (int held = 0; held < int(m_letting_go.size()); ++held)
+	{
+		if ((m_letting_go[held] >= 0) && !holds(held))
+		{
+			keys[m_letting_go[held]] = 0x00;
+			m_letting_go[held] = -1;
+		}
+	}
+}
+
+void chord_holds::clear()
+{
+	m_chords.fill(0);
+	m_letting_go.fill(-1);
+}
+
+std::uint8_t chord_holds::held_modifiers(std::uint8_t const *keys) const
+{
+	std::uint8_t held = 0;
+	keyboard_key_table const &table = keyboard_key_table::instance();
+	for (int index = 0; index < 256; ++index)
+	{
+		if (!keys[index])
+			continue;
+		int const modifier = table.modifier_for_scancode(index);
+		if ((modifier >= 0) && (m_letting_go[modifier] < 0))
+			held |= std::uint8_t(1U << modifier);
+	}
+	return held;
+}
+
+bool chord_holds::holds(int modifier) const
+{
+	for (std::uint8_t const chord : m_chords)
+		if (chord & (1U << modifier))
+			return true;
+	return false;
+}
+
 int keyboard_key_table::item_for_name(std::string_view name) const
 {
 	for (std::size_t i = 0; i < m_count; ++i)

@@ -38,9 +38,15 @@ void rawinput_keyboard_state::apply(rawinput_record const &record)
 	if (index == 0xaa)
 		return;
 	bool const down = !(record.key_flags() & rawinput_record::KEY_BREAK);
-	keys[index] = down ? 0x80 : 0x00;
 	if (down)
+	{
+		m_holds.press(keys, index);
 		m_pressed_this_poll = true;
+	}
+	else
+	{
+		m_holds.release(keys, index);
+	}
 }
 
 bool rawinput_keyboard_state::waits_for_next_poll(rawinput_record const &record) const
@@ -59,6 +65,7 @@ bool rawinput_keyboard_state::end_poll()
 bool rawinput_keyboard_state::clear()
 {
 	std::memset(keys, 0, sizeof(keys));
+	m_holds.clear();
 	return end_poll();
 }
 

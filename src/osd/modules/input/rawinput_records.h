@@ -6,6 +6,7 @@
 #pragma once
 
 #include "osdcomm.h"
+#include "modules/input/input_common.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +82,9 @@ struct rawinput_keyboard_state
 
 	void begin_poll() { m_pressed_this_poll = false; }
 	// one key record: E0 keys are stored at 0x80 and up; the E0-prefixed
-	// left shift (the fake shift some keys send) changes nothing
+	// left shift (the fake shift some keys send) changes nothing; a
+	// modifier let go before a key that went down with it reads held until
+	// that key is let go (chord_holds)
 	void apply(rawinput_record const &record);
 	// no release follows a press within one poll, so that every set of
 	// keys held together between two polls (a tap, a chord) is seen held
@@ -93,6 +96,7 @@ struct rawinput_keyboard_state
 
 private:
 	u8 m_last[256] = { };
+	chord_holds m_holds;
 	bool m_pressed_this_poll = false;
 };
 

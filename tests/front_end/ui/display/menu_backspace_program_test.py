@@ -12,14 +12,13 @@ in the working folder.
 Usage (under tests/osd/sdl/xvfb_test.sh):
     menu_backspace_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The X server and the program are other processes.  In the selection menu
-every step waits for frames the program reports drawing (its plugins'
-start-up script prints each one): keys sent before a frame has begun are
-handled and shown a few frames later, whatever the host's speed, where two
-pictures alike in a row may only mean that a slow start drew nothing
-between them.  The NABU PC's steps wait for the picture to change and then
-to settle, or for a file or the program's end.  The time limits only turn
-a hang into a failure.
+The X server and the program are other processes.  Every step waits for
+frames the program reports drawing (in the selection menu its plugins'
+start-up script prints each one, on the NABU PC a script of the program's
+own): keys sent before a frame has begun are handled and shown a few
+frames later, whatever the host's speed, where two pictures alike in a row
+may only mean that a loaded host drew nothing between them.  The time
+limits only turn a hang into a failure.
 """
 
 import os
@@ -31,7 +30,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import changed, check, keep_screen, picture, run_checks, settled  # noqa: E402
+from program_test_support import check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window  # noqa: E402
 
 LIMIT = 120
 
@@ -100,22 +99,6 @@ def typed_screen(what, frames, keys, screen):
     return now
 
 
-def press(what, key, screen):
-    """A key pressed and let go at once, as a user taps it (the program
-    shows a tap held for one poll, so the menu that reads its keys once a
-    frame sees it, and no key is held long enough to repeat); the settled
-    screen after it."""
-    subprocess.run(["xdotool", "key", key], check=True)
-    return settled(what, changed(what, screen))
-
-
-def type_keys(what, keys, screen):
-    """Keys pressed and let go at once, as a user types: a character comes
-    from the key's event, so a short press still types it."""
-    subprocess.run(["xdotool", "key", "--delay", "60"] + keys, check=True)
-    return settled(what, changed(what, screen))
-
-
 def start(program, args, folder):
     proc = subprocess.Popen([program] + args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
@@ -160,14 +143,31 @@ def selection_search(program):
 
 def new_image_name(program, roms, npz):
     with tempfile.TemporaryDirectory() as folder:
-        os.makedirs(os.path.join(folder, "ini"))
-        with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
-            ini.write("skip_warnings 1\n")
-        proc = start(program, ["nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-option1", "fdc",
-                               "-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
-                               "-inipath", "ini", "-noreadconfig"], folder)
+        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, ["-option1", "fdc"])
+        frames = frame_reports(proc)
         try:
-            screen = settled("the NABU PC's screen", picture())
+            focused_window(proc, LIMIT)
+            # the pointer in a corner, away from the menus: an entry under it
+            # shows highlighted once the menu sees it there
+            subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+            # the build's boot ROM is not the genuine one: the program warns
+            # of it first, until a key, and the script runs once the machine
+            # does; a key sent before the warning took the keys is sent again
+            # when no frame is reported after it
+            settled("the warning", picture())
+            deadline = time.monotonic() + LIMIT
+            running = False
+            while not running and time.monotonic() < deadline:
+                subprocess.run(["xdotool", "key", "space"], check=True)
+                running = frames.wait(SHOWN_AFTER, 10)
+            check(running, "the NABU PC: the program drew no frames past the warning")
+            screen = picture()
+
+            def press(what, key, screen):
+                return typed_screen(what, frames, [key], screen)
+
+            def type_keys(what, keys, screen):
+                return typed_screen(what, frames, keys, screen)
 
             def create(what, screen, keys):
                 # Tab, File Manager (the seventh entry), the first drive
@@ -186,12 +186,10 @@ def new_image_name(program, roms, npz):
 
             def finish(what, screen, path):
                 # Create, then the first format offered; the File Manager
-                # shows the new image mounted
+                # shows the new image mounted, the image made by then (the
+                # menu makes it as it handles the key)
                 screen = press(what + ": the format menu", "Return", screen)
                 screen = press(what + ": created", "Return", screen)
-                deadline = time.monotonic() + LIMIT
-                while not os.path.exists(path) and time.monotonic() < deadline:
-                    time.sleep(0.05)
                 check(os.path.exists(path), "%s: no image %s" % (what, os.path.basename(path)))
                 screen = press(what + ": back", "Escape", screen)
                 return press(what + ": the machine", "Escape", screen)

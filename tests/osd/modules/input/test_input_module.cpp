@@ -561,6 +561,61 @@ TEST(window_keyboard_device, a_chord_tapped_between_two_polls_is_seen_held_toget
 	}
 }
 
+// A modifier let go before the key that went down with it, in a poll of
+// its own (Alt up, then F12 up, as xdotool's "key alt+F12" sends them),
+// reads held until that key is let go: F12 never reads held alone.  A
+// modifier with no such key goes at once; a key that goes down after the
+// modifier was let go does not hold it; the modifier pressed again stays.
+TEST(window_keyboard_device, a_modifier_holds_for_the_key_that_went_down_with_it)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	u8 const ALT = 0x38, F12 = 0x58, A = 0x1E;
+	KeyPressEventArgs const alt_down{ 0, 0, ALT }, alt_up{ 1, 0, ALT }, f12_down{ 0, 0, F12 }, f12_up{ 1, 0, F12 }, a_down{ 0, 0, A }, a_up{ 1, 0, A };
+
+	struct { char const *what; std::vector<KeyPressEventArgs> events; bool alt, f12, a; } const polls[] = {
+		{ "Alt and F12 down", { alt_down, f12_down }, true, true, false },
+		{ "Alt up, F12 held", { alt_up }, true, true, false },
+		{ "F12 up", { f12_up }, false, false, false },
+		{ "Alt alone", { alt_down }, true, false, false },
+		{ "Alt let go", { alt_up }, false, false, false },
+		{ "Alt and F12 down again", { alt_down, f12_down }, true, true, false },
+		{ "Alt up, then A down", { alt_up }, true, true, false },
+		{ "A down", { a_down }, true, true, true },
+		{ "F12 up: A never had Alt", { f12_up }, false, false, true },
+		{ "A up", { a_up }, false, false, false },
+		{ "Alt and F12 down, third time", { alt_down, f12_down }, true, true, false },
+		{ "Alt up", { alt_up }, true, true, false },
+		{ "Alt down again", { alt_down }, true, true, false },
+		{ "F12 up: Alt stays", { f12_up }, true, false, false },
+		{ "Alt up", { alt_up }, false, false, false } };
+	for (auto const &p : polls)
+	{
+		keyboard.queue_events(p.events.data(), p.events.size());
+		keyboard.poll_state();
+		EXPECT_EQ(p.alt, held(ALT)) << p.what;
+		EXPECT_EQ(p.f12, held(F12)) << p.what;
+		EXPECT_EQ(p.a, held(A)) << p.what;
+		EXPECT_EQ(0U, keyboard.queued()) << p.what;
+	}
+
+	// a clear forgets a modifier being let go
+	keyboard.queue_events(&alt_down, 1);
+	keyboard.queue_events(&f12_down, 1);
+	keyboard.poll_state();
+	keyboard.queue_events(&alt_up, 1);
+	keyboard.poll_state();
+	keyboard.clear_state();
+	keyboard.queue_events(&f12_down, 1);
+	keyboard.poll_state();
+	keyboard.queue_events(&f12_up, 1);
+	keyboard.poll_state();
+	EXPECT_FALSE(held(ALT) || held(F12));
+}
+
 // A keyboard counts a poll that changes a key's state once, whatever the
 // number of its events; a repeat of a held key, a poll without events and a
 // clear of released keys count none.  A tap counts twice: held at one poll,

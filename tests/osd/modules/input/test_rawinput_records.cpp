@@ -122,6 +122,48 @@ TEST(RawInputKeyboard, ATapBetweenTwoPollsIsSeenHeldOnce)
 	EXPECT_FALSE(state.waits_for_next_poll(alt_up));
 }
 
+// Alt let go a poll before F12, as a chord tapped at once may come: Alt
+// reads held until F12 is let go, so F12 never reads held alone; a clear
+// forgets it.
+TEST(RawInputKeyboard, AModifierHoldsForTheKeyThatWentDownWithIt)
+{
+	rawinput_keyboard_state state;
+	rawinput_record const alt_down = record_builder::key(0x38, 0).record();
+	rawinput_record const alt_up = record_builder::key(0x38, rawinput_record::KEY_BREAK).record();
+	rawinput_record const f12_down = record_builder::key(0x58, 0).record();
+	rawinput_record const f12_up = record_builder::key(0x58, rawinput_record::KEY_BREAK).record();
+	state.begin_poll();
+	state.apply(alt_down);
+	state.apply(f12_down);
+	state.end_poll();
+	state.begin_poll();
+	state.apply(alt_up);
+	EXPECT_EQ(0x80, state.keys[0x38]);
+	EXPECT_EQ(0x80, state.keys[0x58]);
+	state.end_poll();
+	state.begin_poll();
+	state.apply(f12_up);
+	EXPECT_EQ(0x00, state.keys[0x38]);
+	EXPECT_EQ(0x00, state.keys[0x58]);
+	state.end_poll();
+
+	// Alt alone goes at once
+	state.begin_poll();
+	state.apply(alt_down);
+	state.end_poll();
+	state.begin_poll();
+	state.apply(alt_up);
+	EXPECT_EQ(0x00, state.keys[0x38]);
+
+	state.apply(alt_down);
+	state.apply(f12_down);
+	state.apply(alt_up);
+	state.clear();
+	state.apply(f12_down);
+	state.apply(f12_up);
+	EXPECT_EQ(0x00, state.keys[0x38]);
+}
+
 TEST(RawInputMouse, MovementAddsUpBetweenPolls)
 {
 	rawinput_mouse_state mouse;
