@@ -193,6 +193,28 @@ def start_nabupc_window(program, roms, npz, folder, script, extra=()):
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 
+def screen_size():
+    """The X screen's width and height."""
+    out = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE, check=True).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+def geometry(window):
+    """The window's place and size on the screen: (x, y, width, height)."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
+    fields = dict(line.split("=", 1) for line in out.split())
+    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
+def geometry_becomes(window, wanted, limit=120):
+    """Waits until the window's geometry passes the test; the geometry."""
+    deadline = time.monotonic() + limit
+    now = geometry(window)
+    while not wanted(now) and time.monotonic() < deadline:
+        now = geometry(window)
+    return now
+
+
 def program_window(proc, limit=120):
     """The program's first window shown on the screen, once the X server has
     it; its id.  Only shown windows count: before its own window the program

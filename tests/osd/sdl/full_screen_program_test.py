@@ -21,34 +21,13 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, keep_screen, picture, run_checks, settled,  # noqa: E402
+from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, geometry, geometry_becomes, keep_screen, picture, run_checks,
+                                  screen_size, settled,  # noqa: E402
                                   terminate, wait_for_line)
 
 LIMIT = 120
-
-
-def screen_size():
-    out = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE, check=True).stdout.split()
-    return int(out[0]), int(out[1])
-
-
-def geometry(window):
-    """The window's place and size on the screen: (x, y, width, height)."""
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
-    fields = dict(line.split("=", 1) for line in out.split())
-    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
-
-
-def geometry_becomes(window, wanted, limit=LIMIT):
-    """Waits until the window's geometry passes the test; the geometry."""
-    deadline = time.monotonic() + limit
-    now = geometry(window)
-    while not wanted(now) and time.monotonic() < deadline:
-        now = geometry(window)
-    return now
 
 
 def blue_across(screen, width, height):
@@ -94,7 +73,7 @@ def alt_enter_held(window, wanted):
     test, then let go; the geometry."""
     subprocess.run(["xdotool", "keydown", "alt", "keydown", "Return"], check=True)
     try:
-        return geometry_becomes(window, wanted)
+        return geometry_becomes(window, wanted, LIMIT)
     finally:
         subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
 

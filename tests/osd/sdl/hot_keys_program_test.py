@@ -18,38 +18,16 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, run_checks, settled, picture, start_nabupc_window,  # noqa: E402
-                                  terminate, wait_for_line)
+from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
+                                  settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
 
 LIMIT = 120
 # a tap that switches nothing in this long was lost; after three lost the
 # run ends
 TAP_LIMIT = 15
 LOST_ENOUGH = 3
-
-
-def screen_size():
-    out = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE, check=True).stdout.split()
-    return int(out[0]), int(out[1])
-
-
-def geometry(window):
-    """The window's place and size on the screen: (x, y, width, height)."""
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
-    fields = dict(line.split("=", 1) for line in out.split())
-    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
-
-
-def geometry_becomes(window, wanted, limit):
-    """Waits until the window's geometry is the one wanted; the geometry."""
-    deadline = time.monotonic() + limit
-    now = geometry(window)
-    while now != wanted and time.monotonic() < deadline:
-        now = geometry(window)
-    return now
 
 
 def keys_reach(what, proc, window, letter):
@@ -72,24 +50,25 @@ def keys_reach(what, proc, window, letter):
 LETTERS = "abcdefghijklmnoqrstuvwxyz"
 
 
-def alt_enter_taps(proc, window, windowed, whole, count):
-    """Alt+Enter tapped count times, each from the window's last state; each
-    tap must switch the window."""
+def alt_enter_taps(what, reach, window, windowed, whole, count):
+    """Alt+Enter tapped count times, each from the window's last state once
+    reach(tap's name, tap) says a key reaches the program; each tap must
+    switch the window."""
     lost = 0
     for tap in range(count):
-        what = "Alt+Enter, tap %d" % (tap + 1)
-        if not keys_reach(what, proc, window, LETTERS[tap % len(LETTERS)]):
+        name = "%s, tap %d" % (what, tap + 1)
+        if reach(name, tap) is False:
             return
         before = geometry(window)
         wanted = windowed if before == whole else whole
         subprocess.run(["xdotool", "key", "alt+Return"], check=True)
-        now = geometry_becomes(window, wanted, TAP_LIMIT)
+        now = geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT)
         if now != wanted:
             lost += 1
-            print("%s: the window stayed at %s" % (what, now), flush=True)
+            print("%s: the window stayed at %s" % (name, now), flush=True)
         if lost == LOST_ENOUGH:
             break
-    check(lost == 0, "Alt+Enter: %d of %d taps did not switch the window" % (lost, tap + 1))
+    check(lost == 0, "%s: %d of %d taps did not switch the window" % (what, lost, tap + 1))
 
 
 def menu_keys_reach(what, window):
@@ -102,27 +81,6 @@ def menu_keys_reach(what, window):
     subprocess.run(["xdotool", "keydown", "Down"], check=True)
     now = changed(what + ": Down held in the main menu", screen, LIMIT)
     subprocess.run(["xdotool", "keyup", "Down"], check=True)
-
-
-def menu_alt_enter_taps(window, windowed, whole, count):
-    """With the main menu open, Alt+Enter tapped count times, each from the
-    window's last state; each tap must switch the window, the menu's
-    rebuild after a switch taking neither the held chord for a press of its
-    own nor the next tap."""
-    lost = 0
-    for tap in range(count):
-        what = "Alt+Enter in the main menu, tap %d" % (tap + 1)
-        menu_keys_reach(what, window)
-        before = geometry(window)
-        wanted = windowed if before == whole else whole
-        subprocess.run(["xdotool", "key", "alt+Return"], check=True)
-        now = geometry_becomes(window, wanted, TAP_LIMIT)
-        if now != wanted:
-            lost += 1
-            print("%s: the window stayed at %s" % (what, now), flush=True)
-        if lost == LOST_ENOUGH:
-            break
-    check(lost == 0, "Alt+Enter in the main menu: %d of %d taps did not switch the window" % (lost, tap + 1))
 
 
 def snapshots(folder):
@@ -142,9 +100,7 @@ def alt_f12_taps(proc, window, folder, count):
     for _ in range(count):
         subprocess.run(["xdotool", "key", "alt+F12"], check=True)
     subprocess.run(["xdotool", "key", "F12"], check=True)
-    deadline = time.monotonic() + LIMIT
-    while not snapshots(folder) and time.monotonic() < deadline:
-        time.sleep(0.05)
+    wait_until(proc, lambda: snapshots(folder), LIMIT, 0.05)
     keys_reach("after F12", proc, window, "w")
     made = snapshots(folder)
     check(len(made) == 1, "%d taps of Alt+F12 and one of F12 made %d snapshots, not the one of F12: %s" % (count, len(made), made))
@@ -166,19 +122,20 @@ def main():
             if check(wait_for_line(proc, "ready", LIMIT), "the program never ran with the keyboard's interrupt on"):
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
-                alt_enter_taps(proc, window, windowed, whole, 20)
+                alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]),
+                               window, windowed, whole, 20)
                 alt_f12_taps(proc, window, folder, 20)
                 # back in the window, then the main menu (Tab)
                 if geometry(window) == whole:
                     keys_reach("back to the window", proc, window, "z")
                     subprocess.run(["xdotool", "key", "alt+Return"], check=True)
-                    check(geometry_becomes(window, windowed, LIMIT) == windowed, "the window never came back from full screen")
+                    check(geometry_becomes(window, lambda g: g == windowed, LIMIT) == windowed, "the window never came back from full screen")
                 subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
                 screen = settled("the NABU PC's screen", picture())
                 subprocess.run(["xdotool", "keydown", "Tab"], check=True)
                 changed("the main menu", screen, LIMIT)
                 subprocess.run(["xdotool", "keyup", "Tab"], check=True)
-                menu_alt_enter_taps(window, windowed, whole, 10)
+                alt_enter_taps("Alt+Enter in the main menu", lambda name, tap: menu_keys_reach(name, window), window, windowed, whole, 10)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")

@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
 from program_test_support import (changed, check, finish, focused_window, picture, read_until, run_checks, settled,  # noqa: E402
@@ -60,11 +61,17 @@ def main():
             try:
                 focused_window(proc, LIMIT)
                 # the build's boot ROM is not the genuine one: the program
-                # warns of it first, until a key
-                screen = settled("the warning", picture())
-                subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT)
-                changed("past the warning", screen)
-                reached, seen = read_until(proc, "running", LIMIT)
+                # warns of it first, until a key, and the script runs once
+                # the machine does; a key sent before the warning took the
+                # keys is sent again when the machine does not run after it
+                settled("the warning", picture())
+                reached, seen = False, ""
+                deadline = time.monotonic() + LIMIT
+                while not reached and proc.poll() is None and time.monotonic() < deadline:
+                    subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT)
+                    reached, more = read_until(proc, "running", 10)
+                    seen += more
+                check(reached, "%s: the machine never ran past the warning" % how)
                 if how == "F7" and reached:
                     # each key held until the program has seen it (the menu
                     # polls the slot's key as a switch, which a tap may pass
