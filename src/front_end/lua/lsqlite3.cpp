@@ -12,6 +12,7 @@
 // SQLite, so a Lua error in one cannot unwind through SQLite's frames.  A
 // statement still running once an exit's grace has passed is given up.
 
+#include "luainterrupt.h"
 #include "luamodules.h"
 
 #include "osdentry.h"
@@ -27,6 +28,18 @@
 namespace {
 
 char const DATABASE_META[] = "sqlite3 database";
+
+// A step's result.  A statement the exit gave up (SQLITE_INTERRUPT once the
+// exit's grace has passed) raises the interrupt here, in the module's own
+// frame: the count hook that would raise it at the script's next
+// instruction is set a moment after the grace ends, and a script that
+// returned from its callback in that moment would end unstopped.
+int step_result(lua_State *L, int code)
+{
+	if ((code == SQLITE_INTERRUPT) && osd_exit_interrupting())
+		lua_interrupt::raise(L);
+	return code;
+}
 char const STATEMENT_META[] = "sqlite3 statement";
 
 struct statement_record;
@@ -239,7 +252,7 @@ int statement_finalize(lua_State *L)
 
 int statement_step(lua_State *L)
 {
-	lua_pushinteger(L, sqlite3_step(open_statement(L)));
+	lua_pushinteger(L, step_result(L, sqlite3_step(open_statement(L))));
 	return 1;
 }
 
@@ -446,7 +459,7 @@ int row_step(lua_State *L)
 	if (!s.vm)
 		return luaL_error(L, "attempt to use closed sqlite3 statement");
 	sqlite3_stmt *const vm = s.vm;
-	int const code = sqlite3_step(vm);
+	int const code = step_result(L, sqlite3_step(vm));
 	if (code == SQLITE_ROW)
 	{
 		int const count = sqlite3_column_count(vm);
@@ -517,8 +530,8 @@ constexpr int INTERRUPT_CHECK_STEPS = 1000;
 // A statement runs inside SQLite, where the count hook that stops a script
 // at an exit does not reach: one that would run for hours (a recursive
 // query without end) is given up once the exit's grace has passed, with
-// the result SQLITE_INTERRUPT, and the script's next instruction raises
-// the interrupt.
+// the result SQLITE_INTERRUPT, on which the module raises the interrupt
+// (step_result).
 int interrupt_for_exit(void *)
 {
 	if (!osd_exit_interrupting())
@@ -731,6 +744,7 @@ int database_exec(lua_State *L)
 		}
 		statement_at(L, holder).finalize();
 		lua_settop(L, holder - 1);
+		step_result(L, code);
 		if (code != SQLITE_DONE)
 		{
 			lua_pushinteger(L, code);

@@ -192,7 +192,7 @@ def endless_scripts(program, rompath):
          '  if not busy and manager.machine.time:as_double() > 0.2 then busy = true print("looping")\n'
          '    require("lsqlite3").open_memory():exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c")\n'
          '  end\n'
-         'end)\n', "looping", "[LUA ERROR] in execute_function: " + interrupted),
+         'end)\n', "looping", "[LUA ERROR] in execute_function: loop.lua:3: " + interrupted),
     ]
 
     # these loop where the interrupt could reach them only in their first
