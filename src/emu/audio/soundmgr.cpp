@@ -154,12 +154,15 @@ bool sound_manager::start_recording(std::string_view filename)
 	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2, err);
 	if (!m_wavfile)
 		osd_print_warning("Unable to create WAV file '%s' (%s)\n", filename, osd_error_text(err));
+	else
+		m_wav_lengths.set([file = m_wavfile.get()] () { util::wav_write_lengths(*file); });
 	m_machine.consumers().hold_while(m_wav_consumer, consumer_kind::sound, bool(m_wavfile));
 	return bool(m_wavfile);
 }
 
 void sound_manager::stop_recording()
 {
+	m_wav_lengths.clear();
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
 			osd_print_warning("Error completing WAV file (%s)\n", osd_error_text(err));
@@ -402,6 +405,7 @@ void sound_manager::mix(u32 samples, attotime const &end)
 				// the failure is said once: the close that follows reports it
 				// again, and the lengths it could still patch are all it adds
 				osd_print_warning("WAV recording stopped (%s)\n", osd_error_text(err));
+				m_wav_lengths.clear();
 				util::wav_close(std::move(m_wavfile));
 				m_wav_consumer.reset();
 			}

@@ -10,6 +10,8 @@
 #include "wavwrite.h"
 #include "runtime/consumers.h"
 
+#include "osdentry.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -117,6 +119,9 @@ private:
 	s32 m_attenuation = 0;
 	int m_stream_counter = 0;
 	util::wav_file_ptr m_wavfile;
+	// an exit at once gives the WAV file the lengths of what reached it;
+	// cleared before the file closes (and so goes before it)
+	osd_exit_action m_wav_lengths;
 	// what takes the mix on the sound manager's side: the host's output,
 	// the options that take it, the WAV file while it is open
 	consumer_handle m_host_output;

@@ -23,6 +23,7 @@
 #include "png.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <system_error>
@@ -35,6 +36,20 @@ double refresh_of(screen_device const *screen)
 	if (!screen || screen->frame_period_attoseconds() <= 0)
 		return 60.0;
 	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
+}
+
+// whether a movie name names a stream rather than a file: a socket or pipe
+// name, or a rooted path to something that is there and is neither a
+// regular file nor a folder (a device, a FIFO)
+bool names_stream(std::string const &name)
+{
+	if (osd_is_stream_path(name))
+		return true;
+	if (!osd_path_is_rooted(name))
+		return false;
+	std::error_code ec;
+	std::filesystem::file_status const status = std::filesystem::status(name, ec);
+	return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
 }
 
 // The path of an open movie file opened once more, when it is a stream (a
@@ -86,11 +101,13 @@ public:
 				osd_delete_file(path);
 			return false;
 		}
+		complete_at_exit(path, [this] () { if (m_avi) m_avi->finish(); });
 		return true;
 	}
 
 	bool add_sound_to_recording(s16 const *samples, u32 frames) override
 	{
+		std::lock_guard const guard(m_lock);
 		if (!m_avi)
 			return fail(avi_file::error::INVALID_STREAM);
 		// the stereo pairs split into the two channels: every second value
@@ -102,6 +119,7 @@ public:
 
 	bool append_video_frame(bitmap_rgb32 const &bitmap, rgb_t const *palette, int palette_entries) override
 	{
+		std::lock_guard const guard(m_lock);
 		if (!m_avi)
 			return fail(avi_file::error::INVALID_STREAM);
 		avi_file::error const err = m_avi->append_rgb_frame(bitmap);
@@ -110,11 +128,17 @@ public:
 
 	bool finish() override
 	{
-		if (!m_avi)
-			return true;
-		avi_file::error const err = m_avi->finish();
-		bool const done = (err == avi_file::error::NONE) || fail(err);
-		m_avi.reset();
+		bool done = true;
+		{
+			std::lock_guard const guard(m_lock);
+			if (m_avi)
+			{
+				avi_file::error const err = m_avi->finish();
+				done = (err == avi_file::error::NONE) || fail(err);
+				m_avi.reset();
+			}
+		}
+		end_exit_completion();
 		return done;
 	}
 
@@ -169,6 +193,11 @@ public:
 				osd_delete_file(path);
 			return false;
 		}
+		complete_at_exit(m_file->fullpath(), [this] ()
+		{
+			if (m_file && !mng_end(static_cast<util::core_file &>(*m_file)))
+				m_file->flush();
+		});
 		return true;
 	}
 
@@ -179,6 +208,7 @@ public:
 
 	bool append_video_frame(bitmap_rgb32 const &bitmap, rgb_t const *palette, int palette_entries) override
 	{
+		std::lock_guard const guard(m_lock);
 		if (!m_file)
 		{
 			m_error = "file closed";
@@ -201,12 +231,18 @@ public:
 
 	bool finish() override
 	{
-		if (!m_file)
-			return true;
-		std::error_condition err = mng_end(static_cast<util::core_file &>(*m_file));
-		if (!err)
-			err = m_file->flush();
-		m_file.reset();
+		std::error_condition err;
+		{
+			std::lock_guard const guard(m_lock);
+			if (m_file)
+			{
+				err = mng_end(static_cast<util::core_file &>(*m_file));
+				if (!err)
+					err = m_file->flush();
+				m_file.reset();
+			}
+		}
+		end_exit_completion();
 		if (err)
 		{
 			m_error = osd_error_text(err);
@@ -248,6 +284,21 @@ char const *movie_format_name(movie_format format)
 }
 
 movie_recording::~movie_recording() = default;
+
+void movie_recording::complete_at_exit(std::string const &path, std::function<void ()> completion)
+{
+	std::error_code ec;
+	if (!std::filesystem::is_regular_file(path, ec))
+		return;
+	m_exit_completion.set([this, completion = std::move(completion)] ()
+	{
+		// the process ends right after this: the lock stays taken, and a
+		// write the machine's thread begins next waits for that end
+		// instead of adding to a completed file
+		if (m_lock.try_lock_for(EXIT_WAIT))
+			completion();
+	});
+}
 
 movie_recording::ptr movie_recording::open_recording(running_machine &machine, screen_device *screen, movie_format format, std::unique_ptr<emu_file> &&file, bitmap_rgb32 const &snapshot)
 {
@@ -323,10 +374,17 @@ void video_manager::begin_recording(char const *name, movie_format format)
 	int const screens = std::max(device_type_enumerator<screen_device>::count(m_machine.root_device()), 1);
 	end_recording();
 
-	// a name that already ends with the extension keeps its own letters
+	// a name that already ends with the extension keeps its own letters.
+	// One that names a device or a FIFO (/dev/full, a pipe) is that file as
+	// it is: with the extension it would be a new file beside it.
 	std::string base = name ? name : "";
 	std::string suffix = std::string(".") + movie_format_extension(format);
-	if (name && text_ends_with_nocase(base, suffix))
+	bool const single = !m_snap_native || (screens == 1);
+	if (name && single && names_stream(base))
+	{
+		suffix.clear();
+	}
+	else if (name && text_ends_with_nocase(base, suffix))
 	{
 		suffix = base.substr(base.length() - suffix.length());
 		base.resize(base.length() - suffix.length());

@@ -4,14 +4,22 @@
 // finished frame; a recording repeats the latest picture when emulated
 // frames are longer than movie frames and drops pictures when they are
 // shorter.  The sound manager's mixed samples go to every recording.
+//
+// An exit at once (osdentry.h) completes a recording into a regular file
+// as its own end would: the AVI file gets its index and lengths, the MNG
+// file its MEND chunk.  The recording's writes and that completion, which
+// runs on another thread, take turns through the recording's own lock.
 #pragma once
 
 #include "osdcomm.h"
+#include "osdentry.h"
 #include "attotime.h"
 #include "bitmap.h"
 #include "palette.h"
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class emu_file;
@@ -63,6 +71,20 @@ public:
 protected:
 	explicit movie_recording(screen_device *screen) : m_screen(screen) { }
 
+	// has an exit at once complete the file at the path with the function,
+	// unless the path is no regular file (a stream cannot take what comes
+	// at its end, and its write might wait for its reader)
+	void complete_at_exit(std::string const &path, std::function<void ()> completion);
+	// what the file's own end does first: an exit at once no longer
+	// completes it
+	void end_exit_completion() { m_exit_completion.clear(); }
+
+	// how long the exit's completion waits for a write in progress
+	static constexpr std::chrono::milliseconds EXIT_WAIT{250};
+
+	// held by each write to the file, its end, and the exit's completion
+	std::timed_mutex m_lock;
+	osd_exit_action m_exit_completion;
 	screen_device *m_screen;
 	attotime m_frame_period;
 	attotime m_next_frame_time;

@@ -879,7 +879,8 @@ std::error_condition video_manager::write_snapshot_png(screen_device *screen, em
 	if (err)
 	{
 		// a broken picture is not left behind
-		osd_print_error("Error generating PNG for snapshot (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+		// the host's reason, as the other files say theirs
+		osd_print_error("Error generating PNG for snapshot (%s)\n", osd_error_text(err));
 		file.delete_when_closed();
 		file.close();
 	}

@@ -7,18 +7,17 @@
 #include "runtime/driver.h"
 #include "emucore.h"
 #include "runtime/emuopts.h"
+#include "runtime/filereplace.h"
 #include "media/fileio.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 
 #include "corefile.h"
-#include "osdentry.h"
 #include "osdprint.h"
 #include "osdfile.h"
 #include "xmlfile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -26,9 +25,6 @@ namespace {
 constexpr u32 LOAD_FLAGS = OPEN_FLAG_FOR_READ;
 constexpr u32 SAVE_FLAGS = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
 
-// settings are first written beside the file under this suffix and moved
-// into place only once they are complete
-constexpr char const TEMPORARY_SUFFIX[] = ".tmp";
 // a file that could not be used when loading is kept under this suffix
 // instead of being replaced
 constexpr char const REJECTED_SUFFIX[] = ".bad";
@@ -324,23 +320,20 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	// A failure is said with its reason: at the exit of a run without a
 	// window nothing else would tell that the settings were not kept.
 	// An exit at once (a forced exit) removes the file beside the real one.
-	osd_exit_action removal;
-	std::string temporary_path;
+	file_replacement replacement;
 	{
 		emu_file file(m_machine.config().options().cfg_directory(), SAVE_FLAGS);
-		std::error_condition err;
+		std::error_condition err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
 		{
-			auto const held = osd_exit_action::hold();
-			err = file.open(name + TEMPORARY_SUFFIX);
-			if (!err)
-				removal.remove_file(file.fullpath());
-		}
+			std::error_condition const err = file.open(temporary);
+			path = file.fullpath();
+			return err;
+		});
 		if (err)
 		{
 			osd_print_warning("Configuration file %s was not written: %s\n", name, osd_error_text(err));
 			return false;
 		}
-		temporary_path = file.fullpath();
 
 		// removed when closed unless it was written completely, also when a
 		// handler throws
@@ -365,7 +358,8 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 
 	bool complete = false;
-	std::string const final_path = temporary_path.substr(0, temporary_path.size() - std::strlen(TEMPORARY_SUFFIX));
+	std::string const temporary_path = replacement.temporary_path();
+	std::string const final_path = replacement.final_path();
 	{
 		util::core_file::ptr check;
 		if (std::error_condition const err = util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check))
@@ -382,13 +376,13 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		}
 	}
 
-	std::error_code ec;
 	if (complete)
 	{
 		auto const rejected = std::find(m_rejected_paths.begin(), m_rejected_paths.end(), final_path);
 		if (rejected != m_rejected_paths.end())
 		{
 			std::string const backup = final_path + REJECTED_SUFFIX;
+			std::error_code ec;
 			std::filesystem::rename(final_path, backup, ec);
 			if (ec)
 			{
@@ -404,16 +398,12 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 	if (complete)
 	{
-		auto const held = osd_exit_action::hold();
-		std::filesystem::rename(temporary_path, final_path, ec);
-		complete = !ec;
-		if (complete)
-			removal.clear();
-		if (!complete)
-			osd_print_warning("Configuration file %s was not written: %s\n", final_path, osd_error_text(ec.default_error_condition()));
+		if (std::error_condition const err = replacement.replace())
+		{
+			osd_print_warning("Configuration file %s was not written: %s\n", final_path, osd_error_text(err));
+			complete = false;
+		}
 	}
-	if (!complete)
-		std::filesystem::remove(temporary_path, ec);
 	return complete;
 }
 

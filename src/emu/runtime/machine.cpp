@@ -19,6 +19,7 @@
 #include "runtime/driver.h"
 #include "emucore.h"
 #include "runtime/emuopts.h"
+#include "runtime/filereplace.h"
 #include "media/fileio.h"
 #include "memory/emumem.h"
 #include "http/http.h"
@@ -50,7 +51,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -948,14 +948,13 @@ void running_machine::handle_pending_save_load()
 				// only once it is complete, so a failed save keeps the last good state
 				// (an exit at once removes it)
 				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-				osd_exit_action removal;
-				std::error_condition err;
+				file_replacement replacement;
+				std::error_condition const err = replacement.create(m_pending_state_file, [&file] (std::string const &temporary, std::string &path)
 				{
-					auto const held = osd_exit_action::hold();
-					err = file.open(m_pending_state_file + ".tmp");
-					if (!err)
-						removal.remove_file(file.fullpath());
-				}
+					std::error_condition const err = file.open(temporary);
+					path = file.fullpath();
+					return err;
+				});
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
@@ -965,23 +964,12 @@ void running_machine::handle_pending_save_load()
 				{
 					opened = true;
 					result = m_save.write_state_file(file);
-					std::string const temporary = file.fullpath();
-					if (result != state_result::ok)
-						file.delete_when_closed(true);
 					file.close();
 					if (result == state_result::ok)
 					{
-						std::error_code ec;
+						if (std::error_condition const renamed = replacement.replace())
 						{
-							auto const held = osd_exit_action::hold();
-							std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
-							if (!ec)
-								removal.clear();
-						}
-						if (ec)
-						{
-							renamed_error = osd_error_text(ec.default_error_condition());
-							std::filesystem::remove(temporary, ec);
+							renamed_error = osd_error_text(renamed);
 							result = state_result::write_failed;
 						}
 					}
@@ -1128,29 +1116,19 @@ void running_machine::save_all_nvram()
 		std::string const name = nvram_name_for(device);
 		// (an exit at once removes it)
 		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		osd_exit_action removal;
+		file_replacement replacement;
+		if (replacement.create(name, [&file] (std::string const &temporary, std::string &path)
 		{
-			auto const held = osd_exit_action::hold();
-			if (file.open(name + ".tmp"))
-				return;
-			removal.remove_file(file.fullpath());
-		}
+			std::error_condition const err = file.open(temporary);
+			path = file.fullpath();
+			return err;
+		}))
+			return;
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
-		std::string const temporary = file.fullpath();
-		if (!written)
-			file.delete_when_closed(true);
 		file.close();
-		std::error_code ec;
-		if (written)
+		if (!written || replacement.replace())
 		{
-			auto const held = osd_exit_action::hold();
-			std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
-			if (!ec)
-				removal.clear();
-		}
-		if (!written || ec)
-		{
-			std::filesystem::remove(temporary, ec);
+			replacement.discard();
 			osd_print_error("Error writing NVRAM file %s\n", name);
 		}
 	});

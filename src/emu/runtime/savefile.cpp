@@ -9,10 +9,10 @@
 #include "runtime/save.h"
 
 #include "runtime/driver.h"
+#include "runtime/filereplace.h"
 #include "runtime/machine.h"
 
 #include "corefile.h"
-#include "osdentry.h"
 #include "strformat.h"
 #include "zlibfilter.h"
 
@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <istream>
 #include <string>
 
@@ -350,34 +349,21 @@ state_result save_state_registry::save_state_to_path(std::string const &path, st
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
 
-	// an exit at once removes the file beside the state it is to replace
-	std::string const temporary = path + ".tmp";
+	// written beside the state it is to replace (an exit at once removes it)
 	util::core_file::ptr file;
-	osd_exit_action removal;
+	file_replacement replacement;
+	open_error = replacement.create(path, [&file] (std::string const &temporary, std::string &opened)
 	{
-		auto const held = osd_exit_action::hold();
-		open_error = util::core_file::open_file(temporary, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file);
-		if (!open_error)
-			removal.remove_file(temporary);
-	}
+		opened = temporary;
+		return util::core_file::open_file(temporary, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file);
+	});
 	if (open_error)
 		return state_result::write_failed;
 
 	state_result result = write_state_file(*file);
 	file.reset();
-
-	std::error_code ec;
-	if (result == state_result::ok)
-	{
-		auto const held = osd_exit_action::hold();
-		std::filesystem::rename(temporary, path, ec);
-		if (ec)
-			result = state_result::write_failed;
-		else
-			removal.clear();
-	}
-	if (result != state_result::ok)
-		std::filesystem::remove(temporary, ec);
+	if (result == state_result::ok && replacement.replace())
+		result = state_result::write_failed;
 	return result;
 }
 

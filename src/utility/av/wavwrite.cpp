@@ -4,10 +4,10 @@
 
 #include "byteorder.h"
 
-#include "osdentry.h"
 #include "osdfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace util {
@@ -20,8 +20,9 @@ public:
 	u32 data_bytes = 0;
 	u32 block_align = 0;
 	std::error_condition failed;
-	// an exit at once still gives the file the lengths of what reached it
-	osd_exit_action at_exit;
+	// the bytes of samples written whole: what another thread's
+	// wav_write_lengths reads while samples are being added
+	std::atomic<u64> written{0};
 };
 
 namespace {
@@ -95,21 +96,22 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 			osd_delete_file(filename);
 		return nullptr;
 	}
-	if (!stream)
-	{
-		wav_file &file = *result;
-		file.at_exit.set([&file] ()
-		{
-			u64 const data = file.position - HEADER_BYTES;
-			u8 length[4];
-			u32 actual = 0;
-			put_u32le(length, u32(HEADER_BYTES - 8 + data));
-			file.file->write_at(length, 4, 4, actual);
-			put_u32le(length, u32(data));
-			file.file->write_at(length, 40, 4, actual);
-		});
-	}
 	return result;
+}
+
+void wav_write_lengths(wav_file &file) noexcept
+{
+	if (file.file->is_stream())
+		return;
+	// the whole frames of what reached the file; the writes are positioned,
+	// so they go beside an append in progress without moving it
+	u64 const data = file.written.load(std::memory_order_acquire) / file.block_align * file.block_align;
+	u8 length[4];
+	u32 actual = 0;
+	put_u32le(length, u32(HEADER_BYTES - 8 + data));
+	file.file->write_at(length, 4, 4, actual);
+	put_u32le(length, u32(data));
+	file.file->write_at(length, 40, 4, actual);
 }
 
 std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
@@ -126,11 +128,6 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	// the file is current after every call
 	u8 buffer[4096];
 	int done = 0;
-	// the position the exit's action reads stays that of whole writes; a
-	// stream, whose write may wait for its reader, needs no action
-	osd_exit_action::hold_lock held;
-	if (!file.file->is_stream())
-		held = osd_exit_action::hold();
 	while (done < count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
@@ -143,6 +140,7 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 			file.failed = err;
 			return file.failed;
 		}
+		file.written.store(file.position - HEADER_BYTES, std::memory_order_release);
 		done += chunk;
 	}
 	file.data_bytes += u32(bytes);
@@ -155,11 +153,6 @@ std::error_condition wav_close(wav_file_ptr &&file)
 		return std::error_condition();
 	wav_file_ptr owned(std::move(file));
 	std::error_condition result = owned->failed;
-	// the exit's action gives way to the patch
-	osd_exit_action::hold_lock held;
-	if (!owned->file->is_stream())
-		held = osd_exit_action::hold();
-	owned->at_exit.clear();
 
 	// the lengths follow what reached the file; after a failed write that is
 	// its whole frames, and a part of a frame is cut off.  A stream's

@@ -1,10 +1,9 @@
 // A small WAV writer: 16-bit PCM, any rate and channel count.  The RIFF and
 // data lengths are written as placeholders and patched when the file is
-// closed, or from what reached the file when the process ends at once (an
-// exit action, osdentry.h); a file never grows past what a 32-bit length
-// can describe.  A
-// stream (a FIFO) cannot be patched: its lengths are the largest a WAV file
-// can give, as a reader of a live WAV stream expects.
+// closed, or by wav_write_lengths from what reached the file (what the
+// process does when it ends at once); a file never grows past what a 32-bit
+// length can describe.  A stream (a FIFO) cannot be patched: its lengths are
+// the largest a WAV file can give, as a reader of a live WAV stream expects.
 #pragma once
 
 #include "osdcomm.h"
@@ -33,6 +32,12 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 // take a length past 32 bits (file_too_large); a failed write is reported
 // and every later call fails with it
 std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count);
+
+// writes the lengths of the whole sample frames that reached the file, as
+// a close would, and leaves the file open (nothing for a stream).  Safe on
+// another thread while wav_add_samples runs, which goes on after what it
+// counted; not once wav_close has begun.
+void wav_write_lengths(wav_file &file) noexcept;
 
 // patches the lengths from the final size and closes the file; reports the
 // first error met while writing, seeking or closing (none for no file)

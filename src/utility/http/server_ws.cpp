@@ -524,6 +524,8 @@ void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> cons
 						connection->close_written = true;
 						if (connection->input_ended)
 							end_connection(connection);
+						else
+							linger(connection, std::chrono::seconds(std::clamp<long>(settings.request_timeout, 1, 60)));
 					}
 					call_safely(callback, error);
 					if (!error && !connection->send_queue.empty())
@@ -556,8 +558,11 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 	}
 
 	// the close goes out after the frame being written, unless one has been
-	// queued or sent already; a client that takes nothing more loses the
-	// socket after the linger time
+	// queued or sent already.  The linger time counts once the close has
+	// reached the socket, whose end then leaves every frame whole; until
+	// then a client that reads late has BEHIND_WRITE_LIMIT to take the
+	// frame on its way and the close, and one that takes nothing loses the
+	// socket then
 	if (!connection->closed.exchange(true))
 	{
 		auto const payload = std::make_shared<SendStream>();
@@ -571,9 +576,7 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 		if (queue.size() == 1)
 			write_front(connection);
 	}
-	connection->linger_timer = std::make_unique<asio::steady_timer>(connection->strand);
-	connection->linger_timer->expires_after(std::chrono::seconds(std::clamp<long>(settings.request_timeout, 1, 60)));
-	shut_down_when_due(*connection->linger_timer, connection->socket);
+	linger(connection, BEHIND_WRITE_LIMIT);
 
 	// from now on what it sends is read and dropped
 	if (connection->endpoint)
@@ -587,6 +590,16 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 #if defined(__GLIBC__)
 	::malloc_trim(0);
 #endif
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::linger(std::shared_ptr<Connection> const &connection, std::chrono::seconds limit)
+{
+	// a new limit replaces the one set before, whose wait ends cancelled
+	if (!connection->linger_timer)
+		connection->linger_timer = std::make_unique<asio::steady_timer>(connection->strand);
+	connection->linger_timer->expires_after(limit);
+	shut_down_when_due(*connection->linger_timer, connection->socket);
 }
 
 template <class socket_type>

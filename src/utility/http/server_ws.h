@@ -26,8 +26,11 @@
 // has not begun to leave is dropped, a close of status 1008 (policy
 // violation) follows the frame being written, what the client still sends
 // is read and dropped, and the socket closes once the close has gone out
-// and the client has closed its side, or after the linger time
-// (request_timeout, from one second to a minute), whichever comes first.
+// and the client has closed its side, or the linger time (request_timeout,
+// from one second to a minute) after the close went out, whichever comes
+// first: a client that reads late still gets whole frames and the close.
+// One that has not taken the frame on its way and the close within
+// BEHIND_WRITE_LIMIT loses the socket then.
 #pragma once
 
 #include "headermap.h"
@@ -40,6 +43,7 @@
 #include <asio/strand.hpp>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +74,11 @@ constexpr std::uint64_t MAX_CONTROL_PAYLOAD = 125;
 // written always counts; a frame that would take the queue past this bound
 // while another is being written finds the client too far behind.
 constexpr std::size_t MAX_QUEUED_OUTPUT = 1024 * 1024;
+
+// how long a client that fell behind may take to read the frame on its
+// way and the close that follows it, before its socket is shut (and that
+// frame cut)
+constexpr std::chrono::seconds BEHIND_WRITE_LIMIT{60};
 
 // close statuses of RFC 6455, 7.4.1, that the server sends by itself
 constexpr int CLOSE_PROTOCOL_ERROR = 1002;
@@ -280,6 +289,8 @@ private:
 	void write_front(std::shared_ptr<Connection> const &connection);
 	void fall_behind(std::shared_ptr<Connection> const &connection);
 	void drain_input(std::shared_ptr<Connection> const &connection, std::error_code const &error);
+	// shuts a client that fell behind out at the end of the limit
+	void linger(std::shared_ptr<Connection> const &connection, std::chrono::seconds limit);
 	void end_connection(std::shared_ptr<Connection> const &connection);
 	void refuse_frame(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, char const *reason);
 	void close_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, std::string const &reason);

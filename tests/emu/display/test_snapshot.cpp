@@ -315,7 +315,8 @@ TEST_F(SnapshotTest, AFailedPictureIsRemovedAfterItsMessage)
 	}
 
 	EXPECT_TRUE(err);
-	EXPECT_EQ(0u, capture.error().find("Error generating PNG for snapshot ("));
+	// the host's reason, with no code of its own
+	EXPECT_EQ("Error generating PNG for snapshot (File too large)\n", capture.error());
 	file.reset();
 	EXPECT_FALSE(fs::exists(m_dir / name));
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -498,14 +500,16 @@ TEST_F(ConfigTest, AFileThatCannotBeCreatedIsSkippedAndTheOldOneStays)
 {
 	std::string const good = document("cfgtest", "<alpha v=\"kept\"/>\n");
 	m_folder.write("cfg/cfgtest.cfg", good);
-	// a folder stands where the temporary file would go
-	std::filesystem::create_directories(m_folder.file("cfg/cfgtest.cfg.tmp"));
+	// a folder stands where the temporary file would go: the name with the
+	// process's id
+	std::string const temporary = "cfg/cfgtest.cfg." + std::to_string(::getpid()) + ".tmp";
+	std::filesystem::create_directories(m_folder.file(temporary));
 	build();
 	add_writer("alpha", "new");
 	vorn_test::output_capture output;
 	manager().write_all_files();
 	EXPECT_EQ(good, m_folder.read("cfg/cfgtest.cfg"));
-	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("cfg/cfgtest.cfg.tmp")));
+	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file(temporary)));
 	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: Is a directory\n" }),
 			output.messages(OSD_OUTPUT_CHANNEL_WARNING));
 	// default.cfg is written all the same

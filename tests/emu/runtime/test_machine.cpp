@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -290,7 +292,8 @@ TEST_F(MachineTest, NvramAndConfigurationAreWrittenAndReadBack)
 	EXPECT_TRUE(m_folder.exists("nvram/machtest/counter"));
 	EXPECT_TRUE(m_folder.exists("cfg/machtest.cfg"));
 	EXPECT_TRUE(m_folder.exists("cfg/default.cfg"));
-	EXPECT_FALSE(m_folder.exists("nvram/machtest/counter.tmp"));
+	// nor the file it was written to first, under a name with the process's id
+	EXPECT_FALSE(m_folder.exists("nvram/machtest/counter." + std::to_string(::getpid()) + ".tmp"));
 
 	// the second run starts from the file
 	ASSERT_EQ(0, run());
@@ -389,7 +392,7 @@ TEST_F(MachineTest, FailedLoadsAndSavesKeepMachineAndFiles)
 	std::filesystem::create_directories(m_folder.file("sta/machtest/dir.sta"));
 	machine.save_state_immediately("dir");
 	EXPECT_EQ("Error: Unable to save state: " + std::generic_category().message(EISDIR) + ".", popups().back().second);
-	EXPECT_FALSE(m_folder.exists("sta/machtest/dir.sta.tmp"));
+	EXPECT_FALSE(m_folder.exists("sta/machtest/dir.sta." + std::to_string(::getpid()) + ".tmp"));
 	EXPECT_EQ(good, m_folder.read("sta/machtest/good.sta"));
 }
 

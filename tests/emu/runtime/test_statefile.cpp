@@ -373,20 +373,23 @@ TEST_F(statefile, saving_keeps_the_previous_file_until_done)
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::ok);
 	EXPECT_FALSE(open_error);
 	bytes const first = read_host_file(name);
-	EXPECT_FALSE(fs::exists(name + ".tmp"));
+	// the state is written beside the file under a name with the process's
+	// id, and takes the file's name once complete
+	std::string const temporary = name + "." + std::to_string(::getpid()) + ".tmp";
+	EXPECT_FALSE(fs::exists(temporary));
 
 	// a save that cannot complete leaves the good file as it was
 	state.d_long = 42;
-	fs::create_directories(name + ".tmp/blocker");
+	fs::create_directories(temporary + "/blocker");
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::write_failed);
 	EXPECT_TRUE(open_error);
 	EXPECT_EQ(read_host_file(name), first);
-	fs::remove_all(name + ".tmp");
+	fs::remove_all(temporary);
 
 	// a save that completes replaces it
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::ok);
 	EXPECT_NE(read_host_file(name), first);
-	EXPECT_FALSE(fs::exists(name + ".tmp"));
+	EXPECT_FALSE(fs::exists(temporary));
 	state.scramble();
 	EXPECT_EQ(load_from(m.save(), name), state_result::ok);
 	EXPECT_EQ(state.d_long, 42U);
@@ -413,7 +416,7 @@ TEST_F(statefile, late_registration_touches_nothing)
 
 	std::error_condition open_error;
 	EXPECT_EQ(m.save().save_state_to_path(good_name, open_error), state_result::late_registration);
-	EXPECT_FALSE(fs::exists(good_name + ".tmp"));
+	EXPECT_FALSE(fs::exists(good_name + "." + std::to_string(::getpid()) + ".tmp"));
 
 	bytes buffer(m.save().total_state_size(), 0x77);
 	EXPECT_EQ(m.save().write_to_buffer(buffer.data(), buffer.size()), state_result::late_registration);

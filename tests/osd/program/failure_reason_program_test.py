@@ -6,12 +6,16 @@ the NABU PC headless, and each failure's line is read from its output.
   snapshot folder, the system's folder of states) is "Not a directory".
 - A configuration written to a full disk is "No space left on device": on
   a small tmpfs in a mount namespace of its own where the host lets the
-  test make one, and through /dev/full everywhere.
+  test make one (a snapshot there too), and through /dev/full everywhere
+  (the AVI, MNG and WAV recordings too, onto /dev/full by that name).
 - Segment servers on loopback that answer with a Content-Length of -5 or
   a chunk size of 2^64 - 1, a port that refuses the connection and a name
   that does not resolve end the run with a fatal error that names the
-  server and what failed, never an unhandled C++ exception; a server whose
-  files are under another key is "not found" with the key named.
+  server and what failed, never an unhandled C++ exception.  A server
+  whose files are under another key is "not found" with the key named,
+  and one that sends 13 bytes, no Content-Length, an empty file or a 404
+  is "not found" with what it sent; the line comes once however often the
+  NABU asks again, and then how many more times it came.
 - The name that does not resolve reads alike for the bitbanger's socket,
   and so does the lookup that no name server answers, on a host without a
   network (a network namespace of its own, where the test may make one).
@@ -30,7 +34,7 @@ import sys
 import tempfile
 import threading
 
-from program_test_support import check, run_checks
+from program_test_support import check, finish, read_until, run_checks
 
 LIMIT = 120
 KEY = "0123456789ABCDEF"
@@ -38,12 +42,12 @@ IV = "FEDCBA9876543210"
 UNRESOLVABLE = "nosuchhost.invalid"
 
 
-def run(program, rompath, folder, args, script=None, prefix=()):
+def run(program, rompath, folder, args, script=None, prefix=(), seconds=3):
     """The NABU PC for a few emulated seconds in folder (started through
     prefix, a command that runs the rest); its exit status and everything
     it printed."""
     command = list(prefix) + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
-               "-seconds_to_run", "3"] + args
+               "-seconds_to_run", str(seconds)] + args
     if script is not None:
         with open(os.path.join(folder, "script.lua"), "w") as f:
             f.write(script)
@@ -88,41 +92,69 @@ def full_disks(program, rompath):
         with tempfile.TemporaryDirectory() as folder:
             disk = os.path.join(folder, "disk")
             os.mkdir(disk)
+            # and a snapshot taken there
+            script = os.path.join(folder, "snap.lua")
+            with open(script, "w") as f:
+                f.write('local frames = 0\n'
+                        'emu.register_frame_done(function()\n'
+                        '  frames = frames + 1\n'
+                        '  if frames == 5 then manager.machine.video:snapshot() end\n'
+                        'end)\n')
             shell = ('mount -t tmpfs -o size=64k tmpfs "$1" || exit 99\n'
-                     'mkdir "$1/cfg"\n'
+                     'mkdir "$1/cfg" "$1/snap"\n'
                      'dd if=/dev/zero of="$1/filler" bs=4k count=64 2>/dev/null\n'
                      'shift\n'
                      'exec "$@"\n')
             command = [unshare, "--mount", "--propagation", "private", "sh", "-c", shell, "sh", disk,
                        program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
-                       "-seconds_to_run", "1", "-bitbanger", "/dev/null", "-cfg_directory", os.path.join(disk, "cfg")]
+                       "-seconds_to_run", "1", "-bitbanger", "/dev/null", "-cfg_directory", os.path.join(disk, "cfg"),
+                       "-snapshot_directory", os.path.join(disk, "snap"), "-autoboot_script", script]
             done = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
             output = done.stdout.decode(errors="replace")
             if done.returncode == 99:
                 print("no tmpfs to be mounted here: %s" % output.strip(), flush=True)
             else:
                 check(done.returncode == 0, "full tmpfs: the run ends in order, not %d: %s" % (done.returncode, output[-600:]))
-                for line in full_disk_lines:
+                for line in full_disk_lines + ["Error generating PNG for snapshot (No space left on device)\n"]:
                     check(line in output, "full tmpfs: %r in %s" % (line, output[-800:]))
                 check("does not read back" not in output, "full tmpfs: no word of reading back: %s" % output[-800:])
     else:
         print("no mount namespace to be had here: the full disk is /dev/full alone", flush=True)
 
-    # the files the settings are first written to lead to /dev/full; the
-    # settings that were there stay
+    # the files the settings are first written to (their names hold the
+    # process's id) lead to /dev/full; the settings that were there stay
     with tempfile.TemporaryDirectory() as folder:
         cfg = os.path.join(folder, "cfg")
         os.mkdir(cfg)
         with open(os.path.join(cfg, "nabupc.cfg"), "w") as f:
             f.write("the settings that were there\n")
-        for name in ["default.cfg.tmp", "nabupc.cfg.tmp"]:
-            os.symlink("/dev/full", os.path.join(cfg, name))
-        status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null", "-cfg_directory", cfg])
-        check(status == 0, "/dev/full: the run ends in order, not %d: %s" % (status, output[-600:]))
+        proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
+                                 "-seconds_to_run", "3", "-bitbanger", "/dev/null", "-cfg_directory", cfg],
+                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # the settings are written at the end: the program has started
+        # once it has checked its ROM
+        started, said = read_until(proc, "WRONG CHECKSUMS", LIMIT)
+        for name in ["default.cfg", "nabupc.cfg"]:
+            os.symlink("/dev/full", os.path.join(cfg, "%s.%d.tmp" % (name, proc.pid)))
+        status, output = finish(proc, LIMIT)
+        output = said + output
+        check(started and status == 0, "/dev/full: the run ends in order, not %s: %s" % (status, output[-600:]))
         for line in full_disk_lines:
             check(line in output, "/dev/full: %r in %s" % (line, output[-800:]))
         with open(os.path.join(cfg, "nabupc.cfg")) as f:
             check(f.read() == "the settings that were there\n", "/dev/full: the settings that were there are kept")
+
+    # movies onto /dev/full say the host's reason as the WAV file does, and
+    # the name stays as it is: no /dev/full.avi beside it
+    with tempfile.TemporaryDirectory() as folder:
+        for option, line in [("-aviwrite", "Error recording movie: write error: No space left on device"),
+                             ("-mngwrite", "Error capturing MNG (No space left on device)"),
+                             ("-wavwrite", "Unable to create WAV file '/dev/full' (No space left on device)")]:
+            extension = option[1:4]
+            before = os.path.exists("/dev/full." + extension)
+            status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null", option, "/dev/full"])
+            check(line in output, "%s /dev/full: %r in %s" % (option, line, output[-600:]))
+            check(before or not os.path.exists("/dev/full." + extension), "%s /dev/full: no /dev/full.%s made" % (option, extension))
 
 
 class hostile_server:
@@ -241,16 +273,41 @@ def segment_servers(program, rompath):
         else:
             print("no network namespace to be had here: the lookup without a network is not tried", flush=True)
 
-        # a file under another key: not found, the key named, and the
-        # machine runs on to its end
-        server = hostile_server(b"HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + bytes(range(64)))
-        try:
-            status, output = run(program, rompath, folder, remote_args("127.0.0.1:%d" % server.port))
-        finally:
-            server.close()
-        expected = ("segment 000001 not served: the server's file could not be read with the key given "
-                    "(-segment_key and -segment_iv): it does not decrypt to packets\n")
-        check(status == 0 and expected in output, "another key: status %d, %r in %s" % (status, expected, output[-600:]))
+        # answers that the NABU is told "not found" for, each said by what
+        # the server sent (a file under another key, with the key named),
+        # and the machine runs on to its end.  A NABU that asks again and
+        # again (the genuine BIOS does; here the boot ROM, which gives up,
+        # asks anew after each soft reset) gets the line said once, and
+        # then how many more times it came.
+        again = ('local frames = 0\n'
+                 'emu.register_frame_done(function()\n'
+                 '  frames = frames + 1\n'
+                 '  if frames % 60 == 0 then manager.machine:soft_reset() end\n'
+                 'end)\n')
+        for what, answer, reason in [
+                ("another key", b"HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + bytes(range(64)),
+                 "the server's file could not be read with the key given (-segment_key and -segment_iv): it does not decrypt to packets"),
+                ("13 bytes", b"HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n" + bytes(range(13)),
+                 "the server's file of 13 bytes is no whole number of 8-byte DES blocks"),
+                ("no length", b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n01234567\r\n0\r\n\r\n",
+                 "the server's answer gives no Content-Length"),
+                ("length 0", b"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
+                 "the server sent an empty file (Content-Length 0)"),
+                ("404", b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n",
+                 'the server answered "404 Not Found"')]:
+            server = hostile_server(answer)
+            try:
+                status, output = run(program, rompath, folder, remote_args("127.0.0.1:%d" % server.port), again, seconds=6)
+            finally:
+                server.close()
+            lines = [line for line in output.splitlines() if "not served" in line]
+            expected = [":hcca:hcca_remote: segment 000001 not served: " + reason]
+            more = server.requests - 1
+            if more:
+                expected.append(":hcca:hcca_remote: segment 000001 not served %d more %s for the same reason"
+                                % (more, "time" if more == 1 else "times"))
+            check(status == 0 and lines == expected, "%s: status %d, %d requests: %r, not %r" % (what, status, server.requests, lines, expected))
+            check(server.requests >= 3, "%s: the NABU asks again after each reset, not %d times" % (what, server.requests))
 
 
 def main():

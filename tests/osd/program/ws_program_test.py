@@ -208,6 +208,43 @@ def ping_floods(port, payload, rounds):
             check(len(body) > 0, "flood %d: no pong came before the close" % number)
 
 
+# the web server's linger time: how long a client that fell behind has to
+# close its side once the server's close has gone out
+LINGER = 5
+
+
+async def late_reader_checks(port):
+    """The client itself on a socket with a 4 KiB receive window: it stops
+    reading, floods pings of 125 bytes, and reads again only well after the
+    linger time.  It still finds whole frames: the pongs that were on their
+    way, then the close with status 1008 "client too far behind"; a frame
+    cut short would end the connection abnormally (1006)."""
+    loop = asyncio.get_running_loop()
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    s.setblocking(False)
+    await loop.sock_connect(s, ("127.0.0.1", port))
+    async with websockets.connect("ws://127.0.0.1:%d/" % port, sock=s, open_timeout=LIMIT, close_timeout=LIMIT,
+                                  ping_interval=None) as ws:
+        check(await asyncio.wait_for(ws.recv(), LIMIT) == "update_machine", "late reader: the greeting")
+        ws.transport.pause_reading()
+        # some 7.5 MB of pongs: past the program's queue and what the two
+        # sockets hold
+        waiters = []
+        try:
+            for i in range(60000):
+                waiters.append(await ws.ping(b"%0125d" % i))
+        except websockets.exceptions.ConnectionClosed:
+            pass
+        await asyncio.sleep(LINGER + 2)
+        ws.transport.resume_reading()
+        await asyncio.wait_for(ws.wait_closed(), LIMIT)
+        answered = sum(1 for w in waiters if w.done() and not w.cancelled() and w.exception() is None)
+        check(ws.close_code == 1008 and ws.close_reason == "client too far behind",
+              "late reader: after %d pongs the close is %r %r" % (answered, ws.close_code, ws.close_reason))
+        check(answered > 0, "late reader: no pong came before the close")
+
+
 async def client_checks(port):
     # the client itself, asking for a version the server does not speak
     try:
@@ -257,6 +294,7 @@ def main():
             check(wait_for_line(proc, "vorn-started", LIMIT), "the program started")
             raw_checks(port)
             flood_checks(proc, port)
+            asyncio.run(late_reader_checks(port))
             # the floods of one-byte pings go on while the client below
             # waits through its keepalive span; a sanitizer build, several
             # times slower, floods once

@@ -434,12 +434,14 @@ TEST_F(NabuPCDebugScript, StateSavesAndLoadsSayTheirOutcomeWithoutAWindow)
 			">sl nosuch", "Error: No savestate file to load.", ">condump console.txt" });
 	EXPECT_TRUE(m_folder.exists("sta/nabupc/keep.sta"));
 
-	// the file the save writes first cannot be opened: a folder has its name
-	std::filesystem::create_directories(m_folder.file("sta/nabupc/other.sta.tmp"));
+	// the file the save writes first cannot be made: the system's folder of
+	// states is a plain file
+	std::filesystem::remove_all(m_folder.file("sta/nabupc"));
+	m_folder.write("sta/nabupc", "a plain file\n");
 	result const refused = run("ss other\n");
 	EXPECT_EQ(0, refused.status) << refused.error;
-	expect_sequence(refused.console, { ">ss other", "Error: Failed to open file for save operation (Is a directory).", ">condump console.txt" });
-	EXPECT_FALSE(m_folder.exists("sta/nabupc/other.sta"));
+	expect_sequence(refused.console, { ">ss other", "Error: Failed to open file for save operation (Not a directory).", ">condump console.txt" });
+	EXPECT_EQ("a plain file\n", m_folder.read("sta/nabupc"));
 }
 
 // A snapshot's name is taken inside the snapshot folder, a rooted one too:

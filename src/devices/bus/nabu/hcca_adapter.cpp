@@ -28,6 +28,7 @@
 #include "emucore.h"
 #include "osdfile.h"
 #include "osdprint.h"
+#include "strformat.h"
 
 #include <algorithm>
 #include <array>
@@ -141,6 +142,31 @@ void network_adapter_base::on_after_load()
 		stop_sending();
 }
 
+void network_adapter_base::on_stop()
+{
+	report_repeated_failures();
+}
+
+void network_adapter_base::report_fetch_failure(std::string &&line)
+{
+	if (line == m_failure_line)
+	{
+		m_failure_repeats++;
+		return;
+	}
+	report_repeated_failures();
+	osd_print_error("%s", line);
+	m_failure_line = std::move(line);
+	m_failure_segment = m_pending_segment;
+}
+
+void network_adapter_base::report_repeated_failures()
+{
+	if (m_failure_repeats)
+		osd_print_error("%s: segment %06X not served %u more %s for the same reason\n", tag(), m_failure_segment, m_failure_repeats, (m_failure_repeats == 1) ? "time" : "times");
+	m_failure_repeats = 0;
+}
+
 void network_adapter_base::stop_sending()
 {
 	if (m_segment_timer)
@@ -247,6 +273,8 @@ void network_adapter_base::byte_received(u8 byte)
 				err = generic_error(std::errc::no_such_file_or_directory);
 			if (!err)
 			{
+				report_repeated_failures();
+				m_failure_line.clear();
 				send(BYTE_FOUND);
 				m_segment = m_pending_segment;
 				m_state = STATE_PACKET_ACK;
@@ -256,9 +284,9 @@ void network_adapter_base::byte_received(u8 byte)
 				// the NABU only learns "not found"; the user learns why
 				std::string const reason = m_fetch_failure.empty() ? osd_error_text(err) : m_fetch_failure;
 				if (m_fetch_source.empty())
-					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, reason);
+					report_fetch_failure(util::string_format("%s: segment %06X not served: %s\n", tag(), m_pending_segment, reason));
 				else
-					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, reason, m_fetch_source);
+					report_fetch_failure(util::string_format("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, reason, m_fetch_source));
 				send(BYTE_NOT_FOUND);
 				m_segment = 0;
 				m_state = STATE_COMMAND;

@@ -93,6 +93,7 @@ protected:
 	void on_start() override;
 	void on_reset() override;
 	void on_after_load() override;
+	void on_stop() override;
 
 	// Makes segment 'segment' (24 bits; the caller may pass more) available.
 	// On success either the buffer holds its bytes (m_segment_data,
@@ -137,8 +138,17 @@ protected:
 private:
 	void stop_sending();
 	void send(u8 byte) { queue_transmit_byte(byte); }
+	// a failed fetch's line, said once while the NABU asks again and
+	// again for the same segment and gets the same failure: the repeats
+	// are counted, and the count is said when something else comes (a
+	// segment served, another failure) or the machine stops
+	void report_fetch_failure(std::string &&line);
+	void report_repeated_failures();
 
 	u32 m_pending_segment = 0;
+	std::string m_failure_line;
+	u32 m_failure_segment = 0;
+	u32 m_failure_repeats = 0;
 };
 
 } // namespace bus::nabu

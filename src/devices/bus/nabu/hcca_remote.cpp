@@ -209,10 +209,11 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 		throw emu_fatalerror("Segment server (-segment_server %s) sent an answer to segment %06X that cannot be read: %s", m_server, segment, error.what());
 	}
 
-	// exactly this status text, reason phrase included
+	// exactly this status text, reason phrase included.  Each refusal says
+	// what the server sent, not only the condition's text.
 	if (response->status_text != "200 OK")
 	{
-		osd_print_error("%s: segment %06X: server answered \"%s\"\n", tag(), segment, response->status_text);
+		m_fetch_failure = util::string_format("the server answered \"%s\"", response->status_text);
 		return std::make_error_condition(std::errc::no_such_file_or_directory);
 	}
 
@@ -221,7 +222,10 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	// number; one that is not was refused by the client already
 	std::string const *const length_text = response->header("Content-Length");
 	if (!length_text)
+	{
+		m_fetch_failure = "the server's answer gives no Content-Length";
 		return std::make_error_condition(std::errc::file_too_large);
+	}
 	std::string_view digits(*length_text);
 	while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
 		digits.remove_prefix(1);
@@ -237,18 +241,33 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 		// saturates: any length past the buffer is refused alike
 		length = std::min<std::uint64_t>(length * 10 + unsigned(c - '0'), std::uint64_t(SEGMENT_SIZE) + 1);
 	}
-	if (!length || (length > SEGMENT_SIZE))
+	if (!length)
+	{
+		m_fetch_failure = "the server sent an empty file (Content-Length 0)";
 		return std::make_error_condition(std::errc::file_too_large);
+	}
+	if (length > SEGMENT_SIZE)
+	{
+		m_fetch_failure = util::string_format("the server's file of %s bytes is larger than a segment (%u bytes)", digits, SEGMENT_SIZE);
+		return std::make_error_condition(std::errc::file_too_large);
+	}
 
 	response->body.read(reinterpret_cast<char *>(m_segment_data.get()), std::streamsize(length));
 	if (!response->body || (std::uint64_t(response->body.gcount()) != length))
+	{
+		m_fetch_failure = util::string_format("the server's answer holds %d of the %u bytes its Content-Length gives", std::max<std::streamsize>(response->body.gcount(), 0), u32(length));
 		return std::make_error_condition(std::errc::io_error);
+	}
 
-	// every file is decrypted from the same initial vector
+	// every file is decrypted from the same initial vector; DES works on
+	// whole blocks of 8 bytes
 	std::array<u8, 8> const key = m_key;
 	std::array<u8, 8> iv = m_iv;
 	if (des_cbc_crypt(key.data(), m_segment_data.get(), u32(length), DES_MODE_DECRYPT | DES_MODE_SUCCESS_ZERO, iv.data()))
+	{
+		m_fetch_failure = util::string_format("the server's file of %u bytes is no whole number of 8-byte DES blocks", u32(length));
 		return std::make_error_condition(std::errc::invalid_argument);
+	}
 
 	// a file that does not decrypt to packets was encrypted under another
 	// key or vector: the NABU is told "not found" at once, not "found" and

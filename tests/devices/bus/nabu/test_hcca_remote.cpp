@@ -225,13 +225,14 @@ TEST_F(HccaRemote, FailedDownloadsAnswerNotFoundAndSayWhy)
 		char const *reason;     // on the error channel
 	};
 	row const rows[] = {
-		{ "status other than 200 OK", { http_response("404 Not Found", file) }, "No such file or directory" },
-		{ "status text in other case", { http_response("200 ok", file) }, "No such file or directory" },
-		{ "no length (chunked)", { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n" + file.substr(0, 8) + "\r\n0\r\n\r\n" }, "File too large" },
-		{ "length 0", { http_response("200 OK", "") }, "File too large" },
-		{ "length 65537", { http_response("200 OK", std::string(65537, 'x')) }, "File too large" },
-		{ "length no multiple of 8", { http_response("200 OK", file.substr(0, 12)) }, "Invalid argument" },
-		{ "garbage", { "\x01\x02 garbage\r\n\r\n", true }, "No such file or directory" },
+		{ "status other than 200 OK", { http_response("404 Not Found", file) }, "not served: the server answered \"404 Not Found\"\n" },
+		{ "status text in other case", { http_response("200 ok", file) }, "not served: the server answered \"200 ok\"\n" },
+		{ "no length (chunked)", { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n" + file.substr(0, 8) + "\r\n0\r\n\r\n" },
+				"not served: the server's answer gives no Content-Length\n" },
+		{ "length 0", { http_response("200 OK", "") }, "not served: the server sent an empty file (Content-Length 0)\n" },
+		{ "length 65537", { http_response("200 OK", std::string(65537, 'x')) }, "not served: the server's file of 65537 bytes is larger than a segment (65536 bytes)\n" },
+		{ "length no multiple of 8", { http_response("200 OK", file.substr(0, 12)) }, "not served: the server's file of 12 bytes is no whole number of 8-byte DES blocks\n" },
+		{ "garbage", { "\x01\x02 garbage\r\n\r\n", true }, "not served: the server answered \"garbage\"\n" },
 		// the file of a server whose files are under another key: "found"
 		// and then nothing would leave the NABU waiting
 		{ "another key", { http_response("200 OK", server_file(packet, 0, { 0x13, 0x34, 0x57, 0x79, 0x9b, 0xbc, 0xdf, 0xf1 })) },

@@ -2,6 +2,7 @@
 
 #include "hlslcapture.h"
 
+#include "osdfile.h"
 #include "osdprint.h"
 
 #include "display/video.h"
@@ -47,7 +48,7 @@ void hlsl_write_snapshot_file(running_machine &machine, bitmap_rgb32 const &bitm
 	pnginfo.append_text_chunk("System", util::string_format("%s %s", machine.system().manufacturer, machine.system().type.fullname));
 	std::error_condition const err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, bitmap, 0, nullptr);
 	if (err)
-		osd_print_error("Error generating PNG for HLSL snapshot (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+		osd_print_error("Error generating PNG for HLSL snapshot (%s)\n", osd_error_text(err));
 }
 
 void hlsl_load_texture_bitmap(emu_file &file, char const *name, bitmap_argb32 &bitmap)

@@ -36,7 +36,7 @@ bool hlsl_read_back(hlsl_readback_source &source, bitmap_rgb32 &bitmap);
 // writes a snapshot picture as the next free PNG name in the
 // "snapshot_directory" folder, with the "Software" and "System" text
 // chunks; a write error gives "Error generating PNG for HLSL snapshot
-// (%s:%d %s)\n" on the error channel
+// (%s)\n" with the host's reason on the error channel
 void hlsl_write_snapshot_file(running_machine &machine, bitmap_rgb32 const &bitmap);
 
 // loads a shadow mask or LUT picture along the search path `file` was made

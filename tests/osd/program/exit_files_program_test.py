@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""The files a run leaves when it ends at once or many runs end together,
+through the program itself: vorn runs the NABU PC headless.
+
+- A finalizer the collector runs while the machine runs loops where no
+  hook reaches it: SIGTERM ends the run at the forced exit (status 3).
+  The AVI file recorded meanwhile is complete all the same (its RIFF and
+  movi lengths those of the file, its frame and sample counts those of the
+  chunks in movi, an idx1 that lists each of them), and so is the WAV file
+  beside it; an MNG file ends with its MEND chunk.
+- Eight runs that share one configuration folder end at once, round after
+  round: each writes its configuration through a file of its own, none
+  says that its settings were not written, and the files are whole.
+
+Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
+
+Every step waits for an event (a line of output, the program's end); the
+time limits only turn a hang into a failure.
+"""
+
+import os
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+from program_test_support import check, run_checks, terminate, wait_for_line
+
+LIMIT = 60
+SANITIZED = "--sanitized" in sys.argv[3:]
+
+
+def start(program, folder, rompath, extra):
+    args = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig", "-nothrottle",
+            "-bitbanger", "/dev/null"] + extra
+    return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def chunks(data, at, end):
+    """The RIFF chunks between the offsets: (fourcc, offset of the data,
+    length, list type or None); the walk stops at a chunk that does not fit."""
+    found = []
+    while at + 8 <= end:
+        kind, length = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if at + 8 + length > end:
+            found.append((kind, at + 8, length, None))
+            break
+        listed = data[at + 8:at + 12] if kind in (b"RIFF", b"LIST") else None
+        found.append((kind, at + 8, length, listed))
+        at += 8 + length + (length & 1)
+    return found
+
+
+def avi_faults(path):
+    """What keeps the AVI file from being complete: an empty list for a
+    whole file with at least one frame and some sound."""
+    with open(path, "rb") as f:
+        data = f.read()
+    faults = []
+    top = chunks(data, 0, len(data))
+    if not top or top[0][0] != b"RIFF" or top[0][3] != b"AVI ":
+        return ["no RIFF AVI at the start: %r" % data[:12]]
+    riff = top[0]
+    if riff[2] != len(data) - 8:
+        faults.append("RIFF length %d, the file %d bytes after it" % (riff[2], len(data) - 8))
+    inner = chunks(data, riff[1] + 4, riff[1] + riff[2])
+    kinds = [(c[0], c[3]) for c in inner]
+    hdrl = [c for c in inner if c[3] == b"hdrl"]
+    movi = [c for c in inner if c[3] == b"movi"]
+    idx1 = [c for c in inner if c[0] == b"idx1"]
+    if not hdrl or not movi or not idx1:
+        return faults + ["chunks %r: a hdrl, a movi and an idx1 wanted" % kinds]
+    headers = chunks(data, hdrl[0][1] + 4, hdrl[0][1] + hdrl[0][2])
+    avih = [c for c in headers if c[0] == b"avih"][0]
+    total_frames = struct.unpack("<I", data[avih[1] + 16:avih[1] + 20])[0]
+    lengths = []
+    for strl in [c for c in headers if c[3] == b"strl"]:
+        strh = [c for c in chunks(data, strl[1] + 4, strl[1] + strl[2]) if c[0] == b"strh"][0]
+        lengths.append((data[strh[1]:strh[1] + 4], struct.unpack("<I", data[strh[1] + 32:strh[1] + 36])[0]))
+    entries = chunks(data, movi[0][1] + 4, movi[0][1] + movi[0][2])
+    if movi[0][1] + movi[0][2] != idx1[0][1] - 8:
+        faults.append("movi ends at %d, idx1 begins at %d" % (movi[0][1] + movi[0][2], idx1[0][1] - 8))
+    video = [c for c in entries if c[0] == b"00db"]
+    audio = [c for c in entries if c[0] == b"01wb"]
+    sound_bytes = sum(c[2] for c in audio)
+    if len(video) == 0 or sound_bytes == 0:
+        faults.append("%d frames and %d bytes of sound in movi" % (len(video), sound_bytes))
+    if total_frames != len(video):
+        faults.append("avih counts %d frames, movi holds %d" % (total_frames, len(video)))
+    if dict(lengths).get(b"vids") != len(video):
+        faults.append("the video stream's length is %r, movi holds %d frames" % (lengths, len(video)))
+    # 16-bit stereo: four bytes a sample
+    if dict(lengths).get(b"auds") != sound_bytes // 4:
+        faults.append("the sound stream's length is %r, movi holds %d samples" % (lengths, sound_bytes // 4))
+    # each entry of idx1 names a chunk of movi by its offset from the movi
+    # list's type field, with its length
+    listed = []
+    for at in range(idx1[0][1], idx1[0][1] + idx1[0][2], 16):
+        kind, _, offset, length = struct.unpack("<4sIII", data[at:at + 16])
+        listed.append((kind, movi[0][1] + offset + 8, length))
+    wanted = [(c[0], c[1], c[2]) for c in entries if c[0] in (b"00db", b"01wb")]
+    if listed != wanted:
+        faults.append("idx1 lists %d chunks, movi holds %d%s" % (len(listed), len(wanted), "" if len(listed) != len(wanted) else " at other places"))
+    return faults
+
+
+def mng_faults(path):
+    """What keeps the MNG file from being complete: an empty list for one
+    whose every chunk is whole with its CRC right, with a frame, that ends
+    with MEND."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x8aMNG\r\n\x1a\n":
+        return ["no MNG signature: %r" % data[:8]]
+    at, kinds = 8, []
+    while at + 12 <= len(data):
+        length = struct.unpack(">I", data[at:at + 4])[0]
+        kind = data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        if at + 12 + length > len(data):
+            return ["the chunk %r at %d does not fit the file" % (kind, at)]
+        if struct.unpack(">I", data[at + 8 + length:at + 12 + length])[0] != zlib.crc32(kind + body):
+            return ["the chunk %r at %d has a wrong CRC" % (kind, at)]
+        kinds.append(kind)
+        at += 12 + length
+    faults = []
+    if at != len(data):
+        faults.append("%d bytes after the last whole chunk" % (len(data) - at))
+    if not kinds or kinds[0] != b"MHDR" or b"IHDR" not in kinds:
+        faults.append("chunks %r: MHDR first and a frame wanted" % kinds[:4])
+    if not kinds or kinds[-1] != b"MEND":
+        faults.append("the last chunk is %r, not MEND" % (kinds[-1:],))
+    return faults
+
+
+def wav_faults(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE" or data[36:40] != b"data":
+        return ["no WAV header: %r" % data[:44]]
+    riff, size = struct.unpack("<I", data[4:8])[0], struct.unpack("<I", data[40:44])[0]
+    faults = []
+    if riff != len(data) - 8 or size != len(data) - 44 or size == 0:
+        faults.append("RIFF %d and data %d in a file of %d bytes" % (riff, size, len(data)))
+    return faults
+
+
+# a finalizer that loops with hooks off, run by a collection in a frame
+# callback
+LOOPING_FINALIZER = ('emu.register_frame_done(function()\n'
+                     '  if not made and manager.machine.time:as_double() > 1 then made = true\n'
+                     '    setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+                     '    collectgarbage()\n'
+                     '  end\n'
+                     'end)\n')
+
+
+def forced_exit_movies(program, rompath):
+    for what, extra in [("AVI and WAV", ["-aviwrite", "a.avi", "-wavwrite", "w.wav"]), ("MNG", ["-mngwrite", "m.mng"])]:
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "gc.lua"), "w") as f:
+                f.write(LOOPING_FINALIZER)
+            proc = start(program, folder, rompath, ["-autoboot_script", "gc.lua", "-snapshot_directory", "."] + extra)
+            reached = wait_for_line(proc, "finalizing", LIMIT)
+            check(reached, "%s: the finalizer loops" % what)
+            status, output = terminate(proc, reached, LIMIT)
+            if not check(status == 3 and "The running machine did not take the exit request, exiting" in output,
+                         "%s: the forced exit ends the run with status 3, not %s: %s" % (what, status, output[-600:])):
+                continue
+            if "-aviwrite" in extra:
+                faults = avi_faults(os.path.join(folder, "a.avi"))
+                check(not faults, "%s: the AVI file is complete: %s" % (what, "; ".join(faults)))
+                faults = wav_faults(os.path.join(folder, "w.wav"))
+                check(not faults, "%s: the WAV file is complete: %s" % (what, "; ".join(faults)))
+            else:
+                faults = mng_faults(os.path.join(folder, "m.mng"))
+                check(not faults, "%s: the MNG file is complete: %s" % (what, "; ".join(faults)))
+
+
+def together(program, rompath, runs=8, rounds=4):
+    """Runs that share one configuration folder get SIGTERM at the same
+    moment, once every one of them runs its machine, round after round."""
+    with tempfile.TemporaryDirectory() as folder:
+        cfg = os.path.join(folder, "cfg")
+        script = os.path.join(folder, "started.lua")
+        with open(script, "w") as f:
+            f.write('emu.register_frame_done(function() if not said then said = true print("running") end end)\n')
+        for number in range(rounds):
+            procs = [start(program, folder, rompath, ["-cfg_directory", cfg, "-autoboot_script", script]) for _ in range(runs)]
+            ready = [wait_for_line(proc, "running", LIMIT) for proc in procs]
+            check(all(ready), "together, round %d: every run runs its machine" % number)
+            for proc in procs:
+                proc.send_signal(signal.SIGTERM)
+            results = [terminate(proc, False, LIMIT) for proc in procs]
+            for index, (status, output) in enumerate(results):
+                check(status == 0 and "was not written" not in output,
+                      "together, round %d, run %d: ends with status 0 and its settings written, not %s: %s"
+                      % (number, index, status, output[-600:]))
+            left = sorted(name for name in os.listdir(cfg) if name not in ("default.cfg", "nabupc.cfg"))
+            check(not left, "together, round %d: nothing beside the two configuration files: %r" % (number, left))
+            for name in ("default.cfg", "nabupc.cfg"):
+                try:
+                    root = ElementTree.parse(os.path.join(cfg, name)).getroot()
+                    whole = root.tag == "vornconfig" and root.find("system") is not None
+                except (OSError, ElementTree.ParseError):
+                    whole = False
+                check(whole, "together, round %d: %s is a whole configuration" % (number, name))
+
+
+def main():
+    program, rompath = sys.argv[1:3]
+    forced_exit_movies(program, rompath)
+    together(program, rompath)
+
+
+if __name__ == "__main__":
+    run_checks(main)
