@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace util {
 
@@ -21,8 +23,12 @@ public:
 	u32 block_align = 0;
 	std::error_condition failed;
 	// the bytes of samples written whole: what another thread's
-	// wav_write_lengths reads while samples are being added
+	// wav_write_lengths reads while samples are being added.  The two tell
+	// each other by the flags: the lengths wait for an append under way,
+	// and once they are written no append begins.
 	std::atomic<u64> written{0};
+	std::atomic<bool> appending{false};
+	std::atomic<bool> lengths_final{false};
 };
 
 namespace {
@@ -32,6 +38,22 @@ constexpr u32 HEADER_BYTES = 44;
 
 // a RIFF length counts everything after its own field; keep it in 32 bits
 constexpr u64 MAX_DATA_BYTES = 0xffffffffULL - (HEADER_BYTES - 8);
+
+// how long the lengths wait for an append under way
+constexpr std::chrono::milliseconds APPEND_WAIT{250};
+
+// an append under way, as wav_write_lengths sees it
+class appending_flag
+{
+public:
+	explicit appending_flag(wav_file &file) : m_file(file) { m_file.appending.store(true); }
+	~appending_flag() { m_file.appending.store(false); }
+	appending_flag(appending_flag const &) = delete;
+	appending_flag &operator=(appending_flag const &) = delete;
+
+private:
+	wav_file &m_file;
+};
 
 // writes at the file's end; a short write is an error like any other
 std::error_condition append(wav_file &file, void const *data, u32 length)
@@ -103,8 +125,15 @@ void wav_write_lengths(wav_file &file) noexcept
 {
 	if (file.file->is_stream())
 		return;
+	// no append begins from now on, and one under way ends first (a write
+	// the host holds longer is left past the lengths)
+	file.lengths_final.store(true);
+	auto const until = std::chrono::steady_clock::now() + APPEND_WAIT;
+	while (file.appending.load() && (std::chrono::steady_clock::now() < until))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
 	// the whole frames of what reached the file; the writes are positioned,
-	// so they go beside an append in progress without moving it
+	// so they go beside an append without moving it
 	u64 const data = file.written.load(std::memory_order_acquire) / file.block_align * file.block_align;
 	u8 length[4];
 	u32 actual = 0;
@@ -128,6 +157,10 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	// the file is current after every call
 	u8 buffer[4096];
 	int done = 0;
+	// the file whose lengths were written for an exit at once takes no more
+	appending_flag const appending(file);
+	if (file.lengths_final.load())
+		return std::error_condition();
 	while (done < count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));

@@ -34,9 +34,11 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count);
 
 // writes the lengths of the whole sample frames that reached the file, as
-// a close would, and leaves the file open (nothing for a stream).  Safe on
-// another thread while wav_add_samples runs, which goes on after what it
-// counted; not once wav_close has begun.
+// a close would, and leaves the file open (nothing for a stream): what an
+// exit at once does.  Safe on another thread while wav_add_samples runs:
+// an append under way ends first (within a quarter of a second), and later
+// ones add nothing, so the lengths stay those of the file.  Not once
+// wav_close has begun.
 void wav_write_lengths(wav_file &file) noexcept;
 
 // patches the lengths from the final size and closes the file; reports the

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -181,3 +183,44 @@ TEST_F(wav_test, FifoIsWrittenAsAStream)
 }
 
 } // anonymous namespace
+
+// The lengths written from another thread while samples are being added
+// (what an exit at once does) are those of the file, whole frames, whatever
+// moment they land on; later samples add nothing, and the file stays open
+// until its close
+TEST_F(wav_test, LengthsWrittenFromAnotherThreadAreThoseOfTheFile)
+{
+	for (int round = 0; round < 40; round++)
+	{
+		util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2, m_error);
+		ASSERT_TRUE(wav);
+		std::atomic<int> calls{0};
+		std::atomic<bool> stop{false};
+		// 3,000 values a call: 1,500 stereo frames, more than one write
+		std::vector<s16> const samples(3000, s16(0x1234));
+		std::thread adding([&] ()
+		{
+			while (!stop.load())
+			{
+				EXPECT_FALSE(util::wav_add_samples(*wav, samples.data(), int(samples.size())));
+				calls++;
+			}
+		});
+		// somewhere among the calls, a different one each round
+		while (calls.load() < 1 + round % 7)
+			std::this_thread::yield();
+		util::wav_write_lengths(*wav);
+		int const at = calls.load();
+		while (calls.load() < at + 3)
+			std::this_thread::yield();
+		stop = true;
+		adding.join();
+
+		std::vector<u8> const d = read_all(m_path);
+		ASSERT_GE(d.size(), 44U + 6000U) << round;
+		EXPECT_EQ(d.size() - 8, le32(d, 4)) << round;
+		EXPECT_EQ(d.size() - 44, le32(d, 40)) << round;
+		EXPECT_EQ(0U, (d.size() - 44) % 4) << round;
+		util::wav_close(std::move(wav));
+	}
+}
