@@ -121,8 +121,8 @@ int osd_end_program(int result);
 // What an exit at once (the forced exit, a Ctrl+C after the scripts were
 // stopped, a close given up) still does, on the thread that ends the
 // process, so that the files it cuts off are left whole: a WAV file's
-// lengths are made to match what reached it, a file written beside the
-// one it is to replace is removed.  An action runs with no hold (below) in
+// lengths are made to match what reached it, a movie is completed, a file
+// written beside the one it is to replace is removed.  An action runs with no hold (below) in
 // progress, and not once clear() has returned.
 class osd_exit_action
 {
@@ -143,8 +143,7 @@ public:
 	void remove_file(std::string path);
 
 	// no exit at once between the steps of what holds it: a file created
-	// and its action set, a file renamed and its action cleared, samples
-	// appended and their count
+	// and its action set, a file renamed and its action cleared
 	[[nodiscard]] static hold_lock hold();
 
 	// runs every action, as the exit at once does; a hold that does not end

@@ -12,7 +12,7 @@ through the program itself: vorn runs the NABU PC headless.
   round: each writes its configuration through a file of its own, none
   says that its settings were not written, and the files are whole.
 
-Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
+Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH
 
 Every step waits for an event (a line of output, the program's end); the
 time limits only turn a hang into a failure.
@@ -24,14 +24,12 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import xml.etree.ElementTree as ElementTree
 import zlib
 
 from program_test_support import check, run_checks, terminate, wait_for_line
 
 LIMIT = 60
-SANITIZED = "--sanitized" in sys.argv[3:]
 
 
 def start(program, folder, rompath, extra):

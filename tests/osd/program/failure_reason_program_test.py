@@ -56,6 +56,16 @@ def run(program, rompath, folder, args, script=None, prefix=(), seconds=3):
     return done.returncode, done.stdout.decode(errors="replace")
 
 
+def on_frames(test, action):
+    """A script that runs the Lua action on each frame whose number (from
+    1) passes the Lua test of `frames`."""
+    return ('local frames = 0\n'
+            'emu.register_frame_done(function()\n'
+            '  frames = frames + 1\n'
+            '  if %s then %s end\n'
+            'end)\n' % (test, action))
+
+
 def folders_that_are_files(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
         for name in ["cfg", "snap"]:
@@ -64,11 +74,7 @@ def folders_that_are_files(program, rompath):
         os.mkdir(os.path.join(folder, "sta"))
         with open(os.path.join(folder, "sta", "nabupc"), "w") as f:
             f.write("a plain file\n")
-        script = ('local frames = 0\n'
-                  'emu.register_frame_done(function()\n'
-                  '  frames = frames + 1\n'
-                  '  if frames == 5 then manager.machine.video:snapshot() manager.machine:save("one") end\n'
-                  'end)\n')
+        script = on_frames("frames == 5", 'manager.machine.video:snapshot() manager.machine:save("one")')
         status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null"], script)
         check(status == 0, "folders that are files: the run ends in order, not %d: %s" % (status, output[-600:]))
         for line in ["Configuration file default.cfg was not written: Not a directory",
@@ -95,11 +101,7 @@ def full_disks(program, rompath):
             # and a snapshot taken there
             script = os.path.join(folder, "snap.lua")
             with open(script, "w") as f:
-                f.write('local frames = 0\n'
-                        'emu.register_frame_done(function()\n'
-                        '  frames = frames + 1\n'
-                        '  if frames == 5 then manager.machine.video:snapshot() end\n'
-                        'end)\n')
+                f.write(on_frames("frames == 5", "manager.machine.video:snapshot()"))
             shell = ('mount -t tmpfs -o size=64k tmpfs "$1" || exit 99\n'
                      'mkdir "$1/cfg" "$1/snap"\n'
                      'dd if=/dev/zero of="$1/filler" bs=4k count=64 2>/dev/null\n'
@@ -279,11 +281,7 @@ def segment_servers(program, rompath):
         # again (the genuine BIOS does; here the boot ROM, which gives up,
         # asks anew after each soft reset) gets the line said once, and
         # then how many more times it came.
-        again = ('local frames = 0\n'
-                 'emu.register_frame_done(function()\n'
-                 '  frames = frames + 1\n'
-                 '  if frames % 60 == 0 then manager.machine:soft_reset() end\n'
-                 'end)\n')
+        again = on_frames("frames % 60 == 0", "manager.machine:soft_reset()")
         for what, answer, reason in [
                 ("another key", b"HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + bytes(range(64)),
                  "the server's file could not be read with the key given (-segment_key and -segment_iv): it does not decrypt to packets"),
