@@ -86,10 +86,6 @@ frame:  in a, (VDPCTL)
         call wait_ce
 
         ; LMMM: 24 x 16 from the fill, moved, with TIMP
-        ld a, (c_hmmv)
-        ld (c_lmmm), a             ; SX
-        ld a, (c_hmmv + 2)
-        ld (c_lmmm + 2), a         ; SY
         ld a, (ROUND)
         rrca
         and 0x7f
@@ -100,7 +96,7 @@ frame:  in a, (VDPCTL)
         add a, 0x30
         ld (c_lmmm + 6), a         ; DY
         ld hl, c_lmmm
-        call issue
+        call from_fill
 
         ; the vertical scroll and the display adjust, while LMMM runs
         ld a, (ROUND)
@@ -181,11 +177,11 @@ frame:  in a, (VDPCTL)
 
         ; POINT at the line's start, PSET of its colour beside the copy
         ld a, (FOUND)
-        ld (c_point), a            ; SX
+        ld d, a
         ld a, (c_line + 6)
-        ld (c_point + 2), a        ; SY
+        ld e, a
         ld hl, c_point
-        call issue
+        call issue_from
         ld a, 7
         call status_at
         in a, (VDPCTL)
@@ -201,45 +197,29 @@ frame:  in a, (VDPCTL)
         and 0x7e
         add a, 0x40
         ld (c_hmmc + 4), a         ; DX
-        ld hl, 0x1500
+        ld d, 0x15
         ld a, (ROUND)
-        ld l, a
-        ld a, (hl)
-        inc hl
-        ld (c_hmmc + 12), a        ; CLR: the first byte
-        push hl
+        ld e, a
         ld hl, c_hmmc
-        call issue
-        pop hl
-        call feed
+        call transfer
 
         ; LMMC: 12 x 3 pixels, XOR
         ld a, (ROUND)
         and 0x3f
         add a, 0x80
         ld (c_lmmc + 4), a         ; DX
-        ld hl, 0x1600
+        ld d, 0x16
         ld a, (ROUND)
-        ld l, a
-        ld a, (hl)
-        inc hl
-        ld (c_lmmc + 12), a
-        push hl
+        ld e, a
         ld hl, c_lmmc
-        call issue
-        pop hl
-        call feed
+        call transfer
 
         ; LMCM: 20 x 3 pixels of the fill read back into the sum
         ld a, 7
         call status_at
         in a, (VDPCTL)             ; TR cleared
-        ld a, (c_hmmv)
-        ld (c_lmcm), a             ; SX
-        ld a, (c_hmmv + 2)
-        ld (c_lmcm + 2), a         ; SY
         ld hl, c_lmcm
-        call issue
+        call from_fill
         ld c, 0
 take:   ld a, 2
         call status_at
@@ -270,21 +250,36 @@ iss:    ld a, (hl)
         djnz iss
         ret
 
-; the status register A behind the status port
-status_at:
-        out (VDPCTL), a
-        ld a, 0x80 + 15
-        out (VDPCTL), a
-        ret
+; the command at HL with its source at the fill's place
+from_fill:
+        ld a, (c_hmmv)
+        ld d, a
+        ld a, (c_hmmv + 2)
+        ld e, a
+; the command at HL with its source at (D, E)
+issue_from:
+        ld (hl), d
+        inc hl
+        inc hl
+        ld (hl), e
+        dec hl
+        dec hl
+        jr issue
 
-; until the command ends (S#2 bit 0, CE)
-wait_ce:
-        ld a, 2
-        call status_at
-wce:    in a, (VDPCTL)
-        rrca
-        jr c, wce
-        ret
+; the transfer at HL fed from DE: its first byte in CLR at the start, the
+; others as TR asks for them
+transfer:
+        ld a, (de)
+        inc de
+        push hl
+        ld bc, 12
+        add hl, bc
+        ld (hl), a
+        pop hl
+        push de
+        call issue
+        pop hl
+        ; falls into feed
 
 ; bytes from HL into R#44 each time TR asks for one, until the command
 ; ends
@@ -301,6 +296,22 @@ fwait:  in a, (VDPCTL)
         ld a, 0x80 + 44
         out (VDPCTL), a
         jr fwait
+
+; the status register A behind the status port
+status_at:
+        out (VDPCTL), a
+        ld a, 0x80 + 15
+        out (VDPCTL), a
+        ret
+
+; until the command ends (S#2 bit 0, CE)
+wait_ce:
+        ld a, 2
+        call status_at
+wce:    in a, (VDPCTL)
+        rrca
+        jr c, wce
+        ret
 
 setup:
         defb 0x06, 0x80            ; R0: GRAPHIC 4
