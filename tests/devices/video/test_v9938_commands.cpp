@@ -384,9 +384,10 @@ TEST(V9938Commands, PendingCommandSurvivesSaveAndLoad)
 
 // A command run as a script of steps (step 0 starts it, each later step
 // is a video line, a byte the processor feeds or a pixel it reads), saved
-// at a step, loaded into a fresh chip, and both run to the script's end:
-// the fresh chip's VRAM, registers, what the processor read and its whole
-// state are the saving chip's.
+// at a step, loaded into another chip (fresh, or amid a command of its
+// own), and both run to the script's end: the other chip's VRAM,
+// registers, what the processor read and its whole state are the saving
+// chip's.
 struct scripted_command
 {
 	char const *name;
@@ -531,7 +532,7 @@ std::vector<scripted_command> const &scripted_commands()
 	return commands;
 }
 
-TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAFreshChip)
+TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAnotherChip)
 {
 	for (scripted_command const &c : scripted_commands())
 	{
@@ -539,8 +540,9 @@ TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAFreshChip)
 		// midway, near and after the end, and long after
 		std::vector<int> const moments = { 0, 1, 2, 4, c.steps / 3, c.steps / 2, (2 * c.steps) / 3, c.steps - 2, c.steps };
 		int saved_under_way = 0;
-		for (int const moment : moments)
+		for (std::size_t k = 0; k < moments.size(); k++)
 		{
+			int const moment = moments[k];
 			engine saving(c.r0);
 			std::vector<u8> read_saving, read_loaded;
 			for (int i = 0; i < moment; i++)
@@ -550,7 +552,16 @@ TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAFreshChip)
 			bool const under_way = saving.busy();
 			saved_under_way += under_way;
 
-			engine loaded(0x00);
+			// the chip loaded into is fresh, or amid a command of its own
+			engine loaded(0x06);
+			bool const own_command = k % 2;
+			if (own_command)
+			{
+				loaded.dest(0, 0);
+				loaded.size(256, 200);
+				loaded.command(0x3c, 0, LMMV);
+				loaded.lines(2);
+			}
 			ASSERT_EQ(state_result::ok, loaded.load_state(state)) << c.name;
 			for (int i = moment; i <= c.steps; i++)
 			{
@@ -559,7 +570,8 @@ TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAFreshChip)
 			}
 			read_saving.erase(read_saving.begin(), read_saving.end() - read_loaded.size());
 
-			std::string const where = std::string(c.name) + ", saved before step " + std::to_string(moment) + (under_way ? " (under way)" : "");
+			std::string const where = std::string(c.name) + ", saved before step " + std::to_string(moment) + (under_way ? " (under way)" : "")
+					+ (own_command ? ", loaded amid another command" : "");
 			int differing = 0, first = -1;
 			for (u32 a = 0; a < 0x30000; a++)
 				if (saving.vram_at(a) != loaded.vram_at(a))
