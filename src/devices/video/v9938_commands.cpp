@@ -162,17 +162,26 @@ void v99x8_device::start_command(u8 value)
 	static constexpr int pixels_per_byte[4] = { 2, 4, 2, 1 };
 	int const m = m_mode - MODE_GRAPHIC4;
 
-	m_mmc.CM = value >> 4;
-	if (m_mmc.CM > CMD_STOP && m_mmc.CM <= CMD_LMMC)
+	int const command = value >> 4;
+	if (command > CMD_STOP && command <= CMD_LMMC)
 	{
 		m_cont_reg[R_CLR] &= s_pixel_mask[m];
 		m_stat_reg[S_COLOUR] = m_cont_reg[R_CLR];
 	}
-	if (m_command_step && m_mmc.CM != CMD_STOP)
+	if (m_command_step && command != CMD_STOP)
 		logerror("Command overrun; previous command not completed\n");
 
+	// an unrecognised opcode leaves the command under way (and its number)
+	// as it is
+	if (command >= 1 && command <= 3)
+	{
+		logerror("Unrecognized opcode %02Xh\n", value);
+		return;
+	}
+	m_mmc.CM = command;
+
 	u8 const arg = m_cont_reg[R_ARG];
-	switch (m_mmc.CM)
+	switch (command)
 	{
 	case CMD_STOP:
 		m_stat_reg[S_RETRACE_COMMAND] &= ~S2_CE;
@@ -189,10 +198,6 @@ void v99x8_device::start_command(u8 value)
 		m_stat_reg[S_RETRACE_COMMAND] &= ~S2_CE;
 		m_command_step = nullptr;
 		write_pixel(register_pair(m_cont_reg, R_DX_LOW), register_pair(m_cont_reg, R_DY_LOW), (arg & ARG_MXD) ? 1 : 0, m_cont_reg[R_CLR], value & CMD_LOGIC);
-		return;
-
-	case 1: case 2: case 3:
-		logerror("Unrecognized opcode %02Xh\n", value);
 		return;
 	}
 
@@ -242,11 +247,14 @@ void v99x8_device::start_command(u8 value)
 	run_command_step();
 }
 
+// "m_mmc.CM" names the command whose steps are still to run, and no other
+// once it ends (finish_command): a state holds whether a command is under
+// way and which one, and a command that had ended is not taken up again.
 void v99x8_device::restore_pending_step()
 {
 	switch (m_mmc.CM)
 	{
-	case CMD_STOP: case CMD_POINT: case CMD_PSET: m_command_step = nullptr; break;
+	default: m_command_step = nullptr; break;
 	case CMD_SRCH: m_command_step = &v99x8_device::step_srch; break;
 	case CMD_LINE: m_command_step = &v99x8_device::step_line_cmd; break;
 	case CMD_LMMV: m_command_step = &v99x8_device::step_lmmv; break;
@@ -257,7 +265,6 @@ void v99x8_device::restore_pending_step()
 	case CMD_HMMM: m_command_step = &v99x8_device::step_hmmm; break;
 	case CMD_YMMM: m_command_step = &v99x8_device::step_ymmm; break;
 	case CMD_HMMC: m_command_step = &v99x8_device::step_hmmc; break;
-	default: break;
 	}
 }
 
@@ -318,10 +325,12 @@ bool v99x8_device::advance_rect(int kind, bool &source_end)
 	return false;
 }
 
+// the command ends, completed or aborted: CE drops and no step is left
 void v99x8_device::finish_command()
 {
 	m_stat_reg[S_RETRACE_COMMAND] &= ~S2_CE;
 	m_command_step = nullptr;
+	m_mmc.CM = CMD_STOP;
 }
 
 // fills and transfers into VRAM leave NY and DY behind

@@ -134,8 +134,7 @@ void v99x8_device::select_display_mode()
 	if (m_command_step && mode != m_mode)
 	{
 		logerror("Command aborted due to mode change\n");
-		m_stat_reg[S_RETRACE_COMMAND] &= ~S2_CE;
-		m_command_step = nullptr;
+		finish_command();
 	}
 	m_mode = mode;
 }

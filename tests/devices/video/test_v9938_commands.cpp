@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using v9938_test::machine;
 using v9938_test::settings;
 
@@ -376,6 +380,221 @@ TEST(V9938Commands, PendingCommandSurvivesSaveAndLoad)
 	EXPECT_TRUE(m.busy());
 	m.finish();
 	EXPECT_EQ(0x44, m.vram_at(3 * 128 + 127));
+}
+
+// A command run as a script of steps (step 0 starts it, each later step
+// is a video line, a byte the processor feeds or a pixel it reads), saved
+// at a step, loaded into another chip (fresh, or amid a command of its
+// own), and both run to the script's end: the other chip's VRAM,
+// registers, what the processor read and its whole state are the saving
+// chip's.
+struct scripted_command
+{
+	char const *name;
+	u8 r0;                                          // the bitmap mode
+	int steps;                                      // after the start
+	bool lasts;                                     // under way across steps
+	std::function<void (engine &, int, std::vector<u8> &)> step;
+};
+
+// a pattern of bytes over the first rows of both VRAM banks
+void fill_pattern(engine &m)
+{
+	for (u32 a = 0; a < 0x4000; a++)
+	{
+		m.vram_set(a, u8(a * 7 + (a >> 7) * 13));
+		m.vram_set(0x10000 + a, u8(a * 5 + (a >> 7) * 11 + 1));
+	}
+}
+
+// the start of a command: its registers, then the opcode
+void start(engine &m, int sx, int sy, int dx, int dy, int nx, int ny, u8 colour, u8 arg, u8 cmd)
+{
+	m.lines(1);                                 // a positive budget
+	m.source(sx, sy);
+	m.dest(dx, dy);
+	m.size(nx, ny);
+	m.command(colour, arg, cmd);
+}
+
+// the same over the pattern
+void begin(engine &m, int sx, int sy, int dx, int dy, int nx, int ny, u8 colour, u8 arg, u8 cmd)
+{
+	fill_pattern(m);
+	start(m, sx, sy, dx, dy, nx, ny, colour, arg, cmd);
+}
+
+// the steps of a budgeted command: one video line each
+auto lines_only(int sx, int sy, int dx, int dy, int nx, int ny, u8 colour, u8 arg, u8 cmd)
+{
+	return [=] (engine &m, int i, std::vector<u8> &) { if (i == 0) begin(m, sx, sy, dx, dy, nx, ny, colour, arg, cmd); else m.lines(1); };
+}
+
+// the steps of a transfer the processor feeds: a byte in R#44, and a line
+// after every third
+auto fed(int dx, int dy, int nx, int ny, u8 first, u8 cmd)
+{
+	return [=] (engine &m, int i, std::vector<u8> &) {
+		if (i == 0)
+			begin(m, 0, 0, dx, dy, nx, ny, first, 0, cmd);
+		else
+		{
+			m.reg_w(44, u8(first + i * 37));
+			if (i % 3 == 0)
+				m.lines(1);
+		}
+	};
+}
+
+std::vector<scripted_command> const &scripted_commands()
+{
+	static std::vector<scripted_command> const commands = {
+		{ "HMMV", 0x06, 90, true, lines_only(0, 0, 10, 5, 100, 30, 0x5a, 0, HMMV) },
+		{ "HMMM", 0x06, 80, true, lines_only(4, 2, 20, 40, 64, 20, 0, 0, HMMM) },
+		{ "HMMM upwards to the left", 0x06, 80, true, lines_only(120, 30, 200, 90, 64, 20, 0, 0x0c, HMMM) },
+		{ "YMMM", 0x06, 100, true, lines_only(0, 2, 100, 50, 0, 12, 0, 0, YMMM) },
+		{ "LMMV", 0x06, 150, true, lines_only(0, 0, 30, 60, 60, 20, 0x0b, 0, LMMV | u8(XOR)) },
+		{ "LMMM", 0x06, 120, true, lines_only(3, 1, 70, 70, 40, 16, 0, 0, LMMM | u8(TIMP)) },
+		{ "LMMM in GRAPHIC 7", 0x0e, 120, true, lines_only(3, 1, 70, 70, 40, 16, 0, 0, LMMM | u8(TIMP)) },
+		{ "LINE", 0x06, 20, true, lines_only(0, 0, 10, 100, 120, 50, 0x07, 0, LINE) },
+		{ "LINE along Y in GRAPHIC 6", 0x0a, 20, true, lines_only(0, 0, 300, 20, 90, 40, 0x09, 0x01, LINE) },
+		// a row of colour 1 searched with EQ for another: to the edge
+		{ "SRCH to the edge in GRAPHIC 5", 0x08, 70, true, [] (engine &m, int i, std::vector<u8> &) {
+			if (i == 0)
+			{
+				fill_pattern(m);
+				for (u32 x = 0; x < 128; x++)
+					m.vram_set(10 * 128 + x, 0x55);
+				start(m, 0, 10, 0, 0, 0, 0, 0x01, 0x02, SRCH);
+			}
+			else
+				m.lines(1);
+		} },
+		// a row of colour 2 with colour 0xD at x = 200
+		{ "SRCH for a colour", 0x06, 30, true, [] (engine &m, int i, std::vector<u8> &) {
+			if (i == 0)
+			{
+				fill_pattern(m);
+				for (u32 x = 0; x < 128; x++)
+					m.vram_set(20 * 128 + x, 0x22);
+				m.vram_set(20 * 128 + 100, 0xd2);
+				start(m, 0, 20, 0, 0, 0, 0, 0x0d, 0, SRCH);
+			}
+			else
+				m.lines(1);
+		} },
+		{ "HMMC", 0x06, 70, true, fed(40, 8, 16, 6, 0x11, HMMC) },
+		{ "LMMC", 0x06, 70, true, fed(41, 9, 12, 4, 0x03, LMMC | u8(XOR)) },
+		{ "LMCM", 0x06, 60, true, [] (engine &m, int i, std::vector<u8> &read) {
+			if (i == 0)
+			{
+				fill_pattern(m);
+				m.lines(1);
+				m.status(7);                    // TR clear
+				m.source(7, 3);
+				m.size(10, 4);
+				m.command(0, 0, LMCM);
+			}
+			else
+			{
+				read.push_back(m.status(7));
+				read.push_back(m.status(2));
+				if (i % 3 == 0)
+					m.lines(1);
+			}
+		} },
+		{ "PSET and POINT", 0x06, 12, false, [] (engine &m, int i, std::vector<u8> &read) {
+			if (i == 0)
+				fill_pattern(m);
+			// a pixel read, then written one row down in its XOR
+			m.source(i * 3, 6);
+			m.command(0, 0, POINT);
+			read.push_back(m.status(7));
+			m.dest(i * 3, 7);
+			m.command(m.vdp.control_register(44), 0, PSET | u8(XOR));
+			m.lines(1);
+		} },
+		// a command that ends early: stopped, aborted by a mode change, and
+		// one an unrecognised opcode leaves running
+		{ "HMMV stopped", 0x06, 30, true, [] (engine &m, int i, std::vector<u8> &) {
+			if (i == 0) begin(m, 0, 0, 0, 0, 256, 40, 0x66, 0, HMMV); else if (i == 6) m.command(0, 0, STOP); else m.lines(1);
+		} },
+		{ "HMMV aborted by a mode change", 0x06, 30, true, [] (engine &m, int i, std::vector<u8> &) {
+			if (i == 0) begin(m, 0, 0, 0, 0, 256, 40, 0x66, 0, HMMV); else if (i == 6) m.reg_w(0, 0x0e); else m.lines(1);
+		} },
+		{ "LMMV past an unrecognised opcode", 0x06, 200, true, [] (engine &m, int i, std::vector<u8> &) {
+			if (i == 0) begin(m, 0, 0, 5, 5, 80, 20, 0x0e, 0, LMMV); else if (i == 4) m.reg_w(46, 0x20); else m.lines(1);
+		} },
+		{ "HMMV across a reset", 0x06, 260, true, [] (engine &m, int i, std::vector<u8> &) {
+			if (i == 0) begin(m, 0, 0, 0, 0, 256, 40, 0x77, 0, HMMV); else if (i == 5) m.config.root_device().reset_with_children(); else m.lines(1);
+		} },
+	};
+	return commands;
+}
+
+TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAnotherChip)
+{
+	for (scripted_command const &c : scripted_commands())
+	{
+		// the moments: before the start, at it, after its first steps,
+		// midway, near and after the end, and long after
+		std::vector<int> const moments = { 0, 1, 2, 4, c.steps / 3, c.steps / 2, (2 * c.steps) / 3, c.steps - 2, c.steps };
+		int saved_under_way = 0;
+		for (std::size_t k = 0; k < moments.size(); k++)
+		{
+			int const moment = moments[k];
+			engine saving(c.r0);
+			std::vector<u8> read_saving, read_loaded;
+			for (int i = 0; i < moment; i++)
+				c.step(saving, i, read_saving);
+			std::vector<u8> const state = saving.save_state();
+			ASSERT_FALSE(state.empty());
+			bool const under_way = saving.busy();
+			saved_under_way += under_way;
+
+			// the chip loaded into is fresh, or amid a command of its own
+			engine loaded(0x06);
+			bool const own_command = k % 2;
+			if (own_command)
+			{
+				loaded.dest(0, 0);
+				loaded.size(256, 200);
+				loaded.command(0x3c, 0, LMMV);
+				loaded.lines(2);
+			}
+			ASSERT_EQ(state_result::ok, loaded.load_state(state)) << c.name;
+			for (int i = moment; i <= c.steps; i++)
+			{
+				c.step(saving, i, read_saving);
+				c.step(loaded, i, read_loaded);
+			}
+			read_saving.erase(read_saving.begin(), read_saving.end() - read_loaded.size());
+
+			std::string const where = std::string(c.name) + ", saved before step " + std::to_string(moment) + (under_way ? " (under way)" : "")
+					+ (own_command ? ", loaded amid another command" : "");
+			int differing = 0, first = -1;
+			for (u32 a = 0; a < 0x30000; a++)
+				if (saving.vram_at(a) != loaded.vram_at(a))
+				{
+					differing++;
+					if (first < 0)
+						first = int(a);
+				}
+			EXPECT_EQ(0, differing) << where << ": VRAM differs first at " << first;
+			for (int r = 0; r < 10; r++)
+				EXPECT_EQ(saving.vdp.status_register(r), loaded.vdp.status_register(r)) << where << ": S#" << r;
+			for (int r = 0; r < 47; r++)
+				EXPECT_EQ(saving.vdp.control_register(r), loaded.vdp.control_register(r)) << where << ": R#" << r;
+			EXPECT_EQ(read_saving, read_loaded) << where << ": what the processor read";
+			EXPECT_TRUE(saving.save_state() == loaded.save_state()) << where << ": the states at the end";
+			EXPECT_FALSE(saving.busy()) << where << ": the command has ended by the script's end";
+		}
+		// the moments fall amid the command and after its end
+		if (c.lasts)
+		{
+			EXPECT_TRUE(saved_under_way >= 2 && saved_under_way <= int(moments.size()) - 3) << c.name << ": under way at " << saved_under_way << " moments";
+		}
+	}
 }
 
 } // anonymous namespace
