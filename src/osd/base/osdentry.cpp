@@ -145,10 +145,13 @@ public:
 	}
 
 	// a second Ctrl+C: the scripts still running are stopped now, not
-	// after the grace.  ALREADY when they have been stopped already; after
-	// the program's end, nothing is left to hurry (ENDED)
+	// after the grace, and `say` tells so before the watch goes on (its
+	// line never waits for the console).  ALREADY when they have been
+	// stopped already; after the program's end, nothing is left to hurry
+	// (ENDED)
 	enum class hurried { NOW, ENDED, ALREADY };
-	hurried hurry()
+	template <typename Say>
+	hurried hurry(Say &&say)
 	{
 		{
 			std::lock_guard const guard(m_lock);
@@ -157,6 +160,7 @@ public:
 			if (!m_started || m_hurried || s_exit_interrupting.load())
 				return hurried::ALREADY;
 			m_hurried = true;
+			say();
 		}
 		m_changed.notify_all();
 		return hurried::NOW;
@@ -325,10 +329,9 @@ bool console_ctrl_handler(unsigned event)
 		say(", exit under way\n");
 		return true;
 	}
-	switch (s_watch.hurry())
+	switch (s_watch.hurry([&say] () { say(", scripts stopped\n"); }))
 	{
 	case exit_watch::hurried::NOW:
-		say(", scripts stopped\n");
 		break;
 	case exit_watch::hurried::ENDED:
 		say(", exit under way\n");
