@@ -47,7 +47,7 @@ import threading
 import time
 import zipfile
 
-from program_test_support import check, finish, read_bytes, run_checks
+from program_test_support import check, finish, read_bytes, read_until, run_checks
 
 LIMIT = 120
 PATIENCE = 10  # seconds, as the README names them
@@ -341,6 +341,48 @@ def signal_while_waiting(o, sig, case):
 EXIT_AT_ONCE = 1.5
 
 
+def signal_while_opening(o, sig, option):
+    """SIGTERM or Ctrl+C while an output's FIFO waits for its reader to open
+    it, once the program has said that it waits.  The logs and the input
+    recording are opened before the machine starts: the run ends at once,
+    status 3 (the recording with a fatal error), and nothing else is made.
+    The WAV file and the movies are opened by the running machine: the run
+    ends in order without them."""
+    what = "%s while %s waits for its reader" % (signal.Signals(sig).name, option)
+    names = {"-log": "error.log", "-debuglog": "debug.log", "-record": os.path.join("inp", "f.inp"),
+             "-wavwrite": "w.wav", "-aviwrite": "m.avi", "-mngwrite": "m.mng"}
+    before_the_machine = option in ("-log", "-debuglog", "-record")
+    with tempfile.TemporaryDirectory() as folder:
+        os.makedirs(os.path.join(folder, "inp"))
+        fifo = os.path.join(folder, names[option])
+        os.mkfifo(fifo)
+        extra = {"-log": ["-log", "-wavwrite", "r.wav"], "-debuglog": ["-debug", "-debuglog", "-wavwrite", "r.wav"],
+                 "-record": ["-record", "f.inp", "-wavwrite", "r.wav"], "-wavwrite": ["-wavwrite", fifo],
+                 "-aviwrite": ["-aviwrite", fifo, "-wavwrite", "r.wav"], "-mngwrite": ["-mngwrite", fifo, "-wavwrite", "r.wav"]}[option]
+        proc = subprocess.Popen(o.vorn(3, extra, o.npz), cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT)
+        came, seen = read_until(proc, WAITING, LIMIT)
+        if check(came, "%s: the wait is said: %s" % (what, seen[-600:])):
+            proc.send_signal(sig)
+        status, output = finish(proc, LIMIT)
+        output = seen + output
+        made = sorted(os.path.relpath(os.path.join(top, f), folder) for top, _, files in os.walk(folder) for f in files)
+        if before_the_machine:
+            check(status == 3, "%s: ends at once with status 3, not %s: %s" % (what, status, output[-600:]))
+            check("Fatal error" in output if option == "-record" else "exiting" in output,
+                  "%s: %s: %s" % (what, "a fatal error" if option == "-record" else "an exit at once", output[-600:]))
+            check(made == [names[option]], "%s: no configuration and no other output is made: %s" % (what, made))
+        else:
+            check(status == LOST, "%s: ends in order without the output, status %d, not %s: %s" % (what, LOST, status, output[-600:]))
+            check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is saved: %s" % (what, made))
+            if option != "-wavwrite":
+                # the exit may come before the first samples
+                wav = read_bytes(os.path.join(folder, "r.wav")) or b""
+                check(len(wav) >= 44 and wav_lengths(wav) == (len(wav) - 8, len(wav) - 44),
+                      "%s: the other outputs are completed: %d bytes, %r" % (what, len(wav), wav_lengths(wav)))
+        no_internal_code(what, output)
+
+
 def printout_cases(o, shared):
     npz = os.path.join(shared, "print.npz")
     with zipfile.ZipFile(npz, "w") as z:
@@ -511,7 +553,8 @@ def log_and_record_cases(o):
             with reader(fifo, late=1.0):
                 status, output = run(o.vorn(1, ["-log"], o.npz), folder)
             ended("-log to a reader opening 1 s late", status, output)
-            check("error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
+            check("Unable to open error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
+            waited_once("-log to a reader opening 1 s late", output, "error.log")
 
     return [unopened_log, unopened_record, late_log]
 
@@ -529,6 +572,8 @@ def main():
             for case in ("the WAV file's reader", "standard output's reader"):
                 for _ in range(3):
                     cases.append(lambda sig=sig, case=case: signal_while_waiting(o, sig, case))
+            for option in ("-log", "-debuglog", "-record", "-wavwrite", "-aviwrite", "-mngwrite"):
+                cases.append(lambda sig=sig, option=option: signal_while_opening(o, sig, option))
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as pool:
             for done in [pool.submit(case) for case in cases]:
                 done.result()
