@@ -280,9 +280,27 @@ def wav_cases(o):
             waited_once("WAV to a FIFO nobody opens", output, "w.wav")
             check(took >= PATIENCE, "WAV to a FIFO nobody opens: waited out the patience, not %.1f s" % took)
 
+    def closing():
+        # a reader that takes the first bytes and closes its end
+        what = "WAV to a reader that closes"
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "w.wav")
+            os.mkfifo(fifo)
+
+            def take():
+                fd = os.open(fifo, os.O_RDONLY)
+                os.read(fd, 4096)
+                os.close(fd)
+            taking = threading.Thread(target=take)
+            taking.start()
+            status, output = run(o.vorn(3, ["-wavwrite", fifo]), folder)
+            taking.join(LIMIT)
+        if lost(what, status, output):
+            check(said_once(output, "WAV recording stopped (Broken pipe)"), "%s: the stop is said once, with its reason: %s" % (what, output[-600:]))
+
     return [lambda: streamed("WAV to a reader resting 1 s after every 400 KB", dict(stretch=400000)),
             lambda: streamed("WAV to a reader opening 1 s late", dict(late=1.0)),
-            to_standard_output, unread, unopened]
+            to_standard_output, unread, unopened, closing]
 
 
 def signal_while_waiting(o, sig, case):
