@@ -32,9 +32,8 @@ import sys
 import tempfile
 import termios
 import threading
-import time
 
-from program_test_support import check, finish, read_bytes, read_until, run_checks, wait_until
+from program_test_support import check, finish, no_room, read_bytes, read_until, run_checks, wait_until
 
 LIMIT = 60
 
@@ -50,17 +49,6 @@ PRINTING = ('local first = true\n'
 def command(program, rompath, npz, extra):
     return [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
             "-noreadconfig", "-nothrottle", "-seconds_to_run", "600"] + extra
-
-
-def no_room(fd, limit):
-    """Until a write end of the test's own has no room for a write: the
-    program's writes to the same terminal or pipe then wait."""
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        if not select.select([], [fd], [], 0.01)[1]:
-            return True
-        time.sleep(0.01)
-    return False
 
 
 def wav_whole(path):

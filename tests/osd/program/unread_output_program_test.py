@@ -36,7 +36,6 @@ turn a hang into a failure.
 
 import concurrent.futures
 import os
-import select
 import signal
 import stat
 import struct
@@ -47,7 +46,7 @@ import threading
 import time
 import zipfile
 
-from program_test_support import check, finish, read_bytes, read_until, run_checks
+from program_test_support import check, finish, no_room, read_bytes, read_until, run_checks
 
 LIMIT = 120
 PATIENCE = 10  # seconds, as the README names them
@@ -92,19 +91,6 @@ class held_unread:
 
     def __exit__(self, *exc):
         os.close(self.fd)
-
-
-def pipe_filled(write_fd, limit):
-    """Until the pipe has no room for a write, as its writer sees it through
-    a write end of the test's own: the program's writes then wait for room.
-    (The bytes held are no measure: a full pipe holds its writes in pages,
-    each filled only as far as its writes went.)"""
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        if not select.select([], [write_fd], [], 0.01)[1]:
-            return True
-        time.sleep(0.01)
-    return False
 
 
 class reader:
@@ -327,7 +313,7 @@ def signal_while_waiting(o, sig, case):
         with open(os.path.join(folder, "err.txt"), "wb") as err:
             proc = subprocess.Popen(o.vorn(60, extra), cwd=folder, stdin=subprocess.DEVNULL, stdout=stdout, stderr=err)
         try:
-            if check(pipe_filled(ends[1], LIMIT), "%s: the pipe fills" % what):
+            if check(no_room(ends[1], LIMIT), "%s: the pipe fills" % what):
                 sent = time.monotonic()
                 proc.send_signal(sig)
                 status = proc.wait(LIMIT)
