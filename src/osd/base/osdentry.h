@@ -56,10 +56,10 @@ bool console_ctrl_handler(unsigned event);
 // (0 after an orderly exit) when every script finished and every file was
 // completed; LOST_OUTPUT_STATUS when the run gave up an output (a WAV
 // file, a movie, a printout, a log or an input recording that could not be
-// created or written:
-// a FIFO nobody opened or read, a reader that closed, a full disk), before
-// CUT_STATUS when the exit had to stop a script before it ended or gave up
-// the close at CLOSING; FORCED_STATUS at LIMIT and for an exit at once.
+// created or written: a FIFO nobody opened or read, a reader that closed,
+// a full disk), before CUT_STATUS when the exit had to stop a script
+// before it ended or gave up the close at CLOSING; FORCED_STATUS at LIMIT
+// and for an exit at once.
 //
 // A sanitizer build runs everything several times slower (the window's
 // close with the full unwinder alone takes over a second): its bounds are
