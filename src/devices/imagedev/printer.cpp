@@ -6,6 +6,7 @@
 #include "emucore.h"
 #include "osdfile.h"
 #include "osdprint.h"
+#include "osdentry.h"
 
 DEFINE_DEVICE_TYPE(PRINTER, printer_image_device, "printer_image", "Printer")
 
@@ -32,6 +33,7 @@ void printer_image_device::output(u8 data)
 	{
 		m_write_failed = true;
 		osd_print_error("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? osd_error_text(err) : std::string("short write"));
+		osd_output_given_up();
 	}
 }
 

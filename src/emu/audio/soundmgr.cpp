@@ -19,6 +19,7 @@
 #include "osdepend.h"
 #include "strformat.h"
 #include "xmlfile.h"
+#include "osdentry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +154,10 @@ bool sound_manager::start_recording(std::string_view filename)
 	std::error_condition err;
 	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2, err);
 	if (!m_wavfile)
+	{
 		osd_print_warning("Unable to create WAV file '%s' (%s)\n", filename, osd_error_text(err));
+		osd_output_given_up();
+	}
 	else
 		m_wav_lengths.set([file = m_wavfile.get()] () { util::wav_write_lengths(*file); });
 	m_machine.consumers().hold_while(m_wav_consumer, consumer_kind::sound, bool(m_wavfile));
@@ -165,7 +169,10 @@ void sound_manager::stop_recording()
 	m_wav_lengths.clear();
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
+		{
 			osd_print_warning("Error completing WAV file (%s)\n", osd_error_text(err));
+			osd_output_given_up();
+		}
 	m_wav_consumer.reset();
 }
 
@@ -406,6 +413,7 @@ void sound_manager::mix(u32 samples, attotime const &end)
 				// again, and the lengths it could still patch are all it adds
 				osd_print_warning("WAV recording stopped (%s)\n", osd_error_text(err));
 				m_wav_lengths.clear();
+				osd_output_given_up();
 				util::wav_close(std::move(m_wavfile));
 				m_wav_consumer.reset();
 			}

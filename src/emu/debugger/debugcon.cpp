@@ -22,6 +22,7 @@
 #include "osdcmdstream.h"
 #include "osdfile.h"
 #include "osdprint.h"
+#include "osdentry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -531,6 +532,7 @@ void debugger_console::write_log(std::string_view text)
 		// closed first: the message may come back here through the console
 		m_logfile.reset();
 		osd_print_error("Error writing debug.log (%s): the log ends here\n", osd_error_text(err));
+		osd_output_given_up();
 	}
 }
 

@@ -21,6 +21,7 @@
 #include "corefile.h"
 #include "corestr.h"
 #include "png.h"
+#include "osdentry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -437,6 +438,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 	if (err)
 	{
 		osd_print_error("Error creating movie (%s)\n", osd_error_text(err));
+		osd_output_given_up();
 		return;
 	}
 	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))
@@ -449,6 +451,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 		if (m_machine.phase() == MACHINE_PHASE_RUNNING && !m_recordings.back()->append_frames(m_snapshot_bitmap, m_machine.scheduler().current_time()))
 		{
 			osd_print_error("Error recording movie: %s\n", m_recordings.back()->error_text());
+			osd_output_given_up();
 			end_recording();
 		}
 	}
@@ -468,7 +471,10 @@ void video_manager::end_recording()
 	hold_recording_consumers();
 	for (auto &recording : ending)
 		if (!recording->finish())
+		{
 			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			osd_output_given_up();
+		}
 }
 
 void video_manager::append_recording_frames(attotime const &now)
@@ -479,6 +485,7 @@ void video_manager::append_recording_frames(attotime const &now)
 		if (!recording->append_frames(m_snapshot_bitmap, now))
 		{
 			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			osd_output_given_up();
 			// closed first, so that its failure is said once
 			recording->finish();
 			end_recording();
@@ -495,6 +502,7 @@ void video_manager::feed_recording_sound(s16 const *samples, int frames)
 		if (!recording->add_sound_to_recording(samples, u32(frames)))
 		{
 			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			osd_output_given_up();
 			// closed first, so that its failure is said once
 			recording->finish();
 			end_recording();

@@ -13,8 +13,9 @@
 #include "runtime/main.h"
 #include "runtime/driver.h"
 #include "corefile.h"
-#include "osdprint.h"
+#include "osdentry.h"
 #include "osdfile.h"
+#include "osdprint.h"
 #include "strformat.h"
 #include "zlibfilter.h"
 
@@ -76,6 +77,7 @@ std::string created_text(s64 basetime)
 void say_record_failed(char const *filename, std::error_condition const &err)
 {
 	osd_print_error("Error writing input recording %s (%s): the recording ends here\n", filename, osd_error_text(err));
+	osd_output_given_up();
 }
 
 } // anonymous namespace

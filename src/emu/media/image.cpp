@@ -14,7 +14,9 @@
 #include "runtime/machine.h"
 
 #include "corestr.h"
+#include "osdentry.h"
 #include "osdfile.h"
+#include "osdprint.h"
 #include "strformat.h"
 #include "xmlfile.h"
 #include "zippath.h"
@@ -76,7 +78,26 @@ image_manager::image_manager(running_machine &machine)
 		{
 			result = image->load(value);
 			if ((result != IMAGE_INIT_PASS) && image->creates_when_load_fails())
-				result = image->create(value);
+			{
+				// an output (a printout): a file that is not there is
+				// started; one whose reader never came (a FIFO nobody
+				// opened) is lost as any output's is, said once, and the
+				// run goes on without it.  Anything else stays the load's
+				// failure: a FIFO opened again to be created would be its
+				// own reader, and wait for nobody.
+				std::error_condition const why = image->image_error_code();
+				if (why == std::errc::no_such_file_or_directory)
+				{
+					result = image->create(value);
+				}
+				else if (why.category() == osd_stream_error(osd_stream_fault::NO_READER).category())
+				{
+					osd_print_error("Unable to open %s '%s' (%s): the %s is not kept\n", image->image_type_name(), value, osd_error_text(why), image->image_type_name());
+					osd_output_given_up();
+					image->unload();
+					continue;
+				}
+			}
 		}
 
 		if (result != IMAGE_INIT_PASS)

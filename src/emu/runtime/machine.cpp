@@ -245,6 +245,7 @@ void running_machine::write_error_log(char const *text)
 	{
 		m_logfile->close();
 		osd_print_error("Error writing error.log (%s): the log ends here\n", osd_error_text(err));
+		osd_output_given_up();
 	}
 }
 
@@ -638,6 +639,7 @@ void running_machine::run_loop(bool quiet)
 		if (std::error_condition const err = m_logfile->open("error.log"))
 		{
 			osd_print_error("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
+			osd_output_given_up();
 			m_logfile.reset();
 		}
 		else
@@ -650,6 +652,7 @@ void running_machine::run_loop(bool quiet)
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
 			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
+			osd_output_given_up();
 			m_debuglogfile.reset();
 		}
 	}

@@ -15,7 +15,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,8 @@ std::atomic<bool> s_exit_underway(false);
 std::atomic<bool> s_exit_interrupting(false);
 // the interrupt stopped work before it ended, or the close was given up
 std::atomic<bool> s_exit_cut(false);
+// an output (a recording, a movie, a printout, a log) was given up
+std::atomic<bool> s_output_lost(false);
 std::mutex s_listener_lock;
 std::function<void ()> s_interrupt_listener;
 
@@ -57,16 +61,55 @@ exit_actions &actions()
 // created or renamed, samples being appended) before it ends regardless
 constexpr std::chrono::milliseconds ACTION_WAIT{250};
 
+// how long an exit at once waits for the C library's streams to take
+// what they hold
+constexpr std::chrono::milliseconds FLUSH_WAIT{200};
+
 // the console events' own lines never wait for a reader of the console
 void write_text(char const *text)
 {
 	osd_write_error_at_once(text);
 }
 
+// What the C library's streams hold goes out, on a thread of its own and
+// for no longer than FLUSH_WAIT: the flush takes each stream's lock, and a
+// stream that a blocked thread holds (a script's read of standard input
+// that stays open, its write into a FIFO nobody reads) would keep it, and
+// the process, for good.  The console streams write only what has room by
+// now, and the streams before a held one in the library's list are flushed.
+void flush_streams_within_bound() noexcept
+{
+	struct flushing
+	{
+		std::mutex lock;
+		std::condition_variable changed;
+		bool done = false;
+	};
+	try
+	{
+		auto const state = std::make_shared<flushing>();
+		std::thread([state] ()
+		{
+			std::fflush(nullptr);
+			{
+				std::lock_guard const guard(state->lock);
+				state->done = true;
+			}
+			state->changed.notify_all();
+		}).detach();
+		std::unique_lock lock(state->lock);
+		state->changed.wait_for(lock, FLUSH_WAIT, [&state] () { return state->done; });
+	}
+	catch (...)
+	{
+		// without a thread nothing is flushed: the end must not wait
+	}
+}
+
 [[noreturn]] void end_at_once(int status) noexcept
 {
 	osd_exit_action::run_all(ACTION_WAIT);
-	std::fflush(nullptr);
+	flush_streams_within_bound();
 	osd_exit_at_once(status);
 }
 
@@ -102,25 +145,25 @@ public:
 	}
 
 	// a second Ctrl+C: the scripts still running are stopped now, not
-	// after the grace, and the text says so before the watch goes on.
-	// False when they have been stopped already; after the program's end,
-	// nothing is left to hurry and the text says that
-	bool hurry(char const *text, char const *ended_text)
+	// after the grace, and `say` tells so before the watch goes on (its
+	// line never waits for the console).  ALREADY when they have been
+	// stopped already; after the program's end, nothing is left to hurry
+	// (ENDED)
+	enum class hurried { NOW, ENDED, ALREADY };
+	template <typename Say>
+	hurried hurry(Say &&say)
 	{
 		{
 			std::lock_guard const guard(m_lock);
 			if (m_ended)
-			{
-				write_text(ended_text);
-				return true;
-			}
+				return hurried::ENDED;
 			if (!m_started || m_hurried || s_exit_interrupting.load())
-				return false;
+				return hurried::ALREADY;
 			m_hurried = true;
-			write_text(text);
+			say();
 		}
 		m_changed.notify_all();
-		return true;
+		return hurried::NOW;
 	}
 
 	// something the watch waits for changed (a machine ended)
@@ -208,10 +251,12 @@ void osd_start_program(std::vector<std::string> &args)
 
 	// pipes get what is written in small pieces, not at exit, and a reader
 	// that takes nothing holds the program only until it is asked to end
+	bool const output_terminal = osd_stream_is_terminal(stdout);
+	bool const error_terminal = osd_stream_is_terminal(stderr);
 	osd_console_streams_give_way();
-	if (!osd_stream_is_terminal(stdout))
+	if (!output_terminal)
 		std::setvbuf(stdout, nullptr, _IOFBF, 64);
-	if (!osd_stream_is_terminal(stderr))
+	if (!error_terminal)
 		std::setvbuf(stderr, nullptr, _IOFBF, 64);
 
 	osd_install_console_handler();
@@ -220,20 +265,40 @@ void osd_start_program(std::vector<std::string> &args)
 int osd_end_program(int result)
 {
 	s_watch.end();
-	return ((result == 0) && s_exit_cut.load()) ? osd_exit_bounds::CUT_STATUS : result;
+	if (result != 0)
+		return result;
+	if (s_output_lost.load())
+		return osd_exit_bounds::LOST_OUTPUT_STATUS;
+	return s_exit_cut.load() ? osd_exit_bounds::CUT_STATUS : result;
 }
 
 bool console_ctrl_handler(unsigned event)
 {
+	char const *caught;
 	switch (event)
 	{
-	case 0: write_text("Caught Ctrl+C"); break;
-	case 1: write_text("Caught Ctrl+break"); break;
-	case 2: write_text("Caught console close"); break;
-	case 5: write_text("Caught logoff"); break;
-	case 6: write_text("Caught shutdown"); break;
-	default: write_text("Caught unexpected console event"); break;
+	case 0: caught = "Caught Ctrl+C"; break;
+	case 1: caught = "Caught Ctrl+break"; break;
+	case 2: caught = "Caught console close"; break;
+	case 5: caught = "Caught logoff"; break;
+	case 6: caught = "Caught shutdown"; break;
+	default: caught = "Caught unexpected console event"; break;
 	}
+	// the event's line, once what it does has begun: the line may find no
+	// room on a console nobody reads, and the exit must not wait for it
+	auto const say = [caught] (char const *what)
+	{
+		std::string line;
+		try
+		{
+			line = std::string(caught) + what;
+		}
+		catch (...)
+		{
+			return;
+		}
+		write_text(line.c_str());
+	};
 
 	// Once a machine has started, an event asks for an exit; the first
 	// starts the watch.  A Ctrl+C (or Ctrl+break) after it leaves what the
@@ -244,26 +309,35 @@ bool console_ctrl_handler(unsigned event)
 	bool const interactive = (event <= 1);
 	if (!s_machine_started.load() && !s_machine_running.load())
 	{
-		write_text(", exiting\n");
+		s_exit_underway.store(true);
+		say(", exiting\n");
 		end_at_once(osd_exit_bounds::FORCED_STATUS);
 	}
 	if (!s_exit_underway.exchange(true))
 	{
-		write_text(", exit requested\n");
 		// after the machine ended nothing is left to take the request but
 		// the next machine, if one comes: the program is closing
 		if (!s_machine_running.load())
 			s_exit_taken.store(true);
 		s_exit_requested.store(true);
 		s_watch.begin();
+		say(", exit requested\n");
+		return true;
 	}
-	else if (!interactive)
+	if (!interactive)
 	{
-		write_text(", exit under way\n");
+		say(", exit under way\n");
+		return true;
 	}
-	else if (!s_watch.hurry(", scripts stopped\n", ", exit under way\n"))
+	switch (s_watch.hurry([&say] () { say(", scripts stopped\n"); }))
 	{
-		write_text(", exiting\n");
+	case exit_watch::hurried::NOW:
+		break;
+	case exit_watch::hurried::ENDED:
+		say(", exit under way\n");
+		break;
+	case exit_watch::hurried::ALREADY:
+		say(", exiting\n");
 		end_at_once(osd_exit_bounds::FORCED_STATUS);
 	}
 	return true;
@@ -315,6 +389,11 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener)
 void osd_exit_cut_work()
 {
 	s_exit_cut.store(true, std::memory_order_relaxed);
+}
+
+void osd_output_given_up()
+{
+	s_output_lost.store(true, std::memory_order_relaxed);
 }
 
 void osd_exit_action::set(std::function<void ()> action)

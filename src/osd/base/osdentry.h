@@ -14,8 +14,11 @@
 // Ctrl+break stops the scripts at once instead of after the grace, and one
 // after the scripts have been stopped ends the process at once with status
 // 3; any event before the first machine starts ends the process at once
-// with status 3 too.  SIGPIPE is ignored: a closed pipe or socket is an
-// error result of the write, not the end of the program.
+// with status 3 too.  What an event does begins before its line is
+// written, and the line never waits for the console: on a console that
+// takes nothing (a terminal stopped with Ctrl+S, a pipe nobody reads) it
+// is dropped.  SIGPIPE is ignored: a closed pipe or socket is an error
+// result of the write, not the end of the program.
 #pragma once
 
 #include <chrono>
@@ -51,9 +54,12 @@ bool console_ctrl_handler(unsigned event);
 //
 // The exit status says whether the run ended whole: the front end's own
 // (0 after an orderly exit) when every script finished and every file was
-// completed; CUT_STATUS when the exit had to stop a script before it ended
-// or gave up the close at CLOSING; FORCED_STATUS at LIMIT and for an exit
-// at once.
+// completed; LOST_OUTPUT_STATUS when the run gave up an output (a WAV
+// file, a movie, a printout, a log or an input recording that could not be
+// created or written: a FIFO nobody opened or read, a reader that closed,
+// a full disk), before CUT_STATUS when the exit had to stop a script
+// before it ended or gave up the close at CLOSING; FORCED_STATUS at LIMIT
+// and for an exit at once.
 //
 // A sanitizer build runs everything several times slower (the window's
 // close with the full unwinder alone takes over a second): its bounds are
@@ -68,6 +74,7 @@ inline constexpr std::chrono::milliseconds INTERRUPT{1500 * SLOWDOWN};
 inline constexpr std::chrono::milliseconds CLOSING{1800 * SLOWDOWN};
 inline constexpr std::chrono::milliseconds LIMIT{5000 * SLOWDOWN};
 inline constexpr int CUT_STATUS = 10;
+inline constexpr int LOST_OUTPUT_STATUS = 11;
 inline constexpr int FORCED_STATUS = 3;
 }
 
@@ -105,6 +112,10 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener);
 // script's database): the program's status says that its run was cut
 void osd_exit_cut_work();
 
+// an output the run writes (a recording, a movie, a printout, a log) was
+// given up, or never made: the program's status says that its run lost it
+void osd_output_given_up();
+
 // waits until the program ends (the watch of an exit ends the process
 // itself at its bounds): for a host whose process ends when its console
 // handler returns
@@ -112,7 +123,8 @@ void osd_wait_for_program_end();
 
 // the end of the program on every host, the last thing before it returns:
 // the watch of an exit request ends; the status to return for the front
-// end's result (CUT_STATUS for a clean result whose exit cut work)
+// end's result (for a clean result, LOST_OUTPUT_STATUS when an output was
+// given up, else CUT_STATUS when the exit cut work)
 int osd_end_program(int result);
 
 // ends the process at once with the status, running no exit handlers

@@ -48,19 +48,29 @@ void osd_set_thread_priority(int priority) noexcept;
 // Whether the stream writes to a terminal (not a pipe or a file).
 bool osd_stream_is_terminal(std::FILE *stream) noexcept;
 
-// Standard output and error, where each is a pipe, a FIFO or a socket:
-// what is written to them waits for the reader for as long as it takes (a
-// pager's reader may take minutes), in steps that give way to an exit
-// request, and once an exit is under way what the reader has no room for
-// is dropped, so that the program ends in order.  Every writer of the
-// process goes through this, the C library's own included.  Terminals and
-// files are left as they are, as are both streams on hosts without it.
-// Call once at the start, before anything is written.
+// Standard output and error, where each is a pipe, a FIFO, a socket or a
+// terminal: a write that has room is made at once, and one that has none
+// waits for the reader for as long as it takes (a pager's reader may take
+// minutes, a terminal may be stopped with Ctrl+S), in steps that give way
+// to an exit request; once an exit is under way what the reader has no
+// room for is dropped, so that the program ends in order.  Every writer of
+// the process goes through this, the C library's own included.  Files are
+// left as they are, as are both streams on hosts without it.  Call once at
+// the start, before anything is written.
 void osd_console_streams_give_way() noexcept;
 
-// Writes text to standard error without waiting for room: for the thread
-// of the console events, which must never be held by the console it
-// reports to.
+// Standard output has become one of the program's outputs (a file opened
+// for writing is the file standard output writes to: "-wavwrite
+// /dev/stdout | encoder"): from then on what the program writes to
+// standard output goes to standard error, so that the output carries
+// nothing but its own bytes.
+void osd_console_output_taken() noexcept;
+
+// Writes text to standard error without waiting: for the thread of the
+// console events, which must never be held by the console it reports to
+// (nor by a thread that holds the console's stream).  A reader that is
+// reading gets it; on a console that takes nothing it is dropped.  From
+// the first such text on, no console write waits for room.
 void osd_write_error_at_once(std::string_view text) noexcept;
 
 // A block of size bytes, zero-filled, that may be as large as an archive

@@ -83,14 +83,18 @@ TEST(ConsoleEventsDeathTest, AfterAMachineEndedAnEventLeavesTheEndAsItIs)
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	// the machine has ended in order and the program is closing: the event
 	// is a request like any other, and the program's status stays its own
-	// unless the exit cut work
-	struct row { int result; bool cut; int status; };
+	// unless the exit cut work or the run gave up an output, which comes
+	// first; a failed run's own status stays
+	struct row { int result; bool cut; bool lost; int status; };
 	row const rows[] =
 	{
-		{ 0, false, 0 },
-		{ 2, false, 2 },
-		{ 0, true, osd_exit_bounds::CUT_STATUS },
-		{ 3, true, 3 },
+		{ 0, false, false, 0 },
+		{ 2, false, false, 2 },
+		{ 0, true, false, osd_exit_bounds::CUT_STATUS },
+		{ 3, true, false, 3 },
+		{ 0, false, true, osd_exit_bounds::LOST_OUTPUT_STATUS },
+		{ 0, true, true, osd_exit_bounds::LOST_OUTPUT_STATUS },
+		{ 2, false, true, 2 },
 	};
 	for (row const &r : rows)
 		EXPECT_EXIT(
@@ -101,11 +105,43 @@ TEST(ConsoleEventsDeathTest, AfterAMachineEndedAnEventLeavesTheEndAsItIs)
 					bool const asked = osd_exit_underway();
 					if (r.cut)
 						osd_exit_cut_work();
+					if (r.lost)
+						osd_output_given_up();
 					int const status = osd_end_program(r.result);
 					std::fprintf(stderr, "%d\n", asked);
 					std::_Exit(status);
 				},
-				testing::ExitedWithCode(r.status), "^Caught shutdown, exit requested\n1\n$") << r.result << " " << r.cut;
+				testing::ExitedWithCode(r.status), "^Caught shutdown, exit requested\n1\n$") << r.result << " " << r.cut << " " << r.lost;
+}
+
+TEST(ConsoleEventsDeathTest, AStreamAThreadHoldsNeitherKeepsTheLineNorTheEnd)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// a thread holds the console's streams and a file's for good (as one
+	// blocked in a write to a terminal nobody reads, or in a script's read
+	// of a pipe, holds its stream's lock): the event's line still comes, and
+	// the exit at once still ends the process
+	EXPECT_EXIT(
+			{
+				std::FILE *const held = std::tmpfile();
+				if (!held)
+					std::_Exit(9);
+				std::promise<void> holding;
+				std::thread([&] ()
+				{
+					::flockfile(stdout);
+					::flockfile(stderr);
+					::flockfile(held);
+					holding.set_value();
+					for (;;)
+						::pause();
+				}).detach();
+				holding.get_future().wait();
+				osd_set_machine_running(false);
+				console_ctrl_handler(6);
+				std::_Exit(7);
+			},
+			testing::ExitedWithCode(3), "^Caught shutdown, exiting\n$");
 }
 
 TEST(ConsoleEventsDeathTest, AnExitAtOnceRunsTheActionsUnlessAHoldKeepsThem)

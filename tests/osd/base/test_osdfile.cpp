@@ -362,16 +362,22 @@ TEST_F(OsdFileTest, FifoWriterWaitsForAReaderThatComesLateOrPauses)
 	ASSERT_TRUE(opening.file);
 	EXPECT_TRUE(opening.file->is_stream());
 
-	// many pipes' worth to a reader that rests a second at a time: every
-	// byte arrives, in order, in one write
+	// many pipes' worth to a reader that rests a fifth of the patience at a
+	// time, seven times: each rest is well within the patience, and they add
+	// up to more than it, so that only a patience renewed by every byte the
+	// reader takes lets the write end whole.  Every byte arrives, in order,
+	// in one write.
 	std::string data(3 << 20, '\0');
 	for (std::size_t i = 0; i < data.size(); ++i)
 		data[i] = char(i * 7 + (i >> 12));
 	std::string got;
-	std::thread reading([&] { got = read_with_pauses(reader, 400 << 10, std::chrono::milliseconds(1000)); });
+	auto const rest = std::chrono::duration_cast<std::chrono::milliseconds>(OSD_STREAM_READER_PATIENCE) / 5;
+	auto const begun = std::chrono::steady_clock::now();
+	std::thread reading([&] { got = read_with_pauses(reader, 400 << 10, rest); });
 	std::uint32_t actual = 0;
 	EXPECT_FALSE(opening.file->write_at(data.data(), 0, std::uint32_t(data.size()), actual));
 	EXPECT_EQ(actual, data.size());
+	EXPECT_GT(std::chrono::steady_clock::now() - begun, OSD_STREAM_READER_PATIENCE) << "the rests did not add up past the patience";
 	opening.file.reset();
 	reading.join();
 	::close(reader);

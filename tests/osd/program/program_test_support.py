@@ -1,6 +1,7 @@
 """What the end-to-end program tests share: failures collected and printed
 as they happen, the closing "all passed" line and exit status, a free
 loopback port, a file's bytes, reading the program's output up to a line,
+a pipe or terminal the program writes to filling up,
 the program's end (after SIGTERM), one exchange with a server that closes
 after its reply, the screen of the X server a window test runs under: its
 picture, and waits for it to change and to settle; the NABU PC started on a
@@ -101,6 +102,20 @@ def wait_until(proc, condition, limit, interval=0.01):
         if proc.poll() is not None:
             return condition()
         time.sleep(interval)
+    return False
+
+
+def no_room(write_fd, limit):
+    """Waits until a write end of the test's own (on a pipe, a FIFO or a
+    terminal) has no room for a write: the program's writes to the same
+    file then wait for room; whether it came.  (The bytes held are no
+    measure: a full pipe holds its writes in pages, each filled only as far
+    as its writes went.)"""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        if not select.select([], [write_fd], [], 0.01)[1]:
+            return True
+        time.sleep(0.01)
     return False
 
 

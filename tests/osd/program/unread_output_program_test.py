@@ -8,12 +8,21 @@ is a FIFO, and so is standard output.
   regular file gets: the emulation waits for it.
 - A reader that never reads, or a FIFO that nobody opens, loses the output
   after the ten seconds the README names: one line says so, without an
-  internal code, and the run goes on to its end with status 0.
+  internal code (and one before it says that the FIFO waits for its
+  reader, once), and the run goes on to its end with the status of a run
+  that lost an output, 11.
 - SIGTERM or Ctrl+C while the emulation waits for a reader (of the WAV file
   or of standard output, where a script prints) ends the run in order at
-  once: status 0, the WAV file's lengths complete, the configuration saved.
+  once: the WAV file's lengths complete, the configuration saved; status 0
+  where the console waited, 11 where the WAV file's reader lost its tail.
 - -log naming a FIFO nobody opens is said with that reason and the run goes
   on; -record is needed from the start and ends the run, with the reason.
+- SIGTERM or Ctrl+C while -log, -debuglog or -record waits for its FIFO's
+  reader ends the run at once with status 3 (-record with a fatal error):
+  no configuration and no other output is made.  While the WAV file's or a
+  movie's FIFO waits, the run ends in order instead, without that output.
+- -wavwrite /dev/stdout into a pipe carries the WAV file's bytes alone: the
+  program's own lines go to standard error.
 
 The printout comes from a program of the test's own that prints "A" without
 pause, the sound and pictures from busy.npz.
@@ -27,7 +36,6 @@ turn a hang into a failure.
 
 import concurrent.futures
 import os
-import select
 import signal
 import stat
 import struct
@@ -38,7 +46,7 @@ import threading
 import time
 import zipfile
 
-from program_test_support import check, finish, read_bytes, run_checks
+from program_test_support import check, finish, no_room, read_bytes, read_until, run_checks
 
 LIMIT = 120
 PATIENCE = 10  # seconds, as the README names them
@@ -51,6 +59,9 @@ PRINTING = bytes([0x18, 0x00, 0xF3, 0x3E, 0x04, 0xD3, 0x00,
                   0x06, 0x08, 0x10, 0xFE, 0x18, 0xEF])
 
 NO_READER = "nobody opened it for reading within %d seconds" % PATIENCE
+WAITING = "waiting up to %d s for a reader of " % PATIENCE
+# the status of a run that gave up an output
+LOST = 11
 IDLE = "its reader took nothing for %d seconds" % PATIENCE
 EXITING = "the program is exiting and nobody is reading it"
 
@@ -80,19 +91,6 @@ class held_unread:
 
     def __exit__(self, *exc):
         os.close(self.fd)
-
-
-def pipe_filled(write_fd, limit):
-    """Until the pipe has no room for a write, as its writer sees it through
-    a write end of the test's own: the program's writes then wait for room.
-    (The bytes held are no measure: a full pipe holds its writes in pages,
-    each filled only as far as its writes went.)"""
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        if not select.select([], [write_fd], [], 0.01)[1]:
-            return True
-        time.sleep(0.01)
-    return False
 
 
 class reader:
@@ -143,6 +141,19 @@ def said_once(output, text):
 
 def ended(what, status, output):
     return check(status == 0, "%s: the run ends at its time with status 0, not %s: %s" % (what, status, output[-600:]))
+
+
+def lost(what, status, output):
+    return check(status == LOST, "%s: the run ends at its time with the status of a lost output, %d, not %s: %s"
+                 % (what, LOST, status, output[-600:]))
+
+
+def waited_once(what, output, name):
+    """The wait for the FIFO's reader is said once, naming the FIFO, and no
+    other wait is."""
+    waits = [line for line in output.splitlines() if WAITING in line]
+    check(len(waits) == 1 and waits[0].startswith(WAITING) and waits[0].endswith(name),
+          "%s: the wait for the reader of %s is said once: %r" % (what, name, waits))
 
 
 def no_internal_code(what, output):
@@ -217,8 +228,8 @@ def wav_cases(o):
 
     def same_samples(what, data):
         # the stream's lengths, which cannot be patched, say "to its end"
-        check(len(data) >= len(regular) and data[44:len(regular)] == regular[44:],
-              "%s: the regular file's %d sample bytes, not %d" % (what, len(regular) - 44, len(data) - 44))
+        check(len(data) == len(regular) and data[44:] == regular[44:],
+              "%s: the regular file's %d sample bytes and nothing else, not %d" % (what, len(regular) - 44, len(data) - 44))
         check(data[:4] == b"RIFF" and wav_lengths(data) == (0xFFFFFFFF, 0xFFFFFFFF - 36),
               "%s: the stream's lengths are the largest: %r" % (what, data[:44]))
 
@@ -236,10 +247,12 @@ def wav_cases(o):
             proc = subprocess.Popen(["sh", "-c", shell], cwd=folder, stdin=subprocess.DEVNULL)
             proc.wait(LIMIT)
             same_samples("WAV to /dev/stdout into (sleep 1; cat)", read_bytes(out) or b"")
+            err = (read_bytes(os.path.join(folder, "err.txt")) or b"").decode(errors="replace")
+            check("Average speed" in err, "WAV to /dev/stdout: the program's own lines are on standard error: %r" % err[-600:])
 
     def unread():
         status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav")
-        if ended("WAV to a FIFO nobody reads", status, output):
+        if lost("WAV to a FIFO nobody reads", status, output):
             check(said_once(output, "WAV recording stopped (%s)" % IDLE),
                   "WAV to a FIFO nobody reads: the stop is said once, with its reason: %s" % output[-600:])
             check(took >= PATIENCE, "WAV to a FIFO nobody reads: given up after the patience, not after %.1f s" % took)
@@ -247,14 +260,33 @@ def wav_cases(o):
 
     def unopened():
         status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav", opened=False)
-        if ended("WAV to a FIFO nobody opens", status, output):
+        if lost("WAV to a FIFO nobody opens", status, output):
             check(said_once(output, "Unable to create WAV file") and NO_READER in output,
                   "WAV to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+            waited_once("WAV to a FIFO nobody opens", output, "w.wav")
             check(took >= PATIENCE, "WAV to a FIFO nobody opens: waited out the patience, not %.1f s" % took)
+
+    def closing():
+        # a reader that takes the first bytes and closes its end
+        what = "WAV to a reader that closes"
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "w.wav")
+            os.mkfifo(fifo)
+
+            def take():
+                fd = os.open(fifo, os.O_RDONLY)
+                os.read(fd, 4096)
+                os.close(fd)
+            taking = threading.Thread(target=take)
+            taking.start()
+            status, output = run(o.vorn(3, ["-wavwrite", fifo]), folder)
+            taking.join(LIMIT)
+        if lost(what, status, output):
+            check(said_once(output, "WAV recording stopped (Broken pipe)"), "%s: the stop is said once, with its reason: %s" % (what, output[-600:]))
 
     return [lambda: streamed("WAV to a reader resting 1 s after every 400 KB", dict(stretch=400000)),
             lambda: streamed("WAV to a reader opening 1 s late", dict(late=1.0)),
-            to_standard_output, unread, unopened]
+            to_standard_output, unread, unopened, closing]
 
 
 def signal_while_waiting(o, sig, case):
@@ -281,12 +313,15 @@ def signal_while_waiting(o, sig, case):
         with open(os.path.join(folder, "err.txt"), "wb") as err:
             proc = subprocess.Popen(o.vorn(60, extra), cwd=folder, stdin=subprocess.DEVNULL, stdout=stdout, stderr=err)
         try:
-            if check(pipe_filled(ends[1], LIMIT), "%s: the pipe fills" % what):
+            if check(no_room(ends[1], LIMIT), "%s: the pipe fills" % what):
                 sent = time.monotonic()
                 proc.send_signal(sig)
                 status = proc.wait(LIMIT)
                 took = time.monotonic() - sent
-                check(status == 0, "%s: ends in order with status 0, not %s" % (what, status))
+                # the WAV file's reader lost what it had no room for; the
+                # console's is not an output
+                expected = LOST if held else 0
+                check(status == expected, "%s: ends in order with status %d, not %s" % (what, expected, status))
                 check(took < EXIT_AT_ONCE, "%s: ends at once, not after %.1f s" % (what, took))
             else:
                 proc.kill()
@@ -310,6 +345,48 @@ def signal_while_waiting(o, sig, case):
 EXIT_AT_ONCE = 1.5
 
 
+def signal_while_opening(o, sig, option):
+    """SIGTERM or Ctrl+C while an output's FIFO waits for its reader to open
+    it, once the program has said that it waits.  The logs and the input
+    recording are opened before the machine starts: the run ends at once,
+    status 3 (the recording with a fatal error), and nothing else is made.
+    The WAV file and the movies are opened by the running machine: the run
+    ends in order without them."""
+    what = "%s while %s waits for its reader" % (signal.Signals(sig).name, option)
+    names = {"-log": "error.log", "-debuglog": "debug.log", "-record": os.path.join("inp", "f.inp"),
+             "-wavwrite": "w.wav", "-aviwrite": "m.avi", "-mngwrite": "m.mng"}
+    before_the_machine = option in ("-log", "-debuglog", "-record")
+    with tempfile.TemporaryDirectory() as folder:
+        os.makedirs(os.path.join(folder, "inp"))
+        fifo = os.path.join(folder, names[option])
+        os.mkfifo(fifo)
+        extra = {"-log": ["-log", "-wavwrite", "r.wav"], "-debuglog": ["-debug", "-debuglog", "-wavwrite", "r.wav"],
+                 "-record": ["-record", "f.inp", "-wavwrite", "r.wav"], "-wavwrite": ["-wavwrite", fifo],
+                 "-aviwrite": ["-aviwrite", fifo, "-wavwrite", "r.wav"], "-mngwrite": ["-mngwrite", fifo, "-wavwrite", "r.wav"]}[option]
+        proc = subprocess.Popen(o.vorn(3, extra, o.npz), cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT)
+        came, seen = read_until(proc, WAITING, LIMIT)
+        if check(came, "%s: the wait is said: %s" % (what, seen[-600:])):
+            proc.send_signal(sig)
+        status, output = finish(proc, LIMIT)
+        output = seen + output
+        made = sorted(os.path.relpath(os.path.join(top, f), folder) for top, _, files in os.walk(folder) for f in files)
+        if before_the_machine:
+            check(status == 3, "%s: ends at once with status 3, not %s: %s" % (what, status, output[-600:]))
+            check("Fatal error" in output if option == "-record" else "exiting" in output,
+                  "%s: %s: %s" % (what, "a fatal error" if option == "-record" else "an exit at once", output[-600:]))
+            check(made == [names[option]], "%s: no configuration and no other output is made: %s" % (what, made))
+        else:
+            check(status == LOST, "%s: ends in order without the output, status %d, not %s: %s" % (what, LOST, status, output[-600:]))
+            check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is saved: %s" % (what, made))
+            if option != "-wavwrite":
+                # the exit may come before the first samples
+                wav = read_bytes(os.path.join(folder, "r.wav")) or b""
+                check(len(wav) >= 44 and wav_lengths(wav) == (len(wav) - 8, len(wav) - 44),
+                      "%s: the other outputs are completed: %d bytes, %r" % (what, len(wav), wav_lengths(wav)))
+        no_internal_code(what, output)
+
+
 def printout_cases(o, shared):
     npz = os.path.join(shared, "print.npz")
     with zipfile.ZipFile(npz, "w") as z:
@@ -328,17 +405,29 @@ def printout_cases(o, shared):
 
     # the printout is opened for reading too, so a FIFO nobody opened
     # opens and fills as one nobody reads does
-    def unread(what, opened):
-        status, output, took = o.unread(seconds, printer, "p.txt", npz, opened=opened)
-        if ended(what, status, output):
+    def unread(what):
+        status, output, took = o.unread(seconds, printer, "p.txt", npz)
+        if lost(what, status, output):
             check(said_once(output, "cannot write to printout") and IDLE in output,
                   "%s: said once, with its reason: %s" % (what, output[-600:]))
         no_internal_code(what, output)
 
+    # a FIFO nobody opens waits the patience once, as the other outputs'
+    # do, and says so; so does hello's printout, smaller than a pipe
+    def unopened(what, program):
+        status, output, took = o.unread(seconds, printer, "p.txt", program, opened=False)
+        if lost(what, status, output):
+            check(said_once(output, "Unable to open printout") and NO_READER in output,
+                  "%s: said once, with its reason: %s" % (what, output[-600:]))
+            waited_once(what, output, "p.txt")
+            check(took < 2 * PATIENCE, "%s: the patience is waited once, not for %.1f s" % (what, took))
+        no_internal_code(what, output)
+
     return [lambda: streamed("printout to a reader resting 1 s after every 64 KiB", dict(stretch=65536)),
             lambda: streamed("printout to a reader opening 1 s late", dict(late=1.0)),
-            lambda: unread("printout to a FIFO nobody reads", True),
-            lambda: unread("printout to a FIFO nobody opens", False)]
+            lambda: unread("printout to a FIFO nobody reads"),
+            lambda: unopened("printout to a FIFO nobody opens", npz),
+            lambda: unopened("hello's printout to a FIFO nobody opens", o.npz)]
 
 
 def debug_log_cases(o, shared):
@@ -378,15 +467,16 @@ def debug_log_cases(o, shared):
 
     def unread():
         data, output, status = logged(opened=True)
-        if ended("debug log to a FIFO nobody reads", status, output):
+        if lost("debug log to a FIFO nobody reads", status, output):
             check(said_once(output, "Error writing debug.log (%s)" % IDLE),
                   "debug log to a FIFO nobody reads: said once, with its reason: %s" % output[-600:])
 
     def unopened():
         data, output, status = logged(opened=False)
-        if ended("debug log to a FIFO nobody opens", status, output):
+        if lost("debug log to a FIFO nobody opens", status, output):
             check(said_once(output, "Unable to open debug.log (%s)" % NO_READER),
                   "debug log to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+            waited_once("debug log to a FIFO nobody opens", output, "debug.log")
 
     return [lambda: streamed("debug log to a reader resting 1 s after every 200 KB", dict(stretch=200000)),
             lambda: streamed("debug log to a reader opening 1 s late", dict(late=1.0)),
@@ -420,7 +510,7 @@ def movie_cases(o):
         def unread(option=option, name=name, seconds=seconds):
             status, output, took = o.unread(seconds, [option], name)
             what = "%s to a FIFO nobody reads" % option
-            if ended(what, status, output):
+            if lost(what, status, output):
                 check(said_once(output, "Error recording movie") and IDLE in output,
                       "%s: said once, with its reason: %s" % (what, output[-600:]))
             no_internal_code(what, output)
@@ -428,9 +518,10 @@ def movie_cases(o):
         def unopened(option=option, name=name, seconds=seconds):
             status, output, took = o.unread(seconds, [option], name, opened=False)
             what = "%s to a FIFO nobody opens" % option
-            if ended(what, status, output):
+            if lost(what, status, output):
                 check(said_once(output, "Error creating movie (%s)" % NO_READER),
                       "%s: said once, with its reason: %s" % (what, output[-600:]))
+                waited_once(what, output, name)
             no_internal_code(what, output)
 
         cases += [streamed, unread, unopened]
@@ -442,7 +533,7 @@ def log_and_record_cases(o):
         # the machine's log is an output like the debugger's: one nobody
         # opens is said with the reason, and the run goes on without it
         status, output, took = o.unread(1, [], "error.log", o.npz, opened=False, extra_after=["-log"])
-        if ended("-log to a FIFO nobody opens", status, output):
+        if lost("-log to a FIFO nobody opens", status, output):
             check(said_once(output, "Unable to open error.log (%s)" % NO_READER),
                   "-log to a FIFO nobody opens: the reason is said: %s" % output[-600:])
         no_internal_code("-log to a FIFO nobody opens", output)
@@ -466,7 +557,8 @@ def log_and_record_cases(o):
             with reader(fifo, late=1.0):
                 status, output = run(o.vorn(1, ["-log"], o.npz), folder)
             ended("-log to a reader opening 1 s late", status, output)
-            check("error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
+            check("Unable to open error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
+            waited_once("-log to a reader opening 1 s late", output, "error.log")
 
     return [unopened_log, unopened_record, late_log]
 
@@ -484,6 +576,8 @@ def main():
             for case in ("the WAV file's reader", "standard output's reader"):
                 for _ in range(3):
                     cases.append(lambda sig=sig, case=case: signal_while_waiting(o, sig, case))
+            for option in ("-log", "-debuglog", "-record", "-wavwrite", "-aviwrite", "-mngwrite"):
+                cases.append(lambda sig=sig, option=option: signal_while_opening(o, sig, option))
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as pool:
             for done in [pool.submit(case) for case in cases]:
                 done.result()

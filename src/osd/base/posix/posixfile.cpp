@@ -2,6 +2,7 @@
 // FIFOs and device nodes as streams, and the opening of every kind of host
 // file by path.
 
+#include "osdcore.h"
 #include "osdentry.h"
 #include "osdfile.h"
 #include "osdlib.h"
@@ -217,6 +218,23 @@ bool is_pipe_path(std::string_view path) noexcept
 	return path.substr(0, OSD_PIPE_PREFIX.size()) == OSD_PIPE_PREFIX;
 }
 
+// Says once that the open of a FIFO waits for its reader, so that a run
+// that seems to hang tells what it waits for.
+void say_waiting_for_reader(std::string const &name) noexcept
+{
+	osd_output *const top = osd_output::top_handler();
+	if (!top)
+		return;
+	try
+	{
+		top->write_channel_text(OSD_OUTPUT_CHANNEL_WARNING,
+				"waiting up to " + std::to_string(OSD_STREAM_READER_PATIENCE.count()) + " s for a reader of " + name + "\n");
+	}
+	catch (...)
+	{
+	}
+}
+
 // Opens a path, waiting for the reader of a FIFO opened only for writing:
 // the host refuses such an open while nobody reads ("No such device or
 // address"), so it is tried again every hundredth of a second for
@@ -224,6 +242,7 @@ bool is_pipe_path(std::string_view path) noexcept
 int open_for_reader(std::string const &name, int flags, std::error_condition &err) noexcept
 {
 	auto const deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+	bool said = false;
 	for (;;)
 	{
 		int const fd = ::open(name.c_str(), flags, 0666);
@@ -247,6 +266,9 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 			err = osd_stream_error(osd_stream_fault::NO_READER);
 			return -1;
 		}
+		if (!said)
+			say_waiting_for_reader(name);
+		said = true;
 		::poll(nullptr, 0, 10);
 	}
 }
@@ -386,6 +408,15 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 			::close(fd);
 			return std::error_condition(std::errc::is_a_directory);
 		}
+
+		// an output that is the file standard output writes to ("-wavwrite
+		// /dev/stdout | encoder") carries nothing else: the console's text
+		// goes to standard error from now on.  A device node (a terminal,
+		// /dev/null) is left out: what it gets is not a file's content.
+		struct stat output;
+		if ((openflags & OPEN_FLAG_FOR_WRITE) && !S_ISCHR(st.st_mode) && (::fstat(STDOUT_FILENO, &output) == 0)
+				&& (output.st_dev == st.st_dev) && (output.st_ino == st.st_ino))
+			osd_console_output_taken();
 
 		// a stream stays non-blocking: reads take what is waiting, writes
 		// wait for room as long as the reader goes on reading
