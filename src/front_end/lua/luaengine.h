@@ -314,9 +314,9 @@ private:
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
 	runner m_runner = runner::unknown;
 	// the cells of the environments of the chunks loaded outside the script's
-	// run; an entry whose chunk has gone may stay until a chunk loaded in the
-	// run takes its address, so the set is no larger than the cells the
-	// state's memory ever held at once
+	// run (light pointers: nothing of a chunk is held).  An entry whose chunk
+	// has gone stays until a chunk takes its address again, so the set holds
+	// no more entries than such cells ever took addresses
 	std::unordered_set<void const *> m_other_chunks;
 	// the registry keys of the autoboot script's callbacks and menus, the
 	// names of its menus and modules and its waits; which entries of the

@@ -156,6 +156,56 @@ void const *environment_of(lua_State *L, int index)
 	}
 }
 
+// what the code of the Lua function at the index is: of a chunk loaded
+// outside the script's run (another's), of a chunk loaded in it (the run's),
+// or neither known (a C function, any other value, a function whose
+// environment is no chunk's)
+enum class code_kind { unknown, other, run };
+
+code_kind kind_of(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
+{
+	void const *const environment = environment_of(L, index);
+	if (!environment)
+		return code_kind::unknown;
+	return other_chunks.count(environment) ? code_kind::other : code_kind::run;
+}
+
+// the same for the code that calls now: the first function on the stack
+// that is not one of C
+code_kind kind_of_caller(lua_State *L, std::unordered_set<void const *> const &other_chunks)
+{
+	lua_Debug ar;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		lua_getinfo(L, "Sf", &ar);
+		if (std::strcmp(ar.what, "C") != 0)
+		{
+			code_kind const kind = kind_of(L, -1, other_chunks);
+			lua_pop(L, 1);
+			return kind;
+		}
+		lua_pop(L, 1);
+	}
+	return code_kind::unknown;
+}
+
+// whether the Lua function at the index holds a Lua function that is not
+// another's among its upvalues (a closure around the run's function)
+bool holds_run_function(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
+{
+	if ((lua_type(L, index) != LUA_TFUNCTION) || lua_iscfunction(L, index))
+		return false;
+	index = lua_absindex(L, index);
+	for (int n = 1; lua_getupvalue(L, index, n); ++n)
+	{
+		bool const held = (lua_type(L, -1) == LUA_TFUNCTION) && !lua_iscfunction(L, -1) && (kind_of(L, -1, other_chunks) != code_kind::other);
+		lua_pop(L, 1);
+		if (held)
+			return true;
+	}
+	return false;
+}
+
 // load, dofile and loadfile as the library's, and the library's searchers
 // for require, each telling the engine of the chunk or module it loaded
 int dofile_done(lua_State *L, int, lua_KContext)
@@ -354,60 +404,6 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 //**************************************************************************
 //  THE AUTOBOOT SCRIPT'S REGISTRATIONS
 //**************************************************************************
-
-namespace {
-
-// what the code of the Lua function at the index is: of a chunk loaded
-// outside the script's run (another's), of a chunk loaded in it (the run's),
-// or neither known (a C function, any other value, a function whose
-// environment is no chunk's)
-enum class code_kind { unknown, other, run };
-
-code_kind kind_of(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
-{
-	void const *const environment = environment_of(L, index);
-	if (!environment)
-		return code_kind::unknown;
-	return other_chunks.count(environment) ? code_kind::other : code_kind::run;
-}
-
-// the same for the code that calls now: the first function on the stack
-// that is not one of C
-code_kind kind_of_caller(lua_State *L, std::unordered_set<void const *> const &other_chunks)
-{
-	lua_Debug ar;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
-	{
-		lua_getinfo(L, "Sf", &ar);
-		if (std::strcmp(ar.what, "C") != 0)
-		{
-			code_kind const kind = kind_of(L, -1, other_chunks);
-			lua_pop(L, 1);
-			return kind;
-		}
-		lua_pop(L, 1);
-	}
-	return code_kind::unknown;
-}
-
-// whether the Lua function at the index holds a Lua function that is not
-// another's among its upvalues (a closure around the run's function)
-bool holds_run_function(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
-{
-	if ((lua_type(L, index) != LUA_TFUNCTION) || lua_iscfunction(L, index))
-		return false;
-	index = lua_absindex(L, index);
-	for (int n = 1; lua_getupvalue(L, index, n); ++n)
-	{
-		bool const held = (lua_type(L, -1) == LUA_TFUNCTION) && !lua_iscfunction(L, -1) && (kind_of(L, -1, other_chunks) != code_kind::other);
-		lua_pop(L, 1);
-		if (held)
-			return true;
-	}
-	return false;
-}
-
-} // anonymous namespace
 
 bool lua_engine::autoboot_registering(lua_State *L, int index) const
 {
