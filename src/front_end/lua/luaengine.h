@@ -295,6 +295,10 @@ private:
 	// runner of a position in it; the runner of the function (at the index)
 	// registered under a callback's or menu's key
 	int autoboot_positions(lua_State *L, int table) const;
+	// whether the value at the index, registered by a plugin's code while
+	// the run executes, came from the run: the run's code, handed over by
+	// it as an argument, or a closure holding such a function
+	bool from_run(lua_State *L, int index) const;
 	static runner runner_of_position(lua_State *L, int positions, lua_Integer position);
 	runner runner_of_key(lua_State *L, char const *key, int function) const;
 	// from the exit watch's thread: the running script, on the main thread

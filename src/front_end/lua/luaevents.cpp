@@ -189,21 +189,37 @@ code_kind kind_of_caller(lua_State *L, std::unordered_set<void const *> const &o
 	return code_kind::unknown;
 }
 
-// whether the Lua function at the index holds a Lua function that is not
-// another's among its upvalues (a closure around the run's function)
-bool holds_run_function(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
+// pushes the arguments that the run's code gave the first function of other
+// code it called (the Lua frame just above the innermost frame of the run's
+// code on the stack), its parameters and extra arguments; their number
+int push_arguments_from_run(lua_State *L, std::unordered_set<void const *> const &other_chunks)
 {
-	if ((lua_type(L, index) != LUA_TFUNCTION) || lua_iscfunction(L, index))
-		return false;
-	index = lua_absindex(L, index);
-	for (int n = 1; lua_getupvalue(L, index, n); ++n)
+	lua_Debug ar, entry;
+	bool entered = false;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
 	{
-		bool const held = (lua_type(L, -1) == LUA_TFUNCTION) && !lua_iscfunction(L, -1) && (kind_of(L, -1, other_chunks) != code_kind::other);
+		lua_getinfo(L, "Suf", &ar);
+		bool const lua = std::strcmp(ar.what, "C") != 0;
+		code_kind const kind = lua ? kind_of(L, -1, other_chunks) : code_kind::unknown;
 		lua_pop(L, 1);
-		if (held)
-			return true;
+		if (kind == code_kind::run)
+		{
+			if (!entered)
+				return 0;
+			int count = 0;
+			for (int n = 1; (n <= entry.nparams) && lua_checkstack(L, 2) && lua_getlocal(L, &entry, n); ++n)
+				++count;
+			for (int n = -1; entry.isvararg && lua_checkstack(L, 2) && lua_getlocal(L, &entry, n); --n)
+				++count;
+			return count;
+		}
+		if (lua)
+		{
+			entry = ar;
+			entered = true;
+		}
 	}
-	return false;
+	return 0;
 }
 
 // load, dofile and loadfile as the library's, and the library's searchers
@@ -414,14 +430,43 @@ bool lua_engine::autoboot_registering(lua_State *L, int index) const
 	case runner::autoboot:
 		// a plugin's service that the run calls may register a function of
 		// its own: that stays the plugin's
-		return (kind_of_caller(L, m_other_chunks) != code_kind::other)
-				|| !index
-				|| (kind_of(L, index, m_other_chunks) != code_kind::other)
-				|| holds_run_function(L, index, m_other_chunks);
+		if (!index || (kind_of_caller(L, m_other_chunks) != code_kind::other))
+			return true;
+		return from_run(L, index);
 	case runner::unknown:
 		break;
 	}
 	return (kind_of_caller(L, m_other_chunks) == code_kind::run) || (index && (kind_of(L, index, m_other_chunks) == code_kind::run));
+}
+
+bool lua_engine::from_run(lua_State *L, int index) const
+{
+	// the function is the run's code, the run's code handed it over as an
+	// argument, or it holds such a function among its upvalues (a plugin's
+	// closure around the run's function)
+	index = lua_absindex(L, index);
+	if (kind_of(L, index, m_other_chunks) == code_kind::run)
+		return true;
+	int const top = lua_gettop(L);
+	int const arguments = push_arguments_from_run(L, m_other_chunks);
+	bool found = false;
+	for (int i = top + 1; !found && (i <= top + arguments); ++i)
+		found = lua_rawequal(L, i, index);
+	if (!found && (lua_type(L, index) == LUA_TFUNCTION) && !lua_iscfunction(L, index))
+	{
+		for (int n = 1; !found && lua_getupvalue(L, index, n); ++n)
+		{
+			if (lua_type(L, -1) == LUA_TFUNCTION)
+			{
+				found = kind_of(L, -1, m_other_chunks) == code_kind::run;
+				for (int i = top + 1; !found && (i <= top + arguments); ++i)
+					found = lua_rawequal(L, i, -1);
+			}
+			lua_pop(L, 1);
+		}
+	}
+	lua_settop(L, top);
+	return found;
 }
 
 void lua_engine::note_load(lua_State *L, int index)

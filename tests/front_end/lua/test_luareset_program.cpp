@@ -259,6 +259,7 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 				"mod.every_frame(function() _G.calls['D' .. run] = (_G.calls['D' .. run] or 0) + 1 end)\n"
 				"mod.wrap(function() count('w' .. run) end)\n"
 				"mod.wrap(function() _G.calls['W' .. run] = (_G.calls['W' .. run] or 0) + 1 end)\n"
+				"mod.every_frame(setmetatable({}, { __call = function() count('t' .. run) end }))\n"
 				"local before = {}\n"
 				"mark = function() for k, v in pairs(calls) do before[k] = v end end\n"
 				"report = function()\n"
@@ -270,7 +271,25 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 				"  table.sort(moved)\n"
 				"  return table.concat(moved, ' ')\n"
 				"end\n",
-				"D=5 W=5 d=5 w=5" },
+				"D=5 W=5 d=5 t=5 w=5" },
+		// a plugin's service that each run starts registers functions of its
+		// own once, one reaching a global, one only its upvalues: both stay
+		{ "a plugin's service that the run starts",
+				"local own = 0\n"
+				"service = {}\n"
+				"function service.start()\n"
+				"  if started then return end\n"
+				"  started = true\n"
+				"  emu.register_frame(function() own = own + 1 end)\n"
+				"  emu.register_frame(function() plugin_frames = (plugin_frames or 0) + 1 end)\n"
+				"end\n"
+				"function service.own() return own end\n",
+				"",
+				"service.start()\n"
+				"local own, global\n"
+				"mark = function() own, global = service.own(), plugin_frames end\n"
+				"report = function() return (service.own() - own) .. ' ' .. (plugin_frames - global) end\n",
+				"5 5" },
 		// a module that registers a frame function as it loads: loaded
 		// afresh by each run, its function called once a frame
 		{ "a module the script loads that registers as it loads",
