@@ -183,17 +183,16 @@ public:
 		lua_engine &m_engine;
 		runner m_previous;
 	};
-	runner running_for() const { return m_runner; }
 
 	// Whether a registration made now belongs to the script's run: the
 	// registering code is the first function on the stack that is not one
 	// of C, the registered value is at the index (0 for none).  While the
 	// run executes, what is registered is the run's, but for a plugin's own
-	// function that a plugin's code registers (both of a chunk loaded outside
-	// the run, the function holding none of the run's functions among its
-	// upvalues).  While another's function executes, nothing is the run's.
-	// Otherwise it is the run's when the registering code or the value is
-	// code of the run.
+	// function that a plugin's code registers (the code of a chunk loaded
+	// outside the run, the function neither the run's code nor handed over
+	// by it nor holding such a function among its upvalues).  While
+	// another's function executes, nothing is the run's.  Otherwise it is
+	// the run's when the registering code or the value is code of the run.
 	bool autoboot_registering(lua_State *L, int index = 0) const;
 	// the chunk at the index was just loaded: the chunks loaded outside the
 	// script's run are kept apart (by the cell of their environment, which

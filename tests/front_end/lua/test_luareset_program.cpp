@@ -158,6 +158,8 @@ TEST(LuaResetProgram, AScriptsOwnFunctionGoesThoughAPluginRegisteredIt)
 	EXPECT_EQ("1\t10\tnil\n2\tnil\t10\n", result.out) << result.err;
 }
 
+namespace {
+
 // boot.lua as a plugin loader: each plugin folder whose plugin.json says
 // start is required by its name (its init.lua), and modules of the plugins
 // path are found by require from plugins and script alike
@@ -168,6 +170,15 @@ char const PLUGIN_LOADER[] =
 		"    require(p.name)\n"
 		"  end\n"
 		"end\n";
+
+// a folder with boot.lua as the loader and the plugin "probe", started, whose
+// init.lua is the text
+void write_plugin(vorn_test::scratch_folder const &folder, std::string const &init)
+{
+	folder.write("boot.lua", PLUGIN_LOADER);
+	folder.write("probe/plugin.json", "{\"plugin\":{\"name\":\"probe\",\"description\":\"Probe\",\"type\":\"plugin\",\"start\":\"true\"}}");
+	folder.write("probe/init.lua", init);
+}
 
 // the script around a case's body: five runs (three soft resets, then a
 // hard reset), each counting its frames; the body sets mark, called at the
@@ -196,6 +207,8 @@ char const FRAME_MODULE[] =
 		"function M.every_frame(f) emu.register_frame(f) end\n"
 		"function M.wrap(f) emu.register_frame(function() f() end) end\n"
 		"return M\n";
+
+} // anonymous namespace
 
 TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 {
@@ -318,9 +331,7 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 	for (reset_case const &c : cases)
 	{
 		vorn_test::scratch_folder folder;
-		folder.write("boot.lua", PLUGIN_LOADER);
-		folder.write("probe/plugin.json", "{\"plugin\":{\"name\":\"probe\",\"description\":\"Probe\",\"type\":\"plugin\",\"start\":\"true\"}}");
-		folder.write("probe/init.lua", c.plugin);
+		write_plugin(folder, c.plugin);
 		folder.write("mod.lua", FRAME_MODULE);
 		folder.write("emod.lua", c.module);
 		folder.write("s.lua", five_runs(c.body));
@@ -373,9 +384,7 @@ TEST(LuaResetProgram, LoadsOfDistinctTextsKeepNothingOfThem)
 	for (loads_case const &c : cases)
 	{
 		vorn_test::scratch_folder folder;
-		folder.write("boot.lua", PLUGIN_LOADER);
-		folder.write("probe/plugin.json", "{\"plugin\":{\"name\":\"probe\",\"description\":\"Probe\",\"type\":\"plugin\",\"start\":\"true\"}}");
-		folder.write("probe/init.lua", c.plugin);
+		write_plugin(folder, c.plugin);
 		folder.write("loads.lua", loads);
 		folder.write("s.lua", c.script);
 		lua_test::program_result const result = run_vorn(folder, "s.lua");
@@ -410,6 +419,52 @@ TEST(LuaResetProgram, AFailingFunctionOfTheScriptIsCountedUntilItsRunEnds)
 }
 
 #if defined(VORN_NABUPC_ROM_PATH)
+TEST(LuaResetProgram, WhatATapsFunctionRegistersIsItsCodes)
+{
+	// a tap's function runs for nobody in particular: the script's run's
+	// tap registers a frame function of the run, which goes at the reset;
+	// the plugin's tap, placed once, registers one of the plugin, which
+	// stays through the resets and the new machine
+	vorn_test::scratch_folder folder;
+	folder.write("stream.bin", "");
+	write_plugin(folder,
+			"plugin_tapped = 0\n"
+			"emu.register_frame(function()\n"
+			"  if tap then return end\n"
+			"  local registered = false\n"
+			"  tap = manager.machine.devices[':maincpu'].spaces['program']:install_read_tap(0, 0xffff, 'plugin', function(o, d)\n"
+			"    if not registered then\n"
+			"      registered = true\n"
+			"      emu.register_frame(function() plugin_tapped = plugin_tapped + 1 end)\n"
+			"    end\n"
+			"    return d\n"
+			"  end)\n"
+			"end)\n");
+	folder.write("s.lua", five_runs(
+			"_G.tapped = _G.tapped or {}\n"
+			"local registered = false\n"
+			"tap = manager.machine.devices[':maincpu'].spaces['program']:install_read_tap(0, 0xffff, 'script', function(o, d)\n"
+			"  if not registered then\n"
+			"    registered = true\n"
+			"    emu.register_frame(function() _G.tapped[run] = (_G.tapped[run] or 0) + 1 end)\n"
+			"  end\n"
+			"  return d\n"
+			"end)\n"
+			"local before, plugin = {}\n"
+			"mark = function() for k, v in pairs(_G.tapped) do before[k] = v end plugin = plugin_tapped end\n"
+			"report = function()\n"
+			"  local moved = {}\n"
+			"  for k, v in pairs(_G.tapped) do if v ~= before[k] then moved[#moved + 1] = (k == run and 'run' or k) .. '=' .. (v - (before[k] or 0)) end end\n"
+			"  table.sort(moved)\n"
+			"  return table.concat(moved, ' ') .. ' plugin=' .. (plugin_tapped - plugin)\n"
+			"end\n"));
+	lua_test::program_result const result = run_vorn(folder, "s.lua",
+			{ "nabupc", "-rompath", VORN_NABUPC_ROM_PATH, "-bitbanger", "stream.bin" });
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("1: run=5 plugin=5\n2: run=5 plugin=5\n3: run=5 plugin=5\n4: run=5 plugin=5\n5: run=5 plugin=5\n", result.out) << result.err;
+	EXPECT_EQ("", lua_errors(result.err));
+}
+
 TEST(LuaResetProgram, FailingNotifiersAndFrameFunctionsAreSaidOnceThenCounted)
 {
 	// three taps placed each call the change notifier, whose function fails.
