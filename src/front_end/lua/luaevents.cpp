@@ -157,9 +157,9 @@ void const *environment_of(lua_State *L, int index)
 }
 
 // what the code of the Lua function at the index is: of a chunk loaded
-// outside the script's run (another's), of a chunk loaded in it (the run's),
-// or neither known (a C function, any other value, a function whose
-// environment is no chunk's)
+// outside the script's run (another's), of any other chunk (the run's: the
+// script's own and what its run loaded), or not known (a C function, any
+// other value, a Lua function that reaches no global)
 enum class code_kind { unknown, other, run };
 
 code_kind kind_of(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
