@@ -208,6 +208,21 @@ char const FRAME_MODULE[] =
 		"function M.wrap(f) emu.register_frame(function() f() end) end\n"
 		"return M\n";
 
+// a module that registers a frame function as it loads, and the script's
+// part that requires it: whether this run's require loaded it, and the calls
+// of its function in the run's five frames
+char const REGISTERING_MODULE[] =
+		"emod_loads = (emod_loads or 0) + 1\n"
+		"emu.register_frame(function() emod_calls = (emod_calls or 0) + 1 end)\n"
+		"return {}\n";
+char const REQUIRE_REGISTERING_MODULE[] =
+		"local loads = emod_loads or 0\n"
+		"require('emod')\n"
+		"local loaded = (emod_loads > loads) and 'loaded ' or 'found '\n"
+		"local before\n"
+		"mark = function() before = emod_calls end\n"
+		"report = function() return loaded .. (emod_calls - before) end\n";
+
 } // anonymous namespace
 
 TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
@@ -305,28 +320,10 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 				"5 5" },
 		// a module that registers a frame function as it loads: loaded
 		// afresh by each run, its function called once a frame
-		{ "a module the script loads that registers as it loads",
-				"",
-				"emod_loads = (emod_loads or 0) + 1\n"
-				"emu.register_frame(function() emod_calls = (emod_calls or 0) + 1 end)\n"
-				"return { load = emod_loads }\n",
-				"local m = require('emod')\n"
-				"local before\n"
-				"mark = function() before = emod_calls end\n"
-				"report = function() return (m.load == run and 'fresh ' or 'kept ') .. (emod_calls - before) end\n",
-				"fresh 5" },
+		{ "a module the script loads that registers as it loads", "", REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "loaded 5" },
 		// the same module loaded first by the plugin is the plugin's: its
 		// function stays, and the script's require finds it loaded
-		{ "the same module loaded first by the plugin",
-				"require('emod')\n",
-				"emod_loads = (emod_loads or 0) + 1\n"
-				"emu.register_frame(function() emod_calls = (emod_calls or 0) + 1 end)\n"
-				"return { load = emod_loads }\n",
-				"local m = require('emod')\n"
-				"local before\n"
-				"mark = function() before = emod_calls end\n"
-				"report = function() return m.load .. ' ' .. (emod_calls - before) end\n",
-				"1 5" },
+		{ "the same module loaded first by the plugin", "require('emod')\n", REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "found 5" },
 	};
 	for (reset_case const &c : cases)
 	{
