@@ -403,6 +403,8 @@ lua_engine::load_result lua_engine::load_script(std::string const &filename)
 		lua_pushfstring(m_lua, "cannot read %s: %s", filename.c_str(), std::strerror(reader.error));
 		status = LUA_ERRFILE;
 	}
+	if (status == LUA_OK)
+		note_load(m_lua, -1);
 	return { m_lua, lua_gettop(m_lua), 1, status };
 }
 
@@ -410,6 +412,8 @@ lua_engine::load_result lua_engine::load_string(std::string_view text)
 {
 	std::string const name = lua_bind::text_chunk_name(text);
 	int const status = luaL_loadbufferx(m_lua, text.data(), text.size(), name.c_str(), "bt");
+	if (status == LUA_OK)
+		note_load(m_lua, -1);
 	return { m_lua, lua_gettop(m_lua), 1, status };
 }
 

@@ -10,13 +10,14 @@
 #include "osdcomm.h"
 #include "runtime/consumers.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class layout_file;
@@ -159,33 +160,52 @@ public:
 	// asks the mandatory-image functions; true when one takes the image over
 	bool on_missing_mandatory_image(std::string const &instance_name);
 
-	// ----- what the autoboot script registers (luaevents.cpp)
+	// ----- what the autoboot script's run registers (luaevents.cpp)
 
-	// The registrations whose registering code comes from a chunk of the
-	// script's run (event functions, plugin callbacks and menus, coroutine
-	// waits) belong to that run, as do those of a function that comes from
-	// one: the chunks of the run are the script's file and those its code
-	// loads with load, dofile, loadfile or require.  What a plugin or another
-	// script registers is theirs, even when the script's code called them.
-	// An empty name ends the watch.  The chunk is named after the file as
-	// load_script names it.
-	void set_autoboot_script(std::string const &filename);
-	// whether the source names a chunk of the autoboot script's run
-	bool autoboot_source(char const *source) const;
-	// whether the code that calls (the first function on the stack that is
-	// not one of C) comes from a chunk of the script's run
-	bool autoboot_code_calling(lua_State *L) const;
-	// the same, or the Lua function at the index (0 for none) comes from one
-	bool autoboot_code_registering(lua_State *L, int index = 0) const;
-	// whether the body of the thread (a coroutine's function) comes from one
-	bool autoboot_thread(lua_State *L) const;
-	// the function at the index is a chunk just loaded: when the script's
-	// run loaded it, it is code of that run
-	void note_autoboot_load(lua_State *L, int index);
+	// Who the Lua code now executing runs for.  The script's run executes
+	// while its main chunk runs and while a function that the run registered
+	// is called (an event function, a plugin callback or menu, a coroutine
+	// its wait resumes); a function that another registered executes for
+	// that other.  Code that no such call started (a tap's function, a
+	// layout's callback, a finalizer) runs for nobody in particular: what it
+	// does is told by the code itself.
+	enum class runner : std::uint8_t { unknown, other, autoboot };
+	// the runner for as long as the object lives
+	class runner_scope
+	{
+	public:
+		runner_scope(lua_engine &engine, runner who) : m_engine(engine), m_previous(engine.m_runner) { engine.m_runner = who; }
+		~runner_scope() { m_engine.m_runner = m_previous; }
+		runner_scope(runner_scope const &) = delete;
+		runner_scope &operator=(runner_scope const &) = delete;
+
+	private:
+		lua_engine &m_engine;
+		runner m_previous;
+	};
+
+	// Whether a registration made now belongs to the script's run: the
+	// registering code is the first function on the stack that is not one
+	// of C, the registered value is at the index (0 for none).  While the
+	// run executes, what is registered is the run's, but for a plugin's own
+	// function that a plugin's code registers (the code of a chunk loaded
+	// outside the run, the function neither the run's code nor handed over
+	// by it nor holding such a function among its upvalues).  While
+	// another's function executes, nothing is the run's.  Otherwise it is
+	// the run's when the registering code or the value is code of the run.
+	bool autoboot_registering(lua_State *L, int index = 0) const;
+	// the chunk at the index was just loaded: the chunks loaded outside the
+	// script's run are kept apart (by the cell of their environment, which
+	// their functions share) so that a plugin's code is known for what it
+	// is while the run calls it
+	void note_load(lua_State *L, int index);
+	// the name of a module that require is loading now; when the script's
+	// run loads it, its entry in package.loaded goes with the run
+	void note_module(lua_State *L, char const *name);
 	// lets go of every registration of the autoboot script's earlier runs:
 	// their functions leave the event tables, their callbacks and menus
-	// are taken away and their waiting coroutines never resume.  False
-	// when there was none
+	// are taken away, their waiting coroutines never resume and the modules
+	// they loaded leave package.loaded.  False when there was none
 	bool release_autoboot_registrations();
 	// marks the value at the index, registered under the registry key, as
 	// the script's run's when its code registers it (another's registration
@@ -268,6 +288,18 @@ private:
 	void on_machine_frame();
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
+	// who a registered function runs for: pushes the set of the positions
+	// of the event table (at the index) that are the script's run's and
+	// gives its index, 0 (and nothing pushed) when there is none; the
+	// runner of a position in it; the runner of the function (at the index)
+	// registered under a callback's or menu's key
+	int autoboot_positions(lua_State *L, int table) const;
+	// whether the value at the index, registered by a plugin's code while
+	// the run executes, came from the run: the run's code, handed over by
+	// it as an argument, or a closure holding such a function
+	bool from_run(lua_State *L, int index) const;
+	static runner runner_of_position(lua_State *L, int positions, lua_Integer position);
+	runner runner_of_key(lua_State *L, char const *key, int function) const;
 	// from the exit watch's thread: the running script, on the main thread
 	// or a watched one, stops at its next instruction once the exit's grace
 	// has passed
@@ -283,13 +315,18 @@ private:
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
-	std::string m_autoboot_chunk;   // the autoboot script's chunk name, empty for none
-	std::set<std::string> m_autoboot_sources;   // the chunks of the script's run
+	runner m_runner = runner::unknown;
+	// the cells of the environments of the chunks loaded outside the script's
+	// run (light pointers: nothing of a chunk is held).  An entry whose chunk
+	// has gone stays until a chunk takes its address again, so the set holds
+	// no more entries than such cells ever took addresses
+	std::unordered_set<void const *> m_other_chunks;
 	// the registry keys of the autoboot script's callbacks and menus, the
-	// names of its menus and its waits; which entries of the event tables
-	// are its own is kept in a table in the registry
+	// names of its menus and modules and its waits; which entries of the
+	// event tables are its own is kept in a table in the registry
 	std::vector<std::string> m_autoboot_keys;
 	std::vector<std::string> m_autoboot_menus;
+	std::vector<std::string> m_autoboot_modules;
 	std::vector<int> m_autoboot_waits;
 	bool m_autoboot_registered = false;
 	bool m_failing_functions = false;   // an event function's errors are counted

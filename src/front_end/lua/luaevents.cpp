@@ -1,8 +1,9 @@
 // Machine events, plugin calls and plugin menus: the functions scripts
 // register with emu, kept in the registry of the engine's state, and the
 // protected calls through which the rest of the program reaches them; which
-// of them belong to the autoboot script's run, told by the chunks that run
-// loads (the engine's load, dofile, loadfile and module searcher).
+// of them belong to the autoboot script's run, told by whom the code runs
+// for when it registers them, and the chunks loaded outside that run (the
+// engine's load, dofile, loadfile and module searchers tell of each).
 
 #include "luaengine.h"
 #include "luaapi.h"
@@ -136,21 +137,93 @@ void push_registry_table(lua_State *L, char const *key)
 	}
 }
 
-// the source of the Lua function at the index ("@" and a file's name for a
-// chunk loaded from a file), or null for any other value
-char const *function_source(lua_State *L, int index)
+// the identity of the cell that holds the environment of the Lua function at
+// the index (its upvalue named _ENV, which every function of one loaded
+// chunk shares), or null for any other value or a function without one
+void const *environment_of(lua_State *L, int index)
 {
-	if (lua_type(L, index) != LUA_TFUNCTION)
+	if ((lua_type(L, index) != LUA_TFUNCTION) || lua_iscfunction(L, index))
 		return nullptr;
-	lua_Debug ar;
-	lua_pushvalue(L, index);
-	lua_getinfo(L, ">S", &ar);
-	return (ar.what && (std::strcmp(ar.what, "C") != 0)) ? ar.source : nullptr;
+	index = lua_absindex(L, index);
+	for (int n = 1; ; ++n)
+	{
+		char const *const name = lua_getupvalue(L, index, n);
+		if (!name)
+			return nullptr;
+		lua_pop(L, 1);
+		if (std::strcmp(name, "_ENV") == 0)
+			return lua_upvalueid(L, index, n);
+	}
 }
 
-// load, dofile and loadfile as the library's, and the library's searcher of
-// Lua modules for require, each telling the engine of the chunk it loaded:
-// a chunk that the autoboot script's run loads is that run's code
+// what the code of the Lua function at the index is: of a chunk loaded
+// outside the script's run (another's), of any other chunk (the run's: the
+// script's own and what its run loaded), or not known (a C function, any
+// other value, a Lua function that reaches no global)
+enum class code_kind { unknown, other, run };
+
+code_kind kind_of(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
+{
+	void const *const environment = environment_of(L, index);
+	if (!environment)
+		return code_kind::unknown;
+	return other_chunks.count(environment) ? code_kind::other : code_kind::run;
+}
+
+// the same for the code that calls now: the first function on the stack
+// that is not one of C
+code_kind kind_of_caller(lua_State *L, std::unordered_set<void const *> const &other_chunks)
+{
+	lua_Debug ar;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		lua_getinfo(L, "Sf", &ar);
+		if (std::strcmp(ar.what, "C") != 0)
+		{
+			code_kind const kind = kind_of(L, -1, other_chunks);
+			lua_pop(L, 1);
+			return kind;
+		}
+		lua_pop(L, 1);
+	}
+	return code_kind::unknown;
+}
+
+// pushes the arguments that the run's code gave the first function of other
+// code it called (the Lua frame just above the innermost frame of the run's
+// code on the stack), its parameters and extra arguments; their number
+int push_arguments_from_run(lua_State *L, std::unordered_set<void const *> const &other_chunks)
+{
+	lua_Debug ar, entry;
+	bool entered = false;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		lua_getinfo(L, "Suf", &ar);
+		bool const lua = std::strcmp(ar.what, "C") != 0;
+		code_kind const kind = lua ? kind_of(L, -1, other_chunks) : code_kind::unknown;
+		lua_pop(L, 1);
+		if (kind == code_kind::run)
+		{
+			if (!entered)
+				return 0;
+			int count = 0;
+			for (int n = 1; (n <= entry.nparams) && lua_checkstack(L, 2) && lua_getlocal(L, &entry, n); ++n)
+				++count;
+			for (int n = -1; entry.isvararg && lua_checkstack(L, 2) && lua_getlocal(L, &entry, n); --n)
+				++count;
+			return count;
+		}
+		if (lua)
+		{
+			entry = ar;
+			entered = true;
+		}
+	}
+	return 0;
+}
+
+// load, dofile and loadfile as the library's, and the library's searchers
+// for require, each telling the engine of the chunk or module it loaded
 int dofile_done(lua_State *L, int, lua_KContext)
 {
 	return lua_gettop(L) - 1;
@@ -166,7 +239,7 @@ int loaded_chunk(lua_State *L, int status, int environment)
 		lua_insert(L, -2);
 		return 2;
 	}
-	lua_engine::of(L)->note_autoboot_load(L, -1);
+	lua_engine::of(L)->note_load(L, -1);
 	if (environment)
 	{
 		lua_pushvalue(L, environment);
@@ -225,7 +298,7 @@ int script_dofile(lua_State *L)
 	lua_settop(L, 1);
 	if (luaL_loadfile(L, name) != LUA_OK)
 		return lua_error(L);
-	lua_engine::of(L)->note_autoboot_load(L, -1);
+	lua_engine::of(L)->note_load(L, -1);
 	lua_callk(L, 0, LUA_MULTRET, 0, &dofile_done);
 	return dofile_done(L, 0, 0);
 }
@@ -238,16 +311,22 @@ int script_loadfile(lua_State *L)
 	return loaded_chunk(L, luaL_loadfilex(L, name, mode), environment);
 }
 
-// the library's searcher is upvalue 1; it gives the module's loader, the
-// chunk of its file
+// a searcher of require over the library's own (upvalue 1): it gives the
+// module's loader, for a Lua module the chunk of its file, which require
+// then runs and whose result it keeps in package.loaded
 int script_searcher(lua_State *L)
 {
+	lua_settop(L, 1);
 	lua_pushvalue(L, lua_upvalueindex(1));
-	lua_insert(L, 1);
-	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-	if (lua_gettop(L) >= 1)
-		lua_engine::of(L)->note_autoboot_load(L, 1);
-	return lua_gettop(L);
+	lua_pushvalue(L, 1);
+	lua_call(L, 1, LUA_MULTRET);
+	if ((lua_gettop(L) >= 2) && (lua_type(L, 2) == LUA_TFUNCTION))
+	{
+		lua_engine &engine = *lua_engine::of(L);
+		engine.note_load(L, 2);
+		engine.note_module(L, lua_tostring(L, 1));
+	}
+	return lua_gettop(L) - 1;
 }
 
 } // anonymous namespace
@@ -261,17 +340,22 @@ void lua_api::register_event_api(lua_State *L, int emu)
 	lua_setglobal(L, "dofile");
 	lua_pushcfunction(L, &script_loadfile);
 	lua_setglobal(L, "loadfile");
-	// the second searcher is the one of Lua files along package.path
+	// every searcher of require: the preloaded modules, Lua files along
+	// package.path and C libraries
 	lua_getglobal(L, "package");
 	if (lua_getfield(L, -1, "searchers") == LUA_TTABLE)
 	{
-		if (lua_rawgeti(L, -1, 2) == LUA_TFUNCTION)
+		lua_Integer const count = lua_Integer(lua_rawlen(L, -1));
+		for (lua_Integer i = 1; i <= count; ++i)
 		{
-			lua_pushcclosure(L, &script_searcher, 1);
-			lua_rawseti(L, -2, 2);
+			if (lua_rawgeti(L, -1, i) == LUA_TFUNCTION)
+			{
+				lua_pushcclosure(L, &script_searcher, 1);
+				lua_rawseti(L, -2, i);
+			}
+			else
+				lua_pop(L, 1);
 		}
-		else
-			lua_pop(L, 1);
 	}
 	lua_pop(L, 2);
 
@@ -310,7 +394,7 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 		lua_Integer const position = lua_Integer(lua_rawlen(L, -1)) + 1;
 		lua_pushvalue(L, index);
 		lua_rawseti(L, -2, position);
-		if (autoboot_code_registering(L, index))
+		if (autoboot_registering(L, index))
 		{
 			// the position is marked in the set kept under the event's table
 			push_registry_table(L, AUTOBOOT_OWNED);
@@ -337,76 +421,89 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 //  THE AUTOBOOT SCRIPT'S REGISTRATIONS
 //**************************************************************************
 
-void lua_engine::set_autoboot_script(std::string const &filename)
+bool lua_engine::autoboot_registering(lua_State *L, int index) const
 {
-	// a new script's run has none of the earlier script's modules; the same
-	// script's run keeps the modules require holds loaded
-	std::string const chunk = filename.empty() ? std::string() : ("@" + filename);
-	if (chunk != m_autoboot_chunk)
+	switch (m_runner)
 	{
-		m_autoboot_sources.clear();
-		if (!chunk.empty())
-			m_autoboot_sources.insert(chunk);
+	case runner::other:
+		return false;
+	case runner::autoboot:
+		// a plugin's service that the run calls may register a function of
+		// its own: that stays the plugin's
+		if (!index || (kind_of_caller(L, m_other_chunks) != code_kind::other))
+			return true;
+		return from_run(L, index);
+	case runner::unknown:
+		break;
 	}
-	m_autoboot_chunk = chunk;
+	return (kind_of_caller(L, m_other_chunks) == code_kind::run) || (index && (kind_of(L, index, m_other_chunks) == code_kind::run));
 }
 
-bool lua_engine::autoboot_source(char const *source) const
+bool lua_engine::from_run(lua_State *L, int index) const
 {
-	return source && m_autoboot_sources.count(source);
-}
-
-bool lua_engine::autoboot_code_calling(lua_State *L) const
-{
-	if (m_autoboot_sources.empty())
-		return false;
-	// the first function on the stack that is not one of C
-	lua_Debug ar;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
-	{
-		lua_getinfo(L, "S", &ar);
-		if (std::strcmp(ar.what, "C") != 0)
-			return autoboot_source(ar.source);
-	}
-	return false;
-}
-
-bool lua_engine::autoboot_code_registering(lua_State *L, int index) const
-{
-	if (m_autoboot_sources.empty())
-		return false;
-	return autoboot_code_calling(L) || (index && autoboot_source(function_source(L, index)));
-}
-
-bool lua_engine::autoboot_thread(lua_State *L) const
-{
-	if (m_autoboot_sources.empty())
-		return false;
-	// the thread's body is the function at its deepest level
-	lua_Debug ar, body;
+	// the function is the run's code, the run's code handed it over as an
+	// argument, or it holds such a function among its upvalues (a plugin's
+	// closure around the run's function)
+	index = lua_absindex(L, index);
+	if (kind_of(L, index, m_other_chunks) == code_kind::run)
+		return true;
+	int const top = lua_gettop(L);
+	int const arguments = push_arguments_from_run(L, m_other_chunks);
 	bool found = false;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	for (int i = top + 1; !found && (i <= top + arguments); ++i)
+		found = lua_rawequal(L, i, index);
+	if (!found && (lua_type(L, index) == LUA_TFUNCTION) && !lua_iscfunction(L, index))
 	{
-		body = ar;
-		found = true;
+		for (int n = 1; !found && lua_getupvalue(L, index, n); ++n)
+		{
+			if (lua_type(L, -1) == LUA_TFUNCTION)
+			{
+				found = kind_of(L, -1, m_other_chunks) == code_kind::run;
+				for (int i = top + 1; !found && (i <= top + arguments); ++i)
+					found = lua_rawequal(L, i, -1);
+			}
+			lua_pop(L, 1);
+		}
 	}
-	if (!found)
-		return false;
-	lua_getinfo(L, "S", &body);
-	return autoboot_source(body.source);
+	lua_settop(L, top);
+	return found;
 }
 
-void lua_engine::note_autoboot_load(lua_State *L, int index)
+void lua_engine::note_load(lua_State *L, int index)
 {
-	char const *const source = function_source(L, index);
-	if (source && autoboot_code_calling(L))
-		m_autoboot_sources.insert(source);
+	void const *const environment = environment_of(L, index);
+	if (!environment)
+		return;
+	// a chunk the run loads is the run's, unless a plugin's code that the
+	// run called loads it; the code that no call of the engine started is
+	// told by itself
+	code_kind const loading = kind_of_caller(L, m_other_chunks);
+	bool const run = (m_runner == runner::autoboot) ? (loading != code_kind::other)
+			: (m_runner == runner::unknown) && (loading == code_kind::run);
+	// the cell may have been an earlier chunk's that has gone
+	if (run)
+		m_other_chunks.erase(environment);
+	else
+		m_other_chunks.insert(environment);
+}
+
+void lua_engine::note_module(lua_State *L, char const *name)
+{
+	if (!name || (m_runner == runner::other))
+		return;
+	code_kind const loading = kind_of_caller(L, m_other_chunks);
+	bool const run = (m_runner == runner::autoboot) ? (loading != code_kind::other) : (loading == code_kind::run);
+	if (run && (std::find(m_autoboot_modules.begin(), m_autoboot_modules.end(), name) == m_autoboot_modules.end()))
+	{
+		m_autoboot_modules.emplace_back(name);
+		m_autoboot_registered = true;
+	}
 }
 
 bool lua_engine::note_autoboot_registration(lua_State *L, int index, std::string key)
 {
 	index = lua_absindex(L, index);
-	bool const mine = !lua_isnoneornil(L, index) && autoboot_code_registering(L, index);
+	bool const mine = !lua_isnoneornil(L, index) && autoboot_registering(L, index);
 	if (!mine && (m_autoboot_keys.empty() || key.empty()))
 		return false;
 	// what another registers under the key replaces the run's own: the key
@@ -499,11 +596,24 @@ bool lua_engine::release_autoboot_registrations()
 		lua_rawseti(L, LUA_REGISTRYINDEX, reference);
 	}
 
+	// the next run's require loads them afresh
 	lua_settop(L, top);
+	if (!m_autoboot_modules.empty())
+	{
+		luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+		for (std::string const &name : m_autoboot_modules)
+		{
+			lua_pushnil(L);
+			lua_setfield(L, -2, name.c_str());
+		}
+		lua_settop(L, top);
+	}
+
 	lua_pushnil(L);
 	lua_setfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED);
 	m_autoboot_keys.clear();
 	m_autoboot_menus.clear();
+	m_autoboot_modules.clear();
 	m_autoboot_waits.clear();
 	m_autoboot_registered = false;
 	return true;
@@ -521,6 +631,7 @@ int lua_engine::execute_function(char const *key)
 		return 0;
 	}
 	int const table = lua_gettop(L);
+	int const positions = autoboot_positions(L, table);
 	// functions registered while the walk runs are called from the next one
 	lua_Integer const count = lua_Integer(lua_rawlen(L, table));
 	int called = 0;
@@ -534,6 +645,7 @@ int lua_engine::execute_function(char const *key)
 		}
 		++called;
 		// the function stays below its call, for a failure's count
+		runner_scope const scope(*this, runner_of_position(L, positions, i));
 		lua_pushvalue(L, -1);
 		if (lua_pcall(L, 0, 0, 0) != LUA_OK)
 		{
@@ -544,6 +656,49 @@ int lua_engine::execute_function(char const *key)
 	}
 	lua_settop(L, table - 1);
 	return called;
+}
+
+int lua_engine::autoboot_positions(lua_State *L, int table) const
+{
+	if (!m_autoboot_registered)
+		return 0;
+	if (lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED) == LUA_TTABLE)
+	{
+		lua_pushvalue(L, table);
+		if (lua_rawget(L, -2) == LUA_TTABLE)
+		{
+			lua_remove(L, -2);
+			return lua_gettop(L);
+		}
+		lua_pop(L, 1);
+	}
+	lua_pop(L, 1);
+	return 0;
+}
+
+lua_engine::runner lua_engine::runner_of_position(lua_State *L, int positions, lua_Integer position)
+{
+	if (!positions)
+		return runner::other;
+	bool const mine = lua_rawgeti(L, positions, position) != LUA_TNIL;
+	lua_pop(L, 1);
+	return mine ? runner::autoboot : runner::other;
+}
+
+lua_engine::runner lua_engine::runner_of_key(lua_State *L, char const *key, int function) const
+{
+	if (!m_autoboot_registered)
+		return runner::other;
+	function = lua_absindex(L, function);
+	bool mine = false;
+	if (lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED) == LUA_TTABLE)
+	{
+		lua_getfield(L, -1, key);
+		mine = lua_rawequal(L, -1, function);
+		lua_pop(L, 1);
+	}
+	lua_pop(L, 1);
+	return mine ? runner::autoboot : runner::other;
 }
 
 void lua_engine::event_function_failed(lua_State *L, char const *key, int function)
@@ -653,6 +808,9 @@ int lua_engine::execute_function_with_handler(char const *key, std::function<int
 		return 0;
 	}
 	int const table = lua_gettop(L);
+	int const positions = autoboot_positions(L, table);
+	// each call's results lie above this
+	int const base = lua_gettop(L);
 	lua_Integer const count = lua_Integer(lua_rawlen(L, table));
 	int called = 0;
 	for (lua_Integer i = 1; i <= count; ++i)
@@ -664,10 +822,14 @@ int lua_engine::execute_function_with_handler(char const *key, std::function<int
 			continue;
 		}
 		++called;
-		int const nargs = push_arguments(L);
-		int const status = lua_pcall(L, nargs, LUA_MULTRET, 0);
-		bool const go_on = handler(L, status, lua_gettop(L) - table);
-		lua_settop(L, table);
+		int status;
+		{
+			runner_scope const scope(*this, runner_of_position(L, positions, i));
+			int const nargs = push_arguments(L);
+			status = lua_pcall(L, nargs, LUA_MULTRET, 0);
+		}
+		bool const go_on = handler(L, status, lua_gettop(L) - base);
+		lua_settop(L, base);
 		if (!go_on)
 			break;
 	}
@@ -748,6 +910,7 @@ void lua_engine::call_plugin(std::string_view name)
 		lua_pushnil(L);
 		return;
 	}
+	runner_scope const scope(*this, runner_of_key(L, key.c_str(), -1));
 	lua_pushvalue(L, value);
 	if (lua_pcall(L, 1, 1, 0) != LUA_OK)
 	{
@@ -837,6 +1000,7 @@ void lua_engine::call_layout_plugin(char const *script, layout_file &file)
 		if (!m_machine_life)
 			m_machine_life = std::make_shared<lua_bind::owner_life>();
 		lua_bind::push_reference(L, &file, m_machine_life);
+		runner_scope const scope(*this, runner_of_key(L, "cb_layout", -3));
 		if (lua_pcall(L, 2, 0, 0) != LUA_OK)
 			osd_print_error("[LUA ERROR] in call_plugin: %s\n", text_of(L, -1));
 	}
@@ -853,13 +1017,19 @@ std::optional<std::int64_t> lua_engine::menu_populate(std::string const &menu, s
 	lua_State *const L = m_lua;
 	int const base = lua_gettop(L);
 	flags.clear();
-	lua_getfield(L, LUA_REGISTRYINDEX, ("menu_pop_" + menu).c_str());
+	std::string const key = "menu_pop_" + menu;
+	lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
 	if (!callable(L, -1))
 	{
 		lua_settop(L, base);
 		return std::nullopt;
 	}
-	if (lua_pcall(L, 0, 3, 0) != LUA_OK)
+	int status;
+	{
+		runner_scope const scope(*this, runner_of_key(L, key.c_str(), -1));
+		status = lua_pcall(L, 0, 3, 0);
+	}
+	if (status != LUA_OK)
 	{
 		osd_print_error("[LUA ERROR] in menu_populate: %s\n", text_of(L, -1));
 		lua_settop(L, base);
@@ -902,12 +1072,14 @@ lua_engine::menu_result lua_engine::menu_callback(std::string const &menu, int i
 	lua_State *const L = m_lua;
 	int const base = lua_gettop(L);
 	menu_result result;
-	lua_getfield(L, LUA_REGISTRYINDEX, ("menu_cb_" + menu).c_str());
+	std::string const key = "menu_cb_" + menu;
+	lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
 	if (!callable(L, -1))
 	{
 		lua_settop(L, base);
 		return result;
 	}
+	runner_scope const scope(*this, runner_of_key(L, key.c_str(), -1));
 	lua_pushinteger(L, index);
 	lua_pushlstring(L, event.data(), event.size());
 	if (lua_pcall(L, 2, 2, 0) != LUA_OK)

@@ -234,9 +234,22 @@ int lua_engine::wait(lua_State *L)
 	lua_engine &engine = *of(L);
 	running_machine &machine = engine.machine(L);
 
-	// (the autoboot script's own waits end with its run: those its code
-	// makes and those in its coroutines)
-	bool const autoboot = engine.autoboot_code_calling(L) || engine.autoboot_thread(L);
+	// (the autoboot script's own waits end with its run: told as a
+	// registration of the coroutine's body, the function at its deepest
+	// level)
+	lua_Debug ar, body;
+	bool found = false;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		body = ar;
+		found = true;
+	}
+	if (found)
+		lua_getinfo(L, "f", &body);
+	else
+		lua_pushnil(L);
+	bool const autoboot = engine.autoboot_registering(L, lua_gettop(L));
+	lua_pop(L, 1);
 	int const reference = luaL_ref(L, LUA_REGISTRYINDEX);
 	engine.m_waiting.push_back(reference);
 	if (autoboot)
@@ -262,8 +275,12 @@ void lua_engine::resume(s32 reference)
 		return;
 	m_waiting.erase(found);
 	// a reference freed here may name another wait later
+	runner who = runner::other;
 	if (auto const mine = std::find(m_autoboot_waits.begin(), m_autoboot_waits.end(), reference); mine != m_autoboot_waits.end())
+	{
 		m_autoboot_waits.erase(mine);
+		who = runner::autoboot;
+	}
 
 	lua_State *const L = m_lua;
 	lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
@@ -275,6 +292,7 @@ void lua_engine::resume(s32 reference)
 		int status;
 		{
 			thread_watch const watch(this, coroutine);
+			runner_scope const scope(*this, who);
 			status = lua_resume(coroutine, nullptr, 0);
 		}
 		if ((status != LUA_OK) && (status != LUA_YIELD))

@@ -191,29 +191,34 @@ TEST_F(events_fixture, FunctionsRegisteredDuringAWalkRunFromTheNextOne)
 
 TEST_F(events_fixture, TheAutobootScriptsRegistrationsGoAndTheOthersStayInOrder)
 {
-	// the script's chunk is named as load_script names its file; what its
-	// code registers, through other code too, is its own
-	engine().set_autoboot_script("auto.lua");
+	// what the script's run registers while it executes, through a plugin's
+	// function too, is its own; a plugin's service that the run calls keeps
+	// what it registers of its own
 	lua_State *const L = engine().lua();
 	eval("order = {} emu.register_frame(function() order[#order + 1] = 'plugin 1' end) "
-			"function register_for(f) emu.register_frame(f) end");
+			"function register_for(f) emu.register_frame(f) end "
+			"function service() emu.register_frame(function() order[#order + 1] = 'service' end) end");
 	std::string const script =
 			"emu.register_frame(function() order[#order + 1] = 'script' end)\n"
 			"register_for(function() order[#order + 1] = 'through' end)\n"
+			"service()\n"
 			"emu.register_stop(print)\n"
 			"emu.register_callback(function() return 'script' end, 'probe')\n"
 			"emu.register_menu(function() end, function() return {} end, 'script menu')\n";
-	ASSERT_EQ(LUA_OK, luaL_loadbuffer(L, script.data(), script.size(), "@auto.lua"));
-	ASSERT_EQ(LUA_OK, lua_pcall(L, 0, 0, 0));
+	{
+		lua_engine::runner_scope const run(engine(), lua_engine::runner::autoboot);
+		ASSERT_TRUE(engine().load_string(script).valid());
+		ASSERT_EQ(LUA_OK, lua_pcall(L, 0, 0, 0));
+	}
 	eval("emu.register_frame(function() order[#order + 1] = 'plugin 2' end) "
 			"emu.register_menu(function() end, function() return {} end, 'plugin menu')");
-	EXPECT_EQ(4, engine().execute_function("LUA_ON_FRAME"));
+	EXPECT_EQ(5, engine().execute_function("LUA_ON_FRAME"));
 	EXPECT_EQ("script", engine().call_plugin_text("probe", "x").value_or("none"));
 	EXPECT_EQ((std::vector<std::string>{ "script menu", "plugin menu" }), engine().menu_names());
 
 	EXPECT_TRUE(engine().release_autoboot_registrations());
-	EXPECT_EQ(2, engine().execute_function("LUA_ON_FRAME"));
-	EXPECT_EQ("plugin 1\tscript\tthrough\tplugin 2\tplugin 1\tplugin 2", eval("return table.unpack(order)"));
+	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
+	EXPECT_EQ("plugin 1\tscript\tthrough\tservice\tplugin 2\tplugin 1\tservice\tplugin 2", eval("return table.unpack(order)"));
 	EXPECT_EQ(0, engine().execute_function("LUA_ON_STOP"));
 	EXPECT_EQ(std::nullopt, engine().call_plugin_text("probe", "x"));
 	EXPECT_EQ((std::vector<std::string>{ "plugin menu" }), engine().menu_names());
@@ -221,7 +226,7 @@ TEST_F(events_fixture, TheAutobootScriptsRegistrationsGoAndTheOthersStayInOrder)
 	EXPECT_FALSE(engine().release_autoboot_registrations());
 	eval("register_for(function() end)");
 	EXPECT_FALSE(engine().release_autoboot_registrations());
-	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
+	EXPECT_EQ(4, engine().execute_function("LUA_ON_FRAME"));
 }
 
 TEST_F(events_fixture, EventTablesAreTablesOfTheRegistryOnly)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,240 @@ TEST(LuaResetProgram, AScriptsOwnFunctionGoesThoughAPluginRegisteredIt)
 	EXPECT_EQ("1\t10\tnil\n2\tnil\t10\n", result.out) << result.err;
 }
 
+namespace {
+
+// boot.lua as a plugin loader: each plugin folder whose plugin.json says
+// start is required by its name (its init.lua), and modules of the plugins
+// path are found by require from plugins and script alike
+char const PLUGIN_LOADER[] =
+		"for _, p in pairs(manager.plugins) do\n"
+		"  if p.start then\n"
+		"    package.path = p.directory .. '/../?/init.lua;' .. p.directory .. '/../?.lua;' .. package.path\n"
+		"    require(p.name)\n"
+		"  end\n"
+		"end\n";
+
+// a folder with boot.lua as the loader and the plugin "probe", started, whose
+// init.lua is the text
+void write_plugin(vorn_test::scratch_folder const &folder, std::string const &init)
+{
+	folder.write("boot.lua", PLUGIN_LOADER);
+	folder.write("probe/plugin.json", "{\"plugin\":{\"name\":\"probe\",\"description\":\"Probe\",\"type\":\"plugin\",\"start\":\"true\"}}");
+	folder.write("probe/init.lua", init);
+}
+
+// the script around a case's body: five runs (three soft resets, then a
+// hard reset), each counting its frames; the body sets mark, called at the
+// run's fifth frame, and report, whose text the run prints at its tenth
+std::string five_runs(std::string const &body)
+{
+	return "_G.runs = (_G.runs or 0) + 1\n"
+			"local run, frames = _G.runs, 0\n"
+			"local mark, report\n" + body +
+			"emu.register_frame(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 5 then mark() end\n"
+			"  if frames == 10 then\n"
+			"    print(run .. ': ' .. report())\n"
+			"    if run <= 3 then manager.machine:soft_reset()\n"
+			"    elseif run == 4 then manager.machine:hard_reset()\n"
+			"    else manager.machine:exit() end\n"
+			"  end\n"
+			"end)\n";
+}
+
+// a module of the plugins path that registers what it is given, as it is
+// and in a closure of its own
+char const FRAME_MODULE[] =
+		"local M = {}\n"
+		"function M.every_frame(f) emu.register_frame(f) end\n"
+		"function M.wrap(f) emu.register_frame(function() f() end) end\n"
+		"return M\n";
+
+// a module that registers a frame function as it loads, and the script's
+// part that requires it: whether this run's require loaded it, and the calls
+// of its function in the run's five frames
+char const REGISTERING_MODULE[] =
+		"emod_loads = (emod_loads or 0) + 1\n"
+		"emu.register_frame(function() emod_calls = (emod_calls or 0) + 1 end)\n"
+		"return {}\n";
+char const REQUIRE_REGISTERING_MODULE[] =
+		"local loads = emod_loads or 0\n"
+		"require('emod')\n"
+		"local loaded = (emod_loads > loads) and 'loaded ' or 'found '\n"
+		"local before\n"
+		"mark = function() before = emod_calls end\n"
+		"report = function() return loaded .. (emod_calls - before) end\n";
+
+} // anonymous namespace
+
+TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
+{
+	struct reset_case
+	{
+		char const *name;
+		char const *plugin;     // the plugin's init.lua
+		char const *module;     // emod.lua, a module that registers as it loads
+		char const *body;       // the script's part, run by five_runs
+		char const *report;     // what every run reports, after its number
+	};
+	reset_case const cases[] = {
+		// the plugin's own frame callback registers its own function through
+		// a module that the script loaded first
+		{ "a plugin's registration through the script's module",
+				"plugin_calls = 0\n"
+				"local armed = false\n"
+				"emu.register_frame(function()\n"
+				"  if not armed and package.loaded.mod then\n"
+				"    armed = true\n"
+				"    require('mod').every_frame(function() plugin_calls = plugin_calls + 1 end)\n"
+				"  end\n"
+				"end)\n",
+				"",
+				"require('mod')\n"
+				"local before\n"
+				"mark = function() before = plugin_calls end\n"
+				"report = function() return plugin_calls - before end\n",
+				"5" },
+		// both load a chunk from a reader function; the plugin's, built and
+		// registered once the script has loaded its own, stays
+		{ "a plugin's function loaded from a reader",
+				"reader_calls = 0\n"
+				"local built = false\n"
+				"emu.register_frame(function()\n"
+				"  if not built and script_loaded then\n"
+				"    built = true\n"
+				"    local parts = { 'reader_calls = reader_calls + 1' }\n"
+				"    emu.register_frame(load(function() return table.remove(parts, 1) end))\n"
+				"  end\n"
+				"end)\n",
+				"",
+				"local parts = { 'return 1' }\n"
+				"load(function() return table.remove(parts, 1) end)()\n"
+				"_G.script_loaded = true\n"
+				"local before\n"
+				"mark = function() before = reader_calls end\n"
+				"report = function() return reader_calls - before end\n",
+				"5" },
+		// the plugin requires the module first; the script registers through
+		// it, as they are and wrapped, functions that reach globals and
+		// functions that reach only their upvalues: each run's own alone
+		// are called in it
+		{ "the script's registrations through a plugin's module",
+				"require('mod')\n",
+				"",
+				"_G.calls = _G.calls or {}\n"
+				"local calls, mod = _G.calls, require('mod')\n"
+				"local function count(name) calls[name] = (calls[name] or 0) + 1 end\n"
+				"mod.every_frame(function() count('d' .. run) end)\n"
+				"mod.every_frame(function() _G.calls['D' .. run] = (_G.calls['D' .. run] or 0) + 1 end)\n"
+				"mod.wrap(function() count('w' .. run) end)\n"
+				"mod.wrap(function() _G.calls['W' .. run] = (_G.calls['W' .. run] or 0) + 1 end)\n"
+				"mod.every_frame(setmetatable({}, { __call = function() count('t' .. run) end }))\n"
+				"local before = {}\n"
+				"mark = function() for k, v in pairs(calls) do before[k] = v end end\n"
+				"report = function()\n"
+				"  local moved = {}\n"
+				"  for k, v in pairs(calls) do\n"
+				"    -- this run's functions by their letter, an earlier run's with its number\n"
+				"    if v ~= before[k] then moved[#moved + 1] = (k == k:sub(1, 1) .. run and k:sub(1, 1) or k) .. '=' .. (v - (before[k] or 0)) end\n"
+				"  end\n"
+				"  table.sort(moved)\n"
+				"  return table.concat(moved, ' ')\n"
+				"end\n",
+				"D=5 W=5 d=5 t=5 w=5" },
+		// a plugin's service that each run starts registers functions of its
+		// own once, one reaching a global, one only its upvalues: both stay
+		{ "a plugin's service that the run starts",
+				"local own = 0\n"
+				"service = {}\n"
+				"function service.start()\n"
+				"  if started then return end\n"
+				"  started = true\n"
+				"  emu.register_frame(function() own = own + 1 end)\n"
+				"  emu.register_frame(function() plugin_frames = (plugin_frames or 0) + 1 end)\n"
+				"end\n"
+				"function service.own() return own end\n",
+				"",
+				"service.start()\n"
+				"local own, global\n"
+				"mark = function() own, global = service.own(), plugin_frames end\n"
+				"report = function() return (service.own() - own) .. ' ' .. (plugin_frames - global) end\n",
+				"5 5" },
+		// a module that registers a frame function as it loads: loaded
+		// afresh by each run, its function called once a frame
+		{ "a module the script loads that registers as it loads", "", REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "loaded 5" },
+		// the same module loaded first by the plugin is the plugin's: its
+		// function stays, and the script's require finds it loaded
+		{ "the same module loaded first by the plugin", "require('emod')\n", REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "found 5" },
+	};
+	for (reset_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		write_plugin(folder, c.plugin);
+		folder.write("mod.lua", FRAME_MODULE);
+		folder.write("emod.lua", c.module);
+		folder.write("s.lua", five_runs(c.body));
+		lua_test::program_result const result = run_vorn(folder, "s.lua");
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
+		std::string expected;
+		for (int run = 1; run <= 5; ++run)
+			expected += std::to_string(run) + ": " + c.report + "\n";
+		EXPECT_EQ(expected, result.out) << c.name << ": " << result.err;
+		EXPECT_EQ("", lua_errors(result.err)) << c.name;
+	}
+}
+
+TEST(LuaResetProgram, LoadsOfDistinctTextsKeepNothingOfThem)
+{
+	// 200,000 chunks of distinct 1 KB texts, loaded and run 2,000 a frame:
+	// by the script's run, by a plugin's frame callback and by a plugin's
+	// service that the run calls.  After a full collection the resident
+	// size at 200,000 is that at 100,000: nothing of a gone chunk is kept
+	// (a name kept per chunk would be some 100 MB)
+	char const loads[] =
+			"local pad = string.rep('x', 1000)\n"
+			"local function resident()\n"
+			"  collectgarbage() collectgarbage()\n"
+			"  for line in io.lines('/proc/self/status') do\n"
+			"    local kb = line:match('^VmRSS:%s+(%d+)')\n"
+			"    if kb then return tonumber(kb) end\n"
+			"  end\n"
+			"end\n"
+			"local done, half = 0\n"
+			"function next_loads()\n"
+			"  for i = 1, 2000 do\n"
+			"    done = done + 1\n"
+			"    load('return ' .. done .. ' -- ' .. pad)()\n"
+			"  end\n"
+			"  if done == 100000 then half = resident() end\n"
+			"  if done == 200000 then print(half, resident()) manager.machine:exit() end\n"
+			"end\n";
+	struct loads_case
+	{
+		char const *name;
+		char const *plugin;
+		char const *script;
+	};
+	loads_case const cases[] = {
+		{ "the script's run", "", "dofile('loads.lua') emu.register_frame(next_loads)\n" },
+		{ "a plugin's frame callback", "dofile('loads.lua') emu.register_frame(function() if go then next_loads() end end)\n", "_G.go = true\n" },
+		{ "a plugin's service the run calls", "dofile('loads.lua')\n", "emu.register_frame(function() next_loads() end)\n" },
+	};
+	for (loads_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		write_plugin(folder, c.plugin);
+		folder.write("loads.lua", loads);
+		folder.write("s.lua", c.script);
+		lua_test::program_result const result = run_vorn(folder, "s.lua");
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
+		long half = 0, whole = 0;
+		ASSERT_EQ(2, std::sscanf(result.out.c_str(), "%ld %ld", &half, &whole)) << c.name << ": " << result.out << result.err;
+		EXPECT_LT(whole - half, 8 * 1024) << c.name << ": " << half << " KB, then " << whole << " KB";
+	}
+}
+
 TEST(LuaResetProgram, AFailingFunctionOfTheScriptIsCountedUntilItsRunEnds)
 {
 	// each run's frame function fails in its first five frames: its first
@@ -181,6 +416,52 @@ TEST(LuaResetProgram, AFailingFunctionOfTheScriptIsCountedUntilItsRunEnds)
 }
 
 #if defined(VORN_NABUPC_ROM_PATH)
+TEST(LuaResetProgram, WhatATapsFunctionRegistersIsItsCodes)
+{
+	// a tap's function runs for nobody in particular: the script's run's
+	// tap registers a frame function of the run, which goes at the reset;
+	// the plugin's tap, placed once, registers one of the plugin, which
+	// stays through the resets and the new machine
+	vorn_test::scratch_folder folder;
+	folder.write("stream.bin", "");
+	write_plugin(folder,
+			"plugin_tapped = 0\n"
+			"emu.register_frame(function()\n"
+			"  if tap then return end\n"
+			"  local registered = false\n"
+			"  tap = manager.machine.devices[':maincpu'].spaces['program']:install_read_tap(0, 0xffff, 'plugin', function(o, d)\n"
+			"    if not registered then\n"
+			"      registered = true\n"
+			"      emu.register_frame(function() plugin_tapped = plugin_tapped + 1 end)\n"
+			"    end\n"
+			"    return d\n"
+			"  end)\n"
+			"end)\n");
+	folder.write("s.lua", five_runs(
+			"_G.tapped = _G.tapped or {}\n"
+			"local registered = false\n"
+			"tap = manager.machine.devices[':maincpu'].spaces['program']:install_read_tap(0, 0xffff, 'script', function(o, d)\n"
+			"  if not registered then\n"
+			"    registered = true\n"
+			"    emu.register_frame(function() _G.tapped[run] = (_G.tapped[run] or 0) + 1 end)\n"
+			"  end\n"
+			"  return d\n"
+			"end)\n"
+			"local before, plugin = {}\n"
+			"mark = function() for k, v in pairs(_G.tapped) do before[k] = v end plugin = plugin_tapped end\n"
+			"report = function()\n"
+			"  local moved = {}\n"
+			"  for k, v in pairs(_G.tapped) do if v ~= before[k] then moved[#moved + 1] = (k == run and 'run' or k) .. '=' .. (v - (before[k] or 0)) end end\n"
+			"  table.sort(moved)\n"
+			"  return table.concat(moved, ' ') .. ' plugin=' .. (plugin_tapped - plugin)\n"
+			"end\n"));
+	lua_test::program_result const result = run_vorn(folder, "s.lua",
+			{ "nabupc", "-rompath", VORN_NABUPC_ROM_PATH, "-bitbanger", "stream.bin" });
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("1: run=5 plugin=5\n2: run=5 plugin=5\n3: run=5 plugin=5\n4: run=5 plugin=5\n5: run=5 plugin=5\n", result.out) << result.err;
+	EXPECT_EQ("", lua_errors(result.err));
+}
+
 TEST(LuaResetProgram, FailingNotifiersAndFrameFunctionsAreSaidOnceThenCounted)
 {
 	// three taps placed each call the change notifier, whose function fails.
