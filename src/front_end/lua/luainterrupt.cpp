@@ -6,7 +6,9 @@
 //   calls it from inside the hook, with hooks off, so a handler that loops
 //   is never stopped.  The interrupt is raised by `raise`, which first puts
 //   a handler that passes the message on in the place of the script's, in
-//   every call of the engine's xpcall on the thread's stack.  The script's
+//   every call of the engine's xpcall under way on the thread (each call
+//   lists itself as it begins, so that this costs the number of calls, not
+//   the depth of the stack).  The script's
 //   handler itself is the one the library calls, with no frame of the
 //   engine's around it: a traceback, debug.getinfo and the C-call depth
 //   inside it are those of the library's xpcall.
@@ -27,7 +29,9 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -42,18 +46,67 @@ int pass_message(lua_State *)
 	return 1;
 }
 
+// The calls of the engine's xpcall under way on one thread, innermost
+// last: each call's activation record, taken as it begins, through which
+// the interrupt reaches the call's handler slot without walking the stack
+// (lua_getstack walks from the top for each level, which under a deep
+// recursion would take longer than the exit may).  The record stays valid
+// while the call is under way, across the yields of a coroutine too; the
+// calls nest, so the last one begun ends first.
+struct xpcall_calls
+{
+	std::vector<lua_Debug> records;
+};
+
+// the registry key of the table of each thread's calls, weak in its keys,
+// so that a coroutine collected inside a call takes its list with it
+char const CALLS_KEY = 0;
+
+int calls_gc(lua_State *L)
+{
+	static_cast<xpcall_calls *>(lua_touserdata(L, 1))->~xpcall_calls();
+	return 0;
+}
+
+// the thread's list of calls, made on its first call when asked to; null
+// when there is none
+xpcall_calls *calls_of(lua_State *L, bool make)
+{
+	lua_rawgetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+	lua_pushthread(L);
+	lua_rawget(L, -2);
+	auto *calls = static_cast<xpcall_calls *>(lua_touserdata(L, -1));
+	lua_pop(L, 1);
+	if (!calls && make)
+	{
+		lua_pushthread(L);
+		calls = new (lua_newuserdata(L, sizeof(xpcall_calls))) xpcall_calls();
+		lua_createtable(L, 0, 1);
+		lua_pushcfunction(L, &calls_gc);
+		lua_setfield(L, -2, "__gc");
+		lua_setmetatable(L, -2);
+		lua_rawset(L, -3);
+	}
+	lua_pop(L, 1);
+	return calls;
+}
+
 // the results of a protected call: true and the function's results, or
 // false and the handler's message; also the continuation of a call that
-// yielded
-int finish_protected(lua_State *L, int status, lua_KContext below)
+// yielded.  Either way the call ends here, and leaves the thread's list
+// (the context; the list lives as long as its thread).  The stack may be
+// full with the function's results: nothing is pushed then
+int finish_protected(lua_State *L, int status, lua_KContext context)
 {
+	reinterpret_cast<xpcall_calls *>(context)->records.pop_back();
 	if ((status != LUA_OK) && (status != LUA_YIELD))
 	{
 		lua_pushboolean(L, 0);
 		lua_pushvalue(L, -2);
 		return 2;
 	}
-	return lua_gettop(L) - int(below);
+	// f and the handler stay below the results
+	return lua_gettop(L) - 2;
 }
 
 // xpcall(f, handler, ...): f called with the arguments in protected mode,
@@ -63,32 +116,36 @@ int guarded_xpcall(lua_State *L)
 {
 	int const count = lua_gettop(L);
 	luaL_checktype(L, 2, LUA_TFUNCTION);
+	// level 0 is this call's own record
+	lua_Debug record;
+	lua_getstack(L, 0, &record);
+	xpcall_calls *const calls = calls_of(L, true);
+	calls->records.push_back(record);
+	auto const context = reinterpret_cast<lua_KContext>(calls);
 	// f, handler, true, f, arguments...: true is the first result when f
 	// ends without an error
 	lua_pushboolean(L, 1);
 	lua_pushvalue(L, 1);
 	lua_rotate(L, 3, 2);
-	int const status = lua_pcallk(L, count - 2, LUA_MULTRET, 2, 2, &finish_protected);
-	return finish_protected(L, status, 2);
+	int const status = lua_pcallk(L, count - 2, LUA_MULTRET, 2, context, &finish_protected);
+	return finish_protected(L, status, context);
 }
 
-// every call of the engine's xpcall on the thread's stack gets the handler
-// that passes the message on, in its argument 2, where the library finds
-// the handler of the call's protected mode
+// every call of the engine's xpcall under way on the thread gets the
+// handler that passes the message on, in its argument 2, where the library
+// finds the handler of the call's protected mode
 void disarm_handlers(lua_State *L)
 {
-	lua_Debug ar;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	if (!lua_checkstack(L, 3))
+		return;
+	xpcall_calls *const calls = calls_of(L, false);
+	if (!calls)
+		return;
+	for (lua_Debug &record : calls->records)
 	{
-		lua_getinfo(L, "f", &ar);
-		bool const xpcall = lua_tocfunction(L, -1) == &guarded_xpcall;
-		lua_pop(L, 1);
-		if (xpcall)
-		{
-			lua_pushcfunction(L, &pass_message);
-			if (!lua_setlocal(L, &ar, 2))
-				lua_pop(L, 1);
-		}
+		lua_pushcfunction(L, &pass_message);
+		if (!lua_setlocal(L, &record, 2))
+			lua_pop(L, 1);
 	}
 }
 
@@ -765,6 +822,13 @@ void raise(lua_State *L)
 
 void install(lua_State *L)
 {
+	lua_newtable(L);
+	lua_createtable(L, 0, 1);
+	lua_pushliteral(L, "k");
+	lua_setfield(L, -2, "__mode");
+	lua_setmetatable(L, -2);
+	lua_rawsetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+
 	lua_pushcfunction(L, &guarded_xpcall);
 	lua_setglobal(L, "xpcall");
 
