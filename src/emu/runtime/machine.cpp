@@ -912,13 +912,15 @@ void running_machine::handle_pending_save_load()
 			if (m_saveload_request_time > time())
 				m_saveload_request_time = time();
 			attotime const given_up = m_saveload_request_time + attotime::from_seconds(1);
-			// the first refusal says at once that the request waits, and
-			// until when: a script's emu.wait, among others, is such a timer
-			if (!m_saveload_put_off_said)
+			// the first refusal that holds the request past this moment says
+			// at once that it waits, and until when: a script's emu.wait,
+			// among others, is such a timer (one a device asked for "now"
+			// fires at the next timeslice, and is not worth a word)
+			char const *name = nullptr;
+			attotime const end = m_scheduler.temporary_timers_end(&name);
+			if (!m_saveload_put_off_said && !end.is_never() && (end > time()))
 			{
 				m_saveload_put_off_said = true;
-				char const *name = nullptr;
-				attotime const end = m_scheduler.temporary_timers_end(&name);
 				if (end <= given_up)
 					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s; the %s is made once it has fired\n",
 							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb);

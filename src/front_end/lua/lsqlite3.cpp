@@ -193,7 +193,11 @@ sqlite3 *open_database(lua_State *L, int index = 1)
 
 statement_record &statement_at(lua_State *L, int index)
 {
-	return *static_cast<statement_box *>(luaL_checkudata(L, index, STATEMENT_META))->record;
+	statement_box &box = *static_cast<statement_box *>(luaL_checkudata(L, index, STATEMENT_META));
+	// (let go by the guard, which a script reached through the registry)
+	if (!box.record)
+		luaL_error(L, "attempt to use closed sqlite3 statement");
+	return *box.record;
 }
 
 sqlite3_stmt *open_statement(lua_State *L, int index = 1)
