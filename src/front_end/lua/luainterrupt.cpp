@@ -29,9 +29,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -47,58 +45,67 @@ int pass_message(lua_State *)
 }
 
 // The calls of the engine's xpcall under way on one thread, innermost
-// last: each call's activation record, taken as it begins, through which
+// first: each call's activation record, taken as it begins, through which
 // the interrupt reaches the call's handler slot without walking the stack
 // (lua_getstack walks from the top for each level, which under a deep
 // recursion would take longer than the exit may).  The record stays valid
-// while the call is under way, across the yields of a coroutine too; the
-// calls nest, so the last one begun ends first.
-struct xpcall_calls
+// while the call is under way, across the yields of a coroutine too.
+//
+// Each call is a userdata of its own, holding nothing to destroy, whose
+// user value is the call around it; a table in the registry, weak in its
+// keys, holds each thread's innermost call, so that a coroutine collected
+// inside a call takes its calls with it.  A call that ends is marked so at
+// once and leaves the list as soon as there is room on the stack (a call
+// may end with the stack full of its function's results).
+struct xpcall_call
 {
-	std::vector<lua_Debug> records;
+	lua_Debug record;
+	bool ended;
 };
 
-// the registry key of the table of each thread's calls, weak in its keys,
-// so that a coroutine collected inside a call takes its list with it
+// the registry key of the table of each thread's innermost call
 char const CALLS_KEY = 0;
 
-int calls_gc(lua_State *L)
-{
-	static_cast<xpcall_calls *>(lua_touserdata(L, 1))->~xpcall_calls();
-	return 0;
-}
-
-// the thread's list of calls, made on its first call when asked to; null
-// when there is none
-xpcall_calls *calls_of(lua_State *L, bool make)
+// pushes the table and the thread's innermost call (or nil)
+void push_innermost_call(lua_State *L)
 {
 	lua_rawgetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
 	lua_pushthread(L);
 	lua_rawget(L, -2);
-	auto *calls = static_cast<xpcall_calls *>(lua_touserdata(L, -1));
+}
+
+// the table and a call below it on the stack: the call becomes the
+// thread's innermost; both are popped
+void set_innermost_call(lua_State *L)
+{
+	lua_pushthread(L);
+	lua_insert(L, -2);
+	lua_rawset(L, -3);
 	lua_pop(L, 1);
-	if (!calls && make)
+}
+
+// the calls that ended leave the list
+void drop_ended_calls(lua_State *L)
+{
+	push_innermost_call(L);
+	while (lua_type(L, -1) == LUA_TUSERDATA)
 	{
-		lua_pushthread(L);
-		calls = new (lua_newuserdata(L, sizeof(xpcall_calls))) xpcall_calls();
-		lua_createtable(L, 0, 1);
-		lua_pushcfunction(L, &calls_gc);
-		lua_setfield(L, -2, "__gc");
-		lua_setmetatable(L, -2);
-		lua_rawset(L, -3);
+		if (!static_cast<xpcall_call *>(lua_touserdata(L, -1))->ended)
+			break;
+		lua_getuservalue(L, -1);
+		lua_remove(L, -2);
 	}
-	lua_pop(L, 1);
-	return calls;
+	set_innermost_call(L);
 }
 
 // the results of a protected call: true and the function's results, or
 // false and the handler's message; also the continuation of a call that
-// yielded.  Either way the call ends here, and leaves the thread's list
-// (the context; the list lives as long as its thread).  The stack may be
-// full with the function's results: nothing is pushed then
+// yielded.  Either way the call (the context) ends here
 int finish_protected(lua_State *L, int status, lua_KContext context)
 {
-	reinterpret_cast<xpcall_calls *>(context)->records.pop_back();
+	reinterpret_cast<xpcall_call *>(context)->ended = true;
+	if (lua_checkstack(L, 4))
+		drop_ended_calls(L);
 	if ((status != LUA_OK) && (status != LUA_YIELD))
 	{
 		lua_pushboolean(L, 0);
@@ -116,12 +123,16 @@ int guarded_xpcall(lua_State *L)
 {
 	int const count = lua_gettop(L);
 	luaL_checktype(L, 2, LUA_TFUNCTION);
-	// level 0 is this call's own record
-	lua_Debug record;
-	lua_getstack(L, 0, &record);
-	xpcall_calls *const calls = calls_of(L, true);
-	calls->records.push_back(record);
-	auto const context = reinterpret_cast<lua_KContext>(calls);
+	// the call joins its thread's list, its record that of level 0
+	auto *const call = static_cast<xpcall_call *>(lua_newuserdata(L, sizeof(xpcall_call)));
+	lua_getstack(L, 0, &call->record);
+	call->ended = false;
+	push_innermost_call(L);
+	lua_setuservalue(L, -3);
+	lua_pushvalue(L, -2);
+	set_innermost_call(L);
+	lua_pop(L, 1);
+	auto const context = reinterpret_cast<lua_KContext>(call);
 	// f, handler, true, f, arguments...: true is the first result when f
 	// ends without an error
 	lua_pushboolean(L, 1);
@@ -136,17 +147,22 @@ int guarded_xpcall(lua_State *L)
 // finds the handler of the call's protected mode
 void disarm_handlers(lua_State *L)
 {
-	if (!lua_checkstack(L, 3))
+	if (!lua_checkstack(L, 4))
 		return;
-	xpcall_calls *const calls = calls_of(L, false);
-	if (!calls)
-		return;
-	for (lua_Debug &record : calls->records)
+	push_innermost_call(L);
+	while (lua_type(L, -1) == LUA_TUSERDATA)
 	{
-		lua_pushcfunction(L, &pass_message);
-		if (!lua_setlocal(L, &record, 2))
-			lua_pop(L, 1);
+		auto *const call = static_cast<xpcall_call *>(lua_touserdata(L, -1));
+		if (!call->ended)
+		{
+			lua_pushcfunction(L, &pass_message);
+			if (!lua_setlocal(L, &call->record, 2))
+				lua_pop(L, 1);
+		}
+		lua_getuservalue(L, -1);
+		lua_remove(L, -2);
 	}
+	lua_pop(L, 2);
 }
 
 
