@@ -578,20 +578,9 @@ void device_debug::on_exception(int exception)
 // hot path: before every instruction while the hook flag is set
 inline bool device_debug::hook_has_work(offs_t pc) const
 {
-	u32 const flags = m_flags;
-	if (flags & (DEBUG_FLAG_STEPPING_ANY | DEBUG_FLAG_STOP_TIME))
-		return true;
-	// "go" without an address leaves a temporary breakpoint no PC reaches
-	if ((flags & DEBUG_FLAG_STOP_PC) && (m_stopaddr == pc))
-		return true;
-	if (flags & DEBUG_FLAG_LIVE_BP)
-	{
-		// the breakpoints' bit filter, as test_breakpoints reads it
-		offs_t const low = pc & 0xffff;
-		if (((m_bp_filter[low >> 6] >> (low & 63)) & 1) || !m_rplist.empty())
-			return true;
-	}
-	return m_track_pc || m_trace || m_step_starts_at_next_hook || cpu().is_stopped();
+	// ("go" without an address leaves a temporary breakpoint no PC reaches)
+	return steps() || stops_at_time() || stops_at_pc(pc) || tests_points_at(pc) || marks_pc() || traces()
+			|| m_step_starts_at_next_hook || cpu().is_stopped();
 }
 
 // hot path: while the hook flag is set, before every instruction
@@ -621,9 +610,9 @@ void device_debug::run_instruction_hook(offs_t pc)
 	// the debugger's own accesses fire no watchpoint
 	debugger_cpu::own_code_scope const hook(debugcpu, debugger_cpu::own_code::INSTRUCTION_HOOK);
 
-	if (m_track_pc)
+	if (marks_pc())
 		mark_pc_visited(pc);
-	if (m_trace && m_trace->begins_line(pc))
+	if (traces() && m_trace->begins_line(pc))
 	{
 		// the action may stop the trace, or start another, which then
 		// takes this instruction's line
@@ -648,7 +637,7 @@ void device_debug::run_instruction_hook(offs_t pc)
 		debugcpu.set_execution_running();
 	if (!debugcpu.is_stopped() && !step_starts_here && !leaving)
 	{
-		if (m_flags & DEBUG_FLAG_STEPPING_ANY)
+		if (steps())
 		{
 			bool proceed = true;
 			if (m_flags & DEBUG_FLAG_PENDING)
@@ -700,20 +689,20 @@ void device_debug::run_instruction_hook(offs_t pc)
 			}
 		}
 
-		if (!debugcpu.is_stopped() && (m_flags & (DEBUG_FLAG_STOP_PC | DEBUG_FLAG_STOP_TIME | DEBUG_FLAG_LIVE_BP)))
+		if (!debugcpu.is_stopped())
 		{
-			attotime const now = (m_flags & DEBUG_FLAG_STOP_TIME) ? machine.time() : attotime::zero;
-			if ((m_flags & DEBUG_FLAG_STOP_TIME) && (now >= m_stoptime))
+			attotime const now = stops_at_time() ? machine.time() : attotime::zero;
+			if (stops_at_time() && (now >= m_stoptime))
 			{
 				console.print_formatted("Stopped at time interval %.1g\n", double(now.seconds()) + double(now.attoseconds()) * 1e-18);
 				debugcpu.set_execution_stopped();
 			}
-			else if ((m_flags & DEBUG_FLAG_STOP_PC) && (m_stopaddr == pc))
+			else if (stops_at_pc(pc))
 			{
 				console.print_formatted("Stopped at temporary breakpoint %X on CPU '%s'\n", m_stopaddr, m_device.tag());
 				debugcpu.set_execution_stopped();
 			}
-			else if (m_flags & DEBUG_FLAG_LIVE_BP)
+			else if (tests_points_at(pc))
 			{
 				test_breakpoints(pc);
 			}
@@ -873,7 +862,7 @@ void device_debug::step_out()
 void device_debug::note_step_from_outside_hook()
 {
 	debugger_cpu const &debugcpu = cpu();
-	m_step_starts_at_next_hook = debugcpu.is_stopped() && !debugcpu.within_instruction_hook();
+	m_step_starts_at_next_hook = debugcpu.is_stopped() && !debugcpu.own_code_running();
 }
 
 void device_debug::go(offs_t targetpc)
@@ -1073,8 +1062,7 @@ std::multimap<offs_t, std::unique_ptr<debug_breakpoint>>::iterator device_debug:
 void device_debug::test_breakpoints(offs_t pc)
 {
 	// most instructions are at no breakpoint and there is no registerpoint
-	offs_t const low = pc & 0xffff;
-	bool const maybe_bp = (m_bp_filter[low >> 6] >> (low & 63)) & 1;
+	bool const maybe_bp = breakpoint_may_be_at(pc);
 	if (!maybe_bp && m_rplist.empty())
 		return;
 

@@ -240,8 +240,21 @@ private:
 	std::multimap<offs_t, std::unique_ptr<debug_breakpoint>>::iterator find_breakpoint_by_index(int index);
 	void test_breakpoints(offs_t pc);
 	void plan_step_over(offs_t pc);
+	// The kinds of work of the instruction hook beyond the history, each
+	// one test that both hook_has_work (whether the hook runs at all) and
+	// run_instruction_hook (whether it does that work) ask: a kind of work
+	// added to the hook is one more test here, seen by both
+	bool steps() const { return m_flags & DEBUG_FLAG_STEPPING_ANY; }
+	bool stops_at_time() const { return m_flags & DEBUG_FLAG_STOP_TIME; }
+	bool stops_at_pc(offs_t pc) const { return (m_flags & DEBUG_FLAG_STOP_PC) && (m_stopaddr == pc); }
+	// the breakpoints' bit filter: a breakpoint may be at pc
+	bool breakpoint_may_be_at(offs_t pc) const { offs_t const low = pc & 0xffff; return (m_bp_filter[low >> 6] >> (low & 63)) & 1; }
+	bool tests_points_at(offs_t pc) const { return (m_flags & DEBUG_FLAG_LIVE_BP) && (breakpoint_may_be_at(pc) || !m_rplist.empty()); }
+	bool marks_pc() const { return m_track_pc; }
+	bool traces() const { return bool(m_trace); }
 	// true when the instruction hook has more to do before the instruction
-	// at pc than keep the history
+	// at pc than keep the history: one of the kinds above, a step that
+	// starts at this hook, or a machine stopped here
 	bool hook_has_work(offs_t pc) const;
 	// what the instruction hook does beyond the history: marks, tracing,
 	// steps, stops, points and the wait loop
@@ -345,7 +358,7 @@ public:
 		debugger_cpu &m_cpu;
 		own_code const m_previous;
 	};
-	bool within_instruction_hook() const { return m_own_code != own_code::NONE; }
+	bool own_code_running() const { return m_own_code != own_code::NONE; }
 	bool between_instructions() const { return m_own_code == own_code::INSTRUCTION_HOOK; }
 	bool memory_modified() const { return m_memory_modified; }
 	void clear_memory_modified() { m_memory_modified = false; }

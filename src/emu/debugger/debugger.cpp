@@ -53,9 +53,9 @@ void debugger_manager::refresh_display()
 	m_machine.video().frame_update(true);
 }
 
-bool debugger_manager::within_instruction_hook() const
+bool debugger_manager::own_code_running() const
 {
-	return m_machine.debugger_enabled() && m_cpu->within_instruction_hook();
+	return m_machine.debugger_enabled() && m_cpu->own_code_running();
 }
 
 void debugger_manager::flush_traces_at_exit()

@@ -29,8 +29,9 @@ public:
 	// redraws the screens and the debugger while the machine is stopped
 	void refresh_display();
 
-	// true while the debugger holds the machine inside an instruction hook
-	bool within_instruction_hook() const;
+	// true while the debugger's own code runs: its hook before an
+	// instruction (a stop's wait loop among it) or a watchpoint's check
+	bool own_code_running() const;
 
 	// flushes every open trace of the most recent machine; run at process
 	// exit too

@@ -271,7 +271,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	// the debugger's own accesses, and those made with side effects
 	// suppressed, fire nothing; nor does a watchpoint disabled by another's
 	// action during this access
-	if (!m_enabled || cpu.within_instruction_hook() || machine.side_effects_disabled())
+	if (!m_enabled || cpu.own_code_running() || machine.side_effects_disabled())
 		return;
 
 	// which lanes of the bus word the access used

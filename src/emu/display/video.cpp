@@ -316,7 +316,7 @@ void video_manager::frame_update(bool from_debugger)
 		screen_device *const screen = device_type_enumerator<screen_device>::first(m_machine.root_device());
 		// a debugger holding the machine inside an instruction hook counts
 		// as a pause
-		bool const held = m_machine.debugger_enabled() && m_machine.debugger_ptr() && m_machine.debugger().within_instruction_hook();
+		bool const held = m_machine.debugger_enabled() && m_machine.debugger_ptr() && m_machine.debugger().own_code_running();
 		if (screen && ((m_machine.paused() && m_machine.options().update_in_pause()) || from_debugger || held))
 			screen->restart_partial_updates();
 	}

@@ -737,6 +737,7 @@ void running_machine::soft_reset(s32 param)
 
 void running_machine::set_saveload_request(std::string_view name, s32 request)
 {
+	m_saveload_put_off_said = false;
 	m_pending_state_file = state_file_path(name, m_pending_searchpath);
 	m_saveload_request = request;
 	m_saveload_request_time = m_scheduler.current_time();
@@ -913,6 +914,23 @@ void running_machine::handle_pending_save_load()
 		{
 			if (m_saveload_request_time > time())
 				m_saveload_request_time = time();
+			attotime const given_up = m_saveload_request_time + attotime::from_seconds(1);
+			// the first refusal that holds the request past this moment says
+			// at once that it waits, and until when: a script's emu.wait,
+			// among others, is such a timer (one a device asked for "now"
+			// fires at the next timeslice, and is not worth a word)
+			char const *name = nullptr;
+			attotime const end = m_scheduler.temporary_timers_end(&name);
+			if (!m_saveload_put_off_said && !end.is_never() && (end > time()))
+			{
+				m_saveload_put_off_said = true;
+				if (end <= given_up)
+					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s; the %s is made once it has fired\n",
+							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb);
+				else
+					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s, past the one second a %s waits (to %s s): it will not be %s\n",
+							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6), done);
+			}
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
 			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);

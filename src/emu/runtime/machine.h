@@ -365,6 +365,7 @@ private:
 	std::unique_ptr<emu_file> m_debuglogfile;
 	s32 m_saveload_request = SAVELOAD_NONE;
 	attotime m_saveload_request_time;
+	bool m_saveload_put_off_said = false;   // the request was said to wait for a temporary timer
 	std::string m_pending_state_file;
 	// the popups an immediate save or load shows, kept for its caller
 	bool m_keep_popups = false;

@@ -816,6 +816,21 @@ bool device_scheduler::state_saving_allowed() const
 	return true;
 }
 
+attotime device_scheduler::temporary_timers_end(char const **name) const
+{
+	attotime latest = attotime::never;
+	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
+	{
+		if (timer->m_temporary && !timer->m_expire.is_never() && (latest.is_never() || (timer->m_expire >= latest)))
+		{
+			latest = timer->m_expire;
+			if (name)
+				*name = timer->m_name;
+		}
+	}
+	return latest;
+}
+
 void device_scheduler::log_timer_list() const
 {
 	m_machine.logerror("=============================================\n");

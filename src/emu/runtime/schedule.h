@@ -168,6 +168,10 @@ public:
 	void flag_suspend_change() { m_suspend_changes_pending = true; }
 
 	bool state_saving_allowed() const;
+	// the latest expiry of the temporary timers in flight, which keep a
+	// state from being saved until they have fired, with that timer's name
+	// (null when it has none); never when there is none
+	attotime temporary_timers_end(char const **name = nullptr) const;
 	void log_timer_list() const;
 
 	// the quantum in force and the floor below which no quantum goes

@@ -11,6 +11,11 @@
 // goes.  Callbacks run from this module's own loops, never from inside
 // SQLite, so a Lua error in one cannot unwind through SQLite's frames.  A
 // statement still running once an exit's grace has passed is given up.
+//
+// Lua runs no finalizer of an object made while the state closes (by a
+// finalizer that runs then): the module lists every database and statement
+// object of its state, and a guard older than all of them, whose finalizer
+// runs after theirs, lets go of what is still listed then.
 
 #include "luainterrupt.h"
 #include "luamodules.h"
@@ -103,6 +108,74 @@ struct statement_box
 	std::unique_ptr<statement_record> record;
 };
 
+// the objects of one state whose finalizer has not run yet; the guard's
+// finalizer frees what is left and leaves the guard's pointer null, after
+// which the state makes no new object of the module
+struct live_objects
+{
+	std::unordered_set<database_box *> databases;
+	std::unordered_set<statement_box *> statements;
+};
+
+struct guard_box
+{
+	live_objects *live;
+};
+
+// the registry key of the guard
+char const GUARD_KEY = 0;
+
+live_objects *live_objects_of(lua_State *L)
+{
+	lua_rawgetp(L, LUA_REGISTRYINDEX, &GUARD_KEY);
+	auto *const guard = static_cast<guard_box *>(lua_touserdata(L, -1));
+	lua_pop(L, 1);
+	return guard ? guard->live : nullptr;
+}
+
+// the list a new object joins; an object asked for once the guard has let
+// go would outlive the state
+live_objects &live_objects_for_new(lua_State *L)
+{
+	live_objects *const live = live_objects_of(L);
+	if (!live)
+		luaL_error(L, "sqlite3 objects cannot be made while the Lua state closes");
+	return *live;
+}
+
+int guard_gc(lua_State *L)
+{
+	auto *const guard = static_cast<guard_box *>(lua_touserdata(L, 1));
+	if (live_objects *const live = guard->live)
+	{
+		guard->live = nullptr;
+		// statements first, while their connections are still held
+		for (statement_box *const box : live->statements)
+			box->record.reset();
+		for (database_box *const box : live->databases)
+			box->record.reset();
+		delete live;
+	}
+	return 0;
+}
+
+void make_guard(lua_State *L)
+{
+	lua_rawgetp(L, LUA_REGISTRYINDEX, &GUARD_KEY);
+	bool const made = !lua_isnil(L, -1);
+	lua_pop(L, 1);
+	if (made)
+		return;
+	auto *const guard = static_cast<guard_box *>(lua_newuserdata(L, sizeof(guard_box)));
+	guard->live = nullptr;
+	lua_createtable(L, 0, 1);
+	lua_pushcfunction(L, &guard_gc);
+	lua_setfield(L, -2, "__gc");
+	lua_setmetatable(L, -2);
+	guard->live = new live_objects;
+	lua_rawsetp(L, LUA_REGISTRYINDEX, &GUARD_KEY);
+}
+
 // ======================> access to the objects
 
 database_box &database_at(lua_State *L, int index)
@@ -120,7 +193,11 @@ sqlite3 *open_database(lua_State *L, int index = 1)
 
 statement_record &statement_at(lua_State *L, int index)
 {
-	return *static_cast<statement_box *>(luaL_checkudata(L, index, STATEMENT_META))->record;
+	statement_box &box = *static_cast<statement_box *>(luaL_checkudata(L, index, STATEMENT_META));
+	// (let go by the guard, which a script reached through the registry)
+	if (!box.record)
+		luaL_error(L, "attempt to use closed sqlite3 statement");
+	return *box.record;
 }
 
 sqlite3_stmt *open_statement(lua_State *L, int index = 1)
@@ -213,9 +290,11 @@ int column_argument(lua_State *L, sqlite3_stmt *vm, int index)
 // Lua runs out of memory
 statement_record &new_statement(lua_State *L, std::shared_ptr<connection> const &owner)
 {
+	live_objects &live = live_objects_for_new(L);
 	void *const memory = lua_newuserdata(L, sizeof(statement_box));
 	statement_box *const box = new (memory) statement_box();
 	luaL_setmetatable(L, STATEMENT_META);
+	live.statements.insert(box);
 	box->record = std::make_unique<statement_record>();
 	box->record->owner = owner;
 	owner->statements.insert(box->record.get());
@@ -225,6 +304,8 @@ statement_record &new_statement(lua_State *L, std::shared_ptr<connection> const 
 int statement_gc(lua_State *L)
 {
 	statement_box *const box = static_cast<statement_box *>(luaL_checkudata(L, 1, STATEMENT_META));
+	if (live_objects *const live = live_objects_of(L))
+		live->statements.erase(box);
 	if (box->record)
 		box->record->finalize();
 	box->~statement_box();
@@ -540,7 +621,7 @@ int interrupt_for_exit(void *)
 	return 1;
 }
 
-int push_database(lua_State *L, sqlite3 *db)
+int push_database(lua_State *L, sqlite3 *db, live_objects &live)
 {
 	sqlite3_progress_handler(db, INTERRUPT_CHECK_STEPS, &interrupt_for_exit, nullptr);
 	void *const memory = lua_newuserdata(L, sizeof(database_box));
@@ -548,11 +629,13 @@ int push_database(lua_State *L, sqlite3 *db)
 	luaL_setmetatable(L, DATABASE_META);
 	box->record = std::make_shared<connection>();
 	box->record->db = db;
+	live.databases.insert(box);
 	return 1;
 }
 
 int open_with(lua_State *L, char const *path, int flags)
 {
+	live_objects &live = live_objects_for_new(L);
 	sqlite3 *db = nullptr;
 	int const code = sqlite3_open_v2(path, &db, flags, nullptr);
 	if (code != SQLITE_OK)
@@ -561,7 +644,7 @@ int open_with(lua_State *L, char const *path, int flags)
 		sqlite3_close(db);
 		return push_failure(L, code, message.c_str());
 	}
-	return push_database(L, db);
+	return push_database(L, db, live);
 }
 
 int module_open(lua_State *L)
@@ -591,6 +674,8 @@ int module_version(lua_State *L)
 int database_gc(lua_State *L)
 {
 	database_box *const box = static_cast<database_box *>(luaL_checkudata(L, 1, DATABASE_META));
+	if (live_objects *const live = live_objects_of(L))
+		live->databases.erase(box);
 	// statements still held keep the connection; the record closes it when
 	// the last share goes
 	box->~database_box();
@@ -833,6 +918,7 @@ void make_metatable(lua_State *L, char const *name, luaL_Reg const *methods)
 
 extern "C" int luaopen_lsqlite3(lua_State *L)
 {
+	make_guard(L);
 	make_metatable(L, DATABASE_META, DATABASE_METHODS);
 	make_metatable(L, STATEMENT_META, STATEMENT_METHODS);
 	luaL_newlib(L, MODULE_FUNCTIONS);

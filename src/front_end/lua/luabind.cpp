@@ -3,6 +3,7 @@
 #include "luabind.h"
 
 #include <cstring>
+#include <string>
 #include <new>
 
 namespace lua_bind {
@@ -70,6 +71,21 @@ std::string error_text(lua_State *L, int index)
 	char const *const text = lua_tolstring(L, -1, &length);
 	std::string result(text, length);
 	lua_pop(L, 1);
+	return result;
+}
+
+std::string more_errors_text(lua_State *L, int index, std::uint64_t more)
+{
+	std::string result;
+	if (lua_type(L, index) == LUA_TFUNCTION)
+	{
+		lua_Debug ar;
+		lua_pushvalue(L, index);
+		lua_getinfo(L, ">S", &ar);
+		if (std::strcmp(ar.what, "C") != 0)
+			result = std::string("function <") + ar.short_src + ":" + std::to_string(ar.linedefined) + ">: ";
+	}
+	result += std::to_string(more) + ((more == 1) ? " more error after the first" : " more errors after the first");
 	return result;
 }
 

@@ -44,6 +44,12 @@ std::int64_t next_position(lua_State *L, int index);
 // Lua converts them, anything else empty
 std::string error_text(lua_State *L, int index);
 
+// the count line of a function's errors after its first one, named by where
+// the function at the index was defined ("function <file:line>: ", nothing
+// for a function of C or another value), its noun following the number:
+// "function <s.lua:3>: 1 more error after the first"
+std::string more_errors_text(lua_State *L, int index, std::uint64_t more);
+
 // runs the function below its arguments as a protected call with no message
 // handler; the status, with the error value on the stack on failure
 int protected_call(lua_State *L, int nargs, int nresults);

@@ -113,6 +113,31 @@ void watch_coroutines(lua_State *L)
 	lua_pop(L, 1);
 }
 
+// The debug library's sethook over the library's own (the upvalue): a hook
+// the script sets on a thread, whatever its kind, takes the place of the
+// interrupt's hook there, so once the exit's grace has passed the
+// interrupt's hook comes back as the call returns; a script that sets its
+// hook over and over is stopped all the same
+int interrupt_keeping_sethook(lua_State *L)
+{
+	lua_State *const thread = lua_isthread(L, 1) ? lua_tothread(L, 1) : L;
+	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_insert(L, 1);
+	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+	if (lua_engine *const engine = lua_engine::of(L))
+		engine->keep_interrupt(thread);
+	return lua_gettop(L);
+}
+
+void keep_interrupt_over_hooks(lua_State *L)
+{
+	lua_getglobal(L, "debug");
+	lua_getfield(L, -1, "sethook");
+	lua_pushcclosure(L, &interrupt_keeping_sethook, 1);
+	lua_setfield(L, -2, "sethook");
+	lua_pop(L, 1);
+}
+
 // A script is read through a command stream (osdcmdstream.h), as the
 // debugger's command files are: a FIFO nobody writes to is waited for in
 // pieces that give way to an exit request, and the stream then ends.  As the
@@ -180,6 +205,7 @@ int prepare_state(lua_State *L)
 	lua_gc(L, LUA_GCSTOP, 0);
 	luaL_openlibs(L);
 	watch_coroutines(L);
+	keep_interrupt_over_hooks(L);
 	lua_interrupt::install(L);
 
 	// the modules are offered to require, none is loaded yet
@@ -335,6 +361,13 @@ void lua_engine::watch_thread(lua_State *thread)
 {
 	std::lock_guard const guard(m_interrupt_lock);
 	m_watched.push_back(thread);
+	if (osd_exit_interrupting())
+		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
+}
+
+void lua_engine::keep_interrupt(lua_State *thread)
+{
+	std::lock_guard const guard(m_interrupt_lock);
 	if (osd_exit_interrupting())
 		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
 }

@@ -111,6 +111,10 @@ public:
 	// is interrupted at once.
 	void watch_thread(lua_State *thread);
 	void unwatch_thread(lua_State *thread);
+	// after a script set a hook of its own on the thread (debug.sethook):
+	// once the exit's grace has passed, the interrupt's hook is set there
+	// again
+	void keep_interrupt(lua_State *thread);
 
 	// a watch for as long as the object lives; nothing for a null engine
 	// or thread

@@ -743,16 +743,7 @@ void lua_engine::report_event_function_errors(lua_State *L, char const *key, int
 		if (errors > 1)
 		{
 			// named by where it was defined when it is a Lua function
-			lua_Debug ar;
-			std::string where;
-			if (lua_type(L, function) == LUA_TFUNCTION)
-			{
-				lua_pushvalue(L, function);
-				lua_getinfo(L, ">S", &ar);
-				if (std::strcmp(ar.what, "C") != 0)
-					where = std::string("function <") + ar.short_src + ":" + std::to_string(ar.linedefined) + ">: ";
-			}
-			osd_print_error("[LUA ERROR] in execute_function: %s%u more errors after the first\n", where, errors - 1);
+			osd_print_error("[LUA ERROR] in execute_function: %s\n", lua_bind::more_errors_text(L, function, std::uint64_t(errors - 1)));
 		}
 		lua_pushvalue(L, function);
 		lua_pushnil(L);

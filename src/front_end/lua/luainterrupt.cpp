@@ -6,7 +6,9 @@
 //   calls it from inside the hook, with hooks off, so a handler that loops
 //   is never stopped.  The interrupt is raised by `raise`, which first puts
 //   a handler that passes the message on in the place of the script's, in
-//   every call of the engine's xpcall on the thread's stack.  The script's
+//   every call of the engine's xpcall under way on the thread (each call
+//   lists itself as it begins, so that this costs the number of calls, not
+//   the depth of the stack).  The script's
 //   handler itself is the one the library calls, with no frame of the
 //   engine's around it: a traceback, debug.getinfo and the C-call depth
 //   inside it are those of the library's xpcall.
@@ -42,18 +44,76 @@ int pass_message(lua_State *)
 	return 1;
 }
 
+// The calls of the engine's xpcall under way on one thread, innermost
+// first: each call's activation record, taken as it begins, through which
+// the interrupt reaches the call's handler slot without walking the stack
+// (lua_getstack walks from the top for each level, which under a deep
+// recursion would take longer than the exit may).  The record stays valid
+// while the call is under way, across the yields of a coroutine too.
+//
+// Each call is a userdata of its own, holding nothing to destroy, whose
+// user value is the call around it; a table in the registry, weak in its
+// keys, holds each thread's innermost call, so that a coroutine collected
+// inside a call takes its calls with it.  A call that ends is marked so at
+// once and leaves the list as soon as there is room on the stack (a call
+// may end with the stack full of its function's results).
+struct xpcall_call
+{
+	lua_Debug record;
+	bool ended;
+};
+
+// the registry key of the table of each thread's innermost call
+char const CALLS_KEY = 0;
+
+// pushes the table and the thread's innermost call (or nil)
+void push_innermost_call(lua_State *L)
+{
+	lua_rawgetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+	lua_pushthread(L);
+	lua_rawget(L, -2);
+}
+
+// the table and a call below it on the stack: the call becomes the
+// thread's innermost; both are popped
+void set_innermost_call(lua_State *L)
+{
+	lua_pushthread(L);
+	lua_insert(L, -2);
+	lua_rawset(L, -3);
+	lua_pop(L, 1);
+}
+
+// the calls that ended leave the list
+void drop_ended_calls(lua_State *L)
+{
+	push_innermost_call(L);
+	while (lua_type(L, -1) == LUA_TUSERDATA)
+	{
+		if (!static_cast<xpcall_call *>(lua_touserdata(L, -1))->ended)
+			break;
+		lua_getuservalue(L, -1);
+		lua_remove(L, -2);
+	}
+	set_innermost_call(L);
+}
+
 // the results of a protected call: true and the function's results, or
 // false and the handler's message; also the continuation of a call that
-// yielded
-int finish_protected(lua_State *L, int status, lua_KContext below)
+// yielded.  Either way the call (the context) ends here
+int finish_protected(lua_State *L, int status, lua_KContext context)
 {
+	reinterpret_cast<xpcall_call *>(context)->ended = true;
+	if (lua_checkstack(L, 4))
+		drop_ended_calls(L);
 	if ((status != LUA_OK) && (status != LUA_YIELD))
 	{
 		lua_pushboolean(L, 0);
 		lua_pushvalue(L, -2);
 		return 2;
 	}
-	return lua_gettop(L) - int(below);
+	// f and the handler stay below the results
+	return lua_gettop(L) - 2;
 }
 
 // xpcall(f, handler, ...): f called with the arguments in protected mode,
@@ -63,33 +123,46 @@ int guarded_xpcall(lua_State *L)
 {
 	int const count = lua_gettop(L);
 	luaL_checktype(L, 2, LUA_TFUNCTION);
+	// the call joins its thread's list, its record that of level 0
+	auto *const call = static_cast<xpcall_call *>(lua_newuserdata(L, sizeof(xpcall_call)));
+	lua_getstack(L, 0, &call->record);
+	call->ended = false;
+	push_innermost_call(L);
+	lua_setuservalue(L, -3);
+	lua_pushvalue(L, -2);
+	set_innermost_call(L);
+	lua_pop(L, 1);
+	auto const context = reinterpret_cast<lua_KContext>(call);
 	// f, handler, true, f, arguments...: true is the first result when f
 	// ends without an error
 	lua_pushboolean(L, 1);
 	lua_pushvalue(L, 1);
 	lua_rotate(L, 3, 2);
-	int const status = lua_pcallk(L, count - 2, LUA_MULTRET, 2, 2, &finish_protected);
-	return finish_protected(L, status, 2);
+	int const status = lua_pcallk(L, count - 2, LUA_MULTRET, 2, context, &finish_protected);
+	return finish_protected(L, status, context);
 }
 
-// every call of the engine's xpcall on the thread's stack gets the handler
-// that passes the message on, in its argument 2, where the library finds
-// the handler of the call's protected mode
+// every call of the engine's xpcall under way on the thread gets the
+// handler that passes the message on, in its argument 2, where the library
+// finds the handler of the call's protected mode
 void disarm_handlers(lua_State *L)
 {
-	lua_Debug ar;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	if (!lua_checkstack(L, 4))
+		return;
+	push_innermost_call(L);
+	while (lua_type(L, -1) == LUA_TUSERDATA)
 	{
-		lua_getinfo(L, "f", &ar);
-		bool const xpcall = lua_tocfunction(L, -1) == &guarded_xpcall;
-		lua_pop(L, 1);
-		if (xpcall)
+		auto *const call = static_cast<xpcall_call *>(lua_touserdata(L, -1));
+		if (!call->ended)
 		{
 			lua_pushcfunction(L, &pass_message);
-			if (!lua_setlocal(L, &ar, 2))
+			if (!lua_setlocal(L, &call->record, 2))
 				lua_pop(L, 1);
 		}
+		lua_getuservalue(L, -1);
+		lua_remove(L, -2);
 	}
+	lua_pop(L, 2);
 }
 
 
@@ -765,6 +838,13 @@ void raise(lua_State *L)
 
 void install(lua_State *L)
 {
+	lua_newtable(L);
+	lua_createtable(L, 0, 1);
+	lua_pushliteral(L, "k");
+	lua_setfield(L, -2, "__mode");
+	lua_setmetatable(L, -2);
+	lua_rawsetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+
 	lua_pushcfunction(L, &guarded_xpcall);
 	lua_setglobal(L, "xpcall");
 

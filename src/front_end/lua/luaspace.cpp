@@ -299,6 +299,17 @@ struct function_reference
 	}
 };
 
+// the count line of a kept function's errors after the first, named by
+// where the function was defined
+std::string count_text(function_reference const &function, std::uint64_t more)
+{
+	if (!function.push())
+		return lua_bind::more_errors_text(function.L, lua_gettop(function.L) + 1, more);
+	std::string text = lua_bind::more_errors_text(function.L, -1, more);
+	lua_pop(function.L, 1);
+	return text;
+}
+
 void check_callable(lua_State *L, int index)
 {
 	int const type = lua_type(L, index);
@@ -378,7 +389,7 @@ struct tap_helper
 		if (errors == 0)
 			return;
 		if (errors > 1)
-			osd_print_error("[LUA ERROR] in %s \"%s\": %u more errors after the first\n", kind(), name, errors - 1);
+			osd_print_error("[LUA ERROR] in %s \"%s\": %s\n", kind(), name, count_text(*function, errors - 1));
 		errors = 0;
 		s_failing_taps.erase(std::find(s_failing_taps.begin(), s_failing_taps.end(), this));
 	}
@@ -547,7 +558,7 @@ struct change_function
 	~change_function()
 	{
 		if (errors > 1)
-			osd_print_error("[LUA ERROR] in change notifier: %u more errors after the first\n", errors - 1);
+			osd_print_error("[LUA ERROR] in change notifier: %s\n", count_text(function, errors - 1));
 	}
 
 	void failed(lua_State *L)

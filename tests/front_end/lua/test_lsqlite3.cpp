@@ -2,15 +2,22 @@
 // and out (integers, floats, texts and blobs with zero bytes, NULL), binding
 // by position and by name, row loops, exec with its callback and ABORT, the
 // codes and messages of failures, and closed databases, finalized
-// statements and a database collected before its statements.
+// statements and a database collected before its statements; what the
+// finalizers that run as the state closes open is closed with it.
 
 #include "luamodules.h"
 
 #include "front_end/lua/lua_results.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,4 +136,55 @@ TEST_F(sqlite_module, FailuresAndClosedObjects)
 		{ "return err(db.exec, db, 5, {}):match('%(.*%)'), err(db.prepare, db):match('%(.*%)'), err(sqlite3.open):match('%(.*%)'), err(db.close, 'x'):match('%(.*%)')",
 				"(function expected, got table)\t(string expected, got no value)\t(string expected, got no value)\t(sqlite3 database expected, got string)" },
 	});
+}
+
+// Lua runs no finalizer of what a finalizer makes while the state closes:
+// the statements such SQL makes, and their connection, are closed with the
+// state all the same, and what it wrote is in the file.  SQLite's own
+// count of the memory it holds comes back to what it was.
+TEST(sqlite_module_close, WorkOfFinalizersAsTheStateClosesIsClosedWithIt)
+{
+	std::filesystem::path const path = std::filesystem::temp_directory_path()
+			/ ("vorn_sqlite_close_" + std::to_string(::getpid()) + ".db");
+	std::filesystem::remove(path);
+	{
+		// SQLite's first connection allocates what it keeps for the process
+		sqlite3 *warm = nullptr;
+		ASSERT_EQ(SQLITE_OK, sqlite3_open(":memory:", &warm));
+		sqlite3_close(warm);
+	}
+	sqlite3_int64 const before = sqlite3_memory_used();
+
+	lua_State *const L = luaL_newstate();
+	luaL_openlibs(L);
+	luaL_requiref(L, "sqlite3", &luaopen_lsqlite3, 1);
+	lua_pop(L, 1);
+	lua_pushstring(L, path.string().c_str());
+	lua_setglobal(L, "path");
+	std::string const code =
+			"db = sqlite3.open(path)\n"
+			"db:exec('create table t(x)')\n"
+			"kept = db:prepare('select count(*) from t')\n"
+			"setmetatable({}, { __gc = function()\n"
+			"  db:exec('INSERT INTO t VALUES(1)')\n"
+			"  held = db:prepare('select x from t')\n"
+			"  held:step()\n"
+			"  for row in db:rows('select x from t') do end\n"
+			"  local other = sqlite3.open(path)\n"
+			"  other:prepare('select 1'):step()\n"
+			"end })\n";
+	ASSERT_EQ(LUA_OK, luaL_loadbuffer(L, code.data(), code.size(), "close"));
+	ASSERT_EQ(LUA_OK, lua_pcall(L, 0, 0, 0)) << lua_tostring(L, -1);
+	lua_close(L);
+
+	EXPECT_EQ(before, sqlite3_memory_used());
+	sqlite3 *db = nullptr;
+	ASSERT_EQ(SQLITE_OK, sqlite3_open(path.string().c_str(), &db));
+	sqlite3_stmt *count = nullptr;
+	ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "select count(*) from t", -1, &count, nullptr));
+	ASSERT_EQ(SQLITE_ROW, sqlite3_step(count));
+	EXPECT_EQ(1, sqlite3_column_int(count, 0));
+	sqlite3_finalize(count);
+	sqlite3_close(db);
+	std::filesystem::remove(path);
 }

@@ -102,11 +102,12 @@ TEST_F(events_fixture, EventFunctionsRunInOrderAndAFailureDoesNotStopTheWalk)
 
 	// the count is said when the machine ends, for each function that failed
 	// more than once, named by where it was defined (a chunk of text by its
-	// first 45 characters), and counting starts anew
+	// first 45 characters), the noun following the number, and counting
+	// starts anew
 	std::string expected = output.error();
 	engine().report_event_errors();
 	expected += "[LUA ERROR] in execute_function: function <[string \"" + std::string("log = {} emu.register_frame(function() log[#l") +
-			"...\"]:1>: 1 more errors after the first\n";
+			"...\"]:1>: 1 more error after the first\n";
 	EXPECT_EQ(expected, output.error());
 	// the same function in two events is counted in each
 	eval("load('counted = function() error(\"again\", 0) end', '=counted')() emu.register_pause(counted) emu.register_resume(counted)");

@@ -490,7 +490,7 @@ TEST(LuaResetProgram, FailingNotifiersAndFrameFunctionsAreSaidOnceThenCounted)
 	EXPECT_EQ("[LUA ERROR] in change notifier: boom r\n"
 			"[LUA ERROR] in execute_function: always\n"
 			"[LUA ERROR] in execute_function: function <s.lua:10>: 9 more errors after the first\n"
-			"[LUA ERROR] in change notifier: 2 more errors after the first\n",
+			"[LUA ERROR] in change notifier: function <s.lua:2>: 2 more errors after the first\n",
 			lua_errors(result.err));
 }
 #endif

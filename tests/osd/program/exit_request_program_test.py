@@ -8,8 +8,10 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
   resumes itself (plain and wrapped), in a read tap's function, in a stop
   callback, in a finalizer run as the script state closes, in a message
   handler of xpcall, and in string.find, gmatch and gsub on a pattern that
-  backtracks, and in a SQLite statement without end; and a stop callback
-  that ends, which still runs.
+  backtracks, and in a SQLite statement without end; a loop, a pattern
+  and a message handler under a recursion 150,000 levels deep; a script
+  that sets hooks of its own over and over (of each kind, in a coroutine,
+  on another coroutine); and a stop callback that ends, which still runs.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
@@ -195,9 +197,67 @@ def endless_scripts(program, rompath):
          'end)\n', "looping", "[LUA ERROR] in execute_function: loop.lua:3: " + interrupted),
     ]
 
+    # under a recursion 150,000 levels deep: a loop, a pattern that
+    # backtracks, a looping message handler of xpcall.  What the interrupt
+    # does costs the stack's depth at most once, not once for each level
+    deep = ('emu.register_frame_done(function()\n'
+            '  if manager.machine.time:as_double() > 0.2 then\n'
+            '    local function r(n) if n == 0 then return bottom() end return 1 + r(n - 1) end\n'
+            '    r(150000)\n'
+            '  end\n'
+            'end)\n')
+    cases += [
+        # (the error names where bottom was called from, r on line 4)
+        ("loop under a deep recursion", 'function bottom() print("looping") while true do end end\n' + deep,
+         "looping", "[LUA ERROR] in execute_function: loop.lua:4: " + interrupted),
+        ("pattern under a deep recursion",
+         'function bottom() print("looping") string.find(string.rep("a", 100000), ".-.-.-.-b") end\n' + deep,
+         "looping", "[LUA ERROR] in execute_function: loop.lua:1: " + interrupted),
+        ("xpcall handler under a deep recursion",
+         'function bottom() xpcall(function() error("x") end, function() print("looping") while true do end end) end\n' + deep,
+         "looping", "[LUA ERROR] in execute_function: loop.lua:4: " + interrupted),
+        # a script's own hooks, which take the place of the interrupt's:
+        # set again and again, of each kind, and a coroutine's own.  A
+        # coroutine may be stopped a moment before the thread that resumed
+        # it: the error may come back from resume, whose results are printed
+        ("count hook set in a loop",
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then print("looping")\n'
+         '    while true do debug.sethook(function() end, "", 1000) end\n'
+         '  end\n'
+         'end)\n', "looping", "[LUA ERROR] in execute_function: " + interrupted),
+        ("line and call hooks set in a loop",
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then print("looping")\n'
+         '    while true do debug.sethook(function() end, "l") debug.sethook(function() end, "cr") end\n'
+         '  end\n'
+         'end)\n', "looping", "[LUA ERROR] in execute_function: " + interrupted),
+        ("coroutine setting its own hook",
+         'local co = coroutine.create(function() print("looping") while true do debug.sethook(function() end, "", 1000) end end)\n'
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then print(coroutine.resume(co)) end\n'
+         'end)\n', "looping", interrupted),
+        ("coroutine given a hook",
+         'local co = coroutine.create(function() print("looping") while true do end end)\n'
+         'debug.sethook(co, function() end, "", 1)\n'
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then print(coroutine.resume(co)) end\n'
+         'end)\n', "looping", interrupted),
+        ("coroutine setting a hook on the one that resumed it",
+         'local outer\n'
+         'local inner = coroutine.create(function() while true do debug.sethook(outer, function() end, "", 1000) coroutine.yield() end end)\n'
+         'outer = coroutine.create(function() print("looping") while true do coroutine.resume(inner) end end)\n'
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then print(coroutine.resume(outer)) end\n'
+         'end)\n', "looping", interrupted),
+    ]
+    # these write the configuration as a whole run does
+    with_configuration = set(case[0] for case in cases[-8:])
+
     # these loop where the interrupt could reach them only in their first
     # steps: the signal comes once they have run a while
-    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub", "SQLite statement")
+    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub", "SQLite statement",
+            "pattern under a deep recursion", "xpcall handler under a deep recursion")
 
     def run(case):
         name, script, reached, stopped = case
@@ -211,7 +271,9 @@ def endless_scripts(program, rompath):
             expected = 0 if name == "ending stop callback" else CUT
             bound = CLOSING_BOUND if name == "finalizer" else BOUND
             output, took = orderly_exit("Lua " + name, proc, reached, expected=expected, bound=bound)
-            check(stopped in output, "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
+            check(stopped in output, "Lua %s: the script is stopped with its reason: %s" % (name, output[-1500:]))
+            if name in with_configuration:
+                check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "Lua %s: the configuration is written" % name)
             if name == "finalizer":
                 check("The program did not finish closing after the exit request, exiting" in output and took >= CLOSING - 0.1,
                       "Lua finalizer: the close is given up at its bound, %.2f s after the signal: %s" % (took, output[-600:]))

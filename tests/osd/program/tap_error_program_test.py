@@ -69,12 +69,14 @@ def failing_taps(program, rompath):
         counted = re.search(r"^calls (\d+) (\d+)$", output, re.M)
         if not check(counted, "failing taps: the script counts its calls: %s" % output[-600:]):
             return
-        for kind, name, line, calls in [("read", "reads", 5, int(counted.group(1))),
-                                        ("write", "writes", 9, int(counted.group(2)))]:
+        # the count names the function by where it was defined, as a frame
+        # function's does
+        for kind, name, defined, line, calls in [("read", "reads", 3, 5, int(counted.group(1))),
+                                                 ("write", "writes", 7, 9, int(counted.group(2)))]:
             prefix = '[LUA ERROR] in %s tap "%s": ' % (kind, name)
             lines = [l for l in output.splitlines() if l.startswith(prefix)]
             expected = [prefix + "taps.lua:%d: %s boom" % (line, kind),
-                        prefix + "%d more errors after the first" % (calls - 1)]
+                        prefix + "function <taps.lua:%d>: %d more errors after the first" % (defined, calls - 1)]
             check(lines == expected, "%s tap: the first error, then the count: %s, not %s" % (kind, expected, lines))
 
 

@@ -173,7 +173,7 @@ TEST_F(nabupc_debugviews_test, StateViewMarksExactlyTheRegistersAStepChanged)
 	auto &view = make(DVT_STATE, [] (debug_view &view, void *data)
 	{
 		auto &capture = *static_cast<step_capture *>(data);
-		if (!capture.debugcpu->is_stopped() || !capture.debugcpu->within_instruction_hook())
+		if (!capture.debugcpu->is_stopped() || !capture.debugcpu->own_code_running())
 			return;
 		capture.grids.push_back(view.viewdata());
 		if (++capture.stops == 1)
@@ -219,7 +219,7 @@ struct stop_record
 void record_stop(debug_view &view, void *data)
 {
 	auto &record = *static_cast<stop_record *>(data);
-	if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
+	if (!record.debugcpu->is_stopped() || !record.debugcpu->own_code_running())
 		return;
 	record.pcs.push_back(record.cpu->state()->pcbase());
 	record.at_stop(record);

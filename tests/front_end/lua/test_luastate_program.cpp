@@ -1,0 +1,90 @@
+// States a script asks for while a wait of emu.wait is pending, in the vorn
+// program itself: the wait's timer is a temporary one, which keeps a state
+// from being saved until it has fired, at most one second.  The program
+// says at once that the save is put off and until when, or that it will
+// not be made, and the save is made, or refused, as it said.
+
+#include "front_end/lua/program_run.h"
+
+#include "osd/scratch_folder.h"
+
+#include "nabupc_build_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// a coroutine waits from the start to the given time; the save is asked
+// for at the first frame end after 6 s, and the next frame end says so on
+// the same stream as the program's lines
+std::string saving_script(char const *wait_until)
+{
+	return std::string(
+			"local co = coroutine.create(function() emu.wait(") + wait_until + ") io.stderr:write('woke\\n') end)\n"
+			"coroutine.resume(co)\n"
+			"local asked, after\n"
+			"emu.register_frame_done(function()\n"
+			"  local t = manager.machine.time:as_double()\n"
+			"  if not asked and t >= 6.0 then asked = t manager.machine:save('w') io.stderr:write('asked\\n')\n"
+			"  elseif asked and not after then after = true io.stderr:write('next frame\\n') end\n"
+			"  if t > 7.5 then manager.machine:exit() end\n"
+			"end)\n";
+}
+
+lua_test::program_result run_saving(vorn_test::scratch_folder const &folder, char const *wait_until)
+{
+	folder.write("s.lua", saving_script(wait_until));
+	return lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", VORN_NABUPC_ROM_PATH, "-bitbanger", "/dev/null",
+			"-noreadconfig", "-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30",
+			"-autoboot_script", "s.lua" }, "", folder.path());
+}
+
+// the lines of the error stream from the script's "asked" on
+std::string from_the_request(std::string const &err)
+{
+	std::size_t const at = err.find("asked\n");
+	return (at == std::string::npos) ? std::string() : err.substr(at);
+}
+
+} // anonymous namespace
+
+
+#if defined(VORN_NABUPC_ROM_PATH)
+TEST(LuaStateProgram, ASaveAskedWhileAWaitIsPendingIsSaidToBePutOff)
+{
+	// the wait ends 0.2 s after the request: the save is put off until then,
+	// said before the next frame, and made once the wait has fired
+	{
+		vorn_test::scratch_folder folder;
+		lua_test::program_result const result = run_saving(folder, "6.2");
+		EXPECT_EQ(0, result.code) << result.err;
+		EXPECT_EQ("asked\n"
+				"State nabupc/w.sta is put off: a temporary timer (lua_engine::resume) is in flight until 6.200000 s; the save is made once it has fired\n"
+				"next frame\n"
+				"woke\n",
+				from_the_request(result.err));
+		EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta"));
+	}
+
+	// the wait ends past the second a save waits: the program says at once
+	// that it will not be made, and refuses it when the second has passed
+	{
+		vorn_test::scratch_folder folder;
+		lua_test::program_result const result = run_saving(folder, "9.0");
+		EXPECT_EQ(0, result.code) << result.err;
+		std::string const said = from_the_request(result.err);
+		std::string const put_off = "asked\nState nabupc/w.sta is put off: a temporary timer (lua_engine::resume) is in flight until 9.000000 s, "
+				"past the one second a save waits (to 7.0";
+		EXPECT_EQ(put_off, said.substr(0, put_off.size())) << said;
+		std::string const rest = " s): it will not be saved\n"
+				"next frame\n"
+				"Error: state nabupc/w.sta was not saved: a temporary timer was still in flight\n";
+		EXPECT_NE(std::string::npos, said.find(rest)) << said;
+		EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta"));
+	}
+}
+#endif
