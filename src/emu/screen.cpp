@@ -711,7 +711,9 @@ void screen_device::complete_frame()
 // at their times from here on.
 void screen_device::draw_missed_frames()
 {
-	if (!m_frames_missed || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
+	// a source may keep the lines of the frame under way even when no
+	// frame's end was missed (it let go of what it kept before, drawn)
+	if ((!m_frames_missed && m_missed_frames_source.isnull()) || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
 		return;
 	int const frames = m_frames_missed;
 	m_frames_missed = 0;
@@ -722,8 +724,15 @@ void screen_device::draw_missed_frames()
 	else
 		for (int i = 0; i < frames; i++)
 			take_frame();
-	if (frame_quad_shown())
+	if (frames && frame_quad_shown())
 		draw_frame_quad();
+}
+
+int screen_device::claim_missed_frames()
+{
+	int const frames = m_frames_missed;
+	m_frames_missed = 0;
+	return (m_bitmaps[0].valid() && m_bitmaps[1].valid() && !m_visarea.empty()) ? frames : 0;
 }
 
 void screen_device::take_frame()

@@ -121,6 +121,12 @@ public:
 	u32 divisor() const { return m_divisor; }
 	u8 divisor_shift() const { return m_divisor_shift; }
 
+	// while a core hands a port the rounds of a repeating instruction at
+	// once (a write_run_handler), the cycles from one round's start to the
+	// next, its instruction start time that of the first; 0 otherwise
+	u32 run_round_cycles() const { return m_run_round_cycles; }
+	void set_run_round_cycles(u32 cycles) { m_run_round_cycles = cycles; }
+
 	// execution state
 	bool executing() const;
 	s32 cycles_remaining() const;
@@ -248,6 +254,7 @@ private:
 	u8 m_divisor_shift = 0;
 	u32 m_cycle_rate = 0;
 	u64 m_cycle_attoseconds = 0;
+	u32 m_run_round_cycles = 0;
 
 	scheduler_timer *m_timed_trigger_timer = nullptr;
 	scheduler_timer *m_pulse_clear_timers[MAX_INPUT_LINES] = { };
