@@ -1117,18 +1117,6 @@ void v99x8_device::catch_up_to_now()
 	catch_up_before(cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time());
 }
 
-// The time from which a line sees a change made now, when a line is due:
-// a catch-up now would run the lines before it (a change the chip stores
-// without running the lines due first is seen by the lines after them, as
-// it would have been after a catch-up), and never those from the timer's
-// line on.
-attotime v99x8_device::now_limit() const
-{
-	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
-	attotime const now = cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time();
-	return std::min(now, m_timer_time);
-}
-
 // After a read the lines the instruction has passed are rendered.  A read
 // changes nothing the timer's plan depends on (the registers that place the
 // frame flag and the line interrupt), and what it does change (the flags it

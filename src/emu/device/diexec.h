@@ -153,6 +153,18 @@ public:
 	// access against a moment the scheduler ends a slice at needs it; a core
 	// that does not keep it gives its current time
 	attotime instruction_start_time() const;
+	// the same for the device the scheduler runs now (hot path: a device
+	// that places each of many accesses in time)
+	attotime running_instruction_start_time() const
+	{
+		if (!m_icountptr || !m_start_icountptr)
+			return running_local_time();
+		u64 const clocks = convert_cycles_to_clocks(u64(s64(m_cycles_granted - *m_start_icountptr)));
+		device_t const &owner = device();
+		if (clocks < owner.clock())
+			return m_localtime + attotime(0, attoseconds_t(clocks) * owner.attoseconds_per_clock());
+		return m_localtime + owner.time_of_clocks(clocks);
+	}
 	attoseconds_t quantum_attoseconds() const;
 	s32 cycles_granted() const { return m_cycles_granted; }
 	s32 cycles_reclaimed() const { return m_cycles_reclaimed; }
