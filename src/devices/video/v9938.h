@@ -365,7 +365,9 @@ private:
 	// gets them as the chip would have drawn them: each change of what the
 	// lines are drawn from (a VRAM byte or a run of them, a display
 	// register, a palette colour) with the time from which a line sees it,
-	// for the frame under way and the two before it, and each frame's line
+	// for the frame under way and the three before it (the screen's two
+	// frame bitmaps hold the last two frames, and in interlace each of them
+	// shows the field of the frame before it), and each frame's line
 	// state from where it is kept on.  A late consumer's screen has them
 	// drawn (draw_undrawn_frames): every change is undone back to the
 	// oldest frame's start, and the frames are drawn forward, each change
@@ -410,7 +412,7 @@ private:
 	static constexpr u32 CHANGE_REGISTER = 0x40000;
 	static constexpr u32 CHANGE_PEN = 0x40100;
 	static constexpr u32 CHANGE_RUN = 0x40200;
-	static constexpr std::size_t UNDRAWN_FRAMES = 3;
+	static constexpr std::size_t UNDRAWN_FRAMES = 4;
 	// the log's bound: beyond it what is kept is drawn and let go
 	static constexpr std::size_t MAX_KEPT_CHANGES = 1 << 18;
 	static constexpr std::size_t MAX_KEPT_BYTES = 1 << 22;

@@ -837,7 +837,7 @@ void v99x8_device::draw_rows(int first_row, int line, row_source const &source)
 
 // A frame nobody watches from its start (or from the line a state load or
 // reset left it at) is kept from that line on; the oldest of more than
-// three frames is let go, and the logs give back their front once it holds
+// four frames is let go, and the logs give back their front once it holds
 // more than they hold after it.
 void v99x8_device::begin_undrawn_frame(int first_line)
 {

@@ -49,6 +49,10 @@ from program_test_support import check, failures, picture_frames, wait_for_line
 from silent_sound_program_test import ROM_NAME, genuine_bios_stand_in
 
 LIMIT = 120
+# programs whose picture changes, the last three by streams of changed VRAM
+# bytes (a name table after each frame interrupt; 6 KiB a pass by OTIR and
+# by unrolled OUTI)
+CHANGING = ("busy", "busy_text1", "tiles", "stream_otir", "stream_outi")
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -146,6 +150,44 @@ def late_pixel_reads(program, rompath, npz):
     for first in (190, 198, 200):
         check(pixels_at_frame_200(program, rompath, npz, first) == early,
               "pixels read first at frame %d: at frame 200 they are those read from the start" % first)
+
+
+# the pixels a script reads as its first look, at the end of frame AT
+FIRST_PIXELS_SCRIPT = """
+local frames = 0
+emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == %d then
+    local f = io.open("pixels.bin", "wb") f:write((manager.machine.screens[":screen"]:pixels())) f:close()
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def first_pixels(program, rompath, npz, at, drawn):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "pixels.lua"), "w") as f:
+            f.write(FIRST_PIXELS_SCRIPT % at)
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "pixels read first at frame %d: status 0, not %d: %s" % (at, proc.returncode, output[-400:]))
+        try:
+            with open(os.path.join(folder, "pixels.bin"), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+
+def late_pixel_reads_of_changing_pictures(program, rompath, npz):
+    """The pixels a script reads as its first look at a frame's end, on the
+    changing pictures: those a run whose screens drew every frame reads."""
+    for name in CHANGING:
+        image = os.path.join(os.path.dirname(npz), name + ".npz")
+        for at in (308, 338, 368):
+            drawn = first_pixels(program, rompath, image, at, drawn=True)
+            check(drawn is not None and first_pixels(program, rompath, image, at, drawn=False) == drawn,
+                  "%s: the pixels read first at frame %d are those of a run whose screens drew every frame" % (name, at))
 
 
 # snapshots of every screen (one file each) at frames FIRST and FIRST + 1,
@@ -426,6 +468,162 @@ def late_state_final_snapshots(program, rompath, npz):
                 check(late == continuous, "busy loaded from a state at %.2f s, 7 s run: the final snapshot is that of a continuous run with -burnin" % at)
 
 
+def debugger_files(program, rompath, npz, commands, files, drawn, extra=()):
+    """The pictures a debugger command file leaves (None for one not written)."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.txt"), "w") as f:
+            f.write(commands)
+        proc = start(program, folder, rompath, npz, ["-debug", "-debugscript", "s.txt"] + list(extra), burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "debugger file: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        return pictures(folder, [os.path.join("snap", name) for name in files])
+
+
+def late_after_debugger_loads(program, rompath, npz):
+    """A state saved at 3 s and loaded at 3.2 s from the debugger: its
+    snapshot right after the load shows what a run whose screens drew every
+    frame shows (the picture before the load), and 5 ms later the lines run
+    since the load over it."""
+    commands = "gtime #3000\nss a\ngtime #200\nsl a\nsnap l1\ngtime #5\nsnap l2\nquit\n"
+    for name in CHANGING:
+        image = os.path.join(os.path.dirname(npz), name + ".npz")
+        late = debugger_files(program, rompath, image, commands, ["l1.png", "l2.png"], drawn=False)
+        drawn = debugger_files(program, rompath, image, commands, ["l1.png", "l2.png"], drawn=True)
+        check(None not in drawn and late == drawn,
+              "%s, a state loaded in the debugger: the snapshots right after the load and 5 ms later are those of a run whose screens drew every frame" % name)
+
+
+# a script that looks at nothing until it asks for something from a tap on
+# the video chip's ports, once the machine's time reaches AT: a state load
+# (of a state saved at frame 150) or a soft reset; then a snapshot at the
+# next frame end.  The script runs again after a reset (_G.gen tells its
+# runs apart), and its second run snapshots in its main chunk too.
+ASK_SCRIPT = """
+local what = "%(what)s"
+local at = %(at).6f
+_G.gen = (_G.gen or 0) + 1
+local ends, asked, saved = 0, false, false
+local function shoot() manager.machine.video:snapshot() end
+if _G.gen == 2 then
+  shoot()
+  asked = true
+end
+emu.register_frame_done(function()
+  if what == "load" and not saved and manager.machine.time:as_double() >= 2.5 then
+    saved = true
+    manager.machine:save("s")
+  end
+  if asked then
+    ends = ends + 1
+    if ends == 1 then shoot() elseif ends == 2 then manager.machine:exit() end
+  end
+end)
+if _G.gen == 1 then
+  local io = manager.machine.devices[':maincpu'].spaces.io
+  tap = io:install_write_tap(0xa0, 0xa1, "vdp", function()
+    if not asked and manager.machine.time:as_double() >= at and (what ~= "load" or saved) then
+      asked = true
+      if what == "load" then manager.machine:load("s") else manager.machine:soft_reset() end
+    end
+  end)
+end
+"""
+
+
+def asked_run(program, rompath, npz, what, at, drawn):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "ask.lua"), "w") as f:
+            f.write(ASK_SCRIPT % {"what": what, "at": at})
+        proc = start(program, folder, rompath, npz, ["-state_directory", "sta", "-autoboot_script", "ask.lua", "-seconds_to_run", "8"], burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "%s at %.4f s: status 0, not %d: %s" % (what, at, proc.returncode, output[-400:]))
+        folder_shots = os.path.join(folder, "snap", "nabupc")
+        shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
+        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def late_after_asked_loads_and_resets(program, rompath, npz):
+    """A state load and a soft reset asked from a write to the video chip's
+    ports in mid-frame, by a script that looked at nothing before: the
+    snapshot at the next frame end (after the reset also the one the
+    script's next run takes in its main chunk) is that of a run whose
+    screens drew every frame."""
+    for name in CHANGING:
+        image = os.path.join(os.path.dirname(npz), name + ".npz")
+        for what, at, shots in (("load", 3.0051, 1), ("load", 3.0123, 1), ("reset", 3.0051, 2), ("reset", 3.0123, 2)):
+            late = asked_run(program, rompath, image, what, at, drawn=False)
+            drawn = asked_run(program, rompath, image, what, at, drawn=True)
+            check(len(drawn) == shots and late == drawn,
+                  "%s, a %s asked at %.4f s from a port write: the snapshots after it are those of a run whose screens drew every frame" % (name, what, at))
+
+
+# the video standard switched by the script at frame 100 (R#9: PAL, with
+# interlace and alternating pages when asked) and back at frame 110, and a
+# first look at frame SHOT: a snapshot, or the screen's pixels read from a
+# tap on the video chip's ports half a frame after the end of the frame
+# before
+STANDARD_SCRIPT = """
+local shot, how, r9 = %(shot)d, "%(how)s", %(r9)d
+local frames = 0
+local io = manager.machine.devices[':maincpu'].spaces.io
+local function r9_to(value) io:write_u8(0xa1, value) io:write_u8(0xa1, 0x89) end
+local done, middle = false, 1e9
+emu.register_frame_done(function()
+  frames = frames + 1
+  -- half a frame after this frame's end
+  if frames == shot - 1 then middle = manager.machine.time:as_double() + 0.008 end
+  if frames == 100 then r9_to(r9) end
+  if frames == 110 then r9_to(0) end
+  if frames == shot and how == "snapshot" then manager.machine.video:snapshot() end
+  if frames == shot + 1 then manager.machine:exit() end
+end)
+if how == "pixels" then
+  tap = io:install_write_tap(0xa0, 0xa1, "vdp", function()
+    if frames == shot - 1 and not done and manager.machine.time:as_double() >= middle then
+      done = true
+      local out = _G.io.open("pixels.bin", "wb") out:write((manager.machine.screens[":screen"]:pixels())) out:close()
+    end
+  end)
+end
+"""
+
+
+def standard_run(program, rompath, npz, shot, how, r9, drawn):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "std.lua"), "w") as f:
+            f.write(STANDARD_SCRIPT % {"shot": shot, "how": how, "r9": r9})
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "std.lua"], burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "standard switch: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        if how == "pixels":
+            try:
+                with open(os.path.join(folder, "pixels.bin"), "rb") as f:
+                    return f.read()
+            except FileNotFoundError:
+                return None
+        shots = sorted(name for name in os.listdir(os.path.join(folder, "snap", "nabupc")) if not name.startswith("burnin"))
+        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def late_after_standard_switches(program, rompath, npz):
+    """The video standard switched to PAL and back: a first snapshot at the
+    end of the frame the chip switches after, and of the frames around it,
+    is that of a run whose screens drew every frame; in interlace with
+    alternating pages, the pixels a script reads first in mid-frame too."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for image in (npz, busy):
+        for shot in (100, 101, 102, 110, 111, 112):
+            late = standard_run(program, rompath, image, shot, "snapshot", 0x02, drawn=False)
+            drawn = standard_run(program, rompath, image, shot, "snapshot", 0x02, drawn=True)
+            check(len(drawn) == 1 and late == drawn,
+                  "%s, PAL from frame 100 to 110: the first snapshot at frame %d is that of a run whose screens drew every frame" % (os.path.basename(image), shot))
+    for shot in (103, 104):
+        late = standard_run(program, rompath, busy, shot, "pixels", 0x0c, drawn=False)
+        drawn = standard_run(program, rompath, busy, shot, "pixels", 0x0c, drawn=True)
+        check(drawn is not None and late == drawn,
+              "busy in interlace with alternating pages: the pixels read first in mid-frame %d are those of a run whose screens drew every frame" % (shot - 1))
+
+
 def unheard_state_loads_heard(program, rompath, npz):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "save.lua"), "w") as f:
@@ -456,6 +654,10 @@ def main():
     midframe_consumers(program, rompath, npz)
     late_debugger_stops(program, rompath, npz)
     late_state_final_snapshots(program, rompath, npz)
+    late_pixel_reads_of_changing_pictures(program, rompath, npz)
+    late_after_debugger_loads(program, rompath, npz)
+    late_after_asked_loads_and_resets(program, rompath, npz)
+    late_after_standard_switches(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:
         print("%d failure(s)" % len(failures))
