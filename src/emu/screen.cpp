@@ -697,8 +697,10 @@ void screen_device::complete_frame()
 	render_up_to_line(m_visarea.max_y);
 	if ((m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) || machine().video().screen_watched(*this))
 		m_frames_missed = 0;
-	else
+	else if (!machine().video().skip_this_frame())
 	{
+		// a frame the frame skip leaves out is not drawn when watched
+		// either: the frame drawn before it stays, and so it is not missed
 		m_frames_missed = std::min(m_frames_missed + 1, 2);
 		m_missed_frame_ends = { m_missed_frame_ends[1], machine().time() };
 	}

@@ -21,6 +21,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 DEFINE_DEVICE_TYPE(V9938, v9938_device, "v9938", "Yamaha V9938 VDP")
 DEFINE_DEVICE_TYPE(V9958, v9958_device, "v9958", "Yamaha V9958 VDP")
@@ -606,25 +607,31 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			u32 done = 0;
 			if (timed && stores && landing)
 			{
-				// the stretch kept whole: its bytes are the run's, in order
-				if (!keep_run(address, landing, first + attotime(0, round * attoseconds_t(taken)), round))
-					return taken;
-				bool stored = false;
-				for (; done < landing; ++done, data += step)
-					if (at[done] != *data)
-					{
-						at[done] = *data;
-						stored = true;
-					}
-				if (stored)
-					changed = true;
-				else
+				// the stretch from its first byte that changes VRAM to its
+				// last kept whole, each byte at its round's time
+				u8 const *from = data;
+				u32 low = 0;
+				while (low < landing && at[low] == *from)
 				{
-					// nothing changed: the stretch is not kept
-					m_undrawn_bytes.resize(m_undrawn_bytes.size() - landing);
-					m_undrawn_runs.pop_back();
-					m_undrawn.pop_back();
+					++low;
+					from += step;
 				}
+				if (low < landing)
+				{
+					u32 high = landing - 1;
+					for (u8 const *last = data + std::ptrdiff_t(step) * std::ptrdiff_t(high); at[high] == *last; last -= step)
+						--high;
+					if (!keep_run(address + low, high - low + 1, first + attotime(0, round * attoseconds_t(taken + low)), round))
+						return taken;
+					if (step == 1)
+						std::memcpy(at + low, from, high - low + 1);
+					else
+						for (u32 i = low; i <= high; ++i, from += step)
+							at[i] = *from;
+					changed = true;
+				}
+				data += std::ptrdiff_t(step) * std::ptrdiff_t(landing);
+				done = landing;
 			}
 			else
 				for (; done < landing; ++done, data += step)

@@ -367,7 +367,8 @@ private:
 	// register, a palette colour) with the time from which a line sees it,
 	// for the frame under way and the three before it (the screen's two
 	// frame bitmaps hold the last two frames, and in interlace each of them
-	// shows the field of the frame before it), and each frame's line
+	// shows the field of the frame before it; more while the frame skip
+	// leaves the screen's frames further back), and each frame's line
 	// state from where it is kept on.  A late consumer's screen has them
 	// drawn (draw_undrawn_frames): every change is undone back to the
 	// oldest frame's start, and the frames are drawn forward, each change
@@ -413,9 +414,10 @@ private:
 	static constexpr u32 CHANGE_PEN = 0x40100;
 	static constexpr u32 CHANGE_RUN = 0x40200;
 	static constexpr std::size_t UNDRAWN_FRAMES = 4;
+	static constexpr std::size_t MAX_UNDRAWN_FRAMES = 16;
 	// the log's bound: beyond it what is kept is drawn and let go
-	static constexpr std::size_t MAX_KEPT_CHANGES = 1 << 18;
-	static constexpr std::size_t MAX_KEPT_BYTES = 1 << 22;
+	static constexpr std::size_t MAX_KEPT_CHANGES = 1 << 17;
+	static constexpr std::size_t MAX_KEPT_BYTES = 1 << 21;
 	attotime change_limit() const
 	{
 		if (m_in_line || !(m_next_line_time < m_timer_time))

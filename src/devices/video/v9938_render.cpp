@@ -836,14 +836,22 @@ void v99x8_device::draw_rows(int first_row, int line, row_source const &source)
 }
 
 // A frame nobody watches from its start (or from the line a state load or
-// reset left it at) is kept from that line on; the oldest of more than
-// four frames is let go, and the logs give back their front once it holds
-// more than they hold after it.
+// reset left it at) is kept from that line on; the oldest of four frames
+// or more is let go unless the screen's oldest missed frame end lies before
+// the third (at most sixteen are kept), and the logs give back their front
+// once it holds three times what they hold after it.
 void v99x8_device::begin_undrawn_frame(int first_line)
 {
 	if (!m_bitmap.valid() || !m_vram_memory)
 		return;
-	if (m_undrawn_frames.size() >= UNDRAWN_FRAMES)
+	// the screen's oldest missed frame end it still hands over: its
+	// picture needs the frame it lies in and the one before (the frame skip
+	// may leave it several frames back)
+	attotime oldest = attotime::never;
+	if (screen_device const *const scr = screen(); scr && scr->frames_missed() > 0)
+		oldest = scr->missed_frame_ends()[2 - std::min(scr->frames_missed(), 2)];
+	while (m_undrawn_frames.size() >= UNDRAWN_FRAMES
+			&& (m_undrawn_frames.size() >= MAX_UNDRAWN_FRAMES || m_undrawn_frames[2].first_time <= oldest))
 	{
 		undrawn_frame const &next = m_undrawn_frames[1];
 		m_undrawn_head = next.first_change;
@@ -852,8 +860,10 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 		m_undrawn_frames.erase(m_undrawn_frames.begin());
 		auto const give_back = [] (auto &log, u64 &base, u64 head)
 		{
+			// a move of what is left costs at most a third of a copy for each
+			// entry let go
 			std::size_t const gone = std::size_t(head - base);
-			if (gone > log.size() - gone)
+			if (gone > 3 * (log.size() - gone))
 			{
 				log.erase(log.begin(), log.begin() + std::ptrdiff_t(gone));
 				base = head;

@@ -304,6 +304,19 @@ def late_snapshots_of_changing_pictures(program, rompath, npz):
                   "%s: a movie started at frame %d holds the frames of the run that drew every frame" % (what, first))
 
 
+def late_snapshots_with_frameskip(program, rompath, npz):
+    """With a frame skip the screens draw only some frames; a script's late
+    snapshots show what a run whose screens drew every frame it did not
+    skip shows: the frame drawn last."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for skip in (2, 8):
+        for first in range(402, 414):
+            late, _ = late_script_run(program, rompath, busy, ["-frameskip", str(skip)], drawn=False, first=first)
+            drawn, _ = late_script_run(program, rompath, busy, ["-frameskip", str(skip)], drawn=True, first=first)
+            check(len(drawn) == 2 and late == drawn,
+                  "busy with -frameskip %d: the snapshots at frames %d and %d are those of a run whose screens drew the frames it did not skip" % (skip, first, first + 1))
+
+
 def final_snapshots(program, rompath, npz, seconds, extra, drawn):
     """The pictures a timed run leaves (one per screen)."""
     with tempfile.TemporaryDirectory() as folder:
@@ -655,6 +668,7 @@ def main():
     late_debugger_stops(program, rompath, npz)
     late_state_final_snapshots(program, rompath, npz)
     late_pixel_reads_of_changing_pictures(program, rompath, npz)
+    late_snapshots_with_frameskip(program, rompath, npz)
     late_after_debugger_loads(program, rompath, npz)
     late_after_asked_loads_and_resets(program, rompath, npz)
     late_after_standard_switches(program, rompath, npz)
