@@ -129,18 +129,23 @@ end)
 """
 
 
-def pixels_at_frame_200(program, rompath, npz, first):
+def script_pixels(program, rompath, npz, script, what, drawn):
+    """The pixels.bin the script writes, None when it writes none."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "pixels.lua"), "w") as f:
-            f.write(PIXELS_SCRIPT % first)
-        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=False)
+            f.write(script)
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=drawn)
         output, _ = proc.communicate(timeout=LIMIT)
-        check(proc.returncode == 0, "pixels read first at frame %d: status 0, not %d: %s" % (first, proc.returncode, output[-400:]))
+        check(proc.returncode == 0, "%s: status 0, not %d: %s" % (what, proc.returncode, output[-400:]))
         try:
             with open(os.path.join(folder, "pixels.bin"), "rb") as f:
                 return f.read()
         except FileNotFoundError:
             return None
+
+
+def pixels_at_frame_200(program, rompath, npz, first):
+    return script_pixels(program, rompath, npz, PIXELS_SCRIPT % first, "pixels read first at frame %d" % first, False)
 
 
 def late_pixel_reads(program, rompath, npz):
@@ -166,17 +171,7 @@ end)
 
 
 def first_pixels(program, rompath, npz, at, drawn):
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "pixels.lua"), "w") as f:
-            f.write(FIRST_PIXELS_SCRIPT % at)
-        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
-        check(proc.returncode == 0, "pixels read first at frame %d: status 0, not %d: %s" % (at, proc.returncode, output[-400:]))
-        try:
-            with open(os.path.join(folder, "pixels.bin"), "rb") as f:
-                return f.read()
-        except FileNotFoundError:
-            return None
+    return script_pixels(program, rompath, npz, FIRST_PIXELS_SCRIPT % at, "pixels read first at frame %d" % at, drawn)
 
 
 def late_pixel_reads_of_changing_pictures(program, rompath, npz):
@@ -392,16 +387,21 @@ end
 """
 
 
-def midframe_run(program, rompath, npz, how, at, drawn):
+def script_snapshots(program, rompath, npz, script, extra, what, drawn):
+    """The snapshots the script takes (its own, not the burn-in image)."""
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "mid.lua"), "w") as f:
-            f.write(MIDFRAME_SCRIPT % {"how": how, "at": at})
-        proc = start(program, folder, rompath, npz, ["-autoboot_script", "mid.lua"], burnin=drawn)
+        with open(os.path.join(folder, "script.lua"), "w") as f:
+            f.write(script)
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "script.lua"] + extra, burnin=drawn)
         output, _ = proc.communicate(timeout=LIMIT)
-        check(proc.returncode == 0, "%s at %.4f s: status 0, not %d: %s" % (how, at, proc.returncode, output[-400:]))
+        check(proc.returncode == 0, "%s: status 0, not %d: %s" % (what, proc.returncode, output[-400:]))
         folder_shots = os.path.join(folder, "snap", "nabupc")
         shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
         return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def midframe_run(program, rompath, npz, how, at, drawn):
+    return script_snapshots(program, rompath, npz, MIDFRAME_SCRIPT % {"how": how, "at": at}, [], "%s at %.4f s" % (how, at), drawn)
 
 
 def midframe_consumers(program, rompath, npz):
@@ -544,15 +544,8 @@ end
 
 
 def asked_run(program, rompath, npz, what, at, drawn):
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "ask.lua"), "w") as f:
-            f.write(ASK_SCRIPT % {"what": what, "at": at})
-        proc = start(program, folder, rompath, npz, ["-state_directory", "sta", "-autoboot_script", "ask.lua", "-seconds_to_run", "8"], burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
-        check(proc.returncode == 0, "%s at %.4f s: status 0, not %d: %s" % (what, at, proc.returncode, output[-400:]))
-        folder_shots = os.path.join(folder, "snap", "nabupc")
-        shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
-        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+    return script_snapshots(program, rompath, npz, ASK_SCRIPT % {"what": what, "at": at}, ["-state_directory", "sta", "-seconds_to_run", "8"],
+                            "%s at %.4f s" % (what, at), drawn)
 
 
 def late_after_asked_loads_and_resets(program, rompath, npz):

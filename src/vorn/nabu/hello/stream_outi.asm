@@ -5,42 +5,32 @@
 
 UNROLLED: equ 1
 
-outi16: macro
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
-        outi
+outi4:  macro
         outi
         outi
         outi
         outi
         endm
 
+outi16: macro
+        outi4
+        outi4
+        outi4
+        outi4
+        endm
+
+outi64: macro
+        outi16
+        outi16
+        outi16
+        outi16
+        endm
+
 outi256: macro
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
-        outi16
+        outi64
+        outi64
+        outi64
+        outi64
         endm
 
         include "stream_loop.asm"
