@@ -607,7 +607,8 @@ def standard_run(program, rompath, npz, shot, how, r9, drawn):
                     return f.read()
             except FileNotFoundError:
                 return None
-        shots = sorted(name for name in os.listdir(os.path.join(folder, "snap", "nabupc")) if not name.startswith("burnin"))
+        folder_shots = os.path.join(folder, "snap", "nabupc")
+        shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
         return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
 
 
@@ -628,6 +629,54 @@ def late_after_standard_switches(program, rompath, npz):
         drawn = standard_run(program, rompath, busy, shot, "pixels", 0x0c, drawn=True)
         check(drawn is not None and late == drawn,
               "busy in interlace with alternating pages: the pixels read first in mid-frame %d are those of a run whose screens drew every frame" % (shot - 1))
+
+
+# a paused machine whose video memory a script writes from each periodic
+# callback, 4,096 changed bytes a call; the resident size after 200 and
+# after 2,200 calls
+PAUSED_WRITES_SCRIPT = """
+local calls = 0
+local vram = manager.machine.devices[':v9938'].spaces.vram
+local function resident()
+  for line in io.lines("/proc/self/status") do
+    local kb = line:match("^VmRSS:%s+(%d+)")
+    if kb then return tonumber(kb) end
+  end
+end
+local sizes = {}
+emu.register_frame_done(function()
+  if not manager.machine.paused and calls == 0 then emu.pause() end
+end)
+emu.register_periodic(function()
+  if not manager.machine.paused then return end
+  calls = calls + 1
+  for a = 0, 4095 do vram:write_u8(a, (a + calls) & 0xff) end
+  if calls == 200 or calls == 2200 then sizes[#sizes + 1] = resident() end
+  if calls == 2200 then
+    print(string.format("resident %d %d", sizes[1], sizes[2]))
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def bounded_log_while_paused(program, rompath, npz):
+    """What the video chip keeps for a consumer who comes late is bounded:
+    a paused machine written to from a script (4,096 changed VRAM bytes in
+    each of 2,000 periodic callbacks, nine million changes) grows by no
+    more than a few megabytes."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "paused.lua"), "w") as f:
+            f.write(PAUSED_WRITES_SCRIPT)
+        proc = start(program, folder, rompath, busy, ["-autoboot_script", "paused.lua"], burnin=False)
+        output, _ = proc.communicate(timeout=LIMIT * 5)
+        text = output.decode(errors="replace")
+        check(proc.returncode == 0, "paused writes: status 0, not %d: %s" % (proc.returncode, text[-400:]))
+        found = [line.split() for line in text.splitlines() if line.startswith("resident ")]
+        if check(len(found) == 1, "paused writes: the script reports its resident sizes: %s" % text[-400:]):
+            before, after = int(found[0][1]), int(found[0][2])
+            check(after - before < 16 * 1024, "paused writes: the resident size grows by %d KB, under 16 MB" % (after - before))
 
 
 def unheard_state_loads_heard(program, rompath, npz):
@@ -665,6 +714,7 @@ def main():
     late_after_debugger_loads(program, rompath, npz)
     late_after_asked_loads_and_resets(program, rompath, npz)
     late_after_standard_switches(program, rompath, npz)
+    bounded_log_while_paused(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:
         print("%d failure(s)" % len(failures))
