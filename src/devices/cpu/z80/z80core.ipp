@@ -1960,9 +1960,9 @@ typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &va
 		// the handler may place each round's byte in time: the first round
 		// begins now, the others one round's cost apart
 		m_start_icount = start;
-		host().set_run_round_cycles(u32(costs::repeat_cost));
+		host().bus_port_run_round_cycles(u32(costs::repeat_cost));
 		taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
-		host().set_run_round_cycles(0);
+		host().bus_port_run_round_cycles(0);
 	}
 	if (!taken)
 		return port_run::DECLINED;
