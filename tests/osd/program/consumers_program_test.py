@@ -31,6 +31,16 @@ headless on the hello program.
   it, takes the final snapshot a run whose screens drew every frame takes.
 - A state saved by a script that reads nothing (nobody hears the mix, its
   speakers' sources behind) loads into a run whose WAV file takes the mix.
+- On the changing pictures of busy, tiles and the streaming programs: the
+  pixels a script reads first at a frame's end; snapshots with a frame
+  skip; the debugger's snapshots right after a state load and 5 ms later;
+  the snapshots after a state load or a soft reset a script asks for from
+  a port write in mid-frame (and in its next run's main chunk); snapshots
+  around switches to PAL and back, and in interlace with alternating pages
+  the pixels read first in mid-frame: each is that of a run whose screens
+  drew every frame (every frame the skip left).
+- The video chip's log of what it did not draw stays bounded while a
+  paused machine's video memory is written to from a script.
 
 Usage: consumers_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
 
