@@ -258,10 +258,17 @@ void v99x8_device::on_start()
 	// the frames kept undrawn are this machine's: drawn before a state
 	// replaces what they were drawn from, up to the lines that have run
 	// and those a run that drew them would have drawn by now
-	// a state saved while frames are kept holds the lines run as a run
-	// that drew every frame holds them
-	machine().save().add_before_save_callback(save_prepost_delegate([this] () { reach_drawn_lines(screen() ? screen()->frames_missed() : 0); }, "v99x8_device::before_save"));
-	machine().save().add_before_load_callback(save_prepost_delegate([this] () { settle_undrawn_frames(true, true); }, "v99x8_device::before_load"));
+	// a state holds the lines run up to its moment, whether or not the
+	// pixels were watched (lines left to run later run the same then, and
+	// those due at a save or load are run first); the frames kept undrawn
+	// are this machine's, drawn before a state replaces what they were
+	// drawn from
+	machine().save().add_before_save_callback(save_prepost_delegate([this] () { catch_up_for_access(); }, "v99x8_device::before_save"));
+	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
+	{
+		catch_up_for_access();
+		settle_undrawn_frames(true);
+	}, "v99x8_device::before_load"));
 }
 
 void v99x8_device::on_reset()
@@ -269,7 +276,7 @@ void v99x8_device::on_reset()
 	// the lines before the reset show what the chip held until then, and
 	// the frames kept undrawn are drawn as nobody watches
 	catch_up_for_access();
-	settle_undrawn_frames(false, false);
+	settle_undrawn_frames(false);
 
 	m_offset_x = 8;
 	m_offset_y = 0;
@@ -1289,7 +1296,7 @@ int v99x8_device::run_line()
 		{
 			// the screen's new size lets go of the frames kept undrawn:
 			// they are drawn first
-			settle_undrawn_frames(false, false);
+			settle_undrawn_frames(false);
 			m_pal_ntsc = m_cont_reg[R_MODE3] & R9_NT;
 			apply_video_standard();
 		}

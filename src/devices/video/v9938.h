@@ -442,9 +442,8 @@ private:
 	u8 *bytes_at(u64 number) { return &m_undrawn_bytes[std::size_t(number - m_bytes_base)]; }
 	void begin_undrawn_frame(int first_line);
 	void forget_undrawn_frames();
-	void settle_undrawn_frames(bool keep_on, bool reach);
+	void settle_undrawn_frames(bool keep_on);
 	void settle_full_log();
-	void reach_drawn_lines(int frames);
 	void swap_change(undrawn_change &change);
 	bool make_change_again(undrawn_change &change, attotime const &when, bool all);
 	void draw_undrawn_frames(screen_device &screen, int frames);

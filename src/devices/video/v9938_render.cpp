@@ -931,18 +931,13 @@ bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, at
 // nobody watching still: the screen takes the frames it missed, and the
 // chip's bitmap holds the lines that have run, as in a run that drew every
 // frame; the frame under way is then kept anew from the line to run next
-// (with keep_on; from its start, the first line's run keeps it).  With
-// reach, first the lines that run would have drawn by now: it runs the
-// lines due before each change it stores and before each screen update,
-// and a state load or a reset lets go of the lines due after them.
-void v99x8_device::settle_undrawn_frames(bool keep_on, bool reach)
+// (with keep_on; from its start, the first line's run keeps it).
+void v99x8_device::settle_undrawn_frames(bool keep_on)
 {
 	if (!m_keeping)
 		return;
 	screen_device *const scr = screen();
 	int const frames = scr ? scr->claim_missed_frames() : 0;
-	if (reach)
-		reach_drawn_lines(frames);
 	if (scr && m_keeping)
 	{
 		m_drawn_bitmap = &m_bitmap.pix(0);
@@ -953,48 +948,13 @@ void v99x8_device::settle_undrawn_frames(bool keep_on, bool reach)
 		begin_undrawn_frame(m_scanline);
 }
 
-// The lines a run that drew every frame would have run by now, while a
-// frame is kept: that run runs the lines due before each change it stores
-// and before each screen update (a frame's end, or a redraw at a stop;
-// `frames` of them missed here, the latest last), and lets them run later
-// otherwise.  A state saved or a state loaded then leaves the lines run as
-// that run leaves them.
-void v99x8_device::reach_drawn_lines(int frames)
-{
-	if (!m_keeping || m_in_line)
-		return;
-	attotime limit = attotime::zero;
-	if (m_undrawn_head < m_undrawn_base + m_undrawn.size())
-	{
-		undrawn_change const &last = m_undrawn.back();
-		if (last.what != CHANGE_RUN)
-			limit = last.limit;
-		else
-		{
-			// the run's last byte that changed VRAM
-			undrawn_run const &run = m_undrawn_runs.back();
-			u8 const *const bytes = bytes_at(run.bytes);
-			for (u32 i = run.count; i > 0; i--)
-				if (bytes[i - 1] != m_vram_memory[run.address + i - 1])
-				{
-					limit = run.limit(i - 1);
-					break;
-				}
-		}
-	}
-	if (frames > 0 && screen())
-		limit = std::max(limit, screen()->missed_frame_ends()[1]);
-	if (m_next_line_time < limit)
-		catch_up_before(limit);
-}
-
 // The log at its bound (a paused machine written to, a debugger's or a
 // script's writes at a stop): what it keeps is drawn and let go.
 void v99x8_device::settle_full_log()
 {
 	if (m_drawing_kept)
 		return;
-	settle_undrawn_frames(true, false);
+	settle_undrawn_frames(true);
 }
 
 // A kept change undone, or made again whole: the value it holds and the

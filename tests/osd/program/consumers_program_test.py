@@ -518,7 +518,8 @@ def late_after_debugger_loads(program, rompath, npz):
 
 # a script that looks at nothing until it asks for something from a tap on
 # the video chip's ports, once the machine's time reaches AT: a state load
-# (of a state saved at frame 150) or a soft reset; then a snapshot at the
+# (of a state it saved at a frame's end half a second before) or a soft
+# reset; then a snapshot at the
 # next frame end.  The script runs again after a reset (_G.gen tells its
 # runs apart), and its second run snapshots in its main chunk too.
 ASK_SCRIPT = """
@@ -532,7 +533,7 @@ if _G.gen == 2 then
   asked = true
 end
 emu.register_frame_done(function()
-  if what == "load" and not saved and manager.machine.time:as_double() >= 2.5 then
+  if what == "load" and not saved and manager.machine.time:as_double() >= at - 0.5 then
     saved = true
     manager.machine:save("s")
   end
