@@ -697,8 +697,10 @@ void screen_device::complete_frame()
 	render_up_to_line(m_visarea.max_y);
 	if ((m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) || machine().video().screen_watched(*this))
 		m_frames_missed = 0;
-	else
+	else if (!machine().video().skip_this_frame())
 	{
+		// a frame the frame skip leaves out is not drawn when watched
+		// either: the frame drawn before it stays, and so it is not missed
 		m_frames_missed = std::min(m_frames_missed + 1, 2);
 		m_missed_frame_ends = { m_missed_frame_ends[1], machine().time() };
 	}
@@ -711,7 +713,9 @@ void screen_device::complete_frame()
 // at their times from here on.
 void screen_device::draw_missed_frames()
 {
-	if (!m_frames_missed || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
+	// a source may keep the lines of the frame under way even when no
+	// frame's end was missed (it let go of what it kept before, drawn)
+	if ((!m_frames_missed && m_missed_frames_source.isnull()) || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
 		return;
 	int const frames = m_frames_missed;
 	m_frames_missed = 0;
@@ -722,8 +726,15 @@ void screen_device::draw_missed_frames()
 	else
 		for (int i = 0; i < frames; i++)
 			take_frame();
-	if (frame_quad_shown())
+	if (frames && frame_quad_shown())
 		draw_frame_quad();
+}
+
+int screen_device::claim_missed_frames()
+{
+	int const frames = m_frames_missed;
+	m_frames_missed = 0;
+	return (m_bitmaps[0].valid() && m_bitmaps[1].valid() && !m_visarea.empty()) ? frames : 0;
 }
 
 void screen_device::take_frame()

@@ -309,6 +309,12 @@ public:
 	// the whole visible area drawn into the frame bitmap drawn next and
 	// handed over as a frame's end hands it over
 	void take_frame();
+	// the frames missed so far, for a source that draws them now although
+	// nobody watches (it must let go of what it kept for them: a state
+	// load, a reset, a new video standard): it takes each in turn as
+	// draw_missed_frames has it take them, and the screen counts anew
+	int claim_missed_frames();
+	int frames_missed() const { return m_frames_missed; }
 
 	// VBLANK listeners: an equal delegate is added once
 	void add_vblank_listener(vblank_state_delegate const &callback);

@@ -6,8 +6,12 @@
 // that counts frames in a frame callback, and one that counts the calls of
 // a periodic callback.  The programs: busy (`busy.npz`, changing its
 // picture without a pause), idle (`idle.npz`), hello (`hello.npz`, a still
-// picture) and a busy guest loop (register arithmetic and a RAM store with
-// interrupts off, made here as a network image), each timed from 2 s to
+// picture), a busy guest loop (register arithmetic and a RAM store with
+// interrupts off, made here as a network image), and three that change
+// video memory nobody looks at: tiles (`tiles.npz`, a game's main loop
+// sending a changed name table after each frame interrupt), stream_otir and
+// stream_outi (`stream_otir.npz`, `stream_outi.npz`, 6 KiB of changed bytes
+// a pass by OTIR and by unrolled OUTI), each timed from 2 s to
 // 12 s after the start.  Reported as "x_real_time" and, where the host
 // counts retired instructions, "host_instructions_per_s"; under callgrind
 // the same figure is the total of a run started with
@@ -128,7 +132,7 @@ void program_with_script(benchmark::State &state, std::string const &npz)
 			host += seconds;
 			// the boot ROM ran the segment, and the processor is in it
 			offs_t const pc = machine.root_device().subdevice<z80_device>("maincpu")->pc();
-			if (pc < 0x140d || pc >= 0x1600)
+			if (pc < 0x140d || pc >= 0x1800)
 				state.SkipWithError(("the program is not running: PC " + std::to_string(pc)).c_str());
 			// the end as the machine's run ends it: what the interface and
 			// the scripts hold of the machine goes before the machine does
@@ -151,6 +155,14 @@ void BM_NabuPCBusyLoopWithScript(benchmark::State &state)
 	vorn_test::scratch_folder folder;
 	program_with_script(state, busy_loop_image(folder));
 }
+#if defined(VORN_NABUPC_TILES_NPZ) && defined(VORN_NABUPC_STREAM_OTIR_NPZ) && defined(VORN_NABUPC_STREAM_OUTI_NPZ)
+void BM_NabuPCTilesWithScript(benchmark::State &state) { program_with_script(state, VORN_NABUPC_TILES_NPZ); }
+void BM_NabuPCStreamOtirWithScript(benchmark::State &state) { program_with_script(state, VORN_NABUPC_STREAM_OTIR_NPZ); }
+void BM_NabuPCStreamOutiWithScript(benchmark::State &state) { program_with_script(state, VORN_NABUPC_STREAM_OUTI_NPZ); }
+BENCHMARK(BM_NabuPCTilesWithScript)->ArgName("script")->DenseRange(NO_SCRIPT, PERIODIC_COUNTER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NabuPCStreamOtirWithScript)->ArgName("script")->DenseRange(NO_SCRIPT, PERIODIC_COUNTER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NabuPCStreamOutiWithScript)->ArgName("script")->DenseRange(NO_SCRIPT, PERIODIC_COUNTER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 BENCHMARK(BM_NabuPCBusyWithScript)->ArgName("script")->DenseRange(NO_SCRIPT, PERIODIC_COUNTER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NabuPCIdleWithScript)->ArgName("script")->DenseRange(NO_SCRIPT, PERIODIC_COUNTER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NabuPCHelloWithScript)->ArgName("script")->DenseRange(NO_SCRIPT, PERIODIC_COUNTER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

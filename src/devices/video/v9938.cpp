@@ -21,6 +21,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 DEFINE_DEVICE_TYPE(V9938, v9938_device, "v9938", "Yamaha V9938 VDP")
 DEFINE_DEVICE_TYPE(V9958, v9958_device, "v9958", "Yamaha V9958 VDP")
@@ -254,12 +255,28 @@ void v99x8_device::on_start()
 	save_item(m_height, "m_height");
 
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(v99x8_device::check_loaded_state), this));
+	// the frames kept undrawn are this machine's: drawn before a state
+	// replaces what they were drawn from, up to the lines that have run
+	// and those a run that drew them would have drawn by now
+	// a state holds the lines run up to its moment, whether or not the
+	// pixels were watched (lines left to run later run the same then, and
+	// those due at a save or load are run first); the frames kept undrawn
+	// are this machine's, drawn before a state replaces what they were
+	// drawn from
+	machine().save().add_before_save_callback(save_prepost_delegate([this] () { catch_up_for_access(); }, "v99x8_device::before_save"));
+	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
+	{
+		catch_up_for_access();
+		settle_undrawn_frames(true);
+	}, "v99x8_device::before_load"));
 }
 
 void v99x8_device::on_reset()
 {
-	// the lines before the reset show what the chip held until then
+	// the lines before the reset show what the chip held until then, and
+	// the frames kept undrawn are drawn as nobody watches
 	catch_up_for_access();
+	settle_undrawn_frames(false);
 
 	m_offset_x = 8;
 	m_offset_y = 0;
@@ -271,7 +288,7 @@ void v99x8_device::on_reset()
 	if (m_model == MODEL_V9958)
 		m_stat_reg[S_LINE_ID] = S1_ID_V9958;
 	m_cont_reg.fill(0);
-	m_v9958_sp_mode = 0;
+	derive_from_registers();
 
 	m_pal_write_first = 0;
 	m_cmd_write_first = 0;
@@ -298,8 +315,8 @@ void v99x8_device::on_reset()
 	}
 	apply_video_standard();
 	compute_frame_geometry();
-	// what the reset changed is not kept: the frames before it are let go,
-	// and the frame from its first line on is kept anew
+	// what the reset changed is not kept: the frame from its first line on
+	// is kept anew
 	forget_undrawn_frames();
 }
 
@@ -338,14 +355,16 @@ void v99x8_device::on_after_load()
 	if (!m_timer_time.is_never() && m_timer_lines > 0)
 		m_next_line_time -= m_line_period * u32(m_timer_lines);
 	restore_pending_step();
+	derive_from_registers();
 	rebuild_pens();
 	picture_changed();
 	if (screen() && screen()->height() != (m_pal_ntsc ? VTOTAL_PAL : VTOTAL_NTSC))
 		apply_video_standard();
-	// the frames before the load are another machine's: the frame under
-	// way is kept from the line the state holds on
+	// the frames before the load were drawn before it: the frame under way
+	// is kept from the line the state holds on (from its start, the first
+	// line's run keeps it)
 	forget_undrawn_frames();
-	if (m_pixels_unwatched)
+	if (m_pixels_unwatched && m_scanline != 0)
 		begin_undrawn_frame(m_scanline);
 }
 
@@ -538,14 +557,18 @@ u32 v99x8_device::read_run(offs_t offset, u8 *data, int step, u32 count)
 // command runs and nobody asked for the lines on every write, a byte VRAM
 // already holds, or one landing nowhere, only moves the address on, and a
 // byte that changes it is stored in place while the lines due do not read
-// VRAM and no frame is kept undrawn, or while no line is due and the timer
-// already fires on the next line as a write plans it (then catching up and
-// planning anew change nothing, and no line passes before the timer ends
-// the slice), none of it looking at the time.  The run ends before the
-// first byte that would have the lines caught up or planned anew, or be
-// kept with a line of its own (or when VRAM is not stored in place, whose
-// stores others see); the picture is marked changed once for the bytes
-// stored, as a mark looked at only after the run.
+// VRAM, or while no line is due and the timer already fires on the next
+// line as a write plans it (then catching up and planning anew change
+// nothing, and no line passes before the timer ends the slice), none of it
+// looking at the time.  A frame kept undrawn keeps each stretch of the run
+// whole, each byte at its round's time, when the processor tells how far
+// apart its rounds are; else only the run's first byte, which comes now,
+// and a later byte that changes VRAM comes as a write of its own, at its
+// own time.  The run ends before the first byte that would have the lines
+// caught up or planned anew, or be kept at a time of its own (or when
+// VRAM is not stored in place, whose stores others see); the picture is
+// marked changed once for the bytes stored, as a mark looked at only after
+// the run.
 u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 {
 	if ((offset & 3) != PORT_VRAM || m_command_step || m_catch_up_every_write)
@@ -557,11 +580,22 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 		return 0;
 	bool const settled = m_next_line_time >= m_timer_time
 			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
-	// a frame kept undrawn keeps each change with its line, known for the
-	// run's first byte, which comes now, and not for those after it: such
-	// a byte comes as a write of its own, at its own time
 	bool const unread = !lines_due_read_vram();
-	bool const stores = settled || (unread && !m_keeping);
+	// the rounds' times while a frame is kept: the first round's, and the
+	// time from one to the next
+	attotime first;
+	attoseconds_t round = 0;
+	if (m_keeping)
+	{
+		device_execute_interface const *const cpu = machine().scheduler().currently_executing();
+		if (cpu && cpu->run_round_cycles())
+		{
+			first = now_limit();
+			round = cpu->device().attoseconds_per_clock() * attoseconds_t(cpu->convert_cycles_to_clocks(cpu->run_round_cycles()));
+		}
+	}
+	bool const timed = m_keeping && round > 0;
+	bool const stores = settled || (unread && (!m_keeping || timed));
 	bool const stores_first = stores || unread;
 	bool changed = false;
 	u32 taken = 0;
@@ -578,16 +612,45 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			u32 const landing = (address < m_vram_size) ? std::min<u32>(stretch, m_vram_size - address) : 0;
 			u8 *const at = vram + address;
 			u32 done = 0;
-			for (; done < landing; ++done, data += step)
-				if (at[done] != *data)
+			if (timed && stores && landing)
+			{
+				// the stretch from its first byte that changes VRAM to its
+				// last kept whole, each byte at its round's time
+				u8 const *from = data;
+				u32 low = 0;
+				while (low < landing && at[low] == *from)
 				{
-					if (!(taken + done == 0 ? stores_first : stores))
-						break;
-					if (m_keeping)
-						keep_change(address + done, at[done]);
-					at[done] = *data;
+					++low;
+					from += step;
+				}
+				if (low < landing)
+				{
+					u32 high = landing - 1;
+					for (u8 const *last = data + std::ptrdiff_t(step) * std::ptrdiff_t(high); at[high] == *last; last -= step)
+						--high;
+					if (!keep_run(address + low, high - low + 1, first + attotime(0, round * attoseconds_t(taken + low)), round))
+						return taken;
+					if (step == 1)
+						std::memcpy(at + low, from, high - low + 1);
+					else
+						for (u32 i = low; i <= high; ++i, from += step)
+							at[i] = *from;
 					changed = true;
 				}
+				data += std::ptrdiff_t(step) * std::ptrdiff_t(landing);
+				done = landing;
+			}
+			else
+				for (; done < landing; ++done, data += step)
+					if (at[done] != *data)
+					{
+						if (!(taken + done == 0 ? stores_first : stores))
+							break;
+						if (m_keeping)
+							keep_change(address + done, at[done]);
+						at[done] = *data;
+						changed = true;
+					}
 			if (done == landing)
 			{
 				data += std::ptrdiff_t(step) * std::ptrdiff_t(stretch - landing);
@@ -612,7 +675,11 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 				if (!(taken == 0 ? stores_first : stores))
 					break;
 				if (m_keeping)
+				{
 					keep_change(address, vram[address]);
+					if (timed && m_next_line_time < m_timer_time)
+						m_undrawn.back().limit = std::min(first + attotime(0, round * attoseconds_t(taken)), m_timer_time);
+				}
 				vram[address] = *data;
 				changed = true;
 			}
@@ -664,7 +731,7 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 // line, so unless the frame's first line is among them, which looks anew
 // at whether the pixels are watched, the frame's start decided whether
 // they are drawn.  A frame kept undrawn needs no catch-up either: a change
-// is kept with the line a catch-up would have brought it to (write_line).
+// is kept with the time a catch-up would have run the lines before (now_limit).
 inline bool v99x8_device::lines_due_read_vram() const
 {
 	return m_command_step || !m_pixels_unwatched || m_scanline == 0 || sprite_unit_on();
@@ -783,10 +850,9 @@ void v99x8_device::store_register(int reg, u8 data)
 		update_interrupt_line();
 		break;
 
-	case R_MODE3:
 	case R_DISPLAY_ADJUST:
 		m_cont_reg[reg] = data;
-		m_offset_x = 8 - nibble_signed(m_cont_reg[R_DISPLAY_ADJUST]);
+		derive_from_registers();
 		break;
 
 	case R_STATUS_POINTER:
@@ -803,7 +869,8 @@ void v99x8_device::store_register(int reg, u8 data)
 		}
 		else if (reg == R_V9958_MODE)
 		{
-			m_v9958_sp_mode = data & (R25_YAE | R25_YJK);
+			m_cont_reg[reg] = data;
+			derive_from_registers();
 		}
 		break;
 
@@ -1064,22 +1131,6 @@ void v99x8_device::catch_up_to_now()
 	catch_up_before(cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time());
 }
 
-// The line a change made now comes before: the line to run next, or the
-// line a catch-up now would bring it to (a change the chip stores without
-// running the lines due first is seen by the lines after them, as it would
-// have been after a catch-up; while a line runs, its own).
-int v99x8_device::write_line() const
-{
-	if (m_in_line || !(m_next_line_time < m_timer_time))
-		return m_scanline;
-	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
-	attotime const now = cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time();
-	attotime const limit = std::min(now, m_timer_time);
-	if (!(m_next_line_time < limit))
-		return m_scanline;
-	return std::min(m_scanline + lines_before(limit, false), m_height - 1);
-}
-
 // After a read the lines the instruction has passed are rendered.  A read
 // changes nothing the timer's plan depends on (the registers that place the
 // frame flag and the line interrupt), and what it does change (the flags it
@@ -1243,6 +1294,9 @@ int v99x8_device::run_line()
 		m_scanline = 0;
 		if (m_pal_ntsc != (m_cont_reg[R_MODE3] & R9_NT))
 		{
+			// the screen's new size lets go of the frames kept undrawn:
+			// they are drawn first
+			settle_undrawn_frames(false);
 			m_pal_ntsc = m_cont_reg[R_MODE3] & R9_NT;
 			apply_video_standard();
 		}

@@ -363,22 +363,46 @@ private:
 
 	// The frames nobody watched, kept so that a consumer who comes late
 	// gets them as the chip would have drawn them: each change of what the
-	// lines are drawn from (a VRAM byte, a display register, a palette
-	// colour) with the line it comes before, for the frame under way and
-	// the two before it, and each frame's line state from where it is kept
-	// on.  A late consumer's screen has them drawn (draw_undrawn_frames):
-	// every change is undone back to the oldest frame's start, and the
-	// frames are drawn forward, each change made again before its line.
+	// lines are drawn from (a VRAM byte or a run of them, a display
+	// register, a palette colour) with the time from which a line sees it,
+	// for the frame under way and the three before it (the screen's two
+	// frame bitmaps hold the last two frames, and in interlace each of them
+	// shows the field of the frame before it; more while the frame skip
+	// leaves the screen's frames further back), and each frame's line
+	// state from where it is kept on.  A late consumer's screen has them
+	// drawn (draw_undrawn_frames): every change is undone back to the
+	// oldest frame's start, and the frames are drawn forward, each change
+	// made again before the first line whose time is not before its own.
+	// What must let go of them (a state load, a reset, a new video
+	// standard, a log grown to its bound) has them drawn first, as nobody
+	// watches still (settle_undrawn_frames), so that the bitmaps hold what
+	// a run that drew every frame holds.
 	struct undrawn_change
 	{
-		u32 what;       // a VRAM address, CHANGE_REGISTER + register, or CHANGE_PEN + pen
-		u32 value;      // the value before the change; while undone, the value after it
-		int line;       // the line it comes before
+		u32 what;       // a VRAM address, CHANGE_REGISTER + register, CHANGE_PEN + pen, or CHANGE_RUN
+		u32 value;      // the value before the change (while undone, the value after it); a run's number
+		attotime limit; // the first line whose time is not before it sees it
+	};
+	// the bytes of one stretch of a port run into linear VRAM, the one
+	// before each of them in the byte log from `bytes` on; byte i comes a
+	// round after byte i - 1
+	struct undrawn_run
+	{
+		offs_t address;
+		u32 count;
+		u64 bytes;
+		attotime first;         // the first byte's time
+		attoseconds_t round;    // from one byte's time to the next
+		attotime cap;           // no byte's time lies later
+		u32 made = 0;           // while drawn again: the bytes made again
+		attotime limit(u32 i) const { return std::min(first + attotime(0, round * attoseconds_t(i)), cap); }
 	};
 	struct undrawn_frame
 	{
-		std::size_t first_change = 0;
-		int first_line = 0;         // 0, or the line a state load left the frame at
+		u64 first_change = 0;       // the numbers of its first change, run and run byte
+		u64 first_run = 0;
+		u64 first_byte = 0;
+		int first_line = 0;         // 0, or the line a state load or reset left the frame at
 		attotime first_time;        // that line's time
 		int blink = 0;
 		u8 status = 0;              // S#2's EO and VR
@@ -388,18 +412,45 @@ private:
 	};
 	static constexpr u32 CHANGE_REGISTER = 0x40000;
 	static constexpr u32 CHANGE_PEN = 0x40100;
-	static constexpr std::size_t UNDRAWN_FRAMES = 3;
-	int write_line() const;
-	void keep_change(u32 what, u32 value) { m_undrawn.push_back(undrawn_change{ what, value, write_line() }); }
+	static constexpr u32 CHANGE_RUN = 0x40200;
+	static constexpr std::size_t UNDRAWN_FRAMES = 4;
+	static constexpr std::size_t MAX_UNDRAWN_FRAMES = 16;
+	// the log's bound: beyond it what is kept is drawn and let go
+	static constexpr std::size_t MAX_KEPT_CHANGES = 1 << 17;
+	static constexpr std::size_t MAX_KEPT_BYTES = 1 << 21;
+	attotime change_limit() const
+	{
+		if (m_in_line || !(m_next_line_time < m_timer_time))
+			return m_next_line_time;
+		return now_limit();
+	}
+	attotime now_limit() const;
+	void keep_change(u32 what, u32 value)
+	{
+		if (m_undrawn.size() - std::size_t(m_undrawn_head - m_undrawn_base) >= MAX_KEPT_CHANGES) [[unlikely]]
+			settle_full_log();
+		m_undrawn.push_back(undrawn_change{ what, value, change_limit() });
+	}
 	void keep_vram_change(offs_t address, u8 data)
 	{
 		if (m_vram_memory[address] != data)
 			keep_change(address, m_vram_memory[address]);
 	}
+	bool keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round);
+	undrawn_change &change_at(u64 number) { return m_undrawn[std::size_t(number - m_undrawn_base)]; }
+	undrawn_run &run_at(u64 number) { return m_undrawn_runs[std::size_t(number - m_runs_base)]; }
+	u8 *bytes_at(u64 number) { return &m_undrawn_bytes[std::size_t(number - m_bytes_base)]; }
 	void begin_undrawn_frame(int first_line);
 	void forget_undrawn_frames();
+	void settle_undrawn_frames(bool keep_on);
+	void settle_full_log();
 	void swap_change(undrawn_change &change);
+	bool make_change_again(undrawn_change &change, attotime const &when, bool all);
 	void draw_undrawn_frames(screen_device &screen, int frames);
+	void draw_kept_frames(screen_device &screen, int frames);
+	// what the chip derives from its registers: the display mode, the
+	// horizontal offset and the V9958's YJK mode
+	void derive_from_registers();
 
 	// configuration
 	int const m_model;
@@ -489,12 +540,20 @@ private:
 	bool m_rows_skipped = false;
 	bool m_lines_in_full = false;
 	bool m_catch_up_every_write = false;
-	// the undrawn frames' changes while they are kept, oldest first; VRAM's
-	// own memory, where they are undone and made again unseen by taps
+	// the undrawn frames' changes while they are kept, oldest first, each
+	// log numbered on from its base (the number of its first entry held)
+	// and let go from the front a frame at a time; VRAM's own memory,
+	// where they are undone and made again unseen by taps
 	std::vector<undrawn_change> m_undrawn;
+	std::vector<undrawn_run> m_undrawn_runs;
+	std::vector<u8> m_undrawn_bytes;
+	u64 m_undrawn_base = 0, m_runs_base = 0, m_bytes_base = 0;
+	u64 m_undrawn_head = 0, m_runs_head = 0, m_bytes_head = 0;
 	std::vector<undrawn_frame> m_undrawn_frames;
 	bool m_keeping = false;
 	bool m_in_line = false;
+	// the kept frames are being drawn: the screen's update catches no lines up
+	bool m_drawing_kept = false;
 	// a consumer has come, and the lines due before it run as nobody saw them
 	bool m_joining = false;
 	u8 *m_vram_memory = nullptr;

@@ -8,6 +8,10 @@
 #include "emucore.h"
 #include "v9938.h"
 
+#include "device/diexec.h"
+#include "runtime/machine.h"
+#include "runtime/schedule.h"
+
 namespace v99x8 {
 
 //**************************************************************************
@@ -107,4 +111,16 @@ inline bool v99x8_device::sprite_unit_on() const
 inline bool v99x8_device::sprite_unit_looks() const
 {
 	return sprite_unit_on() && !(m_stat_reg[S_RETRACE_COMMAND] & v99x8::S2_VR);
+}
+
+// The time from which a line sees a change made now, when a line is due:
+// a catch-up now would run the lines before it (a change the chip stores
+// without running the lines due first is seen by the lines after them, as
+// it would have been after a catch-up), and never those from the timer's
+// line on (hot path: every change kept while nobody watches).
+inline attotime v99x8_device::now_limit() const
+{
+	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
+	attotime const now = cpu ? cpu->running_instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time();
+	return std::min(now, m_timer_time);
 }

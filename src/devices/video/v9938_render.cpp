@@ -129,14 +129,19 @@ int v99x8_device::mode_of_registers() const
 
 void v99x8_device::select_display_mode()
 {
-	int const mode = mode_of_registers();
-
-	if (m_command_step && mode != m_mode)
+	if (m_command_step && mode_of_registers() != m_mode)
 	{
 		logerror("Command aborted due to mode change\n");
 		finish_command();
 	}
-	m_mode = mode;
+	derive_from_registers();
+}
+
+void v99x8_device::derive_from_registers()
+{
+	m_mode = mode_of_registers();
+	m_offset_x = 8 - nibble_signed(m_cont_reg[R_DISPLAY_ADJUST]);
+	m_v9958_sp_mode = (m_model == MODEL_V9958) ? (m_cont_reg[R_V9958_MODE] & (R25_YAE | R25_YJK)) : 0;
 }
 
 // one 544-pixel row of the display line: the border, or the mode's picture
@@ -830,22 +835,47 @@ void v99x8_device::draw_rows(int first_row, int line, row_source const &source)
 }
 
 // A frame nobody watches from its start (or from the line a state load or
-// reset left it at) is kept from that line on; the oldest of more than
-// three frames is let go.
+// reset left it at) is kept from that line on; the oldest of four frames
+// or more is let go unless the screen's oldest missed frame end lies before
+// the third (at most sixteen are kept), and the logs give back their front
+// once it holds three times what they hold after it.
 void v99x8_device::begin_undrawn_frame(int first_line)
 {
 	if (!m_bitmap.valid() || !m_vram_memory)
 		return;
-	if (m_undrawn_frames.size() >= UNDRAWN_FRAMES)
+	// the screen's oldest missed frame end it still hands over: its
+	// picture needs the frame it lies in and the one before (the frame skip
+	// may leave it several frames back)
+	attotime oldest = attotime::never;
+	if (screen_device const *const scr = screen(); scr && scr->frames_missed() > 0)
+		oldest = scr->missed_frame_ends()[2 - std::min(scr->frames_missed(), 2)];
+	while (m_undrawn_frames.size() >= UNDRAWN_FRAMES
+			&& (m_undrawn_frames.size() >= MAX_UNDRAWN_FRAMES || m_undrawn_frames[2].first_time <= oldest))
 	{
-		std::size_t const gone = m_undrawn_frames[1].first_change;
-		m_undrawn.erase(m_undrawn.begin(), m_undrawn.begin() + std::ptrdiff_t(gone));
+		undrawn_frame const &next = m_undrawn_frames[1];
+		m_undrawn_head = next.first_change;
+		m_runs_head = next.first_run;
+		m_bytes_head = next.first_byte;
 		m_undrawn_frames.erase(m_undrawn_frames.begin());
-		for (undrawn_frame &frame : m_undrawn_frames)
-			frame.first_change -= gone;
+		auto const give_back = [] (auto &log, u64 &base, u64 head)
+		{
+			// a move of what is left costs at most a third of a copy for each
+			// entry let go
+			std::size_t const gone = std::size_t(head - base);
+			if (gone > 3 * (log.size() - gone))
+			{
+				log.erase(log.begin(), log.begin() + std::ptrdiff_t(gone));
+				base = head;
+			}
+		};
+		give_back(m_undrawn, m_undrawn_base, m_undrawn_head);
+		give_back(m_undrawn_runs, m_runs_base, m_runs_head);
+		give_back(m_undrawn_bytes, m_bytes_base, m_bytes_head);
 	}
 	undrawn_frame frame;
-	frame.first_change = m_undrawn.size();
+	frame.first_change = m_undrawn_base + m_undrawn.size();
+	frame.first_run = m_runs_base + m_undrawn_runs.size();
+	frame.first_byte = m_bytes_base + m_undrawn_bytes.size();
 	frame.first_line = first_line;
 	frame.first_time = m_next_line_time;
 	frame.blink = m_blink;
@@ -860,12 +890,75 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 void v99x8_device::forget_undrawn_frames()
 {
 	m_undrawn.clear();
+	m_undrawn_runs.clear();
+	m_undrawn_bytes.clear();
+	m_undrawn_base = m_runs_base = m_bytes_base = 0;
+	m_undrawn_head = m_runs_head = m_bytes_head = 0;
 	m_undrawn_frames.clear();
 	m_keeping = false;
 }
 
-// A kept change undone, or made again: the value it holds and the one in
-// place trade places, and what the chip derives from a register follows.
+// A stretch of a port run about to land in linear VRAM from `address` on,
+// kept whole with the bytes VRAM holds there now; byte i comes `round`
+// after byte i - 1, the first at `first`.  False when the log is full:
+// what it keeps is then drawn and let go, and the run is kept anew.
+bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round)
+{
+	if (m_undrawn.size() - std::size_t(m_undrawn_head - m_undrawn_base) >= MAX_KEPT_CHANGES
+			|| m_undrawn_bytes.size() - std::size_t(m_bytes_head - m_bytes_base) + count > MAX_KEPT_BYTES) [[unlikely]]
+	{
+		settle_full_log();
+		if (!m_keeping)
+			return false;
+	}
+	undrawn_run run;
+	run.address = address;
+	run.count = count;
+	run.bytes = m_bytes_base + m_undrawn_bytes.size();
+	run.first = first;
+	run.round = round;
+	run.cap = (m_next_line_time < m_timer_time) ? m_timer_time : m_next_line_time;
+	std::size_t const at = m_undrawn_bytes.size();
+	m_undrawn_bytes.resize(at + count);
+	std::memcpy(&m_undrawn_bytes[at], m_vram_memory + address, count);
+	m_undrawn.push_back(undrawn_change{ CHANGE_RUN, u32(m_runs_base + m_undrawn_runs.size()), run.limit(0) });
+	m_undrawn_runs.push_back(run);
+	return true;
+}
+
+// What is kept drawn now, as a consumer's coming would draw it but with
+// nobody watching still: the screen takes the frames it missed, and the
+// chip's bitmap holds the lines that have run, as in a run that drew every
+// frame; the frame under way is then kept anew from the line to run next
+// (with keep_on; from its start, the first line's run keeps it).
+void v99x8_device::settle_undrawn_frames(bool keep_on)
+{
+	if (!m_keeping)
+		return;
+	screen_device *const scr = screen();
+	int const frames = scr ? scr->claim_missed_frames() : 0;
+	if (scr && m_keeping)
+	{
+		m_drawn_bitmap = &m_bitmap.pix(0);
+		draw_kept_frames(*scr, frames);
+	}
+	forget_undrawn_frames();
+	if (keep_on && m_pixels_unwatched && (m_scanline != 0 || m_in_line))
+		begin_undrawn_frame(m_scanline);
+}
+
+// The log at its bound (a paused machine written to, a debugger's or a
+// script's writes at a stop): what it keeps is drawn and let go.
+void v99x8_device::settle_full_log()
+{
+	if (m_drawing_kept)
+		return;
+	settle_undrawn_frames(true);
+}
+
+// A kept change undone, or made again whole: the value it holds and the
+// one in place trade places, and what the chip derives from a register
+// follows.
 void v99x8_device::swap_change(undrawn_change &change)
 {
 	if (change.what < CHANGE_REGISTER)
@@ -880,28 +973,50 @@ void v99x8_device::swap_change(undrawn_change &change)
 		u8 const held = m_cont_reg[reg];
 		m_cont_reg[reg] = u8(change.value);
 		change.value = held;
-		m_mode = mode_of_registers();
-		m_offset_x = 8 - nibble_signed(m_cont_reg[R_DISPLAY_ADJUST]);
-		m_v9958_sp_mode = (m_model == MODEL_V9958) ? (m_cont_reg[R_V9958_MODE] & (R25_YAE | R25_YJK)) : 0;
+		derive_from_registers();
 	}
-	else
+	else if (change.what < CHANGE_RUN)
 	{
 		u32 const held = m_pens[change.what - CHANGE_PEN];
 		m_pens[change.what - CHANGE_PEN] = change.value;
 		change.value = held;
 	}
+	else
+	{
+		undrawn_run &run = run_at(change.value);
+		std::swap_ranges(m_vram_memory + run.address, m_vram_memory + run.address + run.count, bytes_at(run.bytes));
+		run.made = 0;
+	}
+}
+
+// A kept change made again before a line of time `when` (or whatever of it
+// is left, with `all`): a run's bytes from the first whose time has not
+// come.  Returns whether it is made whole.
+bool v99x8_device::make_change_again(undrawn_change &change, attotime const &when, bool all)
+{
+	if (change.what != CHANGE_RUN)
+	{
+		if (!all && when < change.limit)
+			return false;
+		swap_change(change);
+		return true;
+	}
+	undrawn_run &run = run_at(change.value);
+	u8 *const bytes = bytes_at(run.bytes);
+	for (; run.made < run.count; run.made++)
+	{
+		if (!all && when < run.limit(run.made))
+			return false;
+		std::swap(m_vram_memory[run.address + run.made], bytes[run.made]);
+	}
+	return true;
 }
 
 // The frames the screen left undrawn while nobody watched, for a consumer
-// who has just come: the chip's lines since the oldest kept frame's start
-// drawn again in order, each change made again before its line, and the
-// screen given the bitmap at the times of its last `frames` frame ends
-// (each took the rows of the lines whose time had passed), then the lines
-// of the frame under way that have run; the lines to come are drawn at
-// their times.  A frame end before what the chip kept (a state load, a
-// reset, frames drawn while only the chip was watched) gets the bitmap as
-// it holds it.  The sprite unit's status, the command engine and whatever
-// else the emulation sees are left as they are: only the pixels are made.
+// who has just come: the lines due run first as nobody saw them, then the
+// kept frames are drawn (draw_kept_frames).  The sprite unit's status,
+// the command engine and whatever else the emulation sees are left as they
+// are: only the pixels are made.
 void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 {
 	// the lines whose time passed before the consumer came, as nobody
@@ -921,6 +1036,25 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 	m_pixels_unwatched = false;
 	m_rows_skipped = false;
 	m_drawn_bitmap = &m_bitmap.pix(0);
+	draw_kept_frames(screen, frames);
+	forget_undrawn_frames();
+}
+
+// The chip's lines since the oldest kept frame's start drawn again in
+// order, each change made again before its line, and the screen given the
+// bitmap at the times of its last `frames` frame ends (each took the rows
+// of the lines whose time had passed), then the lines of the frame under
+// way that have run; the lines to come are drawn at their times.  A frame
+// end before what the chip kept (frames drawn while only the chip was
+// watched) gets the bitmap as it holds it.
+void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
+{
+	struct drawing_scope
+	{
+		bool &flag;
+		explicit drawing_scope(bool &f) : flag(f) { flag = true; }
+		~drawing_scope() { flag = false; }
+	} const drawing(m_drawing_kept);
 
 	// the screen's missed frame ends to give, oldest first; those before the
 	// first kept line get the bitmap as it is, those of this very moment (a
@@ -929,25 +1063,28 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 	std::array<attotime, 2> const &ends = screen.missed_frame_ends();
 	attotime const now = machine().time();
 	int pending = 2 - std::clamp(frames, 0, 2);
-	while (pending < 2 && ends[pending] <= m_undrawn_frames.front().first_time)
+	while (pending < 2 && (m_undrawn_frames.empty() || ends[pending] <= m_undrawn_frames.front().first_time))
 	{
 		screen.take_frame();
 		pending++;
 	}
+	if (m_undrawn_frames.empty())
+		return;
 
 	int const now_line = m_scanline;
 	int const kept = int(m_undrawn_frames.size());
 	std::array<u8, STATUS_REGISTERS> const status = m_stat_reg;
 	int const blink = m_blink, offset_y = m_offset_y, scanline_start = m_scanline_start, visible_y = m_visible_y;
-	for (auto change = m_undrawn.rbegin(); change != m_undrawn.rend(); ++change)
-		swap_change(*change);
+	u64 const changes_end = m_undrawn_base + m_undrawn.size();
+	for (u64 number = changes_end; number > m_undrawn_head; number--)
+		swap_change(change_at(number - 1));
 
-	std::size_t next = 0;
+	u64 next = m_undrawn_head;
 	for (int k = 0; k < kept; k++)
 	{
 		undrawn_frame const &frame = m_undrawn_frames[k];
 		bool const last = k + 1 == kept;
-		std::size_t const end = last ? m_undrawn.size() : m_undrawn_frames[k + 1].first_change;
+		u64 const end = last ? changes_end : m_undrawn_frames[k + 1].first_change;
 		// the frame under way up to the line to run next; a frame the next
 		// began after to its last line
 		int const stop = (last && now_line != 0) ? now_line : m_height;
@@ -964,10 +1101,14 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 			for (; pending < 2 && ends[pending] <= when && ends[pending] < now; pending++)
 				screen.take_frame();
 			bool changed = false;
-			for (; next < end && m_undrawn[next].line <= s; next++)
+			for (; next < end; next++)
 			{
-				swap_change(m_undrawn[next]);
+				undrawn_change &change = change_at(next);
+				if (change.what != CHANGE_RUN && when < change.limit)
+					break;
 				changed = true;
+				if (!make_change_again(change, when, false))
+					break;
 			}
 			if (changed)
 				picture_changed();
@@ -983,7 +1124,7 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 			draw_rows(first_row_of(s), line, line_source(line, retrace));
 		}
 		for (; next < end; next++)
-			swap_change(m_undrawn[next]);
+			make_change_again(change_at(next), when, true);
 	}
 	for (; pending < 2; pending++)
 		screen.take_frame();
@@ -993,7 +1134,6 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 	m_offset_y = offset_y;
 	m_scanline_start = scanline_start;
 	m_visible_y = visible_y;
-	forget_undrawn_frames();
 	picture_changed();
 }
 
@@ -1135,7 +1275,10 @@ bool v99x8_device::swap_with(screen_device &screen, copied_rows &record, int min
 
 u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
 {
-	catch_up_for_access();
+	// the kept frames' drawing hands its frames over at their times: no
+	// line is due then (and a line that runs may have them drawn)
+	if (!m_drawing_kept && !m_in_line)
+		catch_up_for_access();
 	if (!m_bitmap.valid())
 		return 0;
 	int const minx = std::max({ cliprect.min_x, 0 });

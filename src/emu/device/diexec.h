@@ -121,6 +121,12 @@ public:
 	u32 divisor() const { return m_divisor; }
 	u8 divisor_shift() const { return m_divisor_shift; }
 
+	// while a core hands a port the rounds of a repeating instruction at
+	// once (a write_run_handler), the cycles from one round's start to the
+	// next, its instruction start time that of the first; 0 otherwise
+	u32 run_round_cycles() const { return m_run_round_cycles; }
+	void set_run_round_cycles(u32 cycles) { m_run_round_cycles = cycles; }
+
 	// execution state
 	bool executing() const;
 	s32 cycles_remaining() const;
@@ -147,6 +153,18 @@ public:
 	// access against a moment the scheduler ends a slice at needs it; a core
 	// that does not keep it gives its current time
 	attotime instruction_start_time() const;
+	// the same for the device the scheduler runs now (hot path: a device
+	// that places each of many accesses in time)
+	attotime running_instruction_start_time() const
+	{
+		if (!m_icountptr || !m_start_icountptr)
+			return running_local_time();
+		u64 const clocks = convert_cycles_to_clocks(u64(s64(m_cycles_granted - *m_start_icountptr)));
+		device_t const &owner = device();
+		if (clocks < owner.clock())
+			return m_localtime + attotime(0, attoseconds_t(clocks) * owner.attoseconds_per_clock());
+		return m_localtime + owner.time_of_clocks(clocks);
+	}
 	attoseconds_t quantum_attoseconds() const;
 	s32 cycles_granted() const { return m_cycles_granted; }
 	s32 cycles_reclaimed() const { return m_cycles_reclaimed; }
@@ -248,6 +266,7 @@ private:
 	u8 m_divisor_shift = 0;
 	u32 m_cycle_rate = 0;
 	u64 m_cycle_attoseconds = 0;
+	u32 m_run_round_cycles = 0;
 
 	scheduler_timer *m_timed_trigger_timer = nullptr;
 	scheduler_timer *m_pulse_clear_timers[MAX_INPUT_LINES] = { };

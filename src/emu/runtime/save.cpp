@@ -164,6 +164,11 @@ void save_state_registry::add_state_writing_callbacks(save_prepost_delegate befo
 	add_callback(m_after_writing_callbacks, std::move(after_writing), m_registration_open);
 }
 
+void save_state_registry::add_before_load_callback(save_prepost_delegate callback)
+{
+	add_callback(m_before_load_callbacks, std::move(callback), m_registration_open);
+}
+
 void save_state_registry::add_after_load_callback(save_prepost_delegate callback)
 {
 	add_callback(m_after_load_callbacks, std::move(callback), m_registration_open);

@@ -159,6 +159,10 @@ public:
 	// shows otherwise than the running machine does is set by the first and
 	// put back by the second
 	void add_state_writing_callbacks(save_prepost_delegate before_writing, save_prepost_delegate after_writing);
+	// called when a state has passed the checks of its incoming values and
+	// before any of it reaches an item: what the machine holds is still
+	// its own
+	void add_before_load_callback(save_prepost_delegate callback);
 	void add_after_load_callback(save_prepost_delegate callback);
 	void add_load_check_callback(save_check_delegate callback);
 	void set_registration_open(bool open);
@@ -224,6 +228,7 @@ private:
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_save_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_writing_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_writing_callbacks;
+	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_load_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
 	bool m_has_checked_items = false;   // items with a range or a time

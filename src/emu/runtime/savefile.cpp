@@ -191,6 +191,9 @@ state_result save_state_registry::apply_state(u8 const *data, std::size_t length
 			return refuse(std::move(problem));
 	}
 
+	for (auto const &callback : m_before_load_callbacks)
+		(*callback)();
+
 	// keep what the machine has, so that a state the devices' own checks
 	// refuse can be taken back
 	bool const checked = !m_load_check_callbacks.empty();

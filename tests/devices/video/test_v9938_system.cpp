@@ -480,24 +480,19 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 	}
 }
 
-TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)
+TEST(V9938System, StateSavedBetweenBatchedLinesHoldsThemRunAndContinuesTheSame)
 {
 	drifting_writes run(false);
-	// at the first look in a quiet gap where the lines since the last
-	// burst are not rendered yet
-	std::vector<u8> state;
+	// in a quiet gap where the lines since the last burst are not rendered
+	// yet: the state holds them run, as a state saved at any moment does,
+	// whether or not anything watches the pixels
+	int const step = 60;
+	run.m->run_until(drifting_writes::LOOK * step);
+	std::vector<u8> const state = run.m->save_state();
+	ASSERT_FALSE(state.empty());
 	int saved_line = 0;
-	int step = 60;
-	for (; step < 80; step++)
-	{
-		run.m->run_until(drifting_writes::LOOK * step);
-		state = run.m->save_state();
-		ASSERT_FALSE(state.empty());
-		std::memcpy(&saved_line, &state[run.m->state_offset("m_scanline")], sizeof(saved_line));
-		if (saved_line != run.m->vdp.scanline())
-			break;
-	}
-	ASSERT_LT(step, 80);
+	std::memcpy(&saved_line, &state[run.m->state_offset("m_scanline")], sizeof(saved_line));
+	EXPECT_EQ(saved_line, run.m->vdp.scanline());
 
 	attotime const target = drifting_writes::LOOK * (step + 23);
 	std::size_t const levels_before = run.levels.size();

@@ -31,6 +31,16 @@ headless on the hello program.
   it, takes the final snapshot a run whose screens drew every frame takes.
 - A state saved by a script that reads nothing (nobody hears the mix, its
   speakers' sources behind) loads into a run whose WAV file takes the mix.
+- On the changing pictures of busy, tiles and the streaming programs: the
+  pixels a script reads first at a frame's end; snapshots with a frame
+  skip; the debugger's snapshots right after a state load and 5 ms later;
+  the snapshots after a state load or a soft reset a script asks for from
+  a port write in mid-frame (and in its next run's main chunk); snapshots
+  around switches to PAL and back, and in interlace with alternating pages
+  the pixels read first in mid-frame: each is that of a run whose screens
+  drew every frame (every frame the skip left).
+- The video chip's log of what it did not draw stays bounded while a
+  paused machine's video memory is written to from a script.
 
 Usage: consumers_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
 
@@ -49,6 +59,10 @@ from program_test_support import check, failures, picture_frames, wait_for_line
 from silent_sound_program_test import ROM_NAME, genuine_bios_stand_in
 
 LIMIT = 120
+# programs whose picture changes, the last three by streams of changed VRAM
+# bytes (a name table after each frame interrupt; 6 KiB a pass by OTIR and
+# by unrolled OUTI)
+CHANGING = ("busy", "busy_text1", "tiles", "stream_otir", "stream_outi")
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -125,18 +139,23 @@ end)
 """
 
 
-def pixels_at_frame_200(program, rompath, npz, first):
+def script_pixels(program, rompath, npz, script, what, drawn):
+    """The pixels.bin the script writes, None when it writes none."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "pixels.lua"), "w") as f:
-            f.write(PIXELS_SCRIPT % first)
-        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=False)
+            f.write(script)
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=drawn)
         output, _ = proc.communicate(timeout=LIMIT)
-        check(proc.returncode == 0, "pixels read first at frame %d: status 0, not %d: %s" % (first, proc.returncode, output[-400:]))
+        check(proc.returncode == 0, "%s: status 0, not %d: %s" % (what, proc.returncode, output[-400:]))
         try:
             with open(os.path.join(folder, "pixels.bin"), "rb") as f:
                 return f.read()
         except FileNotFoundError:
             return None
+
+
+def pixels_at_frame_200(program, rompath, npz, first):
+    return script_pixels(program, rompath, npz, PIXELS_SCRIPT % first, "pixels read first at frame %d" % first, False)
 
 
 def late_pixel_reads(program, rompath, npz):
@@ -146,6 +165,34 @@ def late_pixel_reads(program, rompath, npz):
     for first in (190, 198, 200):
         check(pixels_at_frame_200(program, rompath, npz, first) == early,
               "pixels read first at frame %d: at frame 200 they are those read from the start" % first)
+
+
+# the pixels a script reads as its first look, at the end of frame AT
+FIRST_PIXELS_SCRIPT = """
+local frames = 0
+emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == %d then
+    local f = io.open("pixels.bin", "wb") f:write((manager.machine.screens[":screen"]:pixels())) f:close()
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def first_pixels(program, rompath, npz, at, drawn):
+    return script_pixels(program, rompath, npz, FIRST_PIXELS_SCRIPT % at, "pixels read first at frame %d" % at, drawn)
+
+
+def late_pixel_reads_of_changing_pictures(program, rompath, npz):
+    """The pixels a script reads as its first look at a frame's end, on the
+    changing pictures: those a run whose screens drew every frame reads."""
+    for name in CHANGING:
+        image = os.path.join(os.path.dirname(npz), name + ".npz")
+        for at in (308, 338, 368):
+            drawn = first_pixels(program, rompath, image, at, drawn=True)
+            check(drawn is not None and first_pixels(program, rompath, image, at, drawn=False) == drawn,
+                  "%s: the pixels read first at frame %d are those of a run whose screens drew every frame" % (name, at))
 
 
 # snapshots of every screen (one file each) at frames FIRST and FIRST + 1,
@@ -262,6 +309,19 @@ def late_snapshots_of_changing_pictures(program, rompath, npz):
                   "%s: a movie started at frame %d holds the frames of the run that drew every frame" % (what, first))
 
 
+def late_snapshots_with_frameskip(program, rompath, npz):
+    """With a frame skip the screens draw only some frames; a script's late
+    snapshots show what a run whose screens drew every frame it did not
+    skip shows: the frame drawn last."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for skip in (2, 8):
+        for first in range(402, 414):
+            late, _ = late_script_run(program, rompath, busy, ["-frameskip", str(skip)], drawn=False, first=first)
+            drawn, _ = late_script_run(program, rompath, busy, ["-frameskip", str(skip)], drawn=True, first=first)
+            check(len(drawn) == 2 and late == drawn,
+                  "busy with -frameskip %d: the snapshots at frames %d and %d are those of a run whose screens drew the frames it did not skip" % (skip, first, first + 1))
+
+
 def final_snapshots(program, rompath, npz, seconds, extra, drawn):
     """The pictures a timed run leaves (one per screen)."""
     with tempfile.TemporaryDirectory() as folder:
@@ -337,16 +397,21 @@ end
 """
 
 
-def midframe_run(program, rompath, npz, how, at, drawn):
+def script_snapshots(program, rompath, npz, script, extra, what, drawn):
+    """The snapshots the script takes (its own, not the burn-in image)."""
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "mid.lua"), "w") as f:
-            f.write(MIDFRAME_SCRIPT % {"how": how, "at": at})
-        proc = start(program, folder, rompath, npz, ["-autoboot_script", "mid.lua"], burnin=drawn)
+        with open(os.path.join(folder, "script.lua"), "w") as f:
+            f.write(script)
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "script.lua"] + extra, burnin=drawn)
         output, _ = proc.communicate(timeout=LIMIT)
-        check(proc.returncode == 0, "%s at %.4f s: status 0, not %d: %s" % (how, at, proc.returncode, output[-400:]))
+        check(proc.returncode == 0, "%s: status 0, not %d: %s" % (what, proc.returncode, output[-400:]))
         folder_shots = os.path.join(folder, "snap", "nabupc")
         shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
         return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def midframe_run(program, rompath, npz, how, at, drawn):
+    return script_snapshots(program, rompath, npz, MIDFRAME_SCRIPT % {"how": how, "at": at}, [], "%s at %.4f s" % (how, at), drawn)
 
 
 def midframe_consumers(program, rompath, npz):
@@ -426,6 +491,205 @@ def late_state_final_snapshots(program, rompath, npz):
                 check(late == continuous, "busy loaded from a state at %.2f s, 7 s run: the final snapshot is that of a continuous run with -burnin" % at)
 
 
+def debugger_files(program, rompath, npz, commands, files, drawn, extra=()):
+    """The pictures a debugger command file leaves (None for one not written)."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.txt"), "w") as f:
+            f.write(commands)
+        proc = start(program, folder, rompath, npz, ["-debug", "-debugscript", "s.txt"] + list(extra), burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "debugger file: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        return pictures(folder, [os.path.join("snap", name) for name in files])
+
+
+def late_after_debugger_loads(program, rompath, npz):
+    """A state saved at 3 s and loaded at 3.2 s from the debugger: its
+    snapshot right after the load shows what a run whose screens drew every
+    frame shows (the picture before the load), and 5 ms later the lines run
+    since the load over it."""
+    commands = "gtime #3000\nss a\ngtime #200\nsl a\nsnap l1\ngtime #5\nsnap l2\nquit\n"
+    for name in CHANGING:
+        image = os.path.join(os.path.dirname(npz), name + ".npz")
+        late = debugger_files(program, rompath, image, commands, ["l1.png", "l2.png"], drawn=False)
+        drawn = debugger_files(program, rompath, image, commands, ["l1.png", "l2.png"], drawn=True)
+        check(None not in drawn and late == drawn,
+              "%s, a state loaded in the debugger: the snapshots right after the load and 5 ms later are those of a run whose screens drew every frame" % name)
+
+
+# a script that looks at nothing until it asks for something from a tap on
+# the video chip's ports, once the machine's time reaches AT: a state load
+# (of a state it saved at a frame's end half a second before) or a soft
+# reset; then a snapshot at the
+# next frame end.  The script runs again after a reset (_G.gen tells its
+# runs apart), and its second run snapshots in its main chunk too.
+ASK_SCRIPT = """
+local what = "%(what)s"
+local at = %(at).6f
+_G.gen = (_G.gen or 0) + 1
+local ends, asked, saved = 0, false, false
+local function shoot() manager.machine.video:snapshot() end
+if _G.gen == 2 then
+  shoot()
+  asked = true
+end
+emu.register_frame_done(function()
+  if what == "load" and not saved and manager.machine.time:as_double() >= at - 0.5 then
+    saved = true
+    manager.machine:save("s")
+  end
+  if asked then
+    ends = ends + 1
+    if ends == 1 then shoot() elseif ends == 2 then manager.machine:exit() end
+  end
+end)
+if _G.gen == 1 then
+  local io = manager.machine.devices[':maincpu'].spaces.io
+  tap = io:install_write_tap(0xa0, 0xa1, "vdp", function()
+    if not asked and manager.machine.time:as_double() >= at and (what ~= "load" or saved) then
+      asked = true
+      if what == "load" then manager.machine:load("s") else manager.machine:soft_reset() end
+    end
+  end)
+end
+"""
+
+
+def asked_run(program, rompath, npz, what, at, drawn):
+    return script_snapshots(program, rompath, npz, ASK_SCRIPT % {"what": what, "at": at}, ["-state_directory", "sta", "-seconds_to_run", "8"],
+                            "%s at %.4f s" % (what, at), drawn)
+
+
+def late_after_asked_loads_and_resets(program, rompath, npz):
+    """A state load and a soft reset asked from a write to the video chip's
+    ports in mid-frame, by a script that looked at nothing before: the
+    snapshot at the next frame end (after the reset also the one the
+    script's next run takes in its main chunk) is that of a run whose
+    screens drew every frame."""
+    for name in CHANGING:
+        image = os.path.join(os.path.dirname(npz), name + ".npz")
+        for what, at, shots in (("load", 3.0051, 1), ("load", 3.0123, 1), ("reset", 3.0051, 2), ("reset", 3.0123, 2)):
+            late = asked_run(program, rompath, image, what, at, drawn=False)
+            drawn = asked_run(program, rompath, image, what, at, drawn=True)
+            check(len(drawn) == shots and late == drawn,
+                  "%s, a %s asked at %.4f s from a port write: the snapshots after it are those of a run whose screens drew every frame" % (name, what, at))
+
+
+# the video standard switched by the script at frame 100 (R#9: PAL, with
+# interlace and alternating pages when asked) and back at frame 110, and a
+# first look at frame SHOT: a snapshot, or the screen's pixels read from a
+# tap on the video chip's ports half a frame after the end of the frame
+# before
+STANDARD_SCRIPT = """
+local shot, how, r9 = %(shot)d, "%(how)s", %(r9)d
+local frames = 0
+local io = manager.machine.devices[':maincpu'].spaces.io
+local function r9_to(value) io:write_u8(0xa1, value) io:write_u8(0xa1, 0x89) end
+local done, middle = false, 1e9
+emu.register_frame_done(function()
+  frames = frames + 1
+  -- half a frame after this frame's end
+  if frames == shot - 1 then middle = manager.machine.time:as_double() + 0.008 end
+  if frames == 100 then r9_to(r9) end
+  if frames == 110 then r9_to(0) end
+  if frames == shot and how == "snapshot" then manager.machine.video:snapshot() end
+  if frames == shot + 1 then manager.machine:exit() end
+end)
+if how == "pixels" then
+  tap = io:install_write_tap(0xa0, 0xa1, "vdp", function()
+    if frames == shot - 1 and not done and manager.machine.time:as_double() >= middle then
+      done = true
+      local out = _G.io.open("pixels.bin", "wb") out:write((manager.machine.screens[":screen"]:pixels())) out:close()
+    end
+  end)
+end
+"""
+
+
+def standard_run(program, rompath, npz, shot, how, r9, drawn):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "std.lua"), "w") as f:
+            f.write(STANDARD_SCRIPT % {"shot": shot, "how": how, "r9": r9})
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "std.lua"], burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "standard switch: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        if how == "pixels":
+            try:
+                with open(os.path.join(folder, "pixels.bin"), "rb") as f:
+                    return f.read()
+            except FileNotFoundError:
+                return None
+        folder_shots = os.path.join(folder, "snap", "nabupc")
+        shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
+        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def late_after_standard_switches(program, rompath, npz):
+    """The video standard switched to PAL and back: a first snapshot at the
+    end of the frame the chip switches after, and of the frames around it,
+    is that of a run whose screens drew every frame; in interlace with
+    alternating pages, the pixels a script reads first in mid-frame too."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for image in (npz, busy):
+        for shot in (100, 101, 102, 110, 111, 112):
+            late = standard_run(program, rompath, image, shot, "snapshot", 0x02, drawn=False)
+            drawn = standard_run(program, rompath, image, shot, "snapshot", 0x02, drawn=True)
+            check(len(drawn) == 1 and late == drawn,
+                  "%s, PAL from frame 100 to 110: the first snapshot at frame %d is that of a run whose screens drew every frame" % (os.path.basename(image), shot))
+    for shot in (103, 104):
+        late = standard_run(program, rompath, busy, shot, "pixels", 0x0c, drawn=False)
+        drawn = standard_run(program, rompath, busy, shot, "pixels", 0x0c, drawn=True)
+        check(drawn is not None and late == drawn,
+              "busy in interlace with alternating pages: the pixels read first in mid-frame %d are those of a run whose screens drew every frame" % (shot - 1))
+
+
+# a paused machine whose video memory a script writes from each periodic
+# callback, 4,096 changed bytes a call; the resident size after 200 and
+# after 2,200 calls
+PAUSED_WRITES_SCRIPT = """
+local calls = 0
+local vram = manager.machine.devices[':v9938'].spaces.vram
+local function resident()
+  for line in io.lines("/proc/self/status") do
+    local kb = line:match("^VmRSS:%s+(%d+)")
+    if kb then return tonumber(kb) end
+  end
+end
+local sizes = {}
+emu.register_frame_done(function()
+  if not manager.machine.paused and calls == 0 then emu.pause() end
+end)
+emu.register_periodic(function()
+  if not manager.machine.paused then return end
+  calls = calls + 1
+  for a = 0, 4095 do vram:write_u8(a, (a + calls) & 0xff) end
+  if calls == 200 or calls == 2200 then sizes[#sizes + 1] = resident() end
+  if calls == 2200 then
+    print(string.format("resident %d %d", sizes[1], sizes[2]))
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def bounded_log_while_paused(program, rompath, npz):
+    """What the video chip keeps for a consumer who comes late is bounded:
+    a paused machine written to from a script (4,096 changed VRAM bytes in
+    each of 2,000 periodic callbacks, nine million changes) grows by no
+    more than a few megabytes."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "paused.lua"), "w") as f:
+            f.write(PAUSED_WRITES_SCRIPT)
+        proc = start(program, folder, rompath, busy, ["-autoboot_script", "paused.lua"], burnin=False)
+        output, _ = proc.communicate(timeout=LIMIT * 5)
+        text = output.decode(errors="replace")
+        check(proc.returncode == 0, "paused writes: status 0, not %d: %s" % (proc.returncode, text[-400:]))
+        found = [line.split() for line in text.splitlines() if line.startswith("resident ")]
+        if check(len(found) == 1, "paused writes: the script reports its resident sizes: %s" % text[-400:]):
+            before, after = int(found[0][1]), int(found[0][2])
+            check(after - before < 16 * 1024, "paused writes: the resident size grows by %d KB, under 16 MB" % (after - before))
+
+
 def unheard_state_loads_heard(program, rompath, npz):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "save.lua"), "w") as f:
@@ -456,6 +720,12 @@ def main():
     midframe_consumers(program, rompath, npz)
     late_debugger_stops(program, rompath, npz)
     late_state_final_snapshots(program, rompath, npz)
+    late_pixel_reads_of_changing_pictures(program, rompath, npz)
+    late_snapshots_with_frameskip(program, rompath, npz)
+    late_after_debugger_loads(program, rompath, npz)
+    late_after_asked_loads_and_resets(program, rompath, npz)
+    late_after_standard_switches(program, rompath, npz)
+    bounded_log_while_paused(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:
         print("%d failure(s)" % len(failures))

@@ -146,6 +146,8 @@ protected:
 	// alone, as the rounds of OTIR, which differ in B, all reach one port
 	bool bus_port_runs_possible() const { return (m_io.addrmask() & 0xff00) == 0; }
 	u32 bus_write_port_run(u16 port, u8 const *data, int step, u32 count) { return m_io.write_run_through_handler(port, data, step, count); }
+	// the cycles between the rounds of the run being handed over (0 after it)
+	void bus_port_run_round_cycles(u32 cycles) { set_run_round_cycles(cycles); }
 	u32 bus_read_port_run(u16 port, u8 *data, int step, u32 count) { return m_io.read_run_through_handler(port, data, step, count); }
 	// where the byte at the address lies when its piece is plain memory,
 	// with how many bytes of the piece lie from it on in the direction of

@@ -1956,7 +1956,14 @@ typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &va
 	if constexpr (Input)
 		taken = host().bus_read_port_run(m_bc.w.l, stored, step, count);
 	else
+	{
+		// the handler may place each round's byte in time: the first round
+		// begins now, the others one round's cost apart
+		m_start_icount = start;
+		host().bus_port_run_round_cycles(u32(costs::repeat_cost));
 		taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
+		host().bus_port_run_round_cycles(0);
+	}
 	if (!taken)
 		return port_run::DECLINED;
 	value = data[std::ptrdiff_t(step) * std::ptrdiff_t(taken - 1)];

@@ -131,6 +131,7 @@ public:
 	// unrecorded run
 	bool bus_port_runs_possible() const { return port_run || port_read_run; }
 	u32 bus_write_port_run(u16 port, u8 const *data, int step, u32 count) { return port_run ? port_run(port, data, step, count) : 0; }
+	void bus_port_run_round_cycles(u32) { }
 	u32 bus_read_port_run(u16 port, u8 *data, int step, u32 count) { return port_read_run ? port_read_run(port, data, step, count) : 0; }
 	u8 *bus_memory_write_run_in_place(u16 address, int step, u32 &units)
 	{
