@@ -120,6 +120,88 @@ def read_until(proc, text, limit):
     return text.encode() in seen, seen.decode(errors="replace")
 
 
+class program_output:
+    """The program's output, read line by line as it comes: a wait for a
+    line that holds a text, and for frames that a script of the program's
+    own reports, one "frame N" line each (FRAME_SCRIPT).  The one reader of
+    the program's output pipe while it runs."""
+
+    def __init__(self, proc):
+        self.proc = proc
+        self.lines = []
+        self.pending = b""
+        self.looked_at = 0
+        self.frames = 0
+        self.ended = False
+
+    def _read(self, timeout):
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        if not ready:
+            return False
+        chunk = os.read(self.proc.stdout.fileno(), 65536)
+        if not chunk:
+            self.ended = True
+            return False
+        lines = (self.pending + chunk).split(b"\n")
+        self.pending = lines.pop()
+        for line in lines:
+            text = line.decode(errors="replace")
+            if text.startswith("frame "):
+                self.frames = int(text.split()[1])
+            else:
+                self.lines.append(text)
+        return True
+
+    def line(self, text, limit):
+        """Waits for a line that holds text, among the lines after the one
+        the last wait found: whether it came (False when the program ended
+        first)."""
+        deadline = time.monotonic() + limit
+        while True:
+            for at in range(self.looked_at, len(self.lines)):
+                if text in self.lines[at]:
+                    self.looked_at = at + 1
+                    return True
+            self.looked_at = len(self.lines)
+            if self.ended or time.monotonic() > deadline:
+                return False
+            self._read(1.0)
+
+    def frames_drawn(self, count, limit):
+        """Waits until the program has reported count frames after the last
+        one it reported so far: whether they came."""
+        while self._read(0):
+            pass
+        target = self.frames + count
+        deadline = time.monotonic() + limit
+        while self.frames < target and not self.ended and time.monotonic() < deadline:
+            self._read(1.0)
+        return self.frames >= target
+
+    def text(self):
+        """Everything but the frame lines read so far, as text."""
+        return "\n".join(self.lines)
+
+
+# a script of the program's own that reports each frame it draws on a line
+# of its own, for program_output.frames_drawn
+FRAME_SCRIPT = """
+local frames = 0
+emu.register_frame_done(function()
+  frames = frames + 1
+  io.stdout:write('frame ', frames, '\\n')
+  io.stdout:flush()
+end)
+"""
+
+# frames after keys were sent until their effect is in the window: the
+# keys are taken at the end of the first frame begun after them, the
+# interface handles them in the next (a menu repopulates its list in the
+# one after), and the window shows a frame's drawing in the next; the rest
+# is a margin
+SHOWN_AFTER = 10
+
+
 def finish(proc, limit):
     """Waits for the program's end: its exit status and its output as text;
     the status is None when it has not ended within the limit (it is killed
@@ -142,16 +224,52 @@ def terminate(proc, reached, limit, sig=signal.SIGTERM):
     return finish(proc, limit)
 
 
+def _x_answer(args, limit):
+    """An X client's run (xdotool, import) with the arguments, up to its
+    answer: (status, output).  A client that asks about a window which the
+    X server then no longer has (a window gone between the server's list of
+    windows and the question, such as a program's window of a moment) ends
+    at once with an X error (BadWindow) and no answer; its messages are
+    kept from the test's output."""
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=limit)
+    return done.returncode, done.stdout
+
+
+def _whole_screen(args, limit=120):
+    """ImageMagick's import of the whole screen: it looks into every window
+    on it, and one that goes meanwhile ends it with an X error, so it is
+    taken again until it answers.  subprocess.TimeoutExpired when it never
+    does."""
+    deadline = time.monotonic() + limit
+    while True:
+        status, output = _x_answer(args, max(deadline - time.monotonic(), 1))
+        if status == 0:
+            return output
+        if time.monotonic() > deadline:
+            raise subprocess.TimeoutExpired(args, limit)
+
+
 def keep_screen(name):
     """The X server's whole screen, kept as ui_pictures/NAME.png in the
     working folder for a look after the run."""
     os.makedirs("ui_pictures", exist_ok=True)
-    subprocess.run(["import", "-window", "root", "ui_pictures/%s.png" % name], check=True)
+    _whole_screen(["import", "-window", "root", "ui_pictures/%s.png" % name])
 
 
 def picture():
     """The X server's whole screen, as 8-bit RGB bytes."""
-    return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
+    return _whole_screen(["import", "-window", "root", "-depth", "8", "rgb:-"])
+
+
+def picture_shows(what, test, limit=120):
+    """Waits until the screen passes the test (a function of the picture);
+    the picture (the last one taken, and a failure, when it never did)."""
+    deadline = time.monotonic() + limit
+    now = picture()
+    while not test(now) and time.monotonic() < deadline:
+        now = picture()
+    check(test(now), "%s: the screen never showed it" % what)
+    return now
 
 
 def changed(what, before, limit=120):
@@ -175,6 +293,33 @@ def settled(what, last, limit=120):
         last = now
     check(False, "%s: the screen never settled" % what)
     return last
+
+
+def warning_shown(screen):
+    """Whether the screen shows the program's box of text, the checksum
+    warning's: its dark blue background (blue well above red and green) and
+    its white text, over a hundredth of the screen at least."""
+    box = white = 0
+    for at in range(0, len(screen) - 2, 3 * 7):
+        r, g, b = screen[at:at + 3]
+        if r < 0x30 and g < 0x30 and 0x20 <= b < 0x60 and b > r + 0x10:
+            box += 1
+        elif min(r, g, b) > 0xe0:
+            white += 1
+    return box * 100 > len(screen) // 21 and white > 0
+
+
+def held(keys, until):
+    """The keys held down (xdotool's names) until the function's condition
+    holds, then let go: the program reads the keys at its frames, and a tap
+    may fall between two of them; the condition's value."""
+    for key in keys:
+        subprocess.run(["xdotool", "keydown", key], check=True)
+    try:
+        return until()
+    finally:
+        for key in reversed(keys):
+            subprocess.run(["xdotool", "keyup", key], check=True)
 
 
 def start_nabupc_window(program, roms, npz, folder, script, extra=()):
@@ -219,18 +364,38 @@ def program_window(proc, limit=120):
     """The program's first window shown on the screen, once the X server has
     it; its id.  Only shown windows count: before its own window the program
     may make a hidden one of a moment, the OpenGL probe, which has the
-    program's id as well.  subprocess.TimeoutExpired or IndexError when it
-    never comes."""
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=limit)
-    return found.stdout.split()[0].decode()
+    program's id as well.  xdotool asks the server about each window in
+    turn, and the probe gone between the server's list and the question
+    ends the search with an X error: the search is made again, and so it is
+    when the window found is gone by the time it is asked about once more.
+    subprocess.TimeoutExpired or IndexError when it never comes."""
+    deadline = time.monotonic() + limit
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise subprocess.TimeoutExpired("xdotool search", limit)
+        if proc.poll() is not None:
+            raise IndexError("the program ended without a window")
+        status, found = _x_answer(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], left)
+        windows = found.split()
+        if status == 0 and windows and window_there(windows[0].decode()):
+            return windows[0].decode()
+
+
+def window_there(window):
+    """Whether the X server still has the window."""
+    return _x_answer(["xdotool", "getwindowgeometry", window], 120)[0] == 0
 
 
 def focused_window(proc, limit=120):
     """The program's first window shown on the screen (program_window),
-    given the keyboard's focus; its id."""
-    window = program_window(proc, limit)
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=limit)
-    return window
+    given the keyboard's focus; its id.  A window gone before it took the
+    focus (the focus cannot be given, an X error) is looked for again."""
+    deadline = time.monotonic() + limit
+    while True:
+        window = program_window(proc, deadline - time.monotonic())
+        if _x_answer(["xdotool", "windowfocus", "--sync", window], max(deadline - time.monotonic(), 1))[0] == 0:
+            return window
 
 
 def _unfiltered(data, width, height, channels):

@@ -101,9 +101,7 @@ def typed_screen(what, frames, keys, screen):
 
 def start(program, args, folder):
     proc = subprocess.Popen([program] + args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
-    window = found.stdout.split()[0].decode()
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    focused_window(proc, LIMIT)
     return proc
 
 

@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import changed, check, keep_screen, picture, run_checks, settled  # noqa: E402
+from program_test_support import changed, check, focused_window, keep_screen, picture, run_checks, settled  # noqa: E402
 
 LIMIT = 120
 
@@ -36,9 +36,7 @@ def run(program, depth):
         proc = subprocess.Popen([program, "-rompath", "roms", "-video", "gdi", "-window", "-sound", "none", "-noreadconfig"],
                                 cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
-            window = found.stdout.split()[0].decode()
-            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+            focused_window(proc, LIMIT)
             screen = settled("depth %d: the selection menu" % depth, picture())
             if depth >= 2:
                 x, y = GENERAL_SETTINGS
