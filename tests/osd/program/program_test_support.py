@@ -17,6 +17,7 @@ import socket
 import subprocess
 import sys
 import struct
+import threading
 import time
 import zlib
 
@@ -121,66 +122,96 @@ def read_until(proc, text, limit):
 
 
 class program_output:
-    """The program's output, read line by line as it comes: a wait for a
-    line that holds a text, and for frames that a script of the program's
-    own reports, one "frame N" line each (FRAME_SCRIPT).  The one reader of
-    the program's output pipe while it runs."""
+    """The program's output, read line by line as it comes by a thread of
+    its own (so that a program that writes a lot never waits for the test):
+    a wait for a line that holds a text, a wait for frames that a script of
+    the program's own reports (FRAME_SCRIPT, one "frame N" line each), and
+    the program's end.  The one reader of the program's output pipe."""
 
     def __init__(self, proc):
         self.proc = proc
         self.lines = []
-        self.pending = b""
         self.looked_at = 0
         self.frames = 0
         self.ended = False
+        self.news = threading.Condition()
+        self.reader = threading.Thread(target=self._read_all, daemon=True)
+        self.reader.start()
 
-    def _read(self, timeout):
-        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
-        if not ready:
-            return False
-        chunk = os.read(self.proc.stdout.fileno(), 65536)
-        if not chunk:
-            self.ended = True
-            return False
-        lines = (self.pending + chunk).split(b"\n")
-        self.pending = lines.pop()
-        for line in lines:
-            text = line.decode(errors="replace")
-            if text.startswith("frame "):
-                self.frames = int(text.split()[1])
-            else:
-                self.lines.append(text)
-        return True
+    def _take(self, line):
+        text = line.decode(errors="replace")
+        if text.startswith("frame ") and text[6:].strip().isdigit():
+            self.frames = int(text[6:])
+        else:
+            self.lines.append(text)
+
+    def _read_all(self):
+        pending = b""
+        while True:
+            chunk = os.read(self.proc.stdout.fileno(), 65536)
+            with self.news:
+                if not chunk:
+                    if pending:
+                        self._take(pending)
+                    self.ended = True
+                    self.news.notify_all()
+                    return
+                lines = (pending + chunk).split(b"\n")
+                pending = lines.pop()
+                for line in lines:
+                    self._take(line)
+                self.news.notify_all()
+
+    def _wait(self, condition, limit):
+        deadline = time.monotonic() + limit
+        with self.news:
+            while True:
+                if condition():
+                    return True
+                left = deadline - time.monotonic()
+                if self.ended or left <= 0:
+                    return False
+                self.news.wait(left)
 
     def line(self, text, limit):
         """Waits for a line that holds text, among the lines after the one
         the last wait found: whether it came (False when the program ended
         first)."""
-        deadline = time.monotonic() + limit
-        while True:
+        def found():
             for at in range(self.looked_at, len(self.lines)):
                 if text in self.lines[at]:
                     self.looked_at = at + 1
                     return True
-            self.looked_at = len(self.lines)
-            if self.ended or time.monotonic() > deadline:
-                return False
-            self._read(1.0)
+            return False
+        return self._wait(found, limit)
 
     def frames_drawn(self, count, limit):
         """Waits until the program has reported count frames after the last
-        one it reported so far: whether they came."""
-        while self._read(0):
-            pass
-        target = self.frames + count
-        deadline = time.monotonic() + limit
-        while self.frames < target and not self.ended and time.monotonic() < deadline:
-            self._read(1.0)
-        return self.frames >= target
+        one it has reported so far: whether they came."""
+        with self.news:
+            target = self.frames + count
+        return self._wait(lambda: self.frames >= target, limit)
 
     def text(self):
-        """Everything but the frame lines read so far, as text."""
-        return "\n".join(self.lines)
+        """Everything but the frame lines so far, as text."""
+        with self.news:
+            return "\n".join(self.lines)
+
+    def end(self, reached, limit, sig=signal.SIGTERM):
+        """SIGTERM (or the signal given) once the case is reached (not sent
+        when it was not), then the program's end: its exit status and its
+        output as text; the status is None when it has not ended within the
+        limit (it is killed then)."""
+        if reached:
+            self.proc.send_signal(sig)
+        try:
+            status = self.proc.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            status = None
+        self.reader.join(limit)
+        return status, self.text()
 
 
 # a script of the program's own that reports each frame it draws on a line
@@ -295,10 +326,11 @@ def settled(what, last, limit=120):
     return last
 
 
-def warning_shown(screen):
-    """Whether the screen shows the program's box of text, the checksum
-    warning's: its dark blue background (blue well above red and green) and
-    its white text, over a hundredth of the screen at least."""
+def box_shown(screen):
+    """Whether the screen shows a box of the program's interface over the
+    machine's screen (the checksum warning, a prompt): its dark blue
+    background (blue well above red and green) and its white text, over a
+    hundredth of the screen at least."""
     box = white = 0
     for at in range(0, len(screen) - 2, 3 * 7):
         r, g, b = screen[at:at + 3]

@@ -23,8 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, check, focused_window, geometry, geometry_becomes, held, keep_screen,  # noqa: E402
-                                  picture_shows, program_output, run_checks, screen_size, terminate, warning_shown)
+from program_test_support import (NABU_KEYS_SCRIPT, box_shown, check, focused_window, geometry, geometry_becomes, held,  # noqa: E402
+                                  keep_screen, picture_shows, program_output, run_checks, screen_size)
 
 LIMIT = 120
 
@@ -60,8 +60,8 @@ def start(program, roms, npz, folder, extra):
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 
-def ended(what, proc):
-    status, output = terminate(proc, True, LIMIT)
+def ended(what, output):
+    status, output = output.end(True, LIMIT)
     check(status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, output[-2000:]))
 
 
@@ -88,7 +88,7 @@ def running_hello(what, output, shown):
     screen passes the test shown: the warning takes a key pressed once it
     is up, and the key is held until the program runs (the interface reads
     the keys at its frames, which a tap may fall between)."""
-    picture_shows(what + ": the warning", warning_shown, LIMIT)
+    picture_shows(what + ": the warning", box_shown, LIMIT)
     check(held(["space"], lambda: output.line("ready", LIMIT)), "%s: the program never ran" % what)
     return picture_shows(what + ": the hello program", shown, LIMIT)
 
@@ -97,16 +97,17 @@ def started_full_screen(program, roms, npz, what, name, extra):
     width, height = screen_size()
     with tempfile.TemporaryDirectory() as folder:
         proc = start(program, roms, npz, folder, extra)
+        output = program_output(proc)
         try:
             window = focused_window(proc, LIMIT)
-            running_hello(what, program_output(proc), lambda screen: blue_across(screen, width, height))
+            running_hello(what, output, lambda screen: blue_across(screen, width, height))
             keep_screen(name)
             check(geometry(window) == (0, 0, width, height),
                   "%s: the window is at %s, not over the whole %dx%d screen" % (what, geometry(window), width, height))
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % what)
         finally:
-            ended(what=what, proc=proc)
+            ended(what, output)
 
 
 def alt_enter(program, roms, npz):
@@ -114,9 +115,9 @@ def alt_enter(program, roms, npz):
     whole = (0, 0, width, height)
     with tempfile.TemporaryDirectory() as folder:
         proc = start(program, roms, npz, folder, ["-window", "-nomaximize"])
+        output = program_output(proc)
         try:
             window = focused_window(proc, LIMIT)
-            output = program_output(proc)
             windowed = geometry(window)
             check(windowed[2] < width and windowed[3] < height, "Alt+Enter: the window at the start covers the screen: %s" % (windowed,))
             screen = running_hello("Alt+Enter", output, lambda screen: blue_at_quarters(screen, width, windowed))
@@ -140,7 +141,7 @@ def alt_enter(program, roms, npz):
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "Alt+Enter: the window never came")
         finally:
-            ended(what="Alt+Enter", proc=proc)
+            ended("Alt+Enter", output)
 
 
 def main():
