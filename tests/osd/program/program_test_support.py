@@ -376,19 +376,28 @@ def screen_size():
     return int(out[0]), int(out[1])
 
 
-def geometry(window):
-    """The window's place and size on the screen: (x, y, width, height)."""
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
-    fields = dict(line.split("=", 1) for line in out.split())
-    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
-
-
-def geometry_becomes(window, wanted, limit=120):
-    """Waits until the window's geometry passes the test; the geometry."""
+def geometry(window, proc=None, limit=120):
+    """The window's place and size on the screen: (x, y, width, height).
+    With the program's process given, a window gone meanwhile (the program
+    made another in its place) gives the program's window found again."""
     deadline = time.monotonic() + limit
-    now = geometry(window)
+    while True:
+        status, out = _x_answer(["xdotool", "getwindowgeometry", "--shell", window], max(deadline - time.monotonic(), 1))
+        if status == 0:
+            fields = dict(line.split("=", 1) for line in out.decode().split())
+            return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+        if proc is None:
+            raise subprocess.CalledProcessError(status, "xdotool getwindowgeometry " + window)
+        window = program_window(proc, deadline - time.monotonic())
+
+
+def geometry_becomes(window, wanted, limit=120, proc=None):
+    """Waits until the window's geometry passes the test; the geometry (a
+    window gone meanwhile as geometry takes it)."""
+    deadline = time.monotonic() + limit
+    now = geometry(window, proc)
     while not wanted(now) and time.monotonic() < deadline:
-        now = geometry(window)
+        now = geometry(window, proc)
     return now
 
 
@@ -422,7 +431,10 @@ def window_there(window):
 def focused_window(proc, limit=120):
     """The program's first window shown on the screen (program_window),
     given the keyboard's focus; its id.  A window gone before it took the
-    focus (the focus cannot be given, an X error) is looked for again."""
+    focus (the focus cannot be given, an X error) is looked for again.  A
+    program may show a window of a moment before its own, which takes the
+    focus with it when it goes: the window to type into is the one given
+    the focus once the program's first picture is on the screen."""
     deadline = time.monotonic() + limit
     while True:
         window = program_window(proc, deadline - time.monotonic())

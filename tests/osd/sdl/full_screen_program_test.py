@@ -24,7 +24,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 from program_test_support import (NABU_KEYS_SCRIPT, box_shown, check, focused_window, geometry, geometry_becomes, held,  # noqa: E402
-                                  keep_screen, picture_shows, program_output, run_checks, screen_size)
+                                  keep_screen, picture_shows, program_output, program_window, run_checks, screen_size)
 
 LIMIT = 120
 
@@ -65,32 +65,34 @@ def ended(what, output):
     check(status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, output[-2000:]))
 
 
-def keys_reach(what, output, window, letter):
+def keys_reach(what, output, proc, letter):
     """Gives the window the focus and waits until a letter typed into it
     reaches the NABU.  SDL takes a focus the X server gave on only a while
     later, and a key before then is lost; a key held down is read once it
     does, so the letter is held until the NABU's keyboard has sent it
     (another letter each time, so that a repeat of the last one sent late
     is not taken for it)."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    focused_window(proc, LIMIT)
     check(held([letter], lambda: output.line("key %02x" % ord(letter), LIMIT)),
           "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
 
 
-def alt_enter_held(window, wanted):
+def alt_enter_held(proc, window, wanted):
     """Alt+Enter pressed and held until the window's geometry passes the
     test, then let go; the geometry."""
-    return held(["alt", "Return"], lambda: geometry_becomes(window, wanted, LIMIT))
+    return held(["alt", "Return"], lambda: geometry_becomes(window, wanted, LIMIT, proc))
 
 
-def running_hello(what, output, shown):
+def running_hello(what, output, proc, shown):
     """Past the checksum warning to the hello program's screen, once the
     screen passes the test shown: the warning takes a key pressed once it
-    is up, and the key is held until the program runs (the interface reads
-    the keys at its frames, which a tap may fall between)."""
+    is up, in the window that shows it, and the key is held until the
+    program runs (the interface reads the keys at its frames, which a tap
+    may fall between); the picture and the window."""
     picture_shows(what + ": the warning", box_shown, LIMIT)
+    window = focused_window(proc, LIMIT)
     check(held(["space"], lambda: output.line("ready", LIMIT)), "%s: the program never ran" % what)
-    return picture_shows(what + ": the hello program", shown, LIMIT)
+    return picture_shows(what + ": the hello program", shown, LIMIT), window
 
 
 def started_full_screen(program, roms, npz, what, name, extra):
@@ -99,11 +101,11 @@ def started_full_screen(program, roms, npz, what, name, extra):
         proc = start(program, roms, npz, folder, extra)
         output = program_output(proc)
         try:
-            window = focused_window(proc, LIMIT)
-            running_hello(what, output, lambda screen: blue_across(screen, width, height))
+            focused_window(proc, LIMIT)
+            _, window = running_hello(what, output, proc, lambda screen: blue_across(screen, width, height))
             keep_screen(name)
-            check(geometry(window) == (0, 0, width, height),
-                  "%s: the window is at %s, not over the whole %dx%d screen" % (what, geometry(window), width, height))
+            place = geometry(window, proc)
+            check(place == (0, 0, width, height), "%s: the window is at %s, not over the whole %dx%d screen" % (what, place, width, height))
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % what)
         finally:
@@ -117,22 +119,26 @@ def alt_enter(program, roms, npz):
         proc = start(program, roms, npz, folder, ["-window", "-nomaximize"])
         output = program_output(proc)
         try:
-            window = focused_window(proc, LIMIT)
-            windowed = geometry(window)
+            focused_window(proc, LIMIT)
+
+            def in_the_window(screen):
+                return blue_at_quarters(screen, width, geometry(program_window(proc, LIMIT), proc))
+
+            screen, window = running_hello("Alt+Enter", output, proc, in_the_window)
+            windowed = geometry(window, proc)
             check(windowed[2] < width and windowed[3] < height, "Alt+Enter: the window at the start covers the screen: %s" % (windowed,))
-            screen = running_hello("Alt+Enter", output, lambda screen: blue_at_quarters(screen, width, windowed))
             check(not blue_across(screen, width, height), "Alt+Enter: the window's picture at the start covers the screen")
 
-            keys_reach("Alt+Enter", output, window, "a")
-            full = alt_enter_held(window, lambda g: g == whole)
+            keys_reach("Alt+Enter", output, proc, "a")
+            full = alt_enter_held(proc, window, lambda g: g == whole)
             check(full == whole, "Alt+Enter: the full-screen window is at %s, not over the whole %dx%d screen" % (full, width, height))
             picture_shows("Alt+Enter: full screen", lambda screen: blue_across(screen, width, height), LIMIT)
             keep_screen("full_screen_alt_enter")
 
             # the window was hidden and shown again: no window manager
             # gives it the focus back
-            keys_reach("Alt+Enter again", output, window, "b")
-            back = alt_enter_held(window, lambda g: g == windowed)
+            keys_reach("Alt+Enter again", output, proc, "b")
+            back = alt_enter_held(proc, window, lambda g: g == windowed)
             check(back == windowed, "Alt+Enter again: the window is at %s, not back at %s" % (back, windowed))
             # the window's picture in the window, and none beside it
             picture_shows("Alt+Enter again: the window's picture alone",

@@ -92,6 +92,8 @@ def new_image_name(program, roms, npz):
             # interface reads the keys at its frames, which a tap may fall
             # between)
             picture_shows("the warning", box_shown, LIMIT)
+            # the keys go to the window that shows it
+            focused_window(proc, LIMIT)
             running = held(["space"], lambda: output.frames_drawn(1, LIMIT)) and output.frames_drawn(SHOWN_AFTER, LIMIT)
             check(running, "the NABU PC: the program drew no frames past the warning")
             screen = picture()

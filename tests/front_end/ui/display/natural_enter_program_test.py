@@ -56,6 +56,8 @@ def main():
             # of it first, until a key pressed once it is up (held until the
             # machine runs: the interface reads the keys at its frames)
             picture_shows("the warning", box_shown, LIMIT)
+            # the keys go to the window that shows it
+            focused_window(proc, LIMIT)
             if check(held(["space"], lambda: output.line("ready", LIMIT)), "the program never ran with the keyboard's interrupt on"):
                 for key, code, name in (("Return", 0x0d, "Return"), ("KP_Enter", 0x0d, "Return"), ("BackSpace", 0x7f, "Delete")):
                     subprocess.run(["xdotool", "key", key], check=True)

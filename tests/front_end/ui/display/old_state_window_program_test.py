@@ -67,6 +67,7 @@ def main():
                 # until the program has seen it (the interface reads the
                 # keys at its frames, which a tap may fall between)
                 picture_shows("%s: the warning" % how, box_shown, LIMIT)
+                focused_window(proc, LIMIT)
                 reached = held(["space"], lambda: output.line("running", LIMIT))
                 check(reached, "%s: the machine never ran past the warning" % how)
                 if how == "F7" and reached:

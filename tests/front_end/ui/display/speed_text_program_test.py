@@ -27,8 +27,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held, keep_screen, picture,  # noqa: E402
-                                  picture_shows, program_output, run_checks, start_nabupc_window)
+from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, geometry, held, keep_screen,  # noqa: E402
+                                  picture, picture_shows, program_output, run_checks, start_nabupc_window)
 
 LIMIT = 120
 SCREEN_WIDTH = 1280  # the X server's screen (xvfb_test.sh)
@@ -52,13 +52,12 @@ class text_row:
     """The top rows of the window's right half, where the speed text is
     drawn right-justified on the black strip above the NABU PC's screen."""
 
-    def __init__(self, window):
-        found = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True, timeout=LIMIT)
-        geometry = dict(line.split("=", 1) for line in found.stdout.decode().split())
-        self.left = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+    def __init__(self, proc, window):
+        x, y, width, height = geometry(window, proc)
+        self.left = x + width // 2
         self.right = SCREEN_WIDTH
-        self.top = int(geometry["Y"])
-        self.bottom = self.top + int(geometry["HEIGHT"]) // 20
+        self.top = y
+        self.bottom = self.top + height // 20
 
     def of(self, screen):
         """The rows' pixels in the picture (RGB bytes)."""
@@ -99,12 +98,13 @@ def main():
         output = program_output(proc)
         reached = False
         try:
-            window = focused_window(proc, LIMIT)
-            row = text_row(window)
+            focused_window(proc, LIMIT)
             # the build's boot ROM is not the genuine one: the program warns
             # of it first, until a key pressed once it is up; the script
             # runs, and reports frames, once the machine does
             picture_shows("the warning", box_shown, LIMIT)
+            # the keys go to the window that shows it
+            row = text_row(proc, focused_window(proc, LIMIT))
             check(held(["space"], lambda: output.frames_drawn(1, LIMIT)), "past the warning: the machine never ran")
             check(output.frames_drawn(SHOWN_AFTER, LIMIT), "hello's picture: the program stopped drawing frames")
             check(row.text_start(picture()) is None, "no text over the window's top before F11")
