@@ -71,8 +71,10 @@ def main():
                 reached = held(["space"], lambda: output.line("running", LIMIT))
                 check(reached, "%s: the machine never ran past the warning" % how)
                 if how == "F7" and reached:
-                    # F7 until the load menu's prompt shows, the slot's key
+                    # F7 until the load menu's prompt shows (once the
+                    # warning has gone from the screen), the slot's key
                     # until the machine reports the load
+                    picture_shows("the running machine", lambda screen: not box_shown(screen), LIMIT)
                     held(["F7"], lambda: picture_shows("the load menu", box_shown, LIMIT))
                     held(["1"], lambda: output.line("loaded at", LIMIT))
             except (subprocess.TimeoutExpired, IndexError):
