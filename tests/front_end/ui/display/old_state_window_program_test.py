@@ -6,6 +6,8 @@ frame 300, about 5 s, its streams seconds behind its time) is loaded with
 -state, and with F7 and the key of its slot.  The window stays and the
 machine runs on from the state's time: a script of the program's own
 reports the first frame a second after the load and ends the run, exit 0.
+The screen with the load menu is kept as ui_pictures/old_state_load_menu.png
+in the working folder.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     old_state_window_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ STATE
@@ -22,7 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (box_shown, check, focused_window, held, picture_shows, program_output, run_checks,  # noqa: E402
+from program_test_support import (box_shown, check, focused_window, held, keep_screen, picture_shows, program_output, run_checks,  # noqa: E402
                                   start_nabupc_window)
 
 LIMIT = 120
@@ -76,6 +78,7 @@ def main():
                     # until the machine reports the load
                     picture_shows("the running machine", lambda screen: not box_shown(screen), LIMIT)
                     held(["F7"], lambda: picture_shows("the load menu", box_shown, LIMIT))
+                    keep_screen("old_state_load_menu")
                     held(["1"], lambda: output.line("loaded at", LIMIT))
             except (subprocess.TimeoutExpired, IndexError):
                 proc.kill()
