@@ -18,6 +18,7 @@ import socket
 import subprocess
 import sys
 import struct
+import threading
 import time
 import zlib
 
@@ -135,6 +136,118 @@ def read_until(proc, text, limit):
     return text.encode() in seen, seen.decode(errors="replace")
 
 
+class program_output:
+    """The program's output, read line by line as it comes by a thread of
+    its own (so that a program that writes a lot never waits for the test):
+    a wait for a line that holds a text, a wait for frames that a script of
+    the program's own reports (FRAME_SCRIPT, one "frame N" line each), and
+    the program's end.  The one reader of the program's output pipe."""
+
+    def __init__(self, proc):
+        self.proc = proc
+        self.lines = []
+        self.looked_at = 0
+        self.frames = 0
+        self.ended = False
+        self.news = threading.Condition()
+        self.reader = threading.Thread(target=self._read_all, daemon=True)
+        self.reader.start()
+
+    def _take(self, line):
+        text = line.decode(errors="replace")
+        if text.startswith("frame ") and text[6:].strip().isdigit():
+            self.frames = int(text[6:])
+        else:
+            self.lines.append(text)
+
+    def _read_all(self):
+        pending = b""
+        while True:
+            chunk = os.read(self.proc.stdout.fileno(), 65536)
+            with self.news:
+                if not chunk:
+                    if pending:
+                        self._take(pending)
+                    self.ended = True
+                    self.news.notify_all()
+                    return
+                lines = (pending + chunk).split(b"\n")
+                pending = lines.pop()
+                for line in lines:
+                    self._take(line)
+                self.news.notify_all()
+
+    def _wait(self, condition, limit):
+        deadline = time.monotonic() + limit
+        with self.news:
+            while True:
+                if condition():
+                    return True
+                left = deadline - time.monotonic()
+                if self.ended or left <= 0:
+                    return False
+                self.news.wait(left)
+
+    def line(self, text, limit):
+        """Waits for a line that holds text, among the lines after the one
+        the last wait found: whether it came (False when the program ended
+        first)."""
+        def found():
+            for at in range(self.looked_at, len(self.lines)):
+                if text in self.lines[at]:
+                    self.looked_at = at + 1
+                    return True
+            return False
+        return self._wait(found, limit)
+
+    def frames_drawn(self, count, limit):
+        """Waits until the program has reported count frames after the last
+        one it has reported so far: whether they came."""
+        with self.news:
+            target = self.frames + count
+        return self._wait(lambda: self.frames >= target, limit)
+
+    def text(self):
+        """Everything but the frame lines so far, as text."""
+        with self.news:
+            return "\n".join(self.lines)
+
+    def end(self, reached, limit, sig=signal.SIGTERM):
+        """SIGTERM (or the signal given) once the case is reached (not sent
+        when it was not), then the program's end: its exit status and its
+        output as text; the status is None when it has not ended within the
+        limit (it is killed then)."""
+        if reached:
+            self.proc.send_signal(sig)
+        try:
+            status = self.proc.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            status = None
+        self.reader.join(limit)
+        return status, self.text()
+
+
+# a script of the program's own that reports each frame it draws on a line
+# of its own, for program_output.frames_drawn
+FRAME_SCRIPT = """
+local frames = 0
+emu.register_frame_done(function()
+  frames = frames + 1
+  io.stdout:write('frame ', frames, '\\n')
+  io.stdout:flush()
+end)
+"""
+
+# frames after keys were sent until their effect is in the window: the
+# keys are taken at the end of the first frame begun after them, the
+# interface handles them in the next (a menu repopulates its list in the
+# one after), and the window shows a frame's drawing in the next; the rest
+# is a margin
+SHOWN_AFTER = 10
+
+
 def finish(proc, limit):
     """Waits for the program's end: its exit status and its output as text;
     the status is None when it has not ended within the limit (it is killed
@@ -157,16 +270,52 @@ def terminate(proc, reached, limit, sig=signal.SIGTERM):
     return finish(proc, limit)
 
 
+def _x_answer(args, limit):
+    """An X client's run (xdotool, import) with the arguments, up to its
+    answer: (status, output).  A client that asks about a window which the
+    X server then no longer has (a window gone between the server's list of
+    windows and the question, such as a program's window of a moment) ends
+    at once with an X error (BadWindow) and no answer; its messages are
+    kept from the test's output."""
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=limit)
+    return done.returncode, done.stdout
+
+
+def _whole_screen(args, limit=120):
+    """ImageMagick's import of the whole screen: it looks into every window
+    on it, and one that goes meanwhile ends it with an X error, so it is
+    taken again until it answers.  subprocess.TimeoutExpired when it never
+    does."""
+    deadline = time.monotonic() + limit
+    while True:
+        status, output = _x_answer(args, max(deadline - time.monotonic(), 1))
+        if status == 0:
+            return output
+        if time.monotonic() > deadline:
+            raise subprocess.TimeoutExpired(args, limit)
+
+
 def keep_screen(name):
     """The X server's whole screen, kept as ui_pictures/NAME.png in the
     working folder for a look after the run."""
     os.makedirs("ui_pictures", exist_ok=True)
-    subprocess.run(["import", "-window", "root", "ui_pictures/%s.png" % name], check=True)
+    _whole_screen(["import", "-window", "root", "ui_pictures/%s.png" % name])
 
 
 def picture():
     """The X server's whole screen, as 8-bit RGB bytes."""
-    return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
+    return _whole_screen(["import", "-window", "root", "-depth", "8", "rgb:-"])
+
+
+def picture_shows(what, test, limit=120):
+    """Waits until the screen passes the test (a function of the picture);
+    the picture (the last one taken, and a failure, when it never did)."""
+    deadline = time.monotonic() + limit
+    now = picture()
+    while not test(now) and time.monotonic() < deadline:
+        now = picture()
+    check(test(now), "%s: the screen never showed it" % what)
+    return now
 
 
 def changed(what, before, limit=120):
@@ -192,6 +341,34 @@ def settled(what, last, limit=120):
     return last
 
 
+def box_shown(screen):
+    """Whether the screen shows a box of the program's interface over the
+    machine's screen (the checksum warning, a prompt): its dark blue
+    background (blue well above red and green) and its white text, over a
+    hundredth of the screen at least."""
+    box = white = 0
+    for at in range(0, len(screen) - 2, 3 * 7):
+        r, g, b = screen[at:at + 3]
+        if r < 0x30 and g < 0x30 and 0x20 <= b < 0x60 and b > r + 0x10:
+            box += 1
+        elif min(r, g, b) > 0xe0:
+            white += 1
+    return box * 100 > len(screen) // 21 and white > 0
+
+
+def held(keys, until):
+    """The keys held down (xdotool's names) until the function's condition
+    holds, then let go: the program reads the keys at its frames, and a tap
+    may fall between two of them; the condition's value."""
+    for key in keys:
+        subprocess.run(["xdotool", "keydown", key], check=True)
+    try:
+        return until()
+    finally:
+        for key in reversed(keys):
+            subprocess.run(["xdotool", "keyup", key], check=True)
+
+
 def start_nabupc_window(program, roms, npz, folder, script, extra=()):
     """The NABU PC on the network image in a window, its interface's keys on
     and the script of the program's own (text) running; the information
@@ -214,19 +391,28 @@ def screen_size():
     return int(out[0]), int(out[1])
 
 
-def geometry(window):
-    """The window's place and size on the screen: (x, y, width, height)."""
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
-    fields = dict(line.split("=", 1) for line in out.split())
-    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
-
-
-def geometry_becomes(window, wanted, limit=120):
-    """Waits until the window's geometry passes the test; the geometry."""
+def geometry(window, proc=None, limit=120):
+    """The window's place and size on the screen: (x, y, width, height).
+    With the program's process given, a window gone meanwhile (the program
+    made another in its place) gives the program's window found again."""
     deadline = time.monotonic() + limit
-    now = geometry(window)
+    while True:
+        status, out = _x_answer(["xdotool", "getwindowgeometry", "--shell", window], max(deadline - time.monotonic(), 1))
+        if status == 0:
+            fields = dict(line.split("=", 1) for line in out.decode().split())
+            return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+        if proc is None:
+            raise subprocess.CalledProcessError(status, "xdotool getwindowgeometry " + window)
+        window = program_window(proc, deadline - time.monotonic())
+
+
+def geometry_becomes(window, wanted, limit=120, proc=None):
+    """Waits until the window's geometry passes the test; the geometry (a
+    window gone meanwhile as geometry takes it)."""
+    deadline = time.monotonic() + limit
+    now = geometry(window, proc)
     while not wanted(now) and time.monotonic() < deadline:
-        now = geometry(window)
+        now = geometry(window, proc)
     return now
 
 
@@ -234,18 +420,41 @@ def program_window(proc, limit=120):
     """The program's first window shown on the screen, once the X server has
     it; its id.  Only shown windows count: before its own window the program
     may make a hidden one of a moment, the OpenGL probe, which has the
-    program's id as well.  subprocess.TimeoutExpired or IndexError when it
-    never comes."""
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=limit)
-    return found.stdout.split()[0].decode()
+    program's id as well.  xdotool asks the server about each window in
+    turn, and the probe gone between the server's list and the question
+    ends the search with an X error: the search is made again, and so it is
+    when the window found is gone by the time it is asked about once more.
+    subprocess.TimeoutExpired or IndexError when it never comes."""
+    deadline = time.monotonic() + limit
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise subprocess.TimeoutExpired("xdotool search", limit)
+        if proc.poll() is not None:
+            raise IndexError("the program ended without a window")
+        status, found = _x_answer(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], left)
+        windows = found.split()
+        if status == 0 and windows and window_there(windows[0].decode()):
+            return windows[0].decode()
+
+
+def window_there(window):
+    """Whether the X server still has the window."""
+    return _x_answer(["xdotool", "getwindowgeometry", window], 120)[0] == 0
 
 
 def focused_window(proc, limit=120):
     """The program's first window shown on the screen (program_window),
-    given the keyboard's focus; its id."""
-    window = program_window(proc, limit)
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=limit)
-    return window
+    given the keyboard's focus; its id.  A window gone before it took the
+    focus (the focus cannot be given, an X error) is looked for again.  A
+    program may show a window of a moment before its own, which takes the
+    focus with it when it goes: the window to type into is the one given
+    the focus once the program's first picture is on the screen."""
+    deadline = time.monotonic() + limit
+    while True:
+        window = program_window(proc, deadline - time.monotonic())
+        if _x_answer(["xdotool", "windowfocus", "--sync", window], max(deadline - time.monotonic(), 1))[0] == 0:
+            return window
 
 
 def _unfiltered(data, width, height, channels):

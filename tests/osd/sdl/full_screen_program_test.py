@@ -12,9 +12,9 @@ screens are kept as ui_pictures/full_screen_*.png in the working folder.
 Usage (under tests/osd/sdl/xvfb_test.sh):
     full_screen_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The X server is another process: every step waits for the program's line,
-for the window's geometry or for the picture to change and then to settle;
-the time limits only turn a hang into a failure.
+The X server and the program are other processes: every step waits for
+the program's line, for the window's geometry or for the screen to show
+what the step looks for; the time limits only turn a hang into a failure.
 """
 
 import os
@@ -23,22 +23,30 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, geometry, geometry_becomes, keep_screen, picture, run_checks,
-                                  screen_size, settled,  # noqa: E402
-                                  terminate, wait_for_line)
+from program_test_support import (NABU_KEYS_SCRIPT, box_shown, check, focused_window, geometry, geometry_becomes, held,  # noqa: E402
+                                  keep_screen, picture_shows, program_output, program_window, run_checks, screen_size)
 
 LIMIT = 120
+
+
+def blue_at_quarters(screen, width, area):
+    """Whether the hello program's blue backdrop is at four points of the
+    area (x, y, width, height) of the screen near its corners, clear of the
+    text."""
+    left, top, w, h = area
+    for x, y in ((w // 8, h // 4), (7 * w // 8, h // 4), (w // 8, 4 * h // 5), (7 * w // 8, 4 * h // 5)):
+        at = 3 * ((top + y) * width + left + x)
+        r, g, b = screen[at:at + 3]
+        if not (b > 160 and r < 100 and g < 100):
+            return False
+    return True
 
 
 def blue_across(screen, width, height):
     """Whether the hello program's blue backdrop is at four points near the
     screen's corners, clear of the text: a picture drawn over the whole
     screen, not in a part of it."""
-    for x, y in ((width // 8, height // 4), (7 * width // 8, height // 4), (width // 8, 4 * height // 5), (7 * width // 8, 4 * height // 5)):
-        r, g, b = screen[3 * (y * width + x):3 * (y * width + x) + 3]
-        if not (b > 160 and r < 100 and g < 100):
-            return False
-    return True
+    return blue_at_quarters(screen, width, (0, 0, width, height))
 
 
 def start(program, roms, npz, folder, extra):
@@ -52,55 +60,56 @@ def start(program, roms, npz, folder, extra):
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 
-def ended(what, proc):
-    status, output = terminate(proc, True, LIMIT)
+def ended(what, output):
+    status, output = output.end(True, LIMIT)
     check(status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, output[-2000:]))
 
 
-def keys_reach(what, proc, window):
-    """Gives the window the focus and waits until the keys typed into it
-    reach the NABU.  SDL takes a focus the X server gave on only a while
+def keys_reach(what, output, proc, letter):
+    """Gives the window the focus and waits until a letter typed into it
+    reaches the NABU.  SDL takes a focus the X server gave on only a while
     later, and a key before then is lost; a key held down is read once it
-    does, so A is held until the NABU's keyboard has sent it."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
-    subprocess.run(["xdotool", "keydown", "a"], check=True)
-    check(wait_for_line(proc, "key ", LIMIT), "%s: A held in the window never reached the NABU" % what)
-    subprocess.run(["xdotool", "keyup", "a"], check=True)
+    does, so the letter is held until the NABU's keyboard has sent it
+    (another letter each time, so that a repeat of the last one sent late
+    is not taken for it)."""
+    focused_window(proc, LIMIT)
+    check(held([letter], lambda: output.line("key %02x" % ord(letter), LIMIT)),
+          "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
 
 
-def alt_enter_held(window, wanted):
+def alt_enter_held(proc, window, wanted):
     """Alt+Enter pressed and held until the window's geometry passes the
     test, then let go; the geometry."""
-    subprocess.run(["xdotool", "keydown", "alt", "keydown", "Return"], check=True)
-    try:
-        return geometry_becomes(window, wanted, LIMIT)
-    finally:
-        subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
+    return held(["alt", "Return"], lambda: geometry_becomes(window, wanted, LIMIT, proc))
 
 
-def running_hello(what, proc, window):
-    """Past the checksum warning to the hello program's settled screen."""
-    screen = settled(what + ": the warning", picture())
-    subprocess.run(["xdotool", "key", "space"], check=True)
-    check(wait_for_line(proc, "ready", LIMIT), "%s: the program never ran" % what)
-    return settled(what + ": the hello program", changed(what + ": past the warning", screen))
+def running_hello(what, output, proc, shown):
+    """Past the checksum warning to the hello program's screen, once the
+    screen passes the test shown: the warning takes a key pressed once it
+    is up, in the window that shows it, and the key is held until the
+    program runs (the interface reads the keys at its frames, which a tap
+    may fall between); the picture and the window."""
+    picture_shows(what + ": the warning", box_shown, LIMIT)
+    window = focused_window(proc, LIMIT)
+    check(held(["space"], lambda: output.line("ready", LIMIT)), "%s: the program never ran" % what)
+    return picture_shows(what + ": the hello program", shown, LIMIT), window
 
 
 def started_full_screen(program, roms, npz, what, name, extra):
     width, height = screen_size()
     with tempfile.TemporaryDirectory() as folder:
         proc = start(program, roms, npz, folder, extra)
+        output = program_output(proc)
         try:
-            window = focused_window(proc, LIMIT)
-            screen = running_hello(what, proc, window)
+            focused_window(proc, LIMIT)
+            _, window = running_hello(what, output, proc, lambda screen: blue_across(screen, width, height))
             keep_screen(name)
-            check(geometry(window) == (0, 0, width, height),
-                  "%s: the window is at %s, not over the whole %dx%d screen" % (what, geometry(window), width, height))
-            check(blue_across(screen, width, height), "%s: the picture does not cover the screen" % what)
+            place = geometry(window, proc)
+            check(place == (0, 0, width, height), "%s: the window is at %s, not over the whole %dx%d screen" % (what, place, width, height))
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % what)
         finally:
-            ended(what=what, proc=proc)
+            ended(what, output)
 
 
 def alt_enter(program, roms, npz):
@@ -108,32 +117,37 @@ def alt_enter(program, roms, npz):
     whole = (0, 0, width, height)
     with tempfile.TemporaryDirectory() as folder:
         proc = start(program, roms, npz, folder, ["-window", "-nomaximize"])
+        output = program_output(proc)
         try:
-            window = focused_window(proc, LIMIT)
-            screen = running_hello("Alt+Enter", proc, window)
-            windowed = geometry(window)
+            focused_window(proc, LIMIT)
+
+            def in_the_window(screen):
+                return blue_at_quarters(screen, width, geometry(program_window(proc, LIMIT), proc))
+
+            screen, window = running_hello("Alt+Enter", output, proc, in_the_window)
+            windowed = geometry(window, proc)
             check(windowed[2] < width and windowed[3] < height, "Alt+Enter: the window at the start covers the screen: %s" % (windowed,))
             check(not blue_across(screen, width, height), "Alt+Enter: the window's picture at the start covers the screen")
 
-            keys_reach("Alt+Enter", proc, window)
-            full = alt_enter_held(window, lambda g: g == whole)
+            keys_reach("Alt+Enter", output, proc, "a")
+            full = alt_enter_held(proc, window, lambda g: g == whole)
             check(full == whole, "Alt+Enter: the full-screen window is at %s, not over the whole %dx%d screen" % (full, width, height))
-            screen = settled("Alt+Enter: full screen", changed("Alt+Enter: to full screen", screen))
+            picture_shows("Alt+Enter: full screen", lambda screen: blue_across(screen, width, height), LIMIT)
             keep_screen("full_screen_alt_enter")
-            check(blue_across(screen, width, height), "Alt+Enter: the full-screen picture does not cover the screen")
 
             # the window was hidden and shown again: no window manager
             # gives it the focus back
-            keys_reach("Alt+Enter again", proc, window)
-            back = alt_enter_held(window, lambda g: g == windowed)
+            keys_reach("Alt+Enter again", output, proc, "b")
+            back = alt_enter_held(proc, window, lambda g: g == windowed)
             check(back == windowed, "Alt+Enter again: the window is at %s, not back at %s" % (back, windowed))
-            screen = settled("Alt+Enter again", changed("Alt+Enter: back to the window", screen))
+            # the window's picture in the window, and none beside it
+            picture_shows("Alt+Enter again: the window's picture alone",
+                          lambda screen: blue_at_quarters(screen, width, windowed) and not blue_across(screen, width, height), LIMIT)
             keep_screen("full_screen_alt_enter_back")
-            check(not blue_across(screen, width, height), "Alt+Enter again: the window's picture still covers the screen")
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "Alt+Enter: the window never came")
         finally:
-            ended(what="Alt+Enter", proc=proc)
+            ended("Alt+Enter", output)
 
 
 def main():

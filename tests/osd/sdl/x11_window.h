@@ -7,6 +7,8 @@
 #include "corefile.h"
 #include "png.h"
 
+#include "osd/sdl/x11_error_trap.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -48,14 +50,16 @@ struct picture
 	std::vector<u32> pixels;
 };
 
+// the window's picture; an empty one when the X server cannot give it
 inline picture window_picture(SDL_Window *window)
 {
 	SDL_SysWMinfo const x11 = x11_of(window);
 	Display *const display = x11.info.x11.display;
-	XSync(display, 0);
+	x11_error_trap trap(display);
 	XWindowAttributes attributes;
-	XGetWindowAttributes(display, x11.info.x11.window, &attributes);
 	picture result;
+	if (!XGetWindowAttributes(display, x11.info.x11.window, &attributes))
+		return result;
 	XImage *const image = XGetImage(display, x11.info.x11.window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
 	if (!image)
 		return result;

@@ -4,12 +4,16 @@
 # clients (-displayfd), so test programs running at the same time never
 # share a server or race for a number, and nothing waits for a set time.
 # SDL is held to X11, so a server that cannot be reached is an error rather
-# than another video driver.
+# than another video driver.  The server keeps running as it is when its
+# last client leaves (-noreset): the tests' X clients come and go (the
+# program between two cases, xdotool and ImageMagick at each question), and
+# a server resetting itself meanwhile refuses a client that comes then
+# ("Can't open display") and drops the windows a client was asking about.
 set -uo pipefail
 
 folder=$(mktemp -d)
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
 

@@ -37,6 +37,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
+#include "osd/sdl/x11_error_trap.h"
+
 namespace {
 
 // redraws of the window that the test looks at before it gives up on a
@@ -200,7 +202,8 @@ protected:
 		return true;
 	}
 
-	// the program's window: the first mapped window whose process is the child
+	// the program's window: the first mapped window whose process is the
+	// child; a window gone before it was asked about is passed over
 	bool wait_for_window()
 	{
 		Atom const pid_atom = XInternAtom(m_display, "_NET_WM_PID", 0);
@@ -209,6 +212,7 @@ protected:
 		{
 			if (event.type != MapNotify)
 				continue;
+			vorn_test::x11_error_trap trap(m_display);
 			Atom type = 0;
 			int format = 0;
 			unsigned long count = 0, after = 0;
@@ -219,8 +223,11 @@ protected:
 				XFree(data);
 				if (ours)
 				{
+					Damage const damage = XDamageCreate(m_display, event.xmap.window, XDamageReportNonEmpty);
+					if (trap.failed())
+						continue;
 					m_window = event.xmap.window;
-					m_damage = XDamageCreate(m_display, m_window, XDamageReportNonEmpty);
+					m_damage = damage;
 					return true;
 				}
 			}
@@ -228,11 +235,15 @@ protected:
 		return false;
 	}
 
+	// the window's picture; an empty one when the X server has no such
+	// window (any more)
 	picture grab()
 	{
 		picture result;
+		vorn_test::x11_error_trap trap(m_display);
 		XWindowAttributes attributes;
-		XGetWindowAttributes(m_display, m_window, &attributes);
+		if (!XGetWindowAttributes(m_display, m_window, &attributes))
+			return result;
 		XImage *const image = XGetImage(m_display, m_window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
 		if (!image)
 			return result;

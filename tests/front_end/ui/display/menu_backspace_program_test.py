@@ -22,96 +22,31 @@ limits only turn a hang into a failure.
 """
 
 import os
-import select
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window  # noqa: E402
+from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held, keep_screen, picture,  # noqa: E402
+                                  picture_shows, program_output, run_checks, start_nabupc_window)
 
 LIMIT = 120
 
 
-# the frames the program draws, each reported on a line of its own
-FRAME_SCRIPT = """
-local frames = 0
-emu.register_frame_done(function()
-  frames = frames + 1
-  io.stdout:write('frame ', frames, '\\n')
-  io.stdout:flush()
-end)
-"""
-
-# frames after keys were sent until their effect is in the window: the
-# keys are taken at the end of the first frame begun after them, the menu
-# handles them in the next and repopulates its list in the one after, and
-# the window shows a frame's drawing in the next; the rest is a margin
-SHOWN_AFTER = 10
-
-
-class frame_reports:
-    """The program's output, read as it comes; the last frame it reported."""
-
-    def __init__(self, proc):
-        self.proc = proc
-        self.last = 0
-        self.pending = b""
-        self.ended = False
-
-    def read(self, timeout):
-        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
-        if not ready:
-            return False
-        chunk = os.read(self.proc.stdout.fileno(), 65536)
-        if not chunk:
-            self.ended = True
-            return False
-        lines = (self.pending + chunk).split(b"\n")
-        self.pending = lines.pop()
-        for line in lines:
-            if line.startswith(b"frame "):
-                self.last = int(line.split()[1])
-        return True
-
-    def wait(self, count, limit=LIMIT):
-        """Waits for count frames after those reported so far; True when
-        they came."""
-        while self.read(0):
-            pass
-        target = self.last + count
-        deadline = time.monotonic() + limit
-        while self.last < target and not self.ended and time.monotonic() < deadline:
-            self.read(1.0)
-        return self.last >= target
-
-
-def typed_screen(what, frames, keys, screen):
+def typed_screen(what, output, keys, screen):
     """Keys pressed and let go at once, as a user types; the screen once the
     program has drawn the frames that show them, which must differ from the
     one before."""
     subprocess.run(["xdotool", "key", "--delay", "60"] + keys, check=True)
-    check(frames.wait(SHOWN_AFTER), "%s: the program stopped drawing frames" % what)
+    check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
     now = picture()
     check(now != screen, "%s: the screen never changed" % what)
     return now
 
 
-def start(program, args, folder):
-    proc = subprocess.Popen([program] + args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
-    window = found.stdout.split()[0].decode()
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
-    return proc
-
-
-def stop(what, proc):
-    proc.send_signal(signal.SIGTERM)
-    output, _ = proc.communicate(timeout=LIMIT)
-    text = output.decode(errors="replace")
-    check(proc.returncode == 0, "%s: SIGTERM ends the program with status 0, not %d: %s" % (what, proc.returncode, text[-2000:]))
+def stop(what, output):
+    status, text = output.end(True, LIMIT)
+    check(status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, text[-2000:]))
 
 
 def selection_search(program):
@@ -122,52 +57,52 @@ def selection_search(program):
         os.makedirs(os.path.join(folder, "plugins"))
         with open(os.path.join(folder, "plugins", "boot.lua"), "w") as script:
             script.write(FRAME_SCRIPT)
-        proc = start(program, ["-rompath", "roms", "-video", "gdi", "-window", "-sound", "none",
-                               "-pluginspath", "plugins", "-noreadconfig"], folder)
-        frames = frame_reports(proc)
+        proc = subprocess.Popen([program, "-rompath", "roms", "-video", "gdi", "-window", "-sound", "none", "-pluginspath", "plugins", "-noreadconfig"],
+                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        output = program_output(proc)
         try:
-            check(frames.wait(SHOWN_AFTER), "the selection menu: the program drew no frames")
+            focused_window(proc, LIMIT)
+            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "the selection menu: the program drew no frames")
             screen = picture()
-            typed = typed_screen("search \"nab\"", frames, ["n", "a", "b"], screen)
+            typed = typed_screen("search \"nab\"", output, ["n", "a", "b"], screen)
             keep_screen("menu_backspace_search_nab")
-            screen = typed_screen("search \"nabx\"", frames, ["x"], typed)
-            screen = typed_screen("Backspace in the search", frames, ["BackSpace"], screen)
+            screen = typed_screen("search \"nabx\"", output, ["x"], typed)
+            screen = typed_screen("Backspace in the search", output, ["BackSpace"], screen)
             keep_screen("menu_backspace_search_backspace")
             check(screen == typed, "the search after \"nabx\" and Backspace is not the search \"nab\"")
-            stop("the selection menu", proc)
+            stop("the selection menu", output)
         except (subprocess.TimeoutExpired, IndexError):
             proc.kill()
-            proc.communicate()
+            output.end(False, LIMIT)
             check(False, "the selection menu: the window or the exit never came")
 
 
 def new_image_name(program, roms, npz):
     with tempfile.TemporaryDirectory() as folder:
         proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, ["-option1", "fdc"])
-        frames = frame_reports(proc)
+        output = program_output(proc)
         try:
             focused_window(proc, LIMIT)
             # the pointer in a corner, away from the menus: an entry under it
             # shows highlighted once the menu sees it there
             subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
             # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key, and the script runs once the machine
-            # does; a key sent before the warning took the keys is sent again
-            # when no frame is reported after it
-            settled("the warning", picture())
-            deadline = time.monotonic() + LIMIT
-            running = False
-            while not running and time.monotonic() < deadline:
-                subprocess.run(["xdotool", "key", "space"], check=True)
-                running = frames.wait(SHOWN_AFTER, 10)
+            # of it first, until a key pressed once it is up (held until the
+            # script, which runs once the machine does, reports a frame: the
+            # interface reads the keys at its frames, which a tap may fall
+            # between)
+            picture_shows("the warning", box_shown, LIMIT)
+            # the keys go to the window that shows it
+            focused_window(proc, LIMIT)
+            running = held(["space"], lambda: output.frames_drawn(1, LIMIT)) and output.frames_drawn(SHOWN_AFTER, LIMIT)
             check(running, "the NABU PC: the program drew no frames past the warning")
             screen = picture()
 
             def press(what, key, screen):
-                return typed_screen(what, frames, [key], screen)
+                return typed_screen(what, output, [key], screen)
 
             def type_keys(what, keys, screen):
-                return typed_screen(what, frames, keys, screen)
+                return typed_screen(what, output, keys, screen)
 
             def create(what, screen, keys):
                 # Tab, File Manager (the seventh entry), the first drive
@@ -209,10 +144,10 @@ def new_image_name(program, roms, npz):
             finish("second image", screen, os.path.join(folder, "second.dsk"))
             names = sorted(name for name in os.listdir(folder) if name.endswith(".dsk"))
             check(names == ["first.dsk", "second.dsk"], "the images made: %s" % names)
-            stop("the new image's name", proc)
+            stop("the new image's name", output)
         except (subprocess.TimeoutExpired, IndexError):
             proc.kill()
-            proc.communicate()
+            output.end(False, LIMIT)
             check(False, "the new image's name: the window or the exit never came")
 
 

@@ -10,19 +10,20 @@ ui_pictures/menu_exit_DEPTH.png in the working folder.
 
 Usage (under tests/osd/sdl/xvfb_test.sh): menu_exit_program_test.py VORN_PROGRAM
 
-The X server is another process: every step waits for the picture to change
-and then to settle, or for the program to end; the time limits only turn a
-hang into a failure.
+The X server and the program are other processes: every step waits for the
+frames the program reports drawing (its plugins' start-up script prints
+each one) after the step's input, for the picture to change, or for the
+program to end; the time limits only turn a hang into a failure.
 """
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import changed, check, keep_screen, picture, run_checks, settled  # noqa: E402
+from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, changed, check, focused_window, held, keep_screen, picture,  # noqa: E402
+                                  program_output, run_checks)
 
 LIMIT = 120
 
@@ -33,37 +34,46 @@ GENERAL_SETTINGS = (597, 252)
 def run(program, depth):
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "roms"))
-        proc = subprocess.Popen([program, "-rompath", "roms", "-video", "gdi", "-window", "-sound", "none", "-noreadconfig"],
+        # the plugins' start-up script runs before any machine, so it sees
+        # the selection menu's frames
+        os.makedirs(os.path.join(folder, "plugins"))
+        with open(os.path.join(folder, "plugins", "boot.lua"), "w") as script:
+            script.write(FRAME_SCRIPT)
+        proc = subprocess.Popen([program, "-rompath", "roms", "-video", "gdi", "-window", "-sound", "none", "-pluginspath", "plugins", "-noreadconfig"],
                                 cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        output = program_output(proc)
+
+        def drawn(what, before):
+            """The screen once the program has drawn the frames that show
+            the step's input, which must differ from the one before."""
+            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+            now = picture()
+            check(now != before, "%s: the screen never changed" % what)
+            return now
+
         try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
-            window = found.stdout.split()[0].decode()
-            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
-            screen = settled("depth %d: the selection menu" % depth, picture())
+            focused_window(proc, LIMIT)
+            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "depth %d: the selection menu: the program drew no frames" % depth)
+            screen = picture()
             if depth >= 2:
                 x, y = GENERAL_SETTINGS
                 subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "100", "1"], check=True)
-                what = "depth %d: General Settings" % depth
-                screen = settled(what, changed(what, screen))
+                screen = drawn("depth %d: General Settings" % depth, screen)
             if depth >= 3:
                 # held until the menu answers: the interface reads the keys
                 # once a frame, and a press released before it would be lost
                 what = "depth %d: System Filter" % depth
-                subprocess.run(["xdotool", "keydown", "Return"], check=True)
-                screen = changed(what, screen)
-                subprocess.run(["xdotool", "keyup", "Return"], check=True)
-                screen = settled(what, screen)
+                held(["Return"], lambda: changed(what, screen))
+                check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
             # what was open, for a look: ui_pictures/menu_exit_N.png
             keep_screen("menu_exit_%d" % depth)
-            proc.send_signal(signal.SIGTERM)
-            output, _ = proc.communicate(timeout=LIMIT)
         except (subprocess.TimeoutExpired, IndexError):
             proc.kill()
-            output, _ = proc.communicate()
-            check(False, "depth %d: the window or the exit never came" % depth)
+            output.end(False, LIMIT)
+            check(False, "depth %d: the window never came" % depth)
             return
-        text = output.decode(errors="replace")
-        check(proc.returncode == 0, "depth %d: SIGTERM ends the program with status 0, not %d: %s" % (depth, proc.returncode, text[-2000:]))
+        status, text = output.end(True, LIMIT)
+        check(status == 0, "depth %d: SIGTERM ends the program with status 0, not %s: %s" % (depth, status, text[-2000:]))
         check("Caught shutdown, exit requested" in text and "exception" not in text.lower() and "signal" not in text.lower(),
               "depth %d: an orderly exit: %s" % (depth, text[-2000:]))
 

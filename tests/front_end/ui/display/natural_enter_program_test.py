@@ -12,9 +12,10 @@ ui_pictures/natural_enter_*.png in the working folder.
 Usage (under tests/osd/sdl/xvfb_test.sh):
     natural_enter_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The X server is another process: every step waits for the program's line,
-or for the picture to change and then to settle; the time limits only turn
-a hang into a failure.
+The X server and the program are other processes: every step waits for
+the program's line, for the frames it reports drawing after a key, or for
+the screen to show what the step looks for; the time limits only turn a
+hang into a failure.
 """
 
 import os
@@ -23,22 +24,27 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
-                                  terminate, wait_for_line)
+from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held,  # noqa: E402
+                                  keep_screen, picture, picture_shows, program_output, run_checks, start_nabupc_window)
 
 LIMIT = 120
 
 
-def press(what, key, screen):
-    """A key tapped, and the settled screen after it."""
+def press(what, output, key, screen):
+    """A key tapped, and the screen once the program has drawn the frames
+    that show it, which must differ from the one before."""
     subprocess.run(["xdotool", "key", key], check=True)
-    return settled(what, changed(what, screen))
+    check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+    now = picture()
+    check(now != screen, "%s: the screen never changed" % what)
+    return now
 
 
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT, ["-natural"])
+        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT, ["-natural"])
+        output = program_output(proc)
         reached = False
         try:
             focused_window(proc, LIMIT)
@@ -47,27 +53,30 @@ def main():
             # menu may not have done yet
             subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
             # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key
-            screen = settled("the warning", picture())
-            screen = press("past the warning", "space", screen)
-            if check(wait_for_line(proc, "ready", LIMIT), "the program never ran with the keyboard's interrupt on"):
+            # of it first, until a key pressed once it is up (held until the
+            # machine runs: the interface reads the keys at its frames)
+            picture_shows("the warning", box_shown, LIMIT)
+            # the keys go to the window that shows it
+            focused_window(proc, LIMIT)
+            if check(held(["space"], lambda: output.line("ready", LIMIT)), "the program never ran with the keyboard's interrupt on"):
                 for key, code, name in (("Return", 0x0d, "Return"), ("KP_Enter", 0x0d, "Return"), ("BackSpace", 0x7f, "Delete")):
                     subprocess.run(["xdotool", "key", key], check=True)
-                    check(wait_for_line(proc, "key %02x" % code, LIMIT),
+                    check(output.line("key %02x" % code, LIMIT),
                           "%s with the natural keyboard never reached the NABU keyboard as its %s code" % (key, name))
-                screen = settled("the NABU PC's screen", screen)
-                menu = press("the main menu", "Tab", screen)
+                check(output.frames_drawn(SHOWN_AFTER, LIMIT), "the NABU PC's screen: the program stopped drawing frames")
+                screen = picture()
+                menu = press("the main menu", output, "Tab", screen)
                 keep_screen("natural_enter_main_menu")
                 # a screen that never changes is the failure here
-                submenu = press("Return on the main menu's first entry", "Return", menu)
+                submenu = press("Return on the main menu's first entry", output, "Return", menu)
                 keep_screen("natural_enter_submenu")
-                back = press("back to the main menu", "Escape", submenu)
+                back = press("back to the main menu", output, "Escape", submenu)
                 check(back == menu, "Escape after the submenu did not give the same main menu")
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")
-        status, output = terminate(proc, reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, output[-2000:]))
+        status, text = output.end(reached, LIMIT)
+        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
 
 
 if __name__ == "__main__":

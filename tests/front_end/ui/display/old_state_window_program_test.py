@@ -6,12 +6,15 @@ frame 300, about 5 s, its streams seconds behind its time) is loaded with
 -state, and with F7 and the key of its slot.  The window stays and the
 machine runs on from the state's time: a script of the program's own
 reports the first frame a second after the load and ends the run, exit 0.
+The screen with the load menu is kept as ui_pictures/old_state_load_menu.png
+in the working folder.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     old_state_window_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ STATE
 
-The X server is another process: every step waits for the program's line;
-the time limits only turn a hang into a failure.
+The X server and the program are other processes: every step waits for
+the program's line or for the screen to show what the step looks for; the
+time limits only turn a hang into a failure.
 """
 
 import os
@@ -19,10 +22,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (changed, check, finish, focused_window, picture, read_until, run_checks, settled,  # noqa: E402
+from program_test_support import (box_shown, check, focused_window, held, keep_screen, picture_shows, program_output, run_checks,  # noqa: E402
                                   start_nabupc_window)
 
 LIMIT = 120
@@ -58,40 +60,31 @@ def main():
             shutil.copy(state, os.path.join(folder, "sta", "nabupc", "1.sta"))
             extra = ["-state_directory", "sta"] + (["-state", "1"] if how == "-state" else [])
             proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, extra)
+            output = program_output(proc)
             try:
                 focused_window(proc, LIMIT)
                 # the build's boot ROM is not the genuine one: the program
-                # warns of it first, until a key, and the script runs once
-                # the machine does; a key sent before the warning took the
-                # keys is sent again when the machine does not run after it
-                settled("the warning", picture())
-                reached, seen = False, ""
-                deadline = time.monotonic() + LIMIT
-                while not reached and proc.poll() is None and time.monotonic() < deadline:
-                    subprocess.run(["xdotool", "key", "space"], check=True, timeout=LIMIT)
-                    reached, more = read_until(proc, "running", 10)
-                    seen += more
+                # warns of it first, until a key pressed once it is up, and
+                # the script runs once the machine does; each key is held
+                # until the program has seen it (the interface reads the
+                # keys at its frames, which a tap may fall between)
+                picture_shows("%s: the warning" % how, box_shown, LIMIT)
+                focused_window(proc, LIMIT)
+                reached = held(["space"], lambda: output.line("running", LIMIT))
                 check(reached, "%s: the machine never ran past the warning" % how)
                 if how == "F7" and reached:
-                    # each key held until the program has seen it (the menu
-                    # polls the slot's key as a switch, which a tap may pass
-                    # between two polls): F7 until the load menu shows, the
-                    # slot's key until the machine reports the load
-                    screen = settled("the running machine", picture())
-                    subprocess.run(["xdotool", "keydown", "F7"], check=True, timeout=LIMIT)
-                    changed("the load menu", screen)
-                    subprocess.run(["xdotool", "keyup", "F7"], check=True, timeout=LIMIT)
-                    subprocess.run(["xdotool", "keydown", "1"], check=True, timeout=LIMIT)
-                    _, more = read_until(proc, "loaded at", LIMIT)
-                    seen += more
-                    subprocess.run(["xdotool", "keyup", "1"], check=True, timeout=LIMIT)
-                status, output = finish(proc, LIMIT)
-                output = seen + output
+                    # F7 until the load menu's prompt shows (once the
+                    # warning has gone from the screen), the slot's key
+                    # until the machine reports the load
+                    picture_shows("the running machine", lambda screen: not box_shown(screen), LIMIT)
+                    held(["F7"], lambda: picture_shows("the load menu", box_shown, LIMIT))
+                    keep_screen("old_state_load_menu")
+                    held(["1"], lambda: output.line("loaded at", LIMIT))
             except (subprocess.TimeoutExpired, IndexError):
                 proc.kill()
-                status, output = finish(proc, LIMIT)
-            check(status == 0 and "Fatal error" not in output, "%s: the window runs on to its end, status %s: %s" % (how, status, output[-600:]))
-            check("loaded at" in output and "on after the load" in output, "%s: the machine runs on after the load: %s" % (how, output[-600:]))
+            status, text = output.end(False, LIMIT)
+            check(status == 0 and "Fatal error" not in text, "%s: the window runs on to its end, status %s: %s" % (how, status, text[-600:]))
+            check("loaded at" in text and "on after the load" in text, "%s: the machine runs on after the load: %s" % (how, text[-600:]))
 
 
 if __name__ == "__main__":

@@ -14,9 +14,10 @@ working folder.
 Usage (under tests/osd/sdl/xvfb_test.sh):
     speed_text_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The X server is another process: every step waits for the program's line,
-or for the picture to change and then to settle; the time limits only turn
-a hang into a failure.
+The X server and the program are other processes: every step waits for
+the program's line, for the frames it reports drawing after a key, or for
+the screen to show what the step looks for; the time limits only turn a
+hang into a failure.
 """
 
 import os
@@ -26,15 +27,15 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (changed, check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
-                                  terminate, wait_for_line)
+from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, geometry, held, keep_screen,  # noqa: E402
+                                  picture, picture_shows, program_output, run_checks, start_nabupc_window)
 
 LIMIT = 120
 SCREEN_WIDTH = 1280  # the X server's screen (xvfb_test.sh)
 
 # the frame skip level the machine runs at, each time it changes (11 under
-# fast forward)
-SCRIPT = """
+# fast forward), and each frame drawn
+SCRIPT = FRAME_SCRIPT + """
 local last = nil
 emu.register_periodic(function()
   local level = manager.machine.video.effective_frameskip
@@ -51,13 +52,12 @@ class text_row:
     """The top rows of the window's right half, where the speed text is
     drawn right-justified on the black strip above the NABU PC's screen."""
 
-    def __init__(self, window):
-        found = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True, timeout=LIMIT)
-        geometry = dict(line.split("=", 1) for line in found.stdout.decode().split())
-        self.left = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+    def __init__(self, proc, window):
+        x, y, width, height = geometry(window, proc)
+        self.left = x + width // 2
         self.right = SCREEN_WIDTH
-        self.top = int(geometry["Y"])
-        self.bottom = self.top + int(geometry["HEIGHT"]) // 20
+        self.top = y
+        self.bottom = self.top + height // 20
 
     def of(self, screen):
         """The rows' pixels in the picture (RGB bytes)."""
@@ -69,16 +69,6 @@ class text_row:
         width = self.right - self.left
         columns = [(i // 3) % width for i in range(0, len(row), 3) if min(row[i:i + 3]) > 160]
         return self.left + min(columns) if columns else None
-
-
-def hold(key, until):
-    """The key held until the condition holds (the interface reads the keys
-    once a frame: a tap could end before it looks); the condition's value."""
-    subprocess.run(["xdotool", "keydown", key], check=True)
-    try:
-        return until()
-    finally:
-        subprocess.run(["xdotool", "keyup", key], check=True)
 
 
 def row_change(what, row, before, narrower, limit=LIMIT):
@@ -105,30 +95,36 @@ def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
         proc = start_nabupc_window(program, roms, npz, folder, SCRIPT)
+        output = program_output(proc)
         reached = False
         try:
-            window = focused_window(proc, LIMIT)
-            row = text_row(window)
+            focused_window(proc, LIMIT)
             # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key
-            screen = settled("the warning", picture())
-            subprocess.run(["xdotool", "key", "space"], check=True)
-            screen = settled("hello's picture", changed("past the warning", screen))
-            check(row.text_start(screen) is None, "no text over the window's top before F11")
-            screen = hold("F11", lambda: changed("the speed text shown", screen))
-            check(hold("F9", lambda: wait_for_line(proc, "frameskip 1", LIMIT)), "F9 never took the frame skip to 1")
-            check(hold("F8", lambda: wait_for_line(proc, "frameskip 0", LIMIT)), "F8 never took the frame skip back to 0")
-            skipping = settled("skip 0/10", picture())
+            # of it first, until a key pressed once it is up; the script
+            # runs, and reports frames, once the machine does
+            picture_shows("the warning", box_shown, LIMIT)
+            # the keys go to the window that shows it
+            row = text_row(proc, focused_window(proc, LIMIT))
+            check(held(["space"], lambda: output.frames_drawn(1, LIMIT)), "past the warning: the machine never ran")
+            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "hello's picture: the program stopped drawing frames")
+            check(row.text_start(picture()) is None, "no text over the window's top before F11")
+            # each key held until the program has taken it: the interface
+            # reads the keys at its frames, which a tap may fall between
+            held(["F11"], lambda: picture_shows("the speed text shown", lambda screen: row.text_start(screen) is not None, LIMIT))
+            check(held(["F9"], lambda: output.line("frameskip 1", LIMIT)), "F9 never took the frame skip to 1")
+            check(held(["F8"], lambda: output.line("frameskip 0", LIMIT)), "F8 never took the frame skip back to 0")
+            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "skip 0/10: the program stopped drawing frames")
+            skipping = picture()
             keep_screen("speed_text_skip")
             # held until the text has changed (or the wait has given up)
             subprocess.run(["xdotool", "keydown", "Insert"], check=True)
             try:
-                check(wait_for_line(proc, "frameskip 11", LIMIT), "Insert never started fast forward")
+                check(output.line("frameskip 11", LIMIT), "Insert never started fast forward")
                 fast = row_change("Insert held", row, skipping, narrower=True)
                 keep_screen("speed_text_fast")
             finally:
                 subprocess.run(["xdotool", "keyup", "Insert"], check=True)
-            check(wait_for_line(proc, "frameskip 0", LIMIT), "letting Insert go never ended fast forward")
+            check(output.line("frameskip 0", LIMIT), "letting Insert go never ended fast forward")
             after = row_change("Insert let go", row, fast, narrower=False)
             keep_screen("speed_text_after")
             check(row.of(fast) != row.of(skipping) and row.of(fast) != row.of(after),
@@ -139,8 +135,8 @@ def main():
             reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")
-        status, output = terminate(proc, reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, output[-2000:]))
+        status, text = output.end(reached, LIMIT)
+        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
 
 
 if __name__ == "__main__":

@@ -749,7 +749,7 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
 {
 	std::vector<std::string> reached;
-	int frame_now = 0, stopped_at = 0;
+	int frame_now = 0, stopped_at = 0, running_at = 0;
 	SDL_Window *window = nullptr;
 	std::string console_text;
 	auto xdotool = [] (char const *arguments) { EXPECT_EQ(0, std::system((std::string("xdotool ") + arguments).c_str())) << arguments; };
@@ -823,7 +823,12 @@ TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
 	script.push_back({ "clear entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } });
 	script.push_back({ "cleared", [] (running_machine &machine) { return console_has(machine, "Cleared all breakpoints"); }, [&] (running_machine &) { xdotool("keydown F5"); } });
 	script.push_back({ "run held", seen_held(ITEM_ID_F5), [&] (running_machine &) { xdotool("keyup F5"); } });
-	script.push_back({ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &) { xdotool("keydown grave"); } });
+	// the break key pressed once the running machine has read the
+	// interface's keys at a frame of its own: the debugger's last stop
+	// left every key as held, to be ignored until let go, and a press the
+	// first frame took would count as that
+	script.push_back({ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &) { running_at = frame_now; } });
+	script.push_back({ "running on", [&] (running_machine &machine) { return frame_now >= running_at + 2 && !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &) { xdotool("keydown grave"); } });
 	for (step const &each : look("after a break", [] (offs_t) { return true; }))
 		script.push_back(each);
 	script.push_back({ "end", [] (running_machine &) { return true; }, [&] (running_machine &machine) { xdotool("keyup grave"); machine.request_exit(); } });
