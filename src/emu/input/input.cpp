@@ -374,6 +374,49 @@ bool input_manager::seq_pressed(osd::input_seq const &seq)
 	return result;
 }
 
+input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq)
+{
+	seq_groups reading;
+	int group = 0;
+	bool holds = true, keys = true, any_key = false, any_code = false, invert = false;
+	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
+	{
+		input_code const code = seq[slot];
+		if (code == osd::input_seq::end_marker || code == osd::input_seq::or_operator)
+		{
+			if (group < 32)
+			{
+				if (any_code && holds)
+					reading.holds |= u32(1) << group;
+				if (any_key && keys)
+					reading.keys |= u32(1) << group;
+			}
+			if (code == osd::input_seq::end_marker)
+				break;
+			++group;
+			holds = keys = true;
+			any_key = any_code = invert = false;
+		}
+		else if (code == osd::input_seq::not_operator)
+		{
+			invert = true;
+		}
+		else
+		{
+			bool const down = code_value(code) != 0;
+			holds = holds && (down != invert);
+			if (!invert)
+			{
+				keys = keys && down;
+				any_key = true;
+			}
+			any_code = true;
+			invert = false;
+		}
+	}
+	return reading;
+}
+
 // hot path
 s32 input_manager::seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass_out)
 {

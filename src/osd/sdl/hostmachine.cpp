@@ -10,6 +10,7 @@
 #include "osdoptions.h"
 
 #include "emucore.h"
+#include "input/input.h"
 #include "input/inputtypes.h"
 #include "input/uiinput.h"
 #include "input/ioport.h"
@@ -149,27 +150,33 @@ void osd_refresh_all_windows()
 
 void osd_poll_host_hot_keys(running_machine &machine)
 {
-	// each acts once as it goes down, menu or not: the menus take every UI
-	// type's press for themselves (pressed), and a menu pushed, popped or
-	// rebuilt (as a full-screen switch does) counts every type held until
-	// let go, so the host watches the types' states as the ports read them,
-	// with an edge of its own: a switch in the middle of a tap cannot take
-	// the next one away
+	// each acts once, at its own press edge with the modifiers as they
+	// stood then (Alt+F12 does not become F12 when Alt is let go first; a
+	// key held does not press again), whether a menu shows or not: the
+	// menus take every UI type's press for themselves, so the host reads
+	// the types' sequences after each input poll, as the ports do, with an
+	// edge of its own.  The poll runs while the debugger holds the machine
+	// too, where the frames stand still.
 	static constexpr struct { int type; void (*act)(); } hot_keys[] = {
 		{ IPT_OSD_1, &toggle_full_screen },
 		{ IPT_OSD_2, &renderers_save_snapshot },
 		{ IPT_OSD_3, &renderers_toggle_recording },
 		{ IPT_OSD_4, &renderers_toggle_effects } };
+	// for each, whether it held at the last poll, and its groups' keys then
 	static std::array<bool, std::size(hot_keys)> s_down{};
+	static std::array<u32, std::size(hot_keys)> s_keys{};
 
 	bool const enabled = machine.ui_input().presses_enabled();
 	ioport_manager &ports = machine.ioport();
+	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
-		bool const down = enabled && ports.type_pressed(hot_keys[i].type, 0);
-		if (down && !s_down[i])
+		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
+		bool const edge = !s_down[i] && now.press_edge(s_keys[i]);
+		s_down[i] = now.holds != 0;
+		s_keys[i] = now.keys;
+		if (edge)
 			hot_keys[i].act();
-		s_down[i] = down;
 	}
 }
 
