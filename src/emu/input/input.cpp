@@ -378,7 +378,7 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 {
 	seq_groups reading;
 	int group = 0;
-	bool holds = true, keys = true, any_key = false, any_code = false, invert = false;
+	bool holds = true, keys = true, touched = false, any_key = false, any_code = false, invert = false;
 	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
 	{
 		input_code const code = seq[slot];
@@ -390,12 +390,14 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 					reading.holds |= u32(1) << group;
 				if (any_key && keys)
 					reading.keys |= u32(1) << group;
+				if (touched)
+					reading.touched |= u32(1) << group;
 			}
 			if (code == osd::input_seq::end_marker)
 				break;
 			++group;
 			holds = keys = true;
-			any_key = any_code = invert = false;
+			touched = any_key = any_code = invert = false;
 		}
 		else if (code == osd::input_seq::not_operator)
 		{
@@ -408,6 +410,7 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 			if (!invert)
 			{
 				keys = keys && down;
+				touched = touched || down;
 				any_key = true;
 			}
 			any_code = true;

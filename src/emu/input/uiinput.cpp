@@ -155,6 +155,7 @@ bool ui_input_manager::peek_event(ui_input_event &event) const
 
 bool ui_input_manager::queue_window_focus(render_target *target)
 {
+	++m_focus_changes;
 	ui_input_event event;
 	event.event_type = ui_input_event::type::WINDOW_FOCUS;
 	event.target = target;
@@ -163,6 +164,7 @@ bool ui_input_manager::queue_window_focus(render_target *target)
 
 bool ui_input_manager::queue_window_defocus(render_target *target)
 {
+	++m_focus_changes;
 	ui_input_event event;
 	event.event_type = ui_input_event::type::WINDOW_DEFOCUS;
 	event.target = target;

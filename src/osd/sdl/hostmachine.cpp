@@ -162,18 +162,34 @@ void osd_poll_host_hot_keys(running_machine &machine)
 		{ IPT_OSD_2, &renderers_save_snapshot },
 		{ IPT_OSD_3, &renderers_toggle_recording },
 		{ IPT_OSD_4, &renderers_toggle_effects } };
-	// for each, whether it held at the last poll, and its groups' keys then
+	// for each, whether it held at the last poll, its groups' keys then,
+	// and whether it waits for its keys to be let go
 	static std::array<bool, std::size(hot_keys)> s_down{};
 	static std::array<u32, std::size(hot_keys)> s_keys{};
+	static std::array<bool, std::size(hot_keys)> s_latched{};
+	static u64 s_focus_changes = 0;
 
-	bool const enabled = machine.ui_input().presses_enabled();
+	// the window system lets every key go as a window loses its focus, as
+	// a full-screen switch makes it, and presses the keys still held again
+	// as the focus comes back, some only with their next repeat: a hot key
+	// held across a focus change acts again only once none of its keys
+	// reads held at a poll with no focus change since the one before, so
+	// a chord held down switches once
+	ui_input_manager &ui = machine.ui_input();
+	bool const settled = ui.focus_changes() == s_focus_changes;
+	s_focus_changes = ui.focus_changes();
+	bool const enabled = ui.presses_enabled();
 	ioport_manager &ports = machine.ioport();
 	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
 		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
-		bool const edge = !s_down[i] && now.press_edge(s_keys[i]);
-		s_down[i] = now.holds != 0;
+		if (!settled && s_down[i])
+			s_latched[i] = true;
+		else if (settled && !now.touched)
+			s_latched[i] = false;
+		bool const edge = settled && !s_latched[i] && !s_down[i] && now.press_edge(s_keys[i]);
+		s_down[i] = (now.holds != 0) || s_latched[i];
 		s_keys[i] = now.keys;
 		if (edge)
 			hot_keys[i].act();
