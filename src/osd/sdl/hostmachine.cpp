@@ -188,7 +188,7 @@ void osd_poll_host_hot_keys(running_machine &machine)
 			s_latched[i] = true;
 		else if (settled && !now.touched)
 			s_latched[i] = false;
-		bool const edge = settled && !s_latched[i] && !s_down[i] && now.press_edge(s_keys[i]);
+		bool const edge = !s_latched[i] && !s_down[i] && now.press_edge(s_keys[i]);
 		s_down[i] = (now.holds != 0) || s_latched[i];
 		s_keys[i] = now.keys;
 		if (edge)
