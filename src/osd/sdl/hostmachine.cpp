@@ -4,6 +4,7 @@
 
 #include "hostmachine.h"
 
+#include "sdlevents.h"
 #include "window.h"
 
 #include "modules/monitor/monitor_module.h"
@@ -22,6 +23,7 @@
 #include "osdlib.h"
 #include "strformat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -173,18 +175,23 @@ void osd_poll_host_hot_keys(running_machine &machine)
 	// a full-screen switch makes it, and presses the keys still held again
 	// as the focus comes back, some only with their next repeat: a hot key
 	// held across a focus change acts again only once none of its keys
-	// reads held at a poll with no focus change since the one before, so
-	// a chord held down switches once
+	// reads held at a poll with the focus on a window and no focus change
+	// since the two before (the keys pressed again as the focus came back
+	// may wait a poll behind their release), so a chord held down switches
+	// once
+	static int s_quiet_polls = 0;
 	ui_input_manager &ui = machine.ui_input();
-	bool const settled = ui.focus_changes() == s_focus_changes;
+	bool const changed = (ui.focus_changes() != s_focus_changes) || !osd_window_has_focus();
 	s_focus_changes = ui.focus_changes();
+	s_quiet_polls = changed ? 0 : std::min(s_quiet_polls + 1, 2);
+	bool const settled = s_quiet_polls == 2;
 	bool const enabled = ui.presses_enabled();
 	ioport_manager &ports = machine.ioport();
 	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
 		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
-		if (!settled && s_down[i])
+		if (changed && s_down[i])
 			s_latched[i] = true;
 		else if (settled && !now.touched)
 			s_latched[i] = false;
