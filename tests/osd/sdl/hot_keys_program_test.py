@@ -58,13 +58,21 @@ LETTERS = "abcdefghijklmnoqrstuvwxyz"
 STATUS = (0x94, 0x95)
 
 
-def nabu_keys(proc, count):
-    """The next count bytes the NABU's keyboard handler takes, its status
-    bytes left out, once they came (fewer when the program stops first)."""
+# the key held after each typed text: once the NABU has it, it has every
+# key typed before (the keys are taken in order)
+END_KEY = "9"
+
+
+def nabu_keys_until_end(proc):
+    """Holds END_KEY until the NABU's keyboard handler takes it; the bytes
+    it took before, its status bytes left out (None when the program stops
+    first)."""
+    subprocess.run(["xdotool", "keydown", END_KEY], check=True)
     got = []
     pending = b""
+    ended = False
     deadline = time.monotonic() + LIMIT
-    while len(got) < count and time.monotonic() < deadline:
+    while not ended and time.monotonic() < deadline:
         ready, _, _ = select.select([proc.stdout], [], [], 1.0)
         if not ready:
             continue
@@ -74,16 +82,20 @@ def nabu_keys(proc, count):
         lines = (pending + chunk).split(b"\n")
         pending = lines.pop()
         for line in lines:
-            if line.startswith(b"key "):
-                code = int(line.split()[1], 16)
-                if code not in STATUS:
-                    got.append(code)
-    return bytes(got)
+            if ended or not line.startswith(b"key "):
+                continue
+            code = int(line.split()[1], 16)
+            if code == ord(END_KEY):
+                ended = True
+            elif code not in STATUS:
+                got.append(code)
+    subprocess.run(["xdotool", "keyup", END_KEY], check=True)
+    return bytes(got) if ended else None
 
 
 def typing(proc, window):
-    """Text typed as a user types it fast, each case waiting until the NABU
-    took as many keys as it should get: "xdotool type" presses and lets go
+    """Text typed as a user types it fast, each case read up to a key held
+    after it: "xdotool type" presses and lets go
     each letter a few milliseconds apart, faster than the host's polls; a
     letter typed again between two polls must still reach the NABU twice,
     and a modifier let go before the next key goes down must not change
@@ -103,10 +115,8 @@ def typing(proc, window):
     ]
     for what, keys, wanted in cases:
         subprocess.run(["xdotool"] + keys, check=True)
-        got = nabu_keys(proc, len(wanted))
+        got = nabu_keys_until_end(proc)
         check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
-    # the last of them went down after every other
-    keys_reach("after the typing", proc, window, "z")
 
 
 def alt_enter_taps(what, reach, window, windowed, whole, count):
