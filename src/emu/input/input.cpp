@@ -374,9 +374,21 @@ bool input_manager::seq_pressed(osd::input_seq const &seq)
 	return result;
 }
 
-input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq)
+input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq, bool touches)
 {
 	seq_groups reading;
+	// most sequences are one code, or none
+	input_code const head = seq[0];
+	if (seq[1] == osd::input_seq::end_marker && head != osd::input_seq::or_operator && head != osd::input_seq::not_operator)
+	{
+		if (head != osd::input_seq::end_marker && code_value(head) != 0)
+			reading.keys = reading.holds = reading.touched = 1;
+		return reading;
+	}
+
+	// a code whose value changes nothing is not read: once a key is up the
+	// rest of its group neither holds nor has all its keys, as the input
+	// manager reads a sequence, unless the group's touch is still open
 	int group = 0;
 	bool holds = true, keys = true, touched = false, any_key = false, any_code = false, invert = false;
 	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
@@ -405,13 +417,21 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 		}
 		else
 		{
-			bool const down = code_value(code) != 0;
-			holds = holds && (down != invert);
-			if (!invert)
+			if (invert)
 			{
-				keys = keys && down;
-				touched = touched || down;
+				if (holds)
+					holds = code_value(code) == 0;
+			}
+			else
+			{
 				any_key = true;
+				if (keys || (touches && !touched))
+				{
+					bool const down = code_value(code) != 0;
+					keys = keys && down;
+					touched = touched || down;
+				}
+				holds = holds && keys;
 			}
 			any_code = true;
 			invert = false;

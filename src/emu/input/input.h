@@ -74,7 +74,8 @@ public:
 	// for each of the first 32: `keys` when the group's codes without NOT
 	// all read pressed, `holds` when the whole group holds, its NOT codes
 	// let go too (the sequence reads pressed when any group holds),
-	// `touched` when any of its codes without NOT reads pressed
+	// `touched` when any of its codes without NOT reads pressed (read only
+	// when asked for: touches)
 	struct seq_groups
 	{
 		u32 keys = 0;
@@ -86,7 +87,7 @@ public:
 		// go is no press.
 		bool press_edge(u32 keys_before) const { return (holds & ~keys_before) != 0; }
 	};
-	seq_groups seq_group_states(osd::input_seq const &seq);
+	seq_groups seq_group_states(osd::input_seq const &seq, bool touches = false);
 	s32 seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass);
 	osd::input_seq seq_clean(osd::input_seq const &seq) const;
 

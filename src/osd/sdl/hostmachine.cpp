@@ -190,7 +190,7 @@ void osd_poll_host_hot_keys(running_machine &machine)
 	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
-		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
+		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD), true) : input_manager::seq_groups();
 		if (changed && s_down[i])
 			s_latched[i] = true;
 		else if (settled && !now.touched)
