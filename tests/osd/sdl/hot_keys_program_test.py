@@ -18,7 +18,6 @@ was lost) into a failure.
 """
 
 import os
-import select
 import subprocess
 import sys
 import tempfile
@@ -26,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
-                                  settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
+                                  read_until, settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
 
 LIMIT = 120
 # a tap that switches nothing in this long was lost; after three lost the
@@ -68,29 +67,19 @@ def nabu_keys_until_end(proc):
     it took before, its status bytes left out (None when the program stops
     first)."""
     subprocess.run(["xdotool", "keydown", END_KEY], check=True)
+    came, text = read_until(proc, "key %02x" % ord(END_KEY), LIMIT)
+    subprocess.run(["xdotool", "keyup", END_KEY], check=True)
+    if not came:
+        return None
     got = []
-    pending = b""
-    ended = False
-    deadline = time.monotonic() + LIMIT
-    while not ended and time.monotonic() < deadline:
-        ready, _, _ = select.select([proc.stdout], [], [], 1.0)
-        if not ready:
-            continue
-        chunk = os.read(proc.stdout.fileno(), 4096)
-        if not chunk:
-            break
-        lines = (pending + chunk).split(b"\n")
-        pending = lines.pop()
-        for line in lines:
-            if ended or not line.startswith(b"key "):
-                continue
+    for line in text.splitlines():
+        if line.startswith("key "):
             code = int(line.split()[1], 16)
             if code == ord(END_KEY):
-                ended = True
-            elif code not in STATUS:
+                break
+            if code not in STATUS:
                 got.append(code)
-    subprocess.run(["xdotool", "keyup", END_KEY], check=True)
-    return bytes(got) if ended else None
+    return bytes(got)
 
 
 def typing(proc, window):
