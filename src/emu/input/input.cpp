@@ -374,6 +374,72 @@ bool input_manager::seq_pressed(osd::input_seq const &seq)
 	return result;
 }
 
+input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq, bool touches)
+{
+	seq_groups reading;
+	// most sequences are one code, or none
+	input_code const head = seq[0];
+	if (seq[1] == osd::input_seq::end_marker && head != osd::input_seq::or_operator && head != osd::input_seq::not_operator)
+	{
+		if (head != osd::input_seq::end_marker && code_value(head) != 0)
+			reading.keys = reading.holds = reading.touched = 1;
+		return reading;
+	}
+
+	// a code whose value changes nothing is not read: once a key is up the
+	// rest of its group neither holds nor has all its keys, as the input
+	// manager reads a sequence, unless the group's touch is still open
+	int group = 0;
+	bool holds = true, keys = true, touched = false, any_key = false, any_code = false, invert = false;
+	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
+	{
+		input_code const code = seq[slot];
+		if (code == osd::input_seq::end_marker || code == osd::input_seq::or_operator)
+		{
+			if (group < 32)
+			{
+				if (any_code && holds)
+					reading.holds |= u32(1) << group;
+				if (any_key && keys)
+					reading.keys |= u32(1) << group;
+				if (touched)
+					reading.touched |= u32(1) << group;
+			}
+			if (code == osd::input_seq::end_marker)
+				break;
+			++group;
+			holds = keys = true;
+			touched = any_key = any_code = invert = false;
+		}
+		else if (code == osd::input_seq::not_operator)
+		{
+			invert = true;
+		}
+		else
+		{
+			if (invert)
+			{
+				if (holds)
+					holds = code_value(code) == 0;
+			}
+			else
+			{
+				any_key = true;
+				if (keys || (touches && !touched))
+				{
+					bool const down = code_value(code) != 0;
+					keys = keys && down;
+					touched = touched || down;
+				}
+				holds = holds && keys;
+			}
+			any_code = true;
+			invert = false;
+		}
+	}
+	return reading;
+}
+
 // hot path
 s32 input_manager::seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass_out)
 {

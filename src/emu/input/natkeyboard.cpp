@@ -71,11 +71,48 @@ struct char_replacement
 	char const *text;
 };
 
+// a code point's UTF-8 bytes, ended by a zero
+struct utf8_text
+{
+	char bytes[5]{};
+};
+
+constexpr utf8_text utf8_of(char32_t ch)
+{
+	utf8_text text;
+	auto const put = [&text] (int at, unsigned value) { text.bytes[at] = char(value); };
+	if (ch < 0x80)
+	{
+		put(0, ch);
+	}
+	else if (ch < 0x800)
+	{
+		put(0, 0xc0 | (ch >> 6));
+		put(1, 0x80 | (ch & 0x3f));
+	}
+	else if (ch < 0x10000)
+	{
+		put(0, 0xe0 | (ch >> 12));
+		put(1, 0x80 | ((ch >> 6) & 0x3f));
+		put(2, 0x80 | (ch & 0x3f));
+	}
+	else
+	{
+		put(0, 0xf0 | (ch >> 18));
+		put(1, 0x80 | ((ch >> 12) & 0x3f));
+		put(2, 0x80 | ((ch >> 6) & 0x3f));
+		put(3, 0x80 | (ch & 0x3f));
+	}
+	return text;
+}
+
+// the key that carries the host's Backspace key
+constexpr utf8_text s_backspace_key = utf8_of(host_key_char(ITEM_ID_BACKSPACE));
+
 constexpr char_replacement s_replacements[] = {
 	// Backspace, which the host's Backspace key types, on the key that
-	// carries the host key Backspace (0x10003F) where no key has the
-	// character itself
-	{ 0x000008, "\xf4\x80\x80\xbf" },
+	// carries the host key Backspace where no key has the character itself
+	{ 0x000008, s_backspace_key.bytes },
 	{ 0x000009, "    " },
 	{ 0x000061, "A" },
 	{ 0x000062, "B" },

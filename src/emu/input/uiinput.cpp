@@ -29,21 +29,43 @@ void ui_input_manager::frame_update()
 		read_types = false;
 	if (read_types)
 		m_all_released = true;
+	else if (m_types_read)
+	{
+		// no edge outlasts its sampling, and what was held while nobody
+		// read is not known
+		m_went_down.fill(false);
+		m_keys_held.fill(0);
+	}
+	m_types_read = read_types;
 	ioport_manager &ports = m_machine.ioport();
+	input_manager &input = m_machine.input();
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
 	{
+		m_went_down[type] = false;
 		if (m_presses_enabled)
 		{
-			bool const pressed = ports.type_pressed(type, 0);
-			// a type held across a reset stays ignored until let go
-			if (!pressed || m_press_state[type] != HELD)
-				m_press_state[type] = pressed ? PRESSED : RELEASED;
+			input_manager::seq_groups const now = input.seq_group_states(ports.type_seq(type, 0, SEQ_TYPE_STANDARD));
+			if (!now.holds)
+			{
+				m_press_state[type] = RELEASED;
+			}
+			else if (m_press_state[type] == RELEASED)
+			{
+				// a type that holds only because a modifier it must not
+				// have was let go is held, not pressed, until let go, as is
+				// a type held across a reset (HELD)
+				bool const edge = now.press_edge(m_keys_held[type]);
+				m_press_state[type] = edge ? PRESSED : HELD;
+				m_went_down[type] = edge;
+			}
+			m_keys_held[type] = now.keys;
 			if (m_press_state[type] != RELEASED)
 				m_all_released = false;
 		}
 		else
 		{
 			m_press_state[type] = RELEASED;
+			m_keys_held[type] = 0;
 		}
 	}
 
@@ -133,6 +155,7 @@ bool ui_input_manager::peek_event(ui_input_event &event) const
 
 bool ui_input_manager::queue_window_focus(render_target *target)
 {
+	++m_focus_changes;
 	ui_input_event event;
 	event.event_type = ui_input_event::type::WINDOW_FOCUS;
 	event.target = target;
@@ -141,6 +164,7 @@ bool ui_input_manager::queue_window_focus(render_target *target)
 
 bool ui_input_manager::queue_window_defocus(render_target *target)
 {
+	++m_focus_changes;
 	ui_input_event event;
 	event.event_type = ui_input_event::type::WINDOW_DEFOCUS;
 	event.target = target;

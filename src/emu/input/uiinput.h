@@ -72,6 +72,13 @@ public:
 	bool peek_event(ui_input_event &event) const;
 	bool queue_window_focus(render_target *target);
 	bool queue_window_defocus(render_target *target);
+	// the windows' focus gains and losses so far, queued or not: a window
+	// system may let every key go as the focus leaves and press the keys
+	// still held again as it comes back
+	u64 focus_changes() const { return m_focus_changes; }
+	// a focus change of a window that queues no event for it (one being
+	// switched to or from full screen)
+	void note_focus_change() { ++m_focus_changes; }
 	bool queue_mouse_move(render_target *target, s32 x, s32 y);
 	bool queue_mouse_leave(render_target *target);
 	bool queue_mouse_down(render_target *target, s32 x, s32 y);
@@ -87,9 +94,17 @@ public:
 	render_target *find_mouse(s32 *x = nullptr, s32 *y = nullptr, bool *button = nullptr) const;
 
 	// pressed once per press; pressed again at first after three periods of
-	// speed sixtieths of a second, then every period
+	// speed sixtieths of a second, then every period.  A press is the press
+	// edge of a key the type waits for, with its modifiers as they stand
+	// then: a type whose keys were held while a modifier it must not have
+	// was held too (F12 with Alt) is no new press when that modifier is let
+	// go first.
 	bool pressed(int type);
 	bool pressed_repeat(int type, int speed);
+	// whether the last sampling saw the type's press edge, whoever takes
+	// the press: a reader with no share in the menus' presses (the host's
+	// hot keys) acts on it
+	bool went_down(int type) const { return type >= 0 && type < int(IPT_COUNT) && m_went_down[type]; }
 
 	// every type counts as held until let go; the queue empties
 	void clear_state();
@@ -112,6 +127,12 @@ private:
 	bool m_presses_enabled = true;
 	std::array<s64, IPT_COUNT> m_next_repeat{ };
 	std::array<u8, IPT_COUNT> m_press_state{ };
+	// for each type, one bit per group of its sequence (OR splits them)
+	// whose keys without NOT all read pressed at the last sampling
+	std::array<u32, IPT_COUNT> m_keys_held{ };
+	std::array<bool, IPT_COUNT> m_went_down{ };
+	bool m_types_read = false;          // the last sampling read the types
+	u64 m_focus_changes = 0;
 	// every type read released at the last reading, and none was set
 	// otherwise since
 	bool m_all_released = false;

@@ -22,7 +22,8 @@ void osd_stop_renderer_kind(int mode);
 void osd_close_all_windows();
 // redraws every window
 void osd_refresh_all_windows();
-// full screen, rendered snapshot and video, post-processing
+// full screen, rendered snapshot and video, post-processing: after each
+// input poll of a run with a window
 void osd_poll_host_hot_keys(running_machine &machine);
 // the first window's renderer records the sound with its video
 void renderers_record_audio(s16 const *samples, int frames);

@@ -143,6 +143,8 @@ void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_
 			if (ui)
 				ui->queue_window_focus(target);
 		}
+		else if (ui)
+			ui->note_focus_change();
 		break;
 
 	case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -165,6 +167,8 @@ void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_
 			if (ui)
 				ui->queue_window_defocus(target);
 		}
+		else if (ui)
+			ui->note_focus_change();
 		break;
 
 	case SDL_WINDOWEVENT_RESIZED:

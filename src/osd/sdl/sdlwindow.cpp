@@ -14,7 +14,6 @@
 #include "render/render.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
-#include "ui/uimain.h"
 
 #include <SDL2/SDL.h>
 
@@ -201,10 +200,9 @@ void sdl_window_info::set_full_screen(bool full)
 {
 	if (full == fullscreen())
 		return;
+	// the menus stay as they are, a text being typed in one too: they are
+	// laid out again for the window's new size at their next frame
 	set_fullscreen(full);
-
-	if (ui_manager *const ui = machine().ui())
-		ui->reset_menu_stack();
 
 	destroy_renderer();
 	if (m_sdl_window)

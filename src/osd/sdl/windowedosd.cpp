@@ -29,12 +29,6 @@ bool windowed_osd_interface::start_video()
 	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
 	read_video_options(option_set(), osd_debugger);
 
-	// the host's hot keys look at the interface's types as each frame's
-	// sampling (the UI input's, registered before) leaves them, before the
-	// menus run: a menu pushed or popped lets every type go
-	if (m_machine)
-		m_machine->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(windowed_osd_interface::hot_keys_frame), this));
-
 	start_windows();
 
 	for (int index = 0; index < video_config.numscreens; ++index)
@@ -67,11 +61,8 @@ void windowed_osd_interface::poll_input()
 		return;
 	pump_window_events(*m_machine, true, false);
 	poll_all_input_modules(*this, *m_machine);
-}
-
-void windowed_osd_interface::hot_keys_frame()
-{
-	if (m_machine)
+	// a run without a window has no hot keys to read
+	if (video_config.mode != VIDEO_MODE_NONE && !osd_window_list().empty())
 		osd_poll_host_hot_keys(*m_machine);
 }
 

@@ -1,6 +1,6 @@
 // The part of the OSD object both window hosts share: each frame the windows
-// are refreshed and the host hot keys acted on, each input poll pumps their
-// events and polls the input providers, and the windows' sliders and the
+// are refreshed, each input poll pumps their events, polls the input
+// providers and acts on the host hot keys, and the windows' sliders and the
 // host's default keys are offered to the front end.
 #pragma once
 
@@ -39,8 +39,5 @@ protected:
 	virtual void raise_first_window() = 0;
 
 private:
-	// the frame's look at the host hot keys
-	void hot_keys_frame();
-
 	sdl_options &m_host_options;
 };

@@ -4,7 +4,10 @@ it, on an X server without a window manager: the NABU PC in a window,
 where each Alt+Enter ("xdotool key alt+Return", the chord pressed and let
 go at once) switches between the window and full screen, twenty times in
 a row.  A chord tapped at once must be seen held together however its keys
-fall between the host's polls.
+fall between the host's polls.  Typed
+text reaches the NABU as typed: words typed fast, a letter typed five
+times, and "He" typed with rollover (Shift let go after E went down, with
+Control and Alt as well).
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     hot_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
@@ -18,10 +21,11 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
-                                  settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
+                                  read_until, settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
 
 LIMIT = 120
 # a tap that switches nothing in this long was lost; after three lost the
@@ -48,6 +52,60 @@ def keys_reach(what, proc, window, letter):
 # the letters the checks hold, all but P, the interface's Pause, which
 # would stop the machine
 LETTERS = "abcdefghijklmnoqrstuvwxyz"
+
+# the keyboard's status bytes, which it sends by itself
+STATUS = (0x94, 0x95)
+
+
+# the key held after each typed text: once the NABU has it, it has every
+# key typed before (the keys are taken in order)
+END_KEY = "9"
+
+
+def nabu_keys_until_end(proc):
+    """Holds END_KEY until the NABU's keyboard handler takes it; the bytes
+    it took before, its status bytes left out (None when the program stops
+    first)."""
+    subprocess.run(["xdotool", "keydown", END_KEY], check=True)
+    came, text = read_until(proc, "key %02x" % ord(END_KEY), LIMIT)
+    subprocess.run(["xdotool", "keyup", END_KEY], check=True)
+    if not came:
+        return None
+    got = []
+    for line in text.splitlines():
+        if line.startswith("key "):
+            code = int(line.split()[1], 16)
+            if code == ord(END_KEY):
+                break
+            if code not in STATUS:
+                got.append(code)
+    return bytes(got)
+
+
+def typing(proc, window):
+    """Text typed as a user types it fast, each case read up to a key held
+    after it: "xdotool type" presses and lets go
+    each letter a few milliseconds apart, faster than the host's polls; a
+    letter typed again between two polls must still reach the NABU twice,
+    and a modifier let go before the next key goes down must not change
+    it."""
+    # what the NABU took before (a space sent again past the warning) is
+    # read up to a letter held until it reaches it
+    if not keys_reach("before the typing", proc, window, "y"):
+        return
+    cases = [
+        ("a text typed fast", ["type", "--delay", "12", "hello, the quick brown fox jumbs over the lazy dog"],
+         b"hello, the quick brown fox jumbs over the lazy dog"),
+        ("letters typed twice", ["type", "--delay", "30", "aabbccddeeff"], b"aabbccddeeff"),
+        ("l typed five times", ["key", "--delay", "30", "l", "l", "l", "l", "l"], b"lllll"),
+        ("He with Shift let go after E went down", ["keydown", "shift", "keydown", "h", "keyup", "shift", "keydown", "e", "keyup", "h", "keyup", "e"], b"He"),
+        ("Control+H, then e", ["keydown", "ctrl", "keydown", "h", "keyup", "ctrl", "keydown", "e", "keyup", "h", "keyup", "e"], b"\x08e"),
+        ("h with Alt, then e", ["keydown", "alt", "keydown", "h", "keyup", "alt", "keydown", "e", "keyup", "h", "keyup", "e"], b"he"),
+    ]
+    for what, keys, wanted in cases:
+        subprocess.run(["xdotool"] + keys, check=True)
+        got = nabu_keys_until_end(proc)
+        check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
 
 
 def alt_enter_taps(what, reach, window, windowed, whole, count):
@@ -116,12 +174,18 @@ def main():
         try:
             window = focused_window(proc, LIMIT)
             # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key
+            # of it first, until a key; a key sent before the warning took
+            # the keys is sent again while the program does not run
             settled("the warning", picture())
-            subprocess.run(["xdotool", "key", "space"], check=True)
-            if check(wait_for_line(proc, "ready", LIMIT), "the program never ran with the keyboard's interrupt on"):
+            running = False
+            deadline = time.monotonic() + LIMIT
+            while not running and time.monotonic() < deadline:
+                subprocess.run(["xdotool", "key", "space"], check=True)
+                running = wait_for_line(proc, "ready", 10)
+            if check(running, "the program never ran with the keyboard's interrupt on"):
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
+                typing(proc, window)
                 alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]),
                                window, windowed, whole, 20)
                 alt_f12_taps(proc, window, folder, 20)

@@ -80,9 +80,6 @@ public:
 
 	// the first row with this scan code; the other-switch id when none
 	int item_for_scancode(int scancode) const;
-	// which of the eight modifiers (Shift, Control, Alt, Windows; left and
-	// right) the scan code's key is, 0 to 7; -1 for any other key
-	int modifier_for_scancode(int scancode) const;
 	// the first row with exactly this item name; 0 when none
 	int item_for_name(std::string_view name) const;
 	// the virtual key of a keyboard switch code; 0 for any other code
@@ -167,30 +164,38 @@ private:
 
 
 // A keyboard's keys (256 state bytes by scan-code index, 0x80 while held)
-// as its presses and releases set them, with one rule for chords: a
-// modifier let go while a key that went down with it is still held (Alt up
-// before F12 in a chord tapped at once) reads held until that key is let go
-// too, so the chord's key never reads as pressed alone, in whichever poll
-// the two releases fall.  A key that goes down once the modifier was let go
-// does not hold it.
-class chord_holds
+// as its presses and releases set them, the host's own states, with two
+// rules for the events one poll applies, so that every state the keys were
+// in between two polls is seen by a poll: no release follows a press (a
+// tap, or a chord tapped at once, Alt down, Enter down, Alt up, Enter up,
+// is seen held together), and a key let go is not pressed again (a letter
+// typed twice is seen let go between).  An event the rules hold back, and
+// every one after it, waits for the next poll.
+class poll_key_rules
 {
 public:
-	void press(std::uint8_t *keys, int index);
-	void release(std::uint8_t *keys, int index);
-	void clear();
+	void begin_poll()
+	{
+		m_pressed = false;
+		m_released.fill(false);
+	}
+	bool waits_for_next_poll(bool down, int index) const
+	{
+		return down ? m_released[index & 0xff] : m_pressed;
+	}
+	void apply(std::uint8_t *keys, bool down, int index)
+	{
+		index &= 0xff;
+		keys[index] = down ? 0x80 : 0x00;
+		if (down)
+			m_pressed = true;
+		else
+			m_released[index] = true;
+	}
 
 private:
-	// the modifiers held and not being let go, one bit each
-	std::uint8_t held_modifiers(std::uint8_t const *keys) const;
-	bool holds(int modifier) const;
-
-	// for each key held that is no modifier, the modifiers held as it went
-	// down
-	std::array<std::uint8_t, 256> m_chords{};
-	// for each modifier let go while a key that went down with it is held,
-	// its index (it reads held until then); -1 for the others
-	std::array<int, 8> m_letting_go{ -1, -1, -1, -1, -1, -1, -1, -1 };
+	bool m_pressed = false;                 // a key went down in this poll
+	std::array<bool, 256> m_released{};     // the keys let go in this poll
 };
 
 
@@ -199,11 +204,13 @@ template <typename Event>
 class event_based_device : public device_info
 {
 public:
-	static constexpr std::size_t MAX_QUEUED = 20;
+	// a burst typed faster than the polls take it waits here: a poll
+	// holds some events back (poll_key_rules), about one key a poll
+	static constexpr std::size_t MAX_QUEUED = 256;
 
 	using device_info::device_info;
 
-	// appends the events; beyond 20 the oldest are dropped
+	// appends the events; beyond MAX_QUEUED the oldest are dropped
 	void queue_events(Event const *events, std::size_t count)
 	{
 		std::lock_guard<std::mutex> lock(m_lock);
@@ -279,39 +286,23 @@ public:
 	void clear_state() override
 	{
 		m_keys.fill(0);
-		m_holds.clear();
 		count_if_changed();
 	}
 	u8 const *key(int index) const { return &m_keys[index]; }
 
 protected:
-	// a modifier let go before a key that went down with it reads held
-	// until that key is let go (chord_holds)
 	void apply_event(KeyPressEventArgs const &event) override
 	{
-		bool const down = (event.event_id == 0);
-		if (down)
-		{
-			m_holds.press(m_keys.data(), event.scancode);
-			m_pressed_this_poll = true;
-		}
-		else
-		{
-			m_holds.release(m_keys.data(), event.scancode);
-		}
+		m_rules.apply(m_keys.data(), event.event_id == 0, event.scancode);
 	}
 
-	void begin_poll() override { m_pressed_this_poll = false; }
+	void begin_poll() override { m_rules.begin_poll(); }
 	// a press of a key already held (a repeat) changes nothing
 	void end_poll() override { count_if_changed(); }
 
-	// no release follows a press within one poll: every set of keys held
-	// together between two polls is seen held by one of them, so a short
-	// tap is never lost, nor is a chord tapped at once (Alt down, Enter
-	// down, Alt up, Enter up) seen as its keys one at a time
 	bool waits_for_next_poll(KeyPressEventArgs const &event) const override
 	{
-		return (event.event_id != 0) && m_pressed_this_poll;
+		return m_rules.waits_for_next_poll(event.event_id == 0, event.scancode);
 	}
 
 private:
@@ -326,8 +317,7 @@ private:
 
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
-	chord_holds m_holds;
-	bool m_pressed_this_poll = false;
+	poll_key_rules m_rules;
 };
 
 

@@ -37,21 +37,12 @@ void rawinput_keyboard_state::apply(rawinput_record const &record)
 	// the E0 left shift comes with the cursor keys of a shifted keypad
 	if (index == 0xaa)
 		return;
-	bool const down = !(record.key_flags() & rawinput_record::KEY_BREAK);
-	if (down)
-	{
-		m_holds.press(keys, index);
-		m_pressed_this_poll = true;
-	}
-	else
-	{
-		m_holds.release(keys, index);
-	}
+	m_rules.apply(keys, !(record.key_flags() & rawinput_record::KEY_BREAK), index);
 }
 
 bool rawinput_keyboard_state::waits_for_next_poll(rawinput_record const &record) const
 {
-	return (record.key_flags() & rawinput_record::KEY_BREAK) && m_pressed_this_poll;
+	return m_rules.waits_for_next_poll(!(record.key_flags() & rawinput_record::KEY_BREAK), key_index(record));
 }
 
 bool rawinput_keyboard_state::end_poll()
@@ -65,7 +56,6 @@ bool rawinput_keyboard_state::end_poll()
 bool rawinput_keyboard_state::clear()
 {
 	std::memset(keys, 0, sizeof(keys));
-	m_holds.clear();
 	return end_poll();
 }
 

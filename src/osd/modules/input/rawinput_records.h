@@ -80,24 +80,20 @@ struct rawinput_keyboard_state
 {
 	u8 keys[256] = { };
 
-	void begin_poll() { m_pressed_this_poll = false; }
+	void begin_poll() { m_rules.begin_poll(); }
 	// one key record: E0 keys are stored at 0x80 and up; the E0-prefixed
-	// left shift (the fake shift some keys send) changes nothing; a
-	// modifier let go before a key that went down with it reads held until
-	// that key is let go (chord_holds)
+	// left shift (the fake shift some keys send) changes nothing
 	void apply(rawinput_record const &record);
-	// no release follows a press within one poll, so that every set of
-	// keys held together between two polls (a tap, a chord) is seen held
-	// by one of them: such a release, and every record after it, waits for
-	// the next
+	// within one poll no release follows a press, and no key let go is
+	// pressed again (poll_key_rules): such a record, and every one after
+	// it, waits for the next
 	bool waits_for_next_poll(rawinput_record const &record) const;
 	bool end_poll();
 	bool clear();
 
 private:
 	u8 m_last[256] = { };
-	chord_holds m_holds;
-	bool m_pressed_this_poll = false;
+	poll_key_rules m_rules;
 };
 
 // Buttons 1 to 5 of a mouse record: each down flag presses, then each up

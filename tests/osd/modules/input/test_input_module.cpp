@@ -455,24 +455,28 @@ struct recording_device : event_based_device<KeyPressEventArgs>
 	std::vector<int> applied;
 };
 
-TEST(event_based_device, keeps_the_newest_twenty_events_in_order)
+// The queue holds a burst of 128 taps (a text typed faster than the polls
+// take it); beyond its bound the oldest events go.
+TEST(event_based_device, keeps_the_newest_events_in_order)
 {
 	input_test_system system;
 	system.run();
 	osd_module::ptr module = make_keyboard_input_none();
 	recording_device device(system.machine(), "Recorder", "Recorder", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	std::size_t const bound = recording_device::MAX_QUEUED;
+	EXPECT_GE(bound, 256U);
 
 	std::vector<KeyPressEventArgs> events;
-	for (int i = 1; i <= 21; ++i)
+	for (std::size_t i = 1; i <= bound + 1; ++i)
 		events.push_back(KeyPressEventArgs{ 0, 0, u8(i) });
 	device.queue_events(events.data(), 10);
-	device.queue_events(events.data() + 10, 11);
-	EXPECT_EQ(20U, device.queued());
+	device.queue_events(events.data() + 10, bound + 1 - 10);
+	EXPECT_EQ(bound, device.queued());
 
 	device.poll_state();
 	std::vector<int> expected;
-	for (int i = 2; i <= 21; ++i)
-		expected.push_back(i);
+	for (std::size_t i = 2; i <= bound + 1; ++i)
+		expected.push_back(u8(i));
 	EXPECT_EQ(expected, device.applied);
 	EXPECT_EQ(0U, device.queued());
 
@@ -561,59 +565,114 @@ TEST(window_keyboard_device, a_chord_tapped_between_two_polls_is_seen_held_toget
 	}
 }
 
-// A modifier let go before the key that went down with it, in a poll of
-// its own (Alt up, then F12 up, as xdotool's "key alt+F12" sends them),
-// reads held until that key is let go: F12 never reads held alone.  A
-// modifier with no such key goes at once; a key that goes down after the
-// modifier was let go does not hold it; the modifier pressed again stays.
-TEST(window_keyboard_device, a_modifier_holds_for_the_key_that_went_down_with_it)
+// The keys read the host's own states: a modifier let go reads let go at
+// the next poll, whatever key went down with it.  "He" typed with rollover
+// (Shift down, H down, Shift up, E down, H up, E up), a poll after each
+// step or all of it between two polls: E is never seen with Shift held, as
+// the emulated keyboard would type it shifted.  Alt let go a poll before
+// F12 reads let go at once too.
+TEST(window_keyboard_device, a_modifier_let_go_reads_let_go_at_the_next_poll)
 {
 	input_test_system system;
 	system.run();
 	osd_module::ptr module = make_keyboard_input_none();
 	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
 	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
-	u8 const ALT = 0x38, F12 = 0x58, A = 0x1E;
-	KeyPressEventArgs const alt_down{ 0, 0, ALT }, alt_up{ 1, 0, ALT }, f12_down{ 0, 0, F12 }, f12_up{ 1, 0, F12 }, a_down{ 0, 0, A }, a_up{ 1, 0, A };
+	u8 const SHIFT = 0x2A, H = 0x23, E = 0x12, ALT = 0x38, F12 = 0x58;
+	auto const down = [] (u8 key) { return KeyPressEventArgs{ 0, 0, key }; };
+	auto const up = [] (u8 key) { return KeyPressEventArgs{ 1, 0, key }; };
 
-	struct { char const *what; std::vector<KeyPressEventArgs> events; bool alt, f12, a; } const polls[] = {
-		{ "Alt and F12 down", { alt_down, f12_down }, true, true, false },
-		{ "Alt up, F12 held", { alt_up }, true, true, false },
-		{ "F12 up", { f12_up }, false, false, false },
-		{ "Alt alone", { alt_down }, true, false, false },
-		{ "Alt let go", { alt_up }, false, false, false },
-		{ "Alt and F12 down again", { alt_down, f12_down }, true, true, false },
-		{ "Alt up, then A down", { alt_up }, true, true, false },
-		{ "A down", { a_down }, true, true, true },
-		{ "F12 up: A never had Alt", { f12_up }, false, false, true },
-		{ "A up", { a_up }, false, false, false },
-		{ "Alt and F12 down, third time", { alt_down, f12_down }, true, true, false },
-		{ "Alt up", { alt_up }, true, true, false },
-		{ "Alt down again", { alt_down }, true, true, false },
-		{ "F12 up: Alt stays", { f12_up }, true, false, false },
-		{ "Alt up", { alt_up }, false, false, false } };
-	for (auto const &p : polls)
+	struct poll { std::vector<KeyPressEventArgs> events; bool shift, h, e; };
+	struct { char const *what; std::vector<poll> polls; } const cases[] = {
+		{ "a poll after each step", {
+			{ { down(SHIFT) }, true, false, false },
+			{ { down(H) }, true, true, false },
+			{ { up(SHIFT) }, false, true, false },
+			{ { down(E) }, false, true, true },
+			{ { up(H) }, false, false, true },
+			{ { up(E) }, false, false, false } } },
+		// the releases wait for a poll without a press
+		{ "all six between two polls", {
+			{ { down(SHIFT), down(H), up(SHIFT), down(E), up(H), up(E) }, true, true, false },
+			{ { }, false, true, true },
+			{ { }, false, false, false } } },
+		{ "Shift up with E down", {
+			{ { down(SHIFT), down(H) }, true, true, false },
+			{ { up(SHIFT), down(E) }, false, true, true },
+			{ { up(H), up(E) }, false, false, false } } } };
+	for (auto const &c : cases)
 	{
-		keyboard.queue_events(p.events.data(), p.events.size());
-		keyboard.poll_state();
-		EXPECT_EQ(p.alt, held(ALT)) << p.what;
-		EXPECT_EQ(p.f12, held(F12)) << p.what;
-		EXPECT_EQ(p.a, held(A)) << p.what;
-		EXPECT_EQ(0U, keyboard.queued()) << p.what;
+		for (std::size_t i = 0; i < c.polls.size(); ++i)
+		{
+			poll const &p = c.polls[i];
+			keyboard.queue_events(p.events.data(), p.events.size());
+			keyboard.poll_state();
+			EXPECT_EQ(p.shift, held(SHIFT)) << c.what << ", poll " << i;
+			EXPECT_EQ(p.h, held(H)) << c.what << ", poll " << i;
+			EXPECT_EQ(p.e, held(E)) << c.what << ", poll " << i;
+		}
+		EXPECT_EQ(0U, keyboard.queued()) << c.what;
 	}
 
-	// a clear forgets a modifier being let go
-	keyboard.queue_events(&alt_down, 1);
-	keyboard.queue_events(&f12_down, 1);
+	KeyPressEventArgs const chord[] = { down(ALT), down(F12) };
+	keyboard.queue_events(chord, 2);
 	keyboard.poll_state();
+	KeyPressEventArgs const alt_up = up(ALT);
 	keyboard.queue_events(&alt_up, 1);
 	keyboard.poll_state();
-	keyboard.clear_state();
-	keyboard.queue_events(&f12_down, 1);
+	EXPECT_FALSE(held(ALT));
+	EXPECT_TRUE(held(F12));
+}
+
+// A key let go and pressed again between two polls is seen let go by one
+// of them: "l" typed five times faster than the polls come shows five
+// presses, each at a poll of its own with a release between.  Another
+// key's press does not wait for a release, nor does a repeat of a held key.
+TEST(window_keyboard_device, a_key_typed_again_between_two_polls_is_seen_twice)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	u8 const L = 0x26, O = 0x18;
+
+	std::vector<KeyPressEventArgs> taps;
+	for (int i = 0; i < 5; ++i)
+	{
+		taps.push_back({ 0, 0, L });
+		taps.push_back({ 1, 0, L });
+	}
+	keyboard.queue_events(taps.data(), taps.size());
+	int presses = 0;
+	bool last = false;
+	for (int poll = 0; poll < 10; ++poll)
+	{
+		keyboard.poll_state();
+		EXPECT_NE(last, held(L)) << "poll " << poll;
+		last = held(L);
+		presses += last ? 1 : 0;
+	}
+	EXPECT_EQ(5, presses);
+	EXPECT_EQ(0U, keyboard.queued());
+
+	// L let go and O pressed in one poll; L pressed again waits
+	KeyPressEventArgs const l_down{ 0, 0, L }, l_up{ 1, 0, L }, o_down{ 0, 0, O }, o_up{ 1, 0, O };
+	keyboard.queue_events(&l_down, 1);
 	keyboard.poll_state();
-	keyboard.queue_events(&f12_up, 1);
+	KeyPressEventArgs const roll[] = { l_up, o_down, l_down, l_down };
+	keyboard.queue_events(roll, 4);
 	keyboard.poll_state();
-	EXPECT_FALSE(held(ALT) || held(F12));
+	EXPECT_FALSE(held(L));
+	EXPECT_TRUE(held(O));
+	EXPECT_EQ(2U, keyboard.queued());
+	keyboard.poll_state();
+	EXPECT_TRUE(held(L));
+	EXPECT_EQ(0U, keyboard.queued());
+	KeyPressEventArgs const ends[] = { l_up, o_up };
+	keyboard.queue_events(ends, 2);
+	keyboard.poll_state();
+	EXPECT_FALSE(held(L) || held(O));
 }
 
 // A keyboard counts a poll that changes a key's state once, whatever the
@@ -635,7 +694,8 @@ TEST(window_keyboard_device, counts_each_poll_that_changes_its_keys)
 		{ "A down", { { 0, 0, A } }, 1 },
 		{ "A repeats", { { 0, 0, A }, { 0, 0, A } }, 0 },
 		{ "A up, B down", { { 1, 0, A }, { 0, 0, B } }, 1 },
-		{ "B up, B down again", { { 1, 0, B }, { 0, 0, B } }, 0 },
+		{ "B up, B down again: B down waits", { { 1, 0, B }, { 0, 0, B } }, 1 },
+		{ "B down", { }, 1 },
 		{ "B up", { { 1, 0, B } }, 1 },
 		{ "A tapped: held", { { 0, 0, A }, { 1, 0, A } }, 1 },
 		{ "A tapped: released", { }, 1 },

@@ -122,10 +122,11 @@ TEST(RawInputKeyboard, ATapBetweenTwoPollsIsSeenHeldOnce)
 	EXPECT_FALSE(state.waits_for_next_poll(alt_up));
 }
 
-// Alt let go a poll before F12, as a chord tapped at once may come: Alt
-// reads held until F12 is let go, so F12 never reads held alone; a clear
-// forgets it.
-TEST(RawInputKeyboard, AModifierHoldsForTheKeyThatWentDownWithIt)
+// The keys read the host's own states: Alt let go a poll before F12 reads
+// let go at once.  A key let go is not pressed again within one poll, so a
+// letter typed twice between two polls is seen let go between; another
+// key's press does not wait.
+TEST(RawInputKeyboard, AKeyReadsItsOwnStateAndATapTypedAgainWaits)
 {
 	rawinput_keyboard_state state;
 	rawinput_record const alt_down = record_builder::key(0x38, 0).record();
@@ -138,30 +139,18 @@ TEST(RawInputKeyboard, AModifierHoldsForTheKeyThatWentDownWithIt)
 	state.end_poll();
 	state.begin_poll();
 	state.apply(alt_up);
-	EXPECT_EQ(0x80, state.keys[0x38]);
+	EXPECT_EQ(0x00, state.keys[0x38]);
 	EXPECT_EQ(0x80, state.keys[0x58]);
 	state.end_poll();
-	state.begin_poll();
-	state.apply(f12_up);
-	EXPECT_EQ(0x00, state.keys[0x38]);
-	EXPECT_EQ(0x00, state.keys[0x58]);
-	state.end_poll();
 
-	// Alt alone goes at once
 	state.begin_poll();
-	state.apply(alt_down);
+	EXPECT_FALSE(state.waits_for_next_poll(f12_up));
+	state.apply(f12_up);
+	EXPECT_TRUE(state.waits_for_next_poll(f12_down));
+	EXPECT_FALSE(state.waits_for_next_poll(alt_down));
 	state.end_poll();
 	state.begin_poll();
-	state.apply(alt_up);
-	EXPECT_EQ(0x00, state.keys[0x38]);
-
-	state.apply(alt_down);
-	state.apply(f12_down);
-	state.apply(alt_up);
-	state.clear();
-	state.apply(f12_down);
-	state.apply(f12_up);
-	EXPECT_EQ(0x00, state.keys[0x38]);
+	EXPECT_FALSE(state.waits_for_next_poll(f12_down));
 }
 
 TEST(RawInputMouse, MovementAddsUpBetweenPolls)
@@ -273,7 +262,8 @@ TEST(RawInputPolls, EachPollThatChangesWhatTheItemsReadCountsOne)
 		{ { record_builder::key(0x1e, 0) }, true },                      // A down
 		{ { record_builder::key(0x1e, 0), record_builder::key(0x1e, 0) }, false },   // its repeats
 		{ { record_builder::key(0x2a, E0), record_builder::key(0x2a, E0 | UP) }, false },   // the fake shift
-		{ { record_builder::key(0x1e, UP), record_builder::key(0x1e, 0) }, false },   // up and down again within a poll
+		{ { record_builder::key(0x1e, UP), record_builder::key(0x1e, 0) }, true },   // up, and down again: the press waits
+		{ { }, true },                                                   // A down again
 		{ { record_builder::key(0x1e, UP), record_builder::key(0x48, E0) }, true },
 		{ { record_builder::key(0x48, E0 | UP) }, true },
 		{ { record_builder::key(0x48, E0) }, true },                     // back as two polls ago
