@@ -34,7 +34,7 @@ TAP_LIMIT = 15
 LOST_ENOUGH = 3
 
 
-def keys_reach(what, proc, window, letter):
+def keys_reach(what, proc, window, letter, focus=True):
     """Gives the window the focus and waits until a key typed into it
     reaches the NABU: each switch hides and shows the window again, and no
     window manager gives it the focus back.  SDL takes a focus the X server
@@ -42,11 +42,21 @@ def keys_reach(what, proc, window, letter):
     keyboard has sent it (its code, as the letters' are ASCII; each check
     holds another letter, so that a repeat of the last one sent late is not
     taken for it)."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    if focus:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
     subprocess.run(["xdotool", "keydown", letter], check=True)
     reached = wait_for_line(proc, "key %02x" % ord(letter), LIMIT)
     subprocess.run(["xdotool", "keyup", letter], check=True)
     return check(reached, "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
+
+
+def focus_settled(what, proc, window, tap):
+    """Gives the window the focus and holds three letters in turn until each
+    reaches the NABU: a hot key that was held as the window lost its focus
+    (a switch hides the window) acts again only from the third poll after
+    the focus came back, and each letter's press and release take a poll
+    of their own, so the tap that follows comes after that."""
+    return all(keys_reach(what, proc, window, LETTERS[(3 * tap + i) % len(LETTERS)], focus=(i == 0)) for i in range(3))
 
 
 # the letters the checks hold, all but P, the interface's Pause, which
@@ -186,8 +196,7 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 typing(proc, window)
-                alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]),
-                               window, windowed, whole, 20)
+                alt_enter_taps("Alt+Enter", lambda name, tap: focus_settled(name, proc, window, tap), window, windowed, whole, 20)
                 alt_f12_taps(proc, window, folder, 20)
                 # back in the window, then the main menu (Tab)
                 if geometry(window) == whole:
