@@ -550,12 +550,24 @@ def log_and_record_cases(o):
             no_internal_code("-record to a FIFO nobody opens", output)
 
     def late_log():
-        # a reader that comes a second late gets the log
+        # a reader that comes a second after the program said it waits for
+        # one gets the log (the log opens as the program starts, and a slow
+        # start must not let the reader come first)
         with tempfile.TemporaryDirectory() as folder:
             fifo = os.path.join(folder, "error.log")
             os.mkfifo(fifo)
-            with reader(fifo, late=1.0):
-                status, output = run(o.vorn(1, ["-log"], o.npz), folder)
+            proc = subprocess.Popen(o.vorn(1, ["-log"], o.npz), cwd=folder, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            late = reader(fifo, late=1.0)
+            said = bytearray()
+            while WAITING.encode() not in said:
+                chunk = proc.stdout.read1(4096)
+                if not chunk:
+                    break
+                said += chunk
+            with late:
+                status, output = finish(proc, LIMIT)
+            output = said.decode(errors="replace") + output
             ended("-log to a reader opening 1 s late", status, output)
             check("Unable to open error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
             waited_once("-log to a reader opening 1 s late", output, "error.log")
