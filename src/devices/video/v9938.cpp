@@ -188,6 +188,7 @@ void v99x8_device::on_start()
 	// script), may change the picture; the chip's own stores that go in
 	// place mark it themselves (vram_store)
 	m_vram_memory = static_cast<u8 *>(space(AS_DATA).read_pointer(0));
+	m_run_serial = machine().scheduler().run_serial();
 	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t address, u8 &data, u8)
 	{
 		if (m_keeping && address < VRAM_END)
@@ -354,6 +355,7 @@ void v99x8_device::on_after_load()
 	m_next_line_time = m_timer_time;
 	if (!m_timer_time.is_never() && m_timer_lines > 0)
 		m_next_line_time -= m_line_period * u32(m_timer_lines);
+	line_state_moved();
 	restore_pending_step();
 	derive_from_registers();
 	rebuild_pens();
@@ -500,6 +502,19 @@ void v99x8_device::write(offs_t offset, u8 data)
 		if (address != NO_STORE && vram_holds(address, data) && !m_command_step && !m_catch_up_every_write) [[likely]]
 		{
 			m_cmd_write_first = 0;
+			advance_address();
+		}
+		else if (address != NO_STORE && m_vram_in_place && !lines_due_read_vram() && !m_catch_up_every_write)
+		{
+			// a byte that changes VRAM while no line due reads it: stored
+			// in place (and kept, in a frame nobody watches), as
+			// vram_port_w stores it
+			m_cmd_write_first = 0;
+			u8 &byte = m_vram_in_place[address];
+			if (m_keeping)
+				keep_change(address, byte);
+			byte = data;
+			picture_changed();
 			advance_address();
 		}
 		else
@@ -676,9 +691,10 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 					break;
 				if (m_keeping)
 				{
-					keep_change(address, vram[address]);
 					if (timed && m_next_line_time < m_timer_time)
-						m_undrawn.back().limit = std::min(first + attotime(0, round * attoseconds_t(taken)), m_timer_time);
+						keep_change_at(address, vram[address], std::min(first + attotime(0, round * attoseconds_t(taken)), m_timer_time));
+					else
+						keep_change(address, vram[address]);
 				}
 				vram[address] = *data;
 				changed = true;
@@ -764,7 +780,18 @@ void v99x8_device::vram_port_w(offs_t address, u8 data)
 		return;
 	}
 	if (changes)
-		vram_store(address, data);
+	{
+		// the look for a change found VRAM in place, or found it not there
+		if (m_vram_in_place) [[likely]]
+		{
+			if (m_keeping)
+				keep_change(address, m_vram_in_place[address]);
+			m_vram_in_place[address] = data;
+			picture_changed();
+		}
+		else
+			vram_write(address, data);
+	}
 	advance_address();
 }
 
@@ -1190,6 +1217,7 @@ void v99x8_device::arm_line_timer(int lines_ahead)
 		return;
 	}
 	m_timer_time = when;
+	line_state_moved();
 	m_line_timer->arm(when - machine().time(), param, m_line_period);
 }
 
@@ -1216,6 +1244,7 @@ inline int v99x8_device::advance_lines(attotime const &limit, bool through)
 {
 	int counted = run_line();
 	m_next_line_time += m_line_period;
+	line_state_moved();
 	if (counted > 0) [[unlikely]]
 	{
 		counted = std::min(counted, lines_before(limit, through));
@@ -1240,10 +1269,10 @@ int v99x8_device::run_line()
 	int const line = s - top;
 	struct in_line_scope
 	{
-		bool &flag;
-		explicit in_line_scope(bool &f) : flag(f) { flag = true; }
-		~in_line_scope() { flag = false; }
-	} const in_line(m_in_line);
+		v99x8_device &chip;
+		explicit in_line_scope(v99x8_device &c) : chip(c) { chip.m_in_line = true; chip.line_state_moved(); }
+		~in_line_scope() { chip.m_in_line = false; chip.line_state_moved(); }
+	} const in_line(*this);
 
 	// the frame's start: whether anything sees its pixels, and if nothing
 	// does, what its lines are drawn from is kept from here on (the

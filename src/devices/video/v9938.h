@@ -381,7 +381,20 @@ private:
 	{
 		u32 what;       // a VRAM address, CHANGE_REGISTER + register, CHANGE_PEN + pen, or CHANGE_RUN
 		u32 value;      // the value before the change (while undone, the value after it); a run's number
-		attotime limit; // the first line whose time is not before it sees it
+		u32 stamp;      // with its stamp span, the first line's time that sees it (stamp_limit)
+	};
+	// A change notes the moment it is made cheaply, as the cycles its
+	// processor had run of its slice when the instruction began, and the
+	// moment is turned into the time from which a line sees it only when the
+	// frames are drawn: the changes from `first_change` on, up to the next
+	// span's, share what the turning needs, which holds for as long as the
+	// processor's run and the lines' state stand the same.
+	struct stamp_span
+	{
+		u64 first_change;
+		attotime base;                           // the run's start; with no processor, every change's time
+		attotime cap;                            // no change's time lies later
+		device_execute_interface const *cpu;     // whose cycles the stamps count, or none
 	};
 	// the bytes of one stretch of a port run into linear VRAM, the one
 	// before each of them in the byte log from `bytes` on; byte i comes a
@@ -418,26 +431,36 @@ private:
 	// the log's bound: beyond it what is kept is drawn and let go
 	static constexpr std::size_t MAX_KEPT_CHANGES = 1 << 17;
 	static constexpr std::size_t MAX_KEPT_BYTES = 1 << 21;
-	attotime change_limit() const
-	{
-		if (m_in_line || !(m_next_line_time < m_timer_time))
-			return m_next_line_time;
-		return now_limit();
-	}
 	attotime now_limit() const;
+	// a change kept with its moment (hot path: every byte a frame nobody
+	// watches gets from the data port)
 	void keep_change(u32 what, u32 value)
 	{
-		if (m_undrawn.size() - std::size_t(m_undrawn_head - m_undrawn_base) >= MAX_KEPT_CHANGES) [[unlikely]]
-			settle_full_log();
-		m_undrawn.push_back(undrawn_change{ what, value, change_limit() });
+		if (m_kept_end == m_kept_bound || m_span_serial != *m_run_serial) [[unlikely]]
+		{
+			keep_change_looking(what, value);
+			return;
+		}
+		*m_kept_end++ = undrawn_change{ what, value, u32(*m_stamp_granted - *m_stamp_counter) };
 	}
+	void keep_change_looking(u32 what, u32 value);
+	void keep_change_at(u32 what, u32 value, attotime const &limit);
 	void keep_vram_change(offs_t address, u8 data)
 	{
 		if (m_vram_memory[address] != data)
 			keep_change(address, m_vram_memory[address]);
 	}
+	bool make_room_to_keep();
+	void update_kept_bound();
+	void begin_stamp_span();
+	attotime stamp_limit(stamp_span const &span, u32 stamp) const;
+	// what moves the lines' state (the next line's time, the timer's, a line
+	// being run) has the next change look anew at how its time is found
+	void line_state_moved() { m_span_serial = STALE_SPAN; }
+	std::size_t kept_size() const { return std::size_t(m_kept_end - m_kept.get()); }
+	std::size_t kept_count() const { return kept_size() - std::size_t(m_undrawn_head - m_undrawn_base); }
 	bool keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round);
-	undrawn_change &change_at(u64 number) { return m_undrawn[std::size_t(number - m_undrawn_base)]; }
+	undrawn_change &change_at(u64 number) { return m_kept[std::size_t(number - m_undrawn_base)]; }
 	undrawn_run &run_at(u64 number) { return m_undrawn_runs[std::size_t(number - m_runs_base)]; }
 	u8 *bytes_at(u64 number) { return &m_undrawn_bytes[std::size_t(number - m_bytes_base)]; }
 	void begin_undrawn_frame(int first_line);
@@ -445,7 +468,7 @@ private:
 	void settle_undrawn_frames(bool keep_on);
 	void settle_full_log();
 	void swap_change(undrawn_change &change);
-	bool make_change_again(undrawn_change &change, attotime const &when, bool all);
+	bool make_change_again(undrawn_change &change, attotime const &limit, attotime const &when, bool all);
 	void draw_undrawn_frames(screen_device &screen, int frames);
 	void draw_kept_frames(screen_device &screen, int frames);
 	// what the chip derives from its registers: the display mode, the
@@ -544,7 +567,25 @@ private:
 	// log numbered on from its base (the number of its first entry held)
 	// and let go from the front a frame at a time; VRAM's own memory,
 	// where they are undone and made again unseen by taps
-	std::vector<undrawn_change> m_undrawn;
+	// the changes' storage (m_kept[0] is number m_undrawn_base), the next
+	// free place, and where a change looks before it is kept: the
+	// storage's end or the log's bound
+	std::unique_ptr<undrawn_change[]> m_kept;
+	std::size_t m_kept_capacity = 0;
+	undrawn_change *m_kept_end = nullptr;
+	undrawn_change *m_kept_bound = nullptr;
+	// the stamp spans, oldest first; the scheduler's run serial the newest
+	// holds for (STALE_SPAN: the next change looks anew), and the counters
+	// whose difference is a change's stamp (both s_no_cycles when the span
+	// gives every change its time)
+	static constexpr u64 STALE_SPAN = ~u64(0);
+	static inline s32 const s_no_cycles = 0;
+	static inline u64 const s_no_run = 0;
+	std::vector<stamp_span> m_spans;
+	u64 m_span_serial = STALE_SPAN;
+	u64 const *m_run_serial = &s_no_run;
+	s32 const *m_stamp_granted = &s_no_cycles;
+	int const *m_stamp_counter = &s_no_cycles;
 	std::vector<undrawn_run> m_undrawn_runs;
 	std::vector<u8> m_undrawn_bytes;
 	u64 m_undrawn_base = 0, m_runs_base = 0, m_bytes_base = 0;

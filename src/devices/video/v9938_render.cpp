@@ -868,12 +868,24 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 				base = head;
 			}
 		};
-		give_back(m_undrawn, m_undrawn_base, m_undrawn_head);
+		std::size_t const gone = std::size_t(m_undrawn_head - m_undrawn_base);
+		if (gone > 3 * (kept_size() - gone))
+		{
+			std::memmove(m_kept.get(), m_kept.get() + gone, (kept_size() - gone) * sizeof(undrawn_change));
+			m_kept_end -= gone;
+			m_undrawn_base = m_undrawn_head;
+		}
 		give_back(m_undrawn_runs, m_runs_base, m_runs_head);
 		give_back(m_undrawn_bytes, m_bytes_base, m_bytes_head);
+		// the spans that stamp no change kept
+		std::size_t spent = 0;
+		while (spent + 1 < m_spans.size() && m_spans[spent + 1].first_change <= m_undrawn_head)
+			spent++;
+		m_spans.erase(m_spans.begin(), m_spans.begin() + std::ptrdiff_t(spent));
 	}
+	update_kept_bound();
 	undrawn_frame frame;
-	frame.first_change = m_undrawn_base + m_undrawn.size();
+	frame.first_change = m_undrawn_base + kept_size();
 	frame.first_run = m_runs_base + m_undrawn_runs.size();
 	frame.first_byte = m_bytes_base + m_undrawn_bytes.size();
 	frame.first_line = first_line;
@@ -889,13 +901,16 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 
 void v99x8_device::forget_undrawn_frames()
 {
-	m_undrawn.clear();
+	m_kept_end = m_kept.get();
+	m_spans.clear();
+	line_state_moved();
 	m_undrawn_runs.clear();
 	m_undrawn_bytes.clear();
 	m_undrawn_base = m_runs_base = m_bytes_base = 0;
 	m_undrawn_head = m_runs_head = m_bytes_head = 0;
 	m_undrawn_frames.clear();
 	m_keeping = false;
+	update_kept_bound();
 }
 
 // A stretch of a port run about to land in linear VRAM from `address` on,
@@ -904,13 +919,15 @@ void v99x8_device::forget_undrawn_frames()
 // what it keeps is then drawn and let go, and the run is kept anew.
 bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round)
 {
-	if (m_undrawn.size() - std::size_t(m_undrawn_head - m_undrawn_base) >= MAX_KEPT_CHANGES
+	if (kept_count() >= MAX_KEPT_CHANGES
 			|| m_undrawn_bytes.size() - std::size_t(m_bytes_head - m_bytes_base) + count > MAX_KEPT_BYTES) [[unlikely]]
 	{
 		settle_full_log();
 		if (!m_keeping)
 			return false;
 	}
+	if (m_kept_end == m_kept_bound && !make_room_to_keep())
+		return false;
 	undrawn_run run;
 	run.address = address;
 	run.count = count;
@@ -921,9 +938,124 @@ bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, at
 	std::size_t const at = m_undrawn_bytes.size();
 	m_undrawn_bytes.resize(at + count);
 	std::memcpy(&m_undrawn_bytes[at], m_vram_memory + address, count);
-	m_undrawn.push_back(undrawn_change{ CHANGE_RUN, u32(m_runs_base + m_undrawn_runs.size()), run.limit(0) });
+	*m_kept_end++ = undrawn_change{ CHANGE_RUN, u32(m_runs_base + m_undrawn_runs.size()), 0 };
 	m_undrawn_runs.push_back(run);
 	return true;
+}
+
+// A change that finds the log at its bound or its storage full, or its
+// stamp span no longer standing: room is made, the span begun anew.
+void v99x8_device::keep_change_looking(u32 what, u32 value)
+{
+	if (m_kept_end == m_kept_bound && !make_room_to_keep())
+		return;
+	if (m_span_serial != *m_run_serial)
+		begin_stamp_span();
+	*m_kept_end++ = undrawn_change{ what, value, u32(*m_stamp_granted - *m_stamp_counter) };
+}
+
+// A change whose time is known (a round of a port run into interleaved
+// VRAM): a span of its own gives it.
+void v99x8_device::keep_change_at(u32 what, u32 value, attotime const &limit)
+{
+	if (m_kept_end == m_kept_bound && !make_room_to_keep())
+		return;
+	stamp_span const span{ m_undrawn_base + kept_size(), limit, attotime::never, nullptr };
+	if (!m_spans.empty() && m_spans.back().first_change == span.first_change)
+		m_spans.back() = span;
+	else
+		m_spans.push_back(span);
+	m_stamp_granted = &s_no_cycles;
+	m_stamp_counter = &s_no_cycles;
+	m_span_serial = STALE_SPAN;
+	*m_kept_end++ = undrawn_change{ what, value, 0 };
+}
+
+// The log at its bound is drawn and let go (false when that ended the
+// keeping); full storage grows.
+bool v99x8_device::make_room_to_keep()
+{
+	if (kept_count() >= MAX_KEPT_CHANGES && !m_drawing_kept)
+	{
+		settle_full_log();
+		if (!m_keeping)
+			return false;
+	}
+	if (m_kept_end == m_kept.get() + m_kept_capacity)
+	{
+		std::size_t const size = kept_size();
+		std::size_t const capacity = std::max<std::size_t>(4096, 2 * m_kept_capacity);
+		std::unique_ptr<undrawn_change[]> grown(new undrawn_change[capacity]);
+		if (size)
+			std::memcpy(grown.get(), m_kept.get(), size * sizeof(undrawn_change));
+		m_kept = std::move(grown);
+		m_kept_capacity = capacity;
+		m_kept_end = m_kept.get() + size;
+	}
+	update_kept_bound();
+	return true;
+}
+
+// Where the next change looks before it is kept: the log's bound, or the
+// storage's end when that comes first (or the bound is passed, while the
+// kept frames are drawn).
+void v99x8_device::update_kept_bound()
+{
+	std::size_t const bound = std::size_t(m_undrawn_head - m_undrawn_base) + MAX_KEPT_CHANGES;
+	std::size_t const end = (kept_size() < bound) ? std::min(bound, m_kept_capacity) : m_kept_capacity;
+	m_kept_bound = m_kept.get() + end;
+}
+
+// How the changes from the next on find their time, as now_limit would
+// give it at each: from the line to run next while no line is due before
+// the timer's (or a line runs); else from the processor's cycles since its
+// run began, for as long as the run lasts; else (nothing runs, or a core
+// that keeps no count) the time now, for this change alone.
+void v99x8_device::begin_stamp_span()
+{
+	stamp_span span{ m_undrawn_base + kept_size(), attotime::never, attotime::never, nullptr };
+	m_stamp_granted = &s_no_cycles;
+	m_stamp_counter = &s_no_cycles;
+	m_span_serial = *m_run_serial;
+	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
+	if (m_in_line || !(m_next_line_time < m_timer_time))
+		span.base = m_next_line_time;
+	else if (cpu && cpu->instruction_start_counter())
+	{
+		span.base = cpu->slice_start_time();
+		span.cap = m_timer_time;
+		span.cpu = cpu;
+		m_stamp_granted = cpu->granted_cycles();
+		m_stamp_counter = cpu->instruction_start_counter();
+	}
+	else
+	{
+		span.base = now_limit();
+		m_span_serial = STALE_SPAN;
+	}
+	if (!m_spans.empty())
+	{
+		stamp_span &last = m_spans.back();
+		// a span that stamps no change yet gives way; one that gives every
+		// change the same time goes on
+		if (last.first_change == span.first_change)
+		{
+			last = span;
+			return;
+		}
+		if (!span.cpu && !last.cpu && last.base == span.base)
+			return;
+	}
+	m_spans.push_back(span);
+}
+
+// The time from which a line sees a change of that stamp.
+attotime v99x8_device::stamp_limit(stamp_span const &span, u32 stamp) const
+{
+	if (!span.cpu)
+		return span.base;
+	attotime const now = span.cpu->time_after_slice_cycles(span.base, s32(stamp)) + attotime(0, attoseconds_t(span.cpu->cycle_attoseconds()));
+	return std::min(now, span.cap);
 }
 
 // What is kept drawn now, as a consumer's coming would draw it but with
@@ -992,11 +1124,11 @@ void v99x8_device::swap_change(undrawn_change &change)
 // A kept change made again before a line of time `when` (or whatever of it
 // is left, with `all`): a run's bytes from the first whose time has not
 // come.  Returns whether it is made whole.
-bool v99x8_device::make_change_again(undrawn_change &change, attotime const &when, bool all)
+bool v99x8_device::make_change_again(undrawn_change &change, attotime const &limit, attotime const &when, bool all)
 {
 	if (change.what != CHANGE_RUN)
 	{
-		if (!all && when < change.limit)
+		if (!all && when < limit)
 			return false;
 		swap_change(change);
 		return true;
@@ -1075,7 +1207,19 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 	int const kept = int(m_undrawn_frames.size());
 	std::array<u8, STATUS_REGISTERS> const status = m_stat_reg;
 	int const blink = m_blink, offset_y = m_offset_y, scanline_start = m_scanline_start, visible_y = m_visible_y;
-	u64 const changes_end = m_undrawn_base + m_undrawn.size();
+	u64 const changes_end = m_undrawn_base + kept_size();
+	// each change's time from its stamp, before the changes are undone
+	std::vector<attotime> limits(std::size_t(changes_end - m_undrawn_head), attotime::never);
+	for (std::size_t i = 0, span = 0; i < limits.size(); i++)
+	{
+		u64 const number = m_undrawn_head + i;
+		while (span + 1 < m_spans.size() && m_spans[span + 1].first_change <= number)
+			span++;
+		// a run's changes need no time of their own, and may come before any span
+		if (span < m_spans.size() && m_spans[span].first_change <= number)
+			limits[i] = stamp_limit(m_spans[span], change_at(number).stamp);
+	}
+	auto const limit_of = [&] (u64 number) -> attotime const & { return limits[std::size_t(number - m_undrawn_head)]; };
 	for (u64 number = changes_end; number > m_undrawn_head; number--)
 		swap_change(change_at(number - 1));
 
@@ -1104,10 +1248,10 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 			for (; next < end; next++)
 			{
 				undrawn_change &change = change_at(next);
-				if (change.what != CHANGE_RUN && when < change.limit)
+				if (change.what != CHANGE_RUN && when < limit_of(next))
 					break;
 				changed = true;
-				if (!make_change_again(change, when, false))
+				if (!make_change_again(change, limit_of(next), when, false))
 					break;
 			}
 			if (changed)
@@ -1124,7 +1268,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 			draw_rows(first_row_of(s), line, line_source(line, retrace));
 		}
 		for (; next < end; next++)
-			make_change_again(change_at(next), when, true);
+			make_change_again(change_at(next), limit_of(next), when, true);
 	}
 	for (; pending < 2; pending++)
 		screen.take_frame();

@@ -140,12 +140,7 @@ public:
 	{
 		if (!m_icountptr)
 			return m_localtime;
-		u64 const clocks = convert_cycles_to_clocks(u64(s64(m_cycles_granted - *m_icountptr)));
-		// hot path: less than a second's worth of clocks into the slice
-		device_t const &owner = device();
-		if (clocks < owner.clock())
-			return m_localtime + attotime(0, attoseconds_t(clocks) * owner.attoseconds_per_clock());
-		return m_localtime + owner.time_of_clocks(clocks);
+		return time_after_slice_cycles(m_localtime, m_cycles_granted - *m_icountptr);
 	}
 	attotime local_time() const { return current_local_time(); }
 	// the time the instruction being run began: an instruction begun before
@@ -159,11 +154,26 @@ public:
 	{
 		if (!m_icountptr || !m_start_icountptr)
 			return running_local_time();
-		u64 const clocks = convert_cycles_to_clocks(u64(s64(m_cycles_granted - *m_start_icountptr)));
+		return time_after_slice_cycles(m_localtime, m_cycles_granted - *m_start_icountptr);
+	}
+	// what running_instruction_start_time counts from while the scheduler
+	// runs this device, for a device that notes many moments cheaply and
+	// turns them into times later: the time the timeslice began, and the
+	// two counters whose difference is the cycles run since when the
+	// instruction began (null while the core keeps no count of its own)
+	attotime const &slice_start_time() const { return m_localtime; }
+	s32 const *granted_cycles() const { return &m_cycles_granted; }
+	int const *instruction_start_counter() const { return !m_icountptr ? nullptr : m_start_icountptr ? m_start_icountptr : m_icountptr; }
+	// the time `cycles` cycles after `from`, a timeslice's start, as the
+	// running times count them (hot path: less than a second's worth of
+	// clocks into the slice)
+	attotime time_after_slice_cycles(attotime const &from, s32 cycles) const
+	{
+		u64 const clocks = convert_cycles_to_clocks(u64(s64(cycles)));
 		device_t const &owner = device();
 		if (clocks < owner.clock())
-			return m_localtime + attotime(0, attoseconds_t(clocks) * owner.attoseconds_per_clock());
-		return m_localtime + owner.time_of_clocks(clocks);
+			return from + attotime(0, attoseconds_t(clocks) * owner.attoseconds_per_clock());
+		return from + owner.time_of_clocks(clocks);
 	}
 	attoseconds_t quantum_attoseconds() const;
 	s32 cycles_granted() const { return m_cycles_granted; }

@@ -526,6 +526,7 @@ void device_scheduler::run_timeslice()
 			{
 				exec->m_cycles_reclaimed = 0;
 				m_running_device = exec;
+				m_run_serial++;
 				*exec->m_icountptr = cycles;
 
 				device_debug *const debug = call_debugger ? exec->device().debug() : nullptr;
@@ -537,6 +538,7 @@ void device_scheduler::run_timeslice()
 
 				ran = cycles - (*exec->m_icountptr + exec->m_cycles_reclaimed);
 				m_running_device = nullptr;
+				m_run_serial++;
 			}
 			else
 			{
@@ -867,6 +869,8 @@ void device_scheduler::presave()
 // interrupt all follow from the time).
 void device_scheduler::begin_state_write()
 {
+	// the running device's slice start moves for the write, and back after it
+	m_run_serial++;
 	scheduler_timer *const timer = m_firing_timer;
 	if (timer && !timer->m_temporary && !timer->m_enabled && !m_firing_rearmed && !m_firing_dropped && (timer->m_expire == m_firing_expire))
 	{
@@ -891,6 +895,7 @@ void device_scheduler::begin_state_write()
 
 void device_scheduler::end_state_write()
 {
+	m_run_serial++;
 	if (device_execute_interface *const exec = m_written_mid_run)
 	{
 		exec->m_localtime = m_written_localtime;

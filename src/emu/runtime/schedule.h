@@ -151,6 +151,9 @@ public:
 	// the device whose run is in progress (none between device runs), and
 	// the list of every executing device, running ones first
 	device_execute_interface *currently_executing() const { return m_running_device; }
+	// counts the starts and ends of device runs: a moment noted against a
+	// run's start holds while it stands the same
+	u64 const *run_serial() const { return &m_run_serial; }
 	// true while a timer's callback runs outside every device's run: what
 	// it schedules for now fires before the devices run again
 	bool firing_between_runs() const { return m_firing_timer && !m_running_device; }
@@ -219,6 +222,7 @@ private:
 
 	running_machine &m_machine;
 	device_execute_interface *m_running_device = nullptr;  // whose run_cycles is in progress
+	u64 m_run_serial = 0;
 	device_execute_interface *m_run_list = nullptr;        // every executing device
 	attotime m_basetime;                                    // every device has reached this
 
