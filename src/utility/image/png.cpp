@@ -778,7 +778,10 @@ namespace {
 
 // The data is compressed in memory first, so that the chunk goes out in
 // order with its true length: the file may be a stream (a FIFO), on which
-// nothing written can be gone back to.
+// nothing written can be gone back to.  The buffer grows by blocks as the
+// compressed data comes, so that it takes the chunk's size: what the
+// compressor could need at worst is about the size of the data itself,
+// which an image seldom comes near.
 std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t const *data, std::uint32_t type, std::uint64_t length)
 {
 	z_stream stream;
@@ -789,23 +792,32 @@ std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t c
 	stream.next_in = const_cast<std::uint8_t *>(data);
 	stream.avail_in = uInt(length);
 
+	constexpr std::size_t BLOCK = 8192;
 	std::vector<std::uint8_t> compressed;
 	try
 	{
-		compressed.resize(8 + deflateBound(&stream, uLong(length)) + 4);
+		compressed.resize(8 + BLOCK);
+		do
+		{
+			stream.next_out = compressed.data() + 8 + stream.total_out;
+			stream.avail_out = uInt(compressed.size() - 8 - stream.total_out);
+			zerr = deflate(&stream, Z_FINISH);
+			if (zerr == Z_OK && !stream.avail_out)
+				compressed.resize(compressed.size() + std::max(BLOCK, compressed.size() / 2));
+		}
+		while (zerr == Z_OK);
+		if (zerr == Z_STREAM_END)
+			compressed.resize(8 + stream.total_out + 4);
 	}
 	catch (std::bad_alloc const &)
 	{
 		deflateEnd(&stream);
 		return std::errc::not_enough_memory;
 	}
-	stream.next_out = compressed.data() + 8;
-	stream.avail_out = uInt(compressed.size() - 12);
-	zerr = deflate(&stream, Z_FINISH);
 	std::uint64_t const zlength = stream.total_out;
 	int const enderr = deflateEnd(&stream);
 	if (zerr != Z_STREAM_END)
-		return zlib_condition((zerr == Z_OK) ? Z_BUF_ERROR : zerr, png_error::compression_error);
+		return zlib_condition(zerr, png_error::compression_error);
 	if (enderr != Z_OK)
 		return zlib_condition(enderr, png_error::compression_error);
 
@@ -814,7 +826,7 @@ std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t c
 	std::uint32_t const crc = crc32(0, &compressed[4], uInt(4 + zlength));
 	util::put_u32be(&compressed[8 + zlength], crc);
 
-	std::size_t const total = std::size_t(8 + zlength + 4);
+	std::size_t const total = compressed.size();
 	std::size_t actual;
 	std::error_condition const err = fp.write(compressed.data(), total, actual);
 	if (err)

@@ -122,6 +122,62 @@ TEST(PngTest, Rgb32AndArgb32RoundTrips)
 			EXPECT_EQ(argb.pix(y, x), back.pix(y, x)) << x << "," << y;
 }
 
+// The image data is deflated into memory before its chunk goes out: noise
+// that deflates to many times the compressor's first block, and one colour
+// that deflates to a few hundred bytes, each come out as whole chunks (the
+// lengths, CRCs and the file's end agree) and read back pixel for pixel.
+TEST(PngTest, ImageDataOfAnySizeGoesOutAsWholeChunks)
+{
+	bitmap_argb32 noise(300, 200);
+	bitmap_argb32 flat(640, 480);
+	std::uint32_t seed = 12345;
+	for (int y = 0; y < 200; y++)
+		for (int x = 0; x < 300; x++)
+		{
+			seed = seed * 1103515245 + 12345;
+			noise.pix(y, x) = seed ^ (seed >> 16);
+		}
+	flat.fill(0xff204060);
+
+	for (bitmap_argb32 const *bitmap : { &noise, &flat })
+	{
+		bytes const file = write(*bitmap);
+		ASSERT_GT(file.size(), 8U);
+		std::size_t at = 8;
+		std::uint64_t idat = 0;
+		bool ended = false;
+		while (at + 12 <= file.size() && !ended)
+		{
+			std::uint32_t const length = (std::uint32_t(file[at]) << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+			ASSERT_LE(at + 12 + length, file.size());
+			std::string const type(file.begin() + at + 4, file.begin() + at + 8);
+			std::uint32_t const crc = crc32(0, &file[at + 4], uInt(4 + length));
+			std::size_t const end = at + 8 + length;
+			EXPECT_EQ(crc, (std::uint32_t(file[end]) << 24) | (file[end + 1] << 16) | (file[end + 2] << 8) | file[end + 3]) << type;
+			if (type == "IDAT")
+				idat += length;
+			ended = (type == "IEND");
+			at = end + 4;
+		}
+		EXPECT_TRUE(ended);
+		EXPECT_EQ(file.size(), at);
+		if (bitmap == &noise)
+			EXPECT_GT(idat, 200U * 1024);
+		else
+			EXPECT_LT(idat, 8U * 1024);
+
+		bitmap_argb32 back;
+		ASSERT_FALSE(read_bitmap(file, back));
+		ASSERT_EQ(bitmap->width(), back.width());
+		ASSERT_EQ(bitmap->height(), back.height());
+		int wrong = 0;
+		for (int y = 0; y < bitmap->height(); y++)
+			for (int x = 0; x < bitmap->width(); x++)
+				wrong += (bitmap->pix(y, x) != back.pix(y, x));
+		EXPECT_EQ(0, wrong);
+	}
+}
+
 TEST(PngTest, IndexedBitmapsBecomePaletteOrRgbImages)
 {
 	std::vector<rgb_t> palette(300);
