@@ -632,12 +632,16 @@ void running_machine::run_loop(bool quiet)
 
 	// the logs are outputs like any other: one that cannot be opened (a
 	// FIFO nobody opens for reading, a folder in the way) is said with its
-	// reason, and the machine runs without it
+	// reason, and the machine runs without it.  One whose FIFO gave up
+	// waiting for its reader because a console event came before the
+	// machine started ends the run with the program, at once: the machine
+	// does not start, and nothing else is made
 	if (opts.log() && !quiet)
 	{
 		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_logfile->open("error.log"))
 		{
+			osd_give_way_to_exit_at_once();
 			osd_print_error("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
 			osd_output_given_up();
 			m_logfile.reset();
@@ -651,6 +655,7 @@ void running_machine::run_loop(bool quiet)
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
+			osd_give_way_to_exit_at_once();
 			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
 			osd_output_given_up();
 			m_debuglogfile.reset();

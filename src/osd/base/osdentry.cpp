@@ -33,6 +33,9 @@ std::atomic<bool> s_exit_requested(false);
 std::atomic<bool> s_exit_taken(false);
 // a console event asked the program to end; it stays so to the end
 std::atomic<bool> s_exit_underway(false);
+// the process is ending at once on the thread that began it: set before
+// s_exit_underway, so that whatever gave way to the exit under way can tell
+std::atomic<bool> s_ending_at_once(false);
 // the exit's grace has passed: scripts still running are stopped
 std::atomic<bool> s_exit_interrupting(false);
 // the interrupt stopped work before it ended, or the close was given up
@@ -108,6 +111,7 @@ void flush_streams_within_bound() noexcept
 
 [[noreturn]] void end_at_once(int status) noexcept
 {
+	s_ending_at_once.store(true);
 	osd_exit_action::run_all(ACTION_WAIT);
 	flush_streams_within_bound();
 	osd_exit_at_once(status);
@@ -309,6 +313,7 @@ bool console_ctrl_handler(unsigned event)
 	bool const interactive = (event <= 1);
 	if (!s_machine_started.load() && !s_machine_running.load())
 	{
+		s_ending_at_once.store(true);
 		s_exit_underway.store(true);
 		say(", exiting\n");
 		end_at_once(osd_exit_bounds::FORCED_STATUS);
@@ -373,6 +378,17 @@ bool osd_exit_requested()
 bool osd_exit_underway()
 {
 	return s_exit_underway.load();
+}
+
+void osd_give_way_to_exit_at_once()
+{
+	if (!s_ending_at_once.load())
+		return;
+	// the ending thread runs the exit actions and flushes the streams
+	// within its bounds, and ends the process: nothing here holds what it
+	// takes
+	for (;;)
+		std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 bool osd_exit_interrupting()

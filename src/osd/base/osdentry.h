@@ -98,6 +98,16 @@ bool osd_exit_requested();
 // selection
 bool osd_exit_underway();
 
+// An exit at once (a console event before the first machine started, a
+// Ctrl+C after the scripts were stopped, the forced end) ends the process
+// on the thread that began it.  What another thread had under way when it
+// began gives way to it (an open of a FIFO gives up, as for any exit under
+// way): called then, this waits for the process's end, so that the thread
+// makes nothing more (a machine started after its logs' opens gave up would
+// make its outputs and its configuration); it returns at once when no
+// exit at once has begun.
+void osd_give_way_to_exit_at_once();
+
 // true from the exit's INTERRUPT bound on: a script still running stops
 bool osd_exit_interrupting();
 
