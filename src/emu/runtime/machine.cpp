@@ -748,15 +748,29 @@ void running_machine::set_saveload_request(std::string_view name, s32 request)
 	m_saveload_request_time = m_scheduler.current_time();
 }
 
+// A save or load asked for while a device runs (a tap's function, a
+// watchpoint's action) ends that device's timeslice after the instruction
+// under way, as a timer due now does: the state's moment is that
+// instruction's end, and not the next timer's expiry, which lies wherever
+// the devices' own timers happen to be planned (a video chip nobody watches
+// plans fewer of them than one whose every line is drawn).
+void running_machine::end_timeslice_for_state_request()
+{
+	if (m_scheduler.currently_executing())
+		m_scheduler.schedule_now(timer_expired_delegate([] (s32) { }, "running_machine::state_request"));
+}
+
 void running_machine::request_state_save(std::string_view name)
 {
 	set_saveload_request(name, SAVELOAD_SAVE);
+	end_timeslice_for_state_request();
 	leave_pause();
 }
 
 void running_machine::request_state_load(std::string_view name)
 {
 	set_saveload_request(name, SAVELOAD_LOAD);
+	end_timeslice_for_state_request();
 	leave_pause();
 }
 

@@ -318,6 +318,7 @@ private:
 
 	void common_construct();
 	void set_saveload_request(std::string_view name, s32 request);
+	void end_timeslice_for_state_request();
 	std::string state_immediately(std::string_view name, bool loading);
 	void show_popup_now(std::string const &text);
 	void write_error_log(char const *text);

@@ -1097,6 +1097,53 @@ TEST_F(SchedulerTest, TimerArmedFromADeviceEndsItsTimeslice)
 	EXPECT_EQ(10, a.cycles_granted());
 }
 
+TEST_F(SchedulerTest, AStateAskedForWhileADeviceRunsIsTakenAtTheEndOfTheInstructionUnderWay)
+{
+	// the timeslice ends at that instruction's end, wherever the next timer
+	// lies: the state's moment does not follow the timers other devices plan
+	for (attotime const next : { us(30), ms(1) })
+	{
+		build([] (machine_config &config, device_t &) {
+			add_cpu(config, "a", 1'000'000);
+			add_cpu(config, "b", 1'000'000);
+		});
+		start_devices();
+		sched_cpu_device &a = cpu("a");
+		a.instruction_cycles = 2;
+		a.step = [this] (sched_cpu_device &self) {
+			if (self.instructions == 5)
+				m_machine->request_state_save("asked");
+			else if (self.instructions == 6)
+				m_machine->request_state_load("asked");
+		};
+		std::vector<std::string> fired;
+		recording_timer("next", fired).arm(next);
+		recording_timer("last", fired).arm(ms(2));
+		sched().run_timeslice();
+		EXPECT_TRUE(fired.empty()) << next.as_text(9);
+		EXPECT_EQ(6u, a.instructions);
+		EXPECT_EQ(us(12), sched().base_time()) << next.as_text(9);
+		EXPECT_EQ(12u, cpu("b").total_cycles());
+		// nothing is left in flight to put the request off
+		EXPECT_TRUE(sched().state_saving_allowed());
+		// the load asked at the next instruction ends its timeslice the same way
+		sched().run_timeslice();
+		EXPECT_EQ(7u, a.instructions);
+		EXPECT_EQ(us(14), sched().base_time()) << next.as_text(9);
+	}
+
+	// asked for between two timeslices (a timer's callback), it waits for
+	// nothing: no timer is added, which a paused machine would never fire
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	sched().allocate_timer(timer_expired_delegate([this] (s32) { m_machine->request_state_save("asked"); }, "test::ask")).arm(us(20));
+	sched().run_timeslice();
+	EXPECT_EQ(us(20), sched().base_time());
+	EXPECT_EQ(nullptr, sched().currently_executing());
+	EXPECT_TRUE(sched().state_saving_allowed());
+	EXPECT_TRUE(sched().first_active_timer()->expire().is_never());
+}
+
 TEST_F(SchedulerTest, EndingAllTimeslicesCountsTheRemainingCyclesAsRun)
 {
 	build([] (machine_config &config, device_t &) {

@@ -35,7 +35,8 @@ headless on the hello program.
   pixels a script reads first at a frame's end; snapshots with a frame
   skip; the debugger's snapshots right after a state load and 5 ms later;
   the snapshots after a state load or a soft reset a script asks for from
-  a port write in mid-frame (and in its next run's main chunk); snapshots
+  a port write in mid-frame (and in its next run's main chunk), and after
+  the load of a state it asked for from a port write in mid-frame; snapshots
   around switches to PAL and back, and in interlace with alternating pages
   the pixels read first in mid-frame: each is that of a run whose screens
   drew every frame (every frame the skip left).
@@ -519,12 +520,15 @@ def late_after_debugger_loads(program, rompath, npz):
 # a script that looks at nothing until it asks for something from a tap on
 # the video chip's ports, once the machine's time reaches AT: a state load
 # (of a state it saved at a frame's end half a second before) or a soft
-# reset; then a snapshot at the
-# next frame end.  The script runs again after a reset (_G.gen tells its
-# runs apart), and its second run snapshots in its main chunk too.
+# reset; or a load of a state it asked for from the tap itself, half a
+# second before or at AT (the load then asked at the next port write); then
+# snapshots at the next SHOTS frame ends.  The script runs again after a
+# reset (_G.gen tells its runs apart), and its second run snapshots in its
+# main chunk too.
 ASK_SCRIPT = """
 local what = "%(what)s"
 local at = %(at).6f
+local shots = %(shots)d
 _G.gen = (_G.gen or 0) + 1
 local ends, asked, saved = 0, false, false
 local function shoot() manager.machine.video:snapshot() end
@@ -539,13 +543,22 @@ emu.register_frame_done(function()
   end
   if asked then
     ends = ends + 1
-    if ends == 1 then shoot() elseif ends == 2 then manager.machine:exit() end
+    if ends <= shots then shoot() else manager.machine:exit() end
   end
 end)
 if _G.gen == 1 then
   local io = manager.machine.devices[':maincpu'].spaces.io
   tap = io:install_write_tap(0xa0, 0xa1, "vdp", function()
-    if not asked and manager.machine.time:as_double() >= at and (what ~= "load" or saved) then
+    local now = manager.machine.time:as_double()
+    if what == "save" or what == "save at once" then
+      if not saved and now >= at - (what == "save" and 0.5 or 0) then
+        saved = true
+        manager.machine:save("s")
+      elseif saved and not asked and (what == "save at once" or now >= at) then
+        asked = true
+        manager.machine:load("s")
+      end
+    elseif not asked and now >= at and (what ~= "load" or saved) then
       asked = true
       if what == "load" then manager.machine:load("s") else manager.machine:soft_reset() end
     end
@@ -554,9 +567,9 @@ end
 """
 
 
-def asked_run(program, rompath, npz, what, at, drawn):
-    return script_snapshots(program, rompath, npz, ASK_SCRIPT % {"what": what, "at": at}, ["-state_directory", "sta", "-seconds_to_run", "8"],
-                            "%s at %.4f s" % (what, at), drawn)
+def asked_run(program, rompath, npz, what, at, shots, drawn):
+    return script_snapshots(program, rompath, npz, ASK_SCRIPT % {"what": what, "at": at, "shots": shots},
+                            ["-state_directory", "sta", "-seconds_to_run", "8"], "%s at %.4f s" % (what, at), drawn)
 
 
 def late_after_asked_loads_and_resets(program, rompath, npz):
@@ -564,12 +577,18 @@ def late_after_asked_loads_and_resets(program, rompath, npz):
     ports in mid-frame, by a script that looked at nothing before: the
     snapshot at the next frame end (after the reset also the one the
     script's next run takes in its main chunk) is that of a run whose
-    screens drew every frame."""
+    screens drew every frame.  So are the snapshots at the two frame ends
+    after the load of a state the script asked for from a port write in
+    mid-frame (inside an OTIR on tiles and the OTIR stream), loaded half a
+    second later or at the next port write: asked for while the processor
+    runs, the state is that of the same moment whether or not anything
+    draws the lines."""
     for name in CHANGING:
         image = os.path.join(os.path.dirname(npz), name + ".npz")
-        for what, at, shots in (("load", 3.0051, 1), ("load", 3.0123, 1), ("reset", 3.0051, 2), ("reset", 3.0123, 2)):
-            late = asked_run(program, rompath, image, what, at, drawn=False)
-            drawn = asked_run(program, rompath, image, what, at, drawn=True)
+        for what, at, frames, shots in (("load", 3.0051, 1, 1), ("load", 3.0123, 1, 1), ("reset", 3.0051, 1, 2), ("reset", 3.0123, 1, 2),
+                                        ("save", 3.0051, 2, 2), ("save", 3.0123, 2, 2), ("save at once", 3.0051, 2, 2), ("save at once", 3.0123, 2, 2)):
+            late = asked_run(program, rompath, image, what, at, frames, drawn=False)
+            drawn = asked_run(program, rompath, image, what, at, frames, drawn=True)
             check(len(drawn) == shots and late == drawn,
                   "%s, a %s asked at %.4f s from a port write: the snapshots after it are those of a run whose screens drew every frame" % (name, what, at))
 
