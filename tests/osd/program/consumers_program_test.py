@@ -43,7 +43,8 @@ headless on the hello program.
 - The video chip's log of what it did not draw stays bounded while a
   paused machine's video memory is written to from a script.
 
-Usage: consumers_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
+Usage: consumers_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ [PART...]
+(PART: still, changing, asked or skips; all of them when none is named)
 
 Every step waits for an event (a line of output, an exit); the time limits
 only turn a hang into a failure.
@@ -727,25 +728,23 @@ def unheard_state_loads_heard(program, rompath, npz):
         check(os.path.exists(os.path.join(folder, "out.wav")), "unheard state: the heard run writes its WAV file")
 
 
+# the cases in parts that run side by side, each a test of its own
+PARTS = {
+    "still": (timed_runs, terminated_run, late_pixel_reads, late_snapshots, late_final_snapshots, late_debugger_snapshot,
+              late_state_final_snapshots, unheard_state_loads_heard),
+    "changing": (late_snapshots_of_changing_pictures, midframe_consumers, late_debugger_stops,
+                 late_pixel_reads_of_changing_pictures, late_after_debugger_loads, late_after_standard_switches),
+    "asked": (late_after_asked_loads_and_resets,),
+    "skips": (late_snapshots_with_frameskip, bounded_log_while_paused),
+}
+
+
 def main():
     program, rompath, npz = sys.argv[1:4]
-    timed_runs(program, rompath, npz)
-    terminated_run(program, rompath, npz)
-    late_pixel_reads(program, rompath, npz)
-    late_snapshots(program, rompath, npz)
-    late_snapshots_of_changing_pictures(program, rompath, npz)
-    late_final_snapshots(program, rompath, npz)
-    late_debugger_snapshot(program, rompath, npz)
-    midframe_consumers(program, rompath, npz)
-    late_debugger_stops(program, rompath, npz)
-    late_state_final_snapshots(program, rompath, npz)
-    late_pixel_reads_of_changing_pictures(program, rompath, npz)
-    late_snapshots_with_frameskip(program, rompath, npz)
-    late_after_debugger_loads(program, rompath, npz)
-    late_after_asked_loads_and_resets(program, rompath, npz)
-    late_after_standard_switches(program, rompath, npz)
-    bounded_log_while_paused(program, rompath, npz)
-    unheard_state_loads_heard(program, rompath, npz)
+    parts = sys.argv[4:] or list(PARTS)
+    for part in parts:
+        for case in PARTS[part]:
+            case(program, rompath, npz)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
