@@ -374,7 +374,7 @@ bool input_manager::seq_pressed(osd::input_seq const &seq)
 	return result;
 }
 
-input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq, bool touches)
+input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq)
 {
 	seq_groups reading;
 	// most sequences are one code, or none
@@ -382,15 +382,15 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 	if (seq[1] == osd::input_seq::end_marker && head != osd::input_seq::or_operator && head != osd::input_seq::not_operator)
 	{
 		if (head != osd::input_seq::end_marker && code_value(head) != 0)
-			reading.keys = reading.holds = reading.touched = 1;
+			reading.keys = reading.holds = 1;
 		return reading;
 	}
 
 	// a code whose value changes nothing is not read: once a key is up the
 	// rest of its group neither holds nor has all its keys, as the input
-	// manager reads a sequence, unless the group's touch is still open
+	// manager reads a sequence
 	int group = 0;
-	bool holds = true, keys = true, touched = false, any_key = false, any_code = false, invert = false;
+	bool holds = true, keys = true, any_key = false, any_code = false, invert = false;
 	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
 	{
 		input_code const code = seq[slot];
@@ -402,14 +402,12 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 					reading.holds |= u32(1) << group;
 				if (any_key && keys)
 					reading.keys |= u32(1) << group;
-				if (touched)
-					reading.touched |= u32(1) << group;
 			}
 			if (code == osd::input_seq::end_marker)
 				break;
 			++group;
 			holds = keys = true;
-			touched = any_key = any_code = invert = false;
+			any_key = any_code = invert = false;
 		}
 		else if (code == osd::input_seq::not_operator)
 		{
@@ -425,12 +423,8 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 			else
 			{
 				any_key = true;
-				if (keys || (touches && !touched))
-				{
-					bool const down = code_value(code) != 0;
-					keys = keys && down;
-					touched = touched || down;
-				}
+				if (keys)
+					keys = code_value(code) != 0;
 				holds = holds && keys;
 			}
 			any_code = true;

@@ -73,21 +73,18 @@ public:
 	// a sequence read group by group (the groups an OR splits), one bit
 	// for each of the first 32: `keys` when the group's codes without NOT
 	// all read pressed, `holds` when the whole group holds, its NOT codes
-	// let go too (the sequence reads pressed when any group holds),
-	// `touched` when any of its codes without NOT reads pressed (read only
-	// when asked for: touches)
+	// let go too (the sequence reads pressed when any group holds)
 	struct seq_groups
 	{
 		u32 keys = 0;
 		u32 holds = 0;
-		u32 touched = 0;
 		// a press edge: a group holds now whose keys were not all held at
 		// the reading before, so a key went down.  A group that holds only
 		// because a modifier it must not have (Alt, for F12 alone) was let
 		// go is no press.
 		bool press_edge(u32 keys_before) const { return (holds & ~keys_before) != 0; }
 	};
-	seq_groups seq_group_states(osd::input_seq const &seq, bool touches = false);
+	seq_groups seq_group_states(osd::input_seq const &seq);
 	s32 seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass);
 	osd::input_seq seq_clean(osd::input_seq const &seq) const;
 

@@ -7,11 +7,13 @@
 #include "sdlevents.h"
 #include "window.h"
 
+#include "modules/input/input_common.h"
 #include "modules/monitor/monitor_module.h"
 #include "osdoptions.h"
 
 #include "emucore.h"
 #include "input/input.h"
+#include "input/inputdev.h"
 #include "input/inputtypes.h"
 #include "input/uiinput.h"
 #include "input/ioport.h"
@@ -150,53 +152,93 @@ void osd_refresh_all_windows()
 		window->refresh();
 }
 
+namespace {
+
+// Whether a key of each group of the sequence (a bit for each of the first
+// 32 groups) reads held by a press of the user's own: a key that the window
+// system let go as the focus left and held again as it came back continues
+// the hold it had before, so a chord held down across a full-screen switch
+// (which hides and shows the window) is one press.
+u32 groups_pressed_by_user(input_manager &input, osd::input_seq const &seq)
+{
+	input_class const &keyboards = input.device_class(DEVICE_CLASS_KEYBOARD);
+	u32 groups = 0;
+	int group = 0;
+	bool invert = false;
+	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
+	{
+		input_code const code = seq[slot];
+		if (code == osd::input_seq::end_marker)
+			break;
+		if (code == osd::input_seq::or_operator)
+		{
+			++group;
+			invert = false;
+			continue;
+		}
+		if (code == osd::input_seq::not_operator)
+		{
+			invert = true;
+			continue;
+		}
+		bool const counted = !invert && group < 32;
+		invert = false;
+		if (!counted || (groups & (u32(1) << group)))
+			continue;
+		if (code.device_class() != DEVICE_CLASS_KEYBOARD)
+		{
+			// a button or axis has no focus to lose
+			groups |= u32(1) << group;
+			continue;
+		}
+		// the keyboards that take part, as the input manager reads the code
+		int const first = keyboards.multi() ? code.device_index() : 0;
+		int const last = keyboards.multi() ? code.device_index() : keyboards.highest_index();
+		for (int index = first; index <= last; ++index)
+		{
+			input_device const *const device = keyboards.device(index);
+			input_device_item *const item = device ? device->item(code.item_id()) : nullptr;
+			if (!item || !item->read())
+				continue;
+			device_info const *const host = static_cast<device_info const *>(device->host_object());
+			if (!host || !host->held_again(item->host_object()))
+				groups |= u32(1) << group;
+		}
+	}
+	return groups;
+}
+
+} // anonymous namespace
+
 void osd_poll_host_hot_keys(running_machine &machine)
 {
 	// each acts once, at its own press edge with the modifiers as they
 	// stood then (Alt+F12 does not become F12 when Alt is let go first; a
-	// key held does not press again), whether a menu shows or not: the
-	// menus take every UI type's press for themselves, so the host reads
-	// the types' sequences after each input poll, as the ports do, with an
-	// edge of its own.  The poll runs while the debugger holds the machine
-	// too, where the frames stand still.
+	// key held does not press again, nor does one held across a focus
+	// change), whether a menu shows or not: the menus take every UI type's
+	// press for themselves, so the host reads the types' sequences after
+	// each input poll, as the ports do, with an edge of its own.  The poll
+	// runs while the debugger holds the machine too, where the frames
+	// stand still.
 	static constexpr struct { int type; void (*act)(); } hot_keys[] = {
 		{ IPT_OSD_1, &toggle_full_screen },
 		{ IPT_OSD_2, &renderers_save_snapshot },
 		{ IPT_OSD_3, &renderers_toggle_recording },
 		{ IPT_OSD_4, &renderers_toggle_effects } };
-	// for each, whether it held at the last poll, its groups' keys then,
-	// and whether it waits for its keys to be let go
+	// for each, whether it held at the last poll and its groups' keys then
 	static std::array<bool, std::size(hot_keys)> s_down{};
 	static std::array<u32, std::size(hot_keys)> s_keys{};
-	static std::array<bool, std::size(hot_keys)> s_latched{};
-	static u64 s_focus_changes = 0;
 
-	// the window system lets every key go as a window loses its focus, as
-	// a full-screen switch makes it, and presses the keys still held again
-	// as the focus comes back, some only with their next repeat: a hot key
-	// held across a focus change acts again only once none of its keys
-	// reads held at a poll with the focus on a window and no focus change
-	// since the two before (the keys pressed again as the focus came back
-	// may wait a poll behind their release), so a chord held down switches
-	// once
-	static int s_quiet_polls = 0;
-	ui_input_manager &ui = machine.ui_input();
-	bool const changed = (ui.focus_changes() != s_focus_changes) || !osd_window_has_focus();
-	s_focus_changes = ui.focus_changes();
-	s_quiet_polls = changed ? 0 : std::min(s_quiet_polls + 1, 2);
-	bool const settled = s_quiet_polls == 2;
-	bool const enabled = ui.presses_enabled();
+	bool const enabled = machine.ui_input().presses_enabled();
 	ioport_manager &ports = machine.ioport();
 	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
-		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD), true) : input_manager::seq_groups();
-		if (changed && s_down[i])
-			s_latched[i] = true;
-		else if (settled && !now.touched)
-			s_latched[i] = false;
-		bool const edge = !s_latched[i] && !s_down[i] && now.press_edge(s_keys[i]);
-		s_down[i] = (now.holds != 0) || s_latched[i];
+		osd::input_seq const &seq = ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD);
+		input_manager::seq_groups const now = enabled ? input.seq_group_states(seq) : input_manager::seq_groups();
+		u32 const rose = s_down[i] ? 0 : (now.holds & ~s_keys[i]);
+		bool const edge = rose && (groups_pressed_by_user(input, seq) & rose);
+		s_down[i] = now.holds != 0;
 		s_keys[i] = now.keys;
 		if (edge)
 			hot_keys[i].act();
