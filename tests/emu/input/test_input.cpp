@@ -366,35 +366,34 @@ TEST_F(InputTest, SequencesHoldPerGroup)
 			kbd1.state[ITEM_ID_B] = held >> 1;
 			EXPECT_EQ(expected[held], input.seq_pressed(c.seq)) << name << " with keys " << held;
 			// read group by group, the sequence holds as a whole does
-			EXPECT_EQ(expected[held], input.seq_group_states(c.seq, true).holds != 0) << name << " with keys " << held;
+			EXPECT_EQ(expected[held], input.seq_group_states(c.seq).holds != 0) << name << " with keys " << held;
 		}
 	}
 }
 
 // Group by group: each group's keys (its codes without NOT) all held, the
-// group holding, any of its keys held; a press edge is a group that holds
+// group holding; a press edge is a group that holds
 // whose keys were not all held before.  F12 with Alt let go is no edge when
 // F12 was held with Alt; F12 pressed alone is.
 TEST_F(InputTest, SequenceGroupsTellTheirKeysAndTheirPressEdge)
 {
 	input_manager &input = run();
-	struct { osd::input_seq seq; bool a, b; u32 keys, holds, touched; } const cases[] = {
-		{ { KEY_A }, true, false, 1, 1, 1 },
-		{ { KEY_A, NOT, KEY_B }, true, true, 1, 0, 1 },
-		{ { KEY_A, NOT, KEY_B }, false, true, 0, 0, 0 },
-		{ { NOT, KEY_B, KEY_A }, true, false, 1, 1, 1 },
-		{ { KEY_A, KEY_B, OR, KEY_B }, false, true, 2, 2, 3 },
-		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, true, false, 0, 0, 1 },
-		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, false, false, 0, 2, 0 } };
+	struct { osd::input_seq seq; bool a, b; u32 keys, holds; } const cases[] = {
+		{ { KEY_A }, true, false, 1, 1 },
+		{ { KEY_A, NOT, KEY_B }, true, true, 1, 0 },
+		{ { KEY_A, NOT, KEY_B }, false, true, 0, 0 },
+		{ { NOT, KEY_B, KEY_A }, true, false, 1, 1 },
+		{ { KEY_A, KEY_B, OR, KEY_B }, false, true, 2, 2 },
+		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, true, false, 0, 0 },
+		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, false, false, 0, 2 } };
 	for (auto const &c : cases)
 	{
 		kbd1.state[ITEM_ID_A] = c.a ? 1 : 0;
 		kbd1.state[ITEM_ID_B] = c.b ? 1 : 0;
-		input_manager::seq_groups const g = input.seq_group_states(c.seq, true);
+		input_manager::seq_groups const g = input.seq_group_states(c.seq);
 		std::string const name = input.seq_to_tokens(c.seq) + (c.a ? " A" : "") + (c.b ? " B" : "");
 		EXPECT_EQ(c.keys, g.keys) << name;
 		EXPECT_EQ(c.holds, g.holds) << name;
-		EXPECT_EQ(c.touched, g.touched) << name;
 	}
 
 	// A with B held, then B let go: no edge; A alone again after A let go: an edge
