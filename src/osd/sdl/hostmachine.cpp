@@ -7,13 +7,11 @@
 #include "sdlevents.h"
 #include "window.h"
 
-#include "modules/input/input_common.h"
 #include "modules/monitor/monitor_module.h"
 #include "osdoptions.h"
 
 #include "emucore.h"
 #include "input/input.h"
-#include "input/inputdev.h"
 #include "input/inputtypes.h"
 #include "input/uiinput.h"
 #include "input/ioport.h"
@@ -152,64 +150,6 @@ void osd_refresh_all_windows()
 		window->refresh();
 }
 
-namespace {
-
-// Whether a key of each group of the sequence (a bit for each of the first
-// 32 groups) reads held by a press of the user's own: a key that the window
-// system let go as the focus left and held again as it came back continues
-// the hold it had before, so a chord held down across a full-screen switch
-// (which hides and shows the window) is one press.
-u32 groups_pressed_by_user(input_manager &input, osd::input_seq const &seq)
-{
-	input_class const &keyboards = input.device_class(DEVICE_CLASS_KEYBOARD);
-	u32 groups = 0;
-	int group = 0;
-	bool invert = false;
-	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
-	{
-		input_code const code = seq[slot];
-		if (code == osd::input_seq::end_marker)
-			break;
-		if (code == osd::input_seq::or_operator)
-		{
-			++group;
-			invert = false;
-			continue;
-		}
-		if (code == osd::input_seq::not_operator)
-		{
-			invert = true;
-			continue;
-		}
-		bool const counted = !invert && group < 32;
-		invert = false;
-		if (!counted || (groups & (u32(1) << group)))
-			continue;
-		if (code.device_class() != DEVICE_CLASS_KEYBOARD)
-		{
-			// a button or axis has no focus to lose
-			groups |= u32(1) << group;
-			continue;
-		}
-		// the keyboards that take part, as the input manager reads the code
-		int const first = keyboards.multi() ? code.device_index() : 0;
-		int const last = keyboards.multi() ? code.device_index() : keyboards.highest_index();
-		for (int index = first; index <= last; ++index)
-		{
-			input_device const *const device = keyboards.device(index);
-			input_device_item *const item = device ? device->item(code.item_id()) : nullptr;
-			if (!item || !item->read())
-				continue;
-			device_info const *const host = static_cast<device_info const *>(device->host_object());
-			if (!host || !host->held_again(item->host_object()))
-				groups |= u32(1) << group;
-		}
-	}
-	return groups;
-}
-
-} // anonymous namespace
-
 void osd_poll_host_hot_keys(running_machine &machine)
 {
 	// each acts once, at its own press edge with the modifiers as they
@@ -234,10 +174,8 @@ void osd_poll_host_hot_keys(running_machine &machine)
 	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
-		osd::input_seq const &seq = ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD);
-		input_manager::seq_groups const now = enabled ? input.seq_group_states(seq) : input_manager::seq_groups();
-		u32 const rose = s_down[i] ? 0 : (now.holds & ~s_keys[i]);
-		bool const edge = rose && (groups_pressed_by_user(input, seq) & rose);
+		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
+		bool const edge = !s_down[i] && now.press_edge(s_keys[i]);
 		s_down[i] = now.holds != 0;
 		s_keys[i] = now.keys;
 		if (edge)
