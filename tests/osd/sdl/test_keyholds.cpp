@@ -70,6 +70,18 @@ struct host
 		holds.key_map(bits.data(), [this] (int index, action what) { send(index, what); });
 	}
 	sent take() { return std::exchange(keyboards, sent()); }
+	// the keys pressed, then the window hidden with them held: SDL lets them
+	// go, last first, and says the focus left; what the keyboards got is
+	// taken
+	void held_as_the_focus_leaves(int first, int first_number, int second, int second_number)
+	{
+		press(first, first_number);
+		press(second, second_number);
+		sdl_release(second);
+		sdl_release(first);
+		holds.focus_lost();
+		take();
+	}
 };
 
 // Alt+Enter held down while the window is hidden and shown again: SDL lets
@@ -115,12 +127,7 @@ TEST(window_key_holds, keys_let_go_without_the_focus_press_anew)
 	for (bool alt_held : { false, true })
 	{
 		host h;
-		h.press(ALT, ALT_X);
-		h.press(ENTER, ENTER_X);
-		h.sdl_release(ENTER);
-		h.sdl_release(ALT);
-		h.holds.focus_lost();
-		h.take();
+		h.held_as_the_focus_leaves(ALT, ALT_X, ENTER, ENTER_X);
 		h.holds.focus_gained();
 		if (alt_held)
 			h.sdl_press(ALT);
@@ -146,13 +153,8 @@ TEST(window_key_holds, keys_let_go_without_the_focus_press_anew)
 TEST(window_key_holds, the_servers_own_reports_of_releases_count)
 {
 	host h;
-	h.press(ALT, ALT_X);
-	h.press(ENTER, ENTER_X);
-	h.sdl_release(ENTER);
-	h.sdl_release(ALT);
-	h.holds.focus_lost();
+	h.held_as_the_focus_leaves(ALT, ALT_X, ENTER, ENTER_X);
 	h.holds.focus_gained();
-	h.take();
 	h.release(ENTER, ENTER_X, false);
 	h.release(ALT, ALT_X, false);
 	EXPECT_EQ((sent{ { ENTER, action::RELEASE }, { ALT, action::RELEASE } }), h.take());
@@ -178,12 +180,7 @@ TEST(window_key_holds, the_servers_own_reports_of_releases_count)
 TEST(window_key_holds, a_map_without_the_focus_only_lets_go)
 {
 	host h;
-	h.press(ALT, ALT_X);
-	h.press(A, A_X);
-	h.sdl_release(A);
-	h.sdl_release(ALT);
-	h.holds.focus_lost();
-	h.take();
+	h.held_as_the_focus_leaves(ALT, ALT_X, A, A_X);
 	h.map({ ALT_X });
 	EXPECT_EQ(sent(), h.take());
 	EXPECT_FALSE(h.holds.held(A));
