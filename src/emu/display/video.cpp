@@ -235,6 +235,16 @@ void video_manager::frame_update(bool from_debugger)
 	bool skipped = skipped_by_frameskip;
 	s32 const phase = m_machine.phase();
 
+	// every reader of the controls in this update sees one host poll: the
+	// scripts' frame hooks, the interface's in-game keys (read as it draws,
+	// before the pacing wait), the host's poll and hot keys, the
+	// interface's types and the machine's ports.  The first of them to
+	// read asks for the poll; a second poll among them could take a key's
+	// press and its release in turn before the ports saw it held (a host
+	// that falls behind reads the interface's keys more than a poll's
+	// interval after the last poll, and the ports' poll after the wait).
+	input_manager::frame_read_scope const reads((!from_debugger && m_machine.has_input()) ? &m_machine.input() : nullptr);
+
 	bool changed = false;
 	if (phase == MACHINE_PHASE_RUNNING && (!m_machine.paused() || m_machine.options().update_in_pause()))
 		changed = complete_screen_frames();
@@ -280,21 +290,12 @@ void video_manager::frame_update(bool from_debugger)
 	if (pace && m_low_latency)
 		throttle_frame(now);
 
-	{
-		// the host's poll, the host's hot keys, the interface's keys, the
-		// machine's ports and the scripts see the controls of one host
-		// poll: a key tapped between two polls is held for one of them, and
-		// a second poll among the frame's readers (after the host's own,
-		// should the frame's work take longer than a poll's interval) could
-		// let it go before some of them saw it
-		input_manager::frame_read_scope const reads((!from_debugger && m_machine.has_input()) ? &m_machine.input() : nullptr);
-		if (osd)
-			osd->poll_input();
-		if (manager)
-			manager->lua_periodic();
-		if (!from_debugger)
-			m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
-	}
+	if (osd)
+		osd->poll_input();
+	if (manager)
+		manager->lua_periodic();
+	if (!from_debugger)
+		m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
 
 	if (!from_debugger)
 	{

@@ -226,6 +226,28 @@ inline s32 absolute_value(input_device_item &item, input_item_modifier modifier)
 } // anonymous namespace
 
 // hot path: every field's sequence is evaluated every frame
+bool input_manager::code_held_again(input_code code) const
+{
+	input_class *const cls = class_for(code.device_class());
+	if (!cls || code.item_class() != ITEM_CLASS_SWITCH)
+		return false;
+	int const devindex = code.device_index();
+	int const startindex = cls->multi() ? devindex : 0;
+	int const stopindex = cls->multi() ? devindex : cls->highest_index();
+	bool again = false;
+	for (int index = startindex; index <= stopindex; ++index)
+	{
+		input_device const *const device = cls->device(index);
+		input_device_item const *const item = device ? device->item(code.item_id()) : nullptr;
+		if (!item || !item->current())
+			continue;
+		if (!device->item_held_again(*item))
+			return false;
+		again = true;
+	}
+	return again;
+}
+
 s32 input_manager::code_value(input_code code)
 {
 	input_class *const cls = class_for(code.device_class());
@@ -374,7 +396,7 @@ bool input_manager::seq_pressed(osd::input_seq const &seq)
 	return result;
 }
 
-input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq, bool touches)
+input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &seq)
 {
 	seq_groups reading;
 	// most sequences are one code, or none
@@ -382,15 +404,18 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 	if (seq[1] == osd::input_seq::end_marker && head != osd::input_seq::or_operator && head != osd::input_seq::not_operator)
 	{
 		if (head != osd::input_seq::end_marker && code_value(head) != 0)
-			reading.keys = reading.holds = reading.touched = 1;
+		{
+			reading.keys = reading.holds = 1;
+			reading.pressed = code_held_again(head) ? 0 : 1;
+		}
 		return reading;
 	}
 
 	// a code whose value changes nothing is not read: once a key is up the
 	// rest of its group neither holds nor has all its keys, as the input
-	// manager reads a sequence, unless the group's touch is still open
+	// manager reads a sequence
 	int group = 0;
-	bool holds = true, keys = true, touched = false, any_key = false, any_code = false, invert = false;
+	bool holds = true, keys = true, pressed = false, any_key = false, any_code = false, invert = false;
 	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
 	{
 		input_code const code = seq[slot];
@@ -402,14 +427,14 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 					reading.holds |= u32(1) << group;
 				if (any_key && keys)
 					reading.keys |= u32(1) << group;
-				if (touched)
-					reading.touched |= u32(1) << group;
+				if (pressed)
+					reading.pressed |= u32(1) << group;
 			}
 			if (code == osd::input_seq::end_marker)
 				break;
 			++group;
 			holds = keys = true;
-			touched = any_key = any_code = invert = false;
+			pressed = any_key = any_code = invert = false;
 		}
 		else if (code == osd::input_seq::not_operator)
 		{
@@ -425,11 +450,10 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 			else
 			{
 				any_key = true;
-				if (keys || (touches && !touched))
+				if (keys)
 				{
-					bool const down = code_value(code) != 0;
-					keys = keys && down;
-					touched = touched || down;
+					keys = code_value(code) != 0;
+					pressed = pressed || (keys && !code_held_again(code));
 				}
 				holds = holds && keys;
 			}

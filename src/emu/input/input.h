@@ -64,6 +64,10 @@ public:
 
 	// evaluation of codes
 	s32 code_value(input_code code);
+	// whether the code reads held only through keys the host held again as
+	// the focus came back (see input_device::item_held_again), as code_value
+	// last read it
+	bool code_held_again(input_code code) const;
 	bool code_pressed(input_code code) { return code_value(code) != 0; }
 	bool code_pressed_once(input_code code);
 	input_code code_from_itemid(int itemid) const;
@@ -74,20 +78,21 @@ public:
 	// for each of the first 32: `keys` when the group's codes without NOT
 	// all read pressed, `holds` when the whole group holds, its NOT codes
 	// let go too (the sequence reads pressed when any group holds),
-	// `touched` when any of its codes without NOT reads pressed (read only
-	// when asked for: touches)
+	// `pressed` when a key of it that reads held is held by a press (not
+	// only held again by the host as the focus came back)
 	struct seq_groups
 	{
 		u32 keys = 0;
 		u32 holds = 0;
-		u32 touched = 0;
+		u32 pressed = 0;
 		// a press edge: a group holds now whose keys were not all held at
 		// the reading before, so a key went down.  A group that holds only
 		// because a modifier it must not have (Alt, for F12 alone) was let
-		// go is no press.
-		bool press_edge(u32 keys_before) const { return (holds & ~keys_before) != 0; }
+		// go is no press, nor is one whose keys the host only held again
+		// as the focus came back (a chord held across a full-screen switch).
+		bool press_edge(u32 keys_before) const { return (holds & ~keys_before & pressed) != 0; }
 	};
-	seq_groups seq_group_states(osd::input_seq const &seq, bool touches = false);
+	seq_groups seq_group_states(osd::input_seq const &seq);
 	s32 seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass);
 	osd::input_seq seq_clean(osd::input_seq const &seq) const;
 

@@ -155,7 +155,6 @@ bool ui_input_manager::peek_event(ui_input_event &event) const
 
 bool ui_input_manager::queue_window_focus(render_target *target)
 {
-	++m_focus_changes;
 	ui_input_event event;
 	event.event_type = ui_input_event::type::WINDOW_FOCUS;
 	event.target = target;
@@ -164,7 +163,6 @@ bool ui_input_manager::queue_window_focus(render_target *target)
 
 bool ui_input_manager::queue_window_defocus(render_target *target)
 {
-	++m_focus_changes;
 	ui_input_event event;
 	event.event_type = ui_input_event::type::WINDOW_DEFOCUS;
 	event.target = target;

@@ -72,13 +72,6 @@ public:
 	bool peek_event(ui_input_event &event) const;
 	bool queue_window_focus(render_target *target);
 	bool queue_window_defocus(render_target *target);
-	// the windows' focus gains and losses so far, queued or not: a window
-	// system may let every key go as the focus leaves and press the keys
-	// still held again as it comes back
-	u64 focus_changes() const { return m_focus_changes; }
-	// a focus change of a window that queues no event for it (one being
-	// switched to or from full screen)
-	void note_focus_change() { ++m_focus_changes; }
 	bool queue_mouse_move(render_target *target, s32 x, s32 y);
 	bool queue_mouse_leave(render_target *target);
 	bool queue_mouse_down(render_target *target, s32 x, s32 y);
@@ -132,7 +125,6 @@ private:
 	std::array<u32, IPT_COUNT> m_keys_held{ };
 	std::array<bool, IPT_COUNT> m_went_down{ };
 	bool m_types_read = false;          // the last sampling read the types
-	u64 m_focus_changes = 0;
 	// every type read released at the last reading, and none was set
 	// otherwise since
 	bool m_all_released = false;

@@ -154,49 +154,29 @@ void osd_poll_host_hot_keys(running_machine &machine)
 {
 	// each acts once, at its own press edge with the modifiers as they
 	// stood then (Alt+F12 does not become F12 when Alt is let go first; a
-	// key held does not press again), whether a menu shows or not: the
-	// menus take every UI type's press for themselves, so the host reads
-	// the types' sequences after each input poll, as the ports do, with an
-	// edge of its own.  The poll runs while the debugger holds the machine
-	// too, where the frames stand still.
+	// key held does not press again, nor does one held across a focus
+	// change), whether a menu shows or not: the menus take every UI type's
+	// press for themselves, so the host reads the types' sequences after
+	// each input poll, as the ports do, with an edge of its own.  The poll
+	// runs while the debugger holds the machine too, where the frames
+	// stand still.
 	static constexpr struct { int type; void (*act)(); } hot_keys[] = {
 		{ IPT_OSD_1, &toggle_full_screen },
 		{ IPT_OSD_2, &renderers_save_snapshot },
 		{ IPT_OSD_3, &renderers_toggle_recording },
 		{ IPT_OSD_4, &renderers_toggle_effects } };
-	// for each, whether it held at the last poll, its groups' keys then,
-	// and whether it waits for its keys to be let go
+	// for each, whether it held at the last poll and its groups' keys then
 	static std::array<bool, std::size(hot_keys)> s_down{};
 	static std::array<u32, std::size(hot_keys)> s_keys{};
-	static std::array<bool, std::size(hot_keys)> s_latched{};
-	static u64 s_focus_changes = 0;
 
-	// the window system lets every key go as a window loses its focus, as
-	// a full-screen switch makes it, and presses the keys still held again
-	// as the focus comes back, some only with their next repeat: a hot key
-	// held across a focus change acts again only once none of its keys
-	// reads held at a poll with the focus on a window and no focus change
-	// since the two before (the keys pressed again as the focus came back
-	// may wait a poll behind their release), so a chord held down switches
-	// once
-	static int s_quiet_polls = 0;
-	ui_input_manager &ui = machine.ui_input();
-	bool const changed = (ui.focus_changes() != s_focus_changes) || !osd_window_has_focus();
-	s_focus_changes = ui.focus_changes();
-	s_quiet_polls = changed ? 0 : std::min(s_quiet_polls + 1, 2);
-	bool const settled = s_quiet_polls == 2;
-	bool const enabled = ui.presses_enabled();
+	bool const enabled = machine.ui_input().presses_enabled();
 	ioport_manager &ports = machine.ioport();
 	input_manager &input = machine.input();
 	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
 	{
-		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD), true) : input_manager::seq_groups();
-		if (changed && s_down[i])
-			s_latched[i] = true;
-		else if (settled && !now.touched)
-			s_latched[i] = false;
-		bool const edge = !s_latched[i] && !s_down[i] && now.press_edge(s_keys[i]);
-		s_down[i] = (now.holds != 0) || s_latched[i];
+		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
+		bool const edge = !s_down[i] && now.press_edge(s_keys[i]);
+		s_down[i] = now.holds != 0;
 		s_keys[i] = now.keys;
 		if (edge)
 			hot_keys[i].act();

@@ -6,6 +6,7 @@
 
 #include "sdlevents.h"
 
+#include "keyholds.h"
 #include "sdlwindow.h"
 
 #include "modules/input/input_module.h"
@@ -20,6 +21,7 @@
 #include "unicode.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +35,14 @@ bool s_focus_any_window = false;
 
 // the modifiers of the last key pressed: the text it types follows it
 Uint16 s_key_modifiers = KMOD_NONE;
+
+// the keys as the user holds them across focus changes, and the window
+// system's own number of the key its next key event is about (-1: none)
+window_key_holds s_key_holds;
+int s_next_key_number = -1;
+// the release SDL's next key event is about was taken from the server's
+// report of it
+bool s_release_taken = false;
 
 // Alt with a key, without Control or AltGr, is a shortcut (as Alt+E, "UI
 // Export List"), not typing: the text the window system makes of it is not
@@ -95,15 +105,52 @@ bool input_options_off(running_machine &machine)
 }
 
 // the keyboard modules see keys by their set-1 scan-code index
-KeyPressEventArgs key_event(SDL_KeyboardEvent const &key, bool down)
+KeyPressEventArgs key_event(int index, window_key_holds::action action)
 {
 	KeyPressEventArgs args;
-	args.event_id = down ? 0 : 1;
-	args.scancode = u8(sdl_scancode_to_index(key.keysym.scancode));
+	args.event_id = (action == window_key_holds::action::RELEASE) ? 1 : (action == window_key_holds::action::HELD_AGAIN) ? 2 : 0;
+	args.scancode = u8(index);
 	int const item = keyboard_key_table::instance().item_for_scancode(args.scancode);
 	key_trans_entry const *const entry = keyboard_key_table::instance().entry_for_item(item);
 	args.vkey = entry ? entry->virtual_key : 0;
 	return args;
+}
+
+void send_key(osd_common_t *osd, int index, window_key_holds::action action)
+{
+	if (!osd || action == window_key_holds::action::NONE)
+		return;
+	KeyPressEventArgs const args = key_event(index, action);
+	dispatch_input_event(*osd, (action == window_key_holds::action::RELEASE) ? window_input_event::KEYUP : window_input_event::KEYDOWN, &args);
+}
+
+// the window system's own reports beside SDL's events: on X11, the number
+// of the key each press or release is about, and the map of the keys held
+// that the X server sends as a window gets the focus
+void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+	if (!message || message->subsystem != SDL_SYSWM_X11)
+		return;
+	XEvent const &event = message->msg.x11.event;
+	if (event.type == KeyPress || event.type == KeyRelease)
+	{
+		s_next_key_number = int(event.xkey.keycode);
+		s_release_taken = false;
+		if (event.type == KeyRelease)
+		{
+			int const index = s_key_holds.key_number_released(s_next_key_number);
+			if (index >= 0)
+			{
+				s_release_taken = true;
+				send_key(osd, index, window_key_holds::action::RELEASE);
+			}
+		}
+	}
+	else if (event.type == KeymapNotify)
+		s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(event.xkeymap.key_vector),
+				[osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
+#endif
 }
 
 int button_index(Uint8 sdl_button)
@@ -134,6 +181,7 @@ void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_
 		break;
 
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
+		s_key_holds.focus_gained();
 		if (window.renderer())
 		{
 			if (window.fullscreen())
@@ -143,11 +191,10 @@ void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_
 			if (ui)
 				ui->queue_window_focus(target);
 		}
-		else if (ui)
-			ui->note_focus_change();
 		break;
 
 	case SDL_WINDOWEVENT_FOCUS_LOST:
+		s_key_holds.focus_lost();
 		if (window.renderer())
 		{
 			// in full screen, another program taking the focus minimizes
@@ -167,8 +214,6 @@ void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_
 			if (ui)
 				ui->queue_window_defocus(target);
 		}
-		else if (ui)
-			ui->note_focus_change();
 		break;
 
 	case SDL_WINDOWEVENT_RESIZED:
@@ -215,6 +260,14 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
 	ui_input_manager *const ui = ui_queue(machine);
 
+	// the releases SDL makes as the focus leaves come together, just
+	// before it says the focus left (where the server's own reports do not
+	// tell them apart)
+	bool const key_event_or_focus_loss = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_SYSWMEVENT
+			|| (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+	if (!key_event_or_focus_loss)
+		s_key_holds.other_event();
+
 	switch (event.type)
 	{
 	case SDL_QUIT:
@@ -235,14 +288,27 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 				ui->queue_char(window ? window->target() : nullptr, ch);
 			}
 		}
-		// repeats reach nobody else; Alt is an ordinary key here
+		// repeats reach nobody else, nor does a press of a key held all
+		// along, which the window system forgot as the focus left; Alt is
+		// an ordinary key here
+		int const number = s_next_key_number;
+		bool const taken = s_release_taken;
+		s_next_key_number = -1;
+		s_release_taken = false;
 		if (event.key.repeat)
 			return;
-		KeyPressEventArgs const args = key_event(event.key, event.type == SDL_KEYDOWN);
-		if (osd)
-			dispatch_input_event(*osd, (event.type == SDL_KEYDOWN) ? window_input_event::KEYDOWN : window_input_event::KEYUP, &args);
+		int const index = sdl_scancode_to_index(event.key.keysym.scancode);
+		s_key_holds.learn_key_number(index, number);
+		if (event.type == SDL_KEYDOWN)
+			send_key(osd, index, s_key_holds.key_down(index));
+		else if (!taken)
+			send_key(osd, index, s_key_holds.key_up(index, number >= 0));
 		return;
 	}
+
+	case SDL_SYSWMEVENT:
+		window_system_event(osd, event.syswm.msg);
+		return;
 
 	case SDL_TEXTINPUT:
 	{
@@ -349,6 +415,9 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 	if (!sdl_video_active())
 		return;
 
+	// the window system's own reports tell which keys are held as the focus
+	// comes back
+	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 	SDL_Event event;
 	while (SDL_PollEvent(&event))
 	{

@@ -6,6 +6,7 @@
 #include "emu/bare_root_device.h"
 
 #include "display/video.h"
+#include "input/input.h"
 #include "render/render.h"
 #include "runtime/main.h"
 #include "screen.h"
@@ -35,18 +36,29 @@ constexpr attoseconds_t FRAME = ATTOSECONDS_PER_SECOND / 60;
 
 std::vector<std::string> g_events;
 
+// while set, each reader of the controls in a frame's update notes the
+// frame's reads it runs in (0: none)
+input_manager *g_input = nullptr;
+std::vector<u64> g_reads;
+
+void note_reads()
+{
+	if (g_input)
+		g_reads.push_back(g_input->frame_reads());
+}
+
 class test_osd : public osd_interface
 {
 public:
 	void init_machine(running_machine &machine) override { }
 	void frame_update(bool skip_redraw) override { g_events.push_back(skip_redraw ? "host frame (skip)" : "host frame"); }
-	void poll_input() override { g_events.push_back("poll input"); }
+	void poll_input() override { g_events.push_back("poll input"); note_reads(); }
 };
 
 class test_ui : public ui_manager
 {
 public:
-	void frame_update() override { g_events.push_back("ui frame"); }
+	void frame_update() override { g_events.push_back("ui frame"); note_reads(); }
 };
 
 class test_manager : public machine_manager
@@ -54,8 +66,8 @@ class test_manager : public machine_manager
 public:
 	using machine_manager::machine_manager;
 	ui_manager *create_user_interface(running_machine &machine) override { return &m_ui; }
-	bool lua_frame_done() override { g_events.push_back("lua frame done"); return m_scripted; }
-	void lua_periodic() override { g_events.push_back("lua periodic"); }
+	bool lua_frame_done() override { g_events.push_back("lua frame done"); note_reads(); return m_scripted; }
+	void lua_periodic() override { g_events.push_back("lua periodic"); note_reads(); }
 
 	bool m_scripted = false;
 	test_ui m_ui;
@@ -80,7 +92,8 @@ struct fake_clock
 class VideoManagerTest : public devtest::config_test
 {
 protected:
-	VideoManagerTest() { g_events.clear(); }
+	VideoManagerTest() { g_events.clear(); g_reads.clear(); }
+	~VideoManagerTest() override { g_input = nullptr; }
 
 	// a machine with one 60 Hz screen whose update reports a change unless
 	// told otherwise
@@ -142,6 +155,42 @@ TEST_F(VideoManagerTest, FrameSequenceInOrder)
 	g_events.clear();
 	video().frame_update(true);
 	EXPECT_EQ((std::vector<std::string>{ "screen update", "ui frame", "lua frame done", "host frame", "poll input", "lua periodic" }), g_events);
+}
+
+// Every reader of the controls in one frame's update sees one host poll: the
+// interface reads its in-game keys as it draws, before the pacing wait, the
+// scripts' frame hook before it, the host's poll, the scripts' periodic
+// work and the frame notifiers (the ports) after it, all in one frame's
+// reads, which look at the host's clock for a poll once.  A second poll
+// among them, after the wait, would take a key's release and the next key's
+// press before the ports saw the key held.  From the debugger there are no
+// frame's reads: each read looks at the clock.
+TEST_F(VideoManagerTest, EveryReaderOfAFrameSeesOnePoll)
+{
+	running_machine &machine = build();
+	g_input = &machine.input();
+	for (int frame = 1; frame <= 3; ++frame)
+	{
+		g_reads.clear();
+		run_until(attotime(0, frame * FRAME + 1));
+		// the interface, the scripts' frame hook, the host's poll, the
+		// scripts' periodic work (the frame notifiers come right after it)
+		ASSERT_EQ(4U, g_reads.size()) << "frame " << frame;
+		EXPECT_NE(0U, g_reads[0]) << "frame " << frame;
+		for (u64 const reads : g_reads)
+			EXPECT_EQ(g_reads[0], reads) << "frame " << frame;
+	}
+	u64 const last = g_reads[0];
+
+	g_reads.clear();
+	video().frame_update(true);
+	EXPECT_EQ((std::vector<u64>{ 0, 0, 0, 0 }), g_reads);
+
+	// the next frame's reads are new ones
+	g_reads.clear();
+	run_until(attotime(0, 4 * FRAME + 1));
+	ASSERT_FALSE(g_reads.empty());
+	EXPECT_GT(g_reads[0], last);
 }
 
 TEST_F(VideoManagerTest, IdleFramesSkipThreeRedrawsOfFour)

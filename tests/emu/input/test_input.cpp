@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <map>
 #include <string>
 
@@ -366,35 +368,69 @@ TEST_F(InputTest, SequencesHoldPerGroup)
 			kbd1.state[ITEM_ID_B] = held >> 1;
 			EXPECT_EQ(expected[held], input.seq_pressed(c.seq)) << name << " with keys " << held;
 			// read group by group, the sequence holds as a whole does
-			EXPECT_EQ(expected[held], input.seq_group_states(c.seq, true).holds != 0) << name << " with keys " << held;
+			EXPECT_EQ(expected[held], input.seq_group_states(c.seq).holds != 0) << name << " with keys " << held;
 		}
 	}
 }
 
+// A key the host held again as the focus came back (it let every key go as
+// the focus left) reads held but makes no press edge: a group holding only
+// through such keys is no press, one with a key of its own pressed too is,
+// and a key held by a press on another keyboard (the class reads them as
+// one) presses it.
+bool s_held_again[ITEM_ID_COUNT];
+
+TEST_F(InputTest, AKeyHeldAgainAsTheFocusCameBackMakesNoPressEdge)
+{
+	input_manager &input = run();
+	kbd1.device->set_held_again_reader([] (void *, void *item) { return s_held_again[reinterpret_cast<std::uintptr_t>(item)]; });
+	osd::input_seq const a{ KEY_A }, a_b{ KEY_A, KEY_B }, b_or_a{ KEY_B, OR, KEY_A };
+	struct { bool a, a_again, b, b_again, a_on_2; bool a_edge, a_b_edge, b_or_a_edge; } const cases[] = {
+		{ true, true, false, false, false, false, false, false },
+		{ true, false, false, false, false, true, false, true },
+		{ true, true, true, true, false, false, false, false },
+		{ true, true, true, false, false, false, true, true },
+		{ true, true, false, false, true, true, false, true } };
+	for (auto const &c : cases)
+	{
+		kbd1.state[ITEM_ID_A] = c.a ? 1 : 0;
+		kbd1.state[ITEM_ID_B] = c.b ? 1 : 0;
+		kbd2.state[ITEM_ID_A] = c.a_on_2 ? 1 : 0;
+		s_held_again[ITEM_ID_A] = c.a_again;
+		s_held_again[ITEM_ID_B] = c.b_again;
+		std::string const name = std::string(c.a_again ? "A again" : "A") + (c.b ? (c.b_again ? ", B again" : ", B") : "") + (c.a_on_2 ? ", A on keyboard 2" : "");
+		EXPECT_TRUE(input.seq_pressed(a)) << name;
+		EXPECT_EQ(c.a_edge, input.seq_group_states(a).press_edge(0)) << name;
+		EXPECT_EQ(c.a_b_edge, input.seq_group_states(a_b).press_edge(0)) << name;
+		EXPECT_EQ(c.b_or_a_edge, input.seq_group_states(b_or_a).press_edge(0)) << name;
+	}
+	kbd2.state[ITEM_ID_A] = 0;
+	kbd1.device->set_held_again_reader(nullptr);
+}
+
 // Group by group: each group's keys (its codes without NOT) all held, the
-// group holding, any of its keys held; a press edge is a group that holds
+// group holding; a press edge is a group that holds
 // whose keys were not all held before.  F12 with Alt let go is no edge when
 // F12 was held with Alt; F12 pressed alone is.
 TEST_F(InputTest, SequenceGroupsTellTheirKeysAndTheirPressEdge)
 {
 	input_manager &input = run();
-	struct { osd::input_seq seq; bool a, b; u32 keys, holds, touched; } const cases[] = {
-		{ { KEY_A }, true, false, 1, 1, 1 },
-		{ { KEY_A, NOT, KEY_B }, true, true, 1, 0, 1 },
-		{ { KEY_A, NOT, KEY_B }, false, true, 0, 0, 0 },
-		{ { NOT, KEY_B, KEY_A }, true, false, 1, 1, 1 },
-		{ { KEY_A, KEY_B, OR, KEY_B }, false, true, 2, 2, 3 },
-		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, true, false, 0, 0, 1 },
-		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, false, false, 0, 2, 0 } };
+	struct { osd::input_seq seq; bool a, b; u32 keys, holds; } const cases[] = {
+		{ { KEY_A }, true, false, 1, 1 },
+		{ { KEY_A, NOT, KEY_B }, true, true, 1, 0 },
+		{ { KEY_A, NOT, KEY_B }, false, true, 0, 0 },
+		{ { NOT, KEY_B, KEY_A }, true, false, 1, 1 },
+		{ { KEY_A, KEY_B, OR, KEY_B }, false, true, 2, 2 },
+		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, true, false, 0, 0 },
+		{ { KEY_A, KEY_B, OR, NOT, KEY_A }, false, false, 0, 2 } };
 	for (auto const &c : cases)
 	{
 		kbd1.state[ITEM_ID_A] = c.a ? 1 : 0;
 		kbd1.state[ITEM_ID_B] = c.b ? 1 : 0;
-		input_manager::seq_groups const g = input.seq_group_states(c.seq, true);
+		input_manager::seq_groups const g = input.seq_group_states(c.seq);
 		std::string const name = input.seq_to_tokens(c.seq) + (c.a ? " A" : "") + (c.b ? " B" : "");
 		EXPECT_EQ(c.keys, g.keys) << name;
 		EXPECT_EQ(c.holds, g.holds) << name;
-		EXPECT_EQ(c.touched, g.touched) << name;
 	}
 
 	// A with B held, then B let go: no edge; A alone again after A let go: an edge

@@ -11,6 +11,7 @@ pictures and MNG movies the program writes.
 Every wait ends on an event; the time limit only turns a hang into a failure.
 """
 
+import contextlib
 import os
 import select
 import signal
@@ -354,6 +355,21 @@ def box_shown(screen):
         elif min(r, g, b) > 0xe0:
             white += 1
     return box * 100 > len(screen) // 21 and white > 0
+
+
+@contextlib.contextmanager
+def busy_beside(count):
+    """count processes that keep a core busy each, for as long as the with
+    block runs: a host with every core taken, on which the program under
+    test falls behind now and then."""
+    loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
+    try:
+        yield
+    finally:
+        for loop in loops:
+            loop.kill()
+        for loop in loops:
+            loop.wait()
 
 
 def held(keys, until):

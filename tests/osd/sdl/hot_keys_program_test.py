@@ -4,10 +4,13 @@ it, on an X server without a window manager: the NABU PC in a window,
 where each Alt+Enter ("xdotool key alt+Return", the chord pressed and let
 go at once) switches between the window and full screen, twenty times in
 a row.  A chord tapped at once must be seen held together however its keys
-fall between the host's polls.  Typed
-text reaches the NABU as typed: words typed fast, a letter typed five
-times, and "He" typed with rollover (Shift let go after E went down, with
-Control and Alt as well).
+fall between the host's polls.  Alt+Enter held down for 150 frames
+switches once, though the switch hides and shows the window, which makes
+it lose and regain the focus, and the X server repeats Enter meanwhile.
+Typed text reaches the NABU as typed, with every core of the host kept
+busy beside it: words typed fast, a letter typed five times, and "He"
+typed with rollover (Shift let go after E went down, with Control and Alt
+as well).
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     hot_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
@@ -18,23 +21,41 @@ was lost) into a failure.
 """
 
 import os
+import select
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
+from program_test_support import (NABU_KEYS_SCRIPT, busy_beside, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
                                   read_until, settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
 
 LIMIT = 120
+
+# the script of the program's own beside the NABU's keys: a line at each
+# size the window's picture takes (each full-screen switch), and one every
+# 30 frames
+SCRIPT = NABU_KEYS_SCRIPT + """
+local target = manager.machine.render.ui_target
+local size, frames = nil, 0
+emu.register_frame_done(function()
+  local now = target.width .. 'x' .. target.height
+  if now ~= size then
+    size = now
+    say('size ' .. now)
+  end
+  frames = frames + 1
+  if frames % 30 == 0 then say('frames ' .. frames) end
+end)
+"""
 # a tap that switches nothing in this long was lost; after three lost the
 # run ends
 TAP_LIMIT = 15
 LOST_ENOUGH = 3
 
 
-def keys_reach(what, proc, window, letter, focus=True):
+def keys_reach(what, proc, window, letter):
     """Gives the window the focus and waits until a key typed into it
     reaches the NABU: each switch hides and shows the window again, and no
     window manager gives it the focus back.  SDL takes a focus the X server
@@ -42,21 +63,11 @@ def keys_reach(what, proc, window, letter, focus=True):
     keyboard has sent it (its code, as the letters' are ASCII; each check
     holds another letter, so that a repeat of the last one sent late is not
     taken for it)."""
-    if focus:
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
     subprocess.run(["xdotool", "keydown", letter], check=True)
     reached = wait_for_line(proc, "key %02x" % ord(letter), LIMIT)
     subprocess.run(["xdotool", "keyup", letter], check=True)
     return check(reached, "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
-
-
-def focus_settled(what, proc, window, tap):
-    """Gives the window the focus and holds three letters in turn until each
-    reaches the NABU: a hot key that was held as the window lost its focus
-    (a switch hides the window) acts again only from the third poll after
-    the focus came back, and each letter's press and release take a poll
-    of their own, so the tap that follows comes after that."""
-    return all(keys_reach(what, proc, window, LETTERS[(3 * tap + i) % len(LETTERS)], focus=(i == 0)) for i in range(3))
 
 
 # the letters the checks hold, all but P, the interface's Pause, which
@@ -103,19 +114,57 @@ def typing(proc, window):
     # read up to a letter held until it reaches it
     if not keys_reach("before the typing", proc, window, "y"):
         return
+    text = "hello, the quick brown fox jumbs over the lazy dog"
     cases = [
-        ("a text typed fast", ["type", "--delay", "12", "hello, the quick brown fox jumbs over the lazy dog"],
-         b"hello, the quick brown fox jumbs over the lazy dog"),
+        ("a text typed fast", ["type", "--delay", "12", text], text.encode()),
+        ("the text typed fast again", ["type", "--delay", "12", text], text.encode()),
+        ("the text typed fast a third time", ["type", "--delay", "12", text], text.encode()),
         ("letters typed twice", ["type", "--delay", "30", "aabbccddeeff"], b"aabbccddeeff"),
         ("l typed five times", ["key", "--delay", "30", "l", "l", "l", "l", "l"], b"lllll"),
         ("He with Shift let go after E went down", ["keydown", "shift", "keydown", "h", "keyup", "shift", "keydown", "e", "keyup", "h", "keyup", "e"], b"He"),
         ("Control+H, then e", ["keydown", "ctrl", "keydown", "h", "keyup", "ctrl", "keydown", "e", "keyup", "h", "keyup", "e"], b"\x08e"),
         ("h with Alt, then e", ["keydown", "alt", "keydown", "h", "keyup", "alt", "keydown", "e", "keyup", "h", "keyup", "e"], b"he"),
     ]
-    for what, keys, wanted in cases:
-        subprocess.run(["xdotool"] + keys, check=True)
-        got = nabu_keys_until_end(proc)
-        check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
+    # the program falls behind now and then with every core taken: a frame
+    # then comes more than a poll's interval after the one before
+    with busy_beside(os.cpu_count() or 4):
+        for what, keys, wanted in cases:
+            subprocess.run(["xdotool"] + keys, check=True)
+            got = nabu_keys_until_end(proc)
+            check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
+
+
+def alt_enter_held(proc, window, windowed, whole):
+    """Alt+Enter held down (the X server repeats Enter meanwhile) until the
+    program has reported 150 frames more, then let go, and 60 frames more:
+    one switch, from the window's state to the other (its picture's size
+    said once)."""
+    before = geometry(window)
+    wanted = windowed if before == whole else whole
+    subprocess.run(["xdotool", "keydown", "alt", "keydown", "Return"], check=True)
+    text = ""
+    first = let_go = None
+    try:
+        while True:
+            reported = [int(line.split()[1]) for line in text.splitlines()[:-1] if line.startswith("frames ")]
+            if reported:
+                first = reported[0] if first is None else first
+                if let_go is None and reported[-1] >= first + 150:
+                    let_go = reported[-1]
+                    subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
+                if let_go is not None and reported[-1] >= let_go + 60:
+                    break
+            ready, _, _ = select.select([proc.stdout], [], [], LIMIT)
+            chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+            if not check(chunk, "Alt+Enter held: the program stopped reporting its frames"):
+                return
+            text += chunk.decode(errors="replace")
+    finally:
+        if let_go is None:
+            subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
+    sizes = [line for line in text.splitlines() if line.startswith("size ")]
+    check(len(sizes) == 1, "Alt+Enter held for 150 frames switched %d times, not once: %s" % (len(sizes), sizes))
+    check(geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT) == wanted, "Alt+Enter held: the window is not at %s" % (wanted,))
 
 
 def alt_enter_taps(what, reach, window, windowed, whole, count):
@@ -179,7 +228,7 @@ def main():
     width, height = screen_size()
     whole = (0, 0, width, height)
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT, ["-nomaximize"])
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-nomaximize"])
         reached = False
         try:
             window = focused_window(proc, LIMIT)
@@ -196,7 +245,10 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 typing(proc, window)
-                alt_enter_taps("Alt+Enter", lambda name, tap: focus_settled(name, proc, window, tap), window, windowed, whole, 20)
+                alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
+                for held in range(2):
+                    if keys_reach("Alt+Enter held %d" % (held + 1), proc, window, "vy"[held]):
+                        alt_enter_held(proc, window, windowed, whole)
                 alt_f12_taps(proc, window, folder, 20)
                 # back in the window, then the main menu (Tab)
                 if geometry(window) == whole:

@@ -38,7 +38,10 @@ enum class window_input_event : int
 // 0x80 added for keys sent with the E0 prefix
 struct KeyPressEventArgs
 {
-	std::int32_t event_id;      // 0 down, 1 up
+	// 0 down, 1 up, 2 held again: a key the user held all along that the
+	// window system let go as the focus left reads held again as the focus
+	// comes back, continuing its hold (no new press)
+	std::int32_t event_id;
 	std::uint8_t vkey;
 	std::uint8_t scancode;
 };
@@ -140,6 +143,11 @@ public:
 	// one change; one that changes nothing counts none.
 	virtual bool counts_changes() const { return false; }
 	std::uint64_t changes() const { return m_changes; }
+
+	// whether the item (its reader's context) reads held only because its
+	// key was held again as the focus came back, since no press or release
+	// of its own
+	virtual bool held_again(void const *item) const { return false; }
 
 	std::string const &name() const { return m_name; }
 	std::string const &id() const { return m_id; }
@@ -286,14 +294,21 @@ public:
 	void clear_state() override
 	{
 		m_keys.fill(0);
+		m_held_again.fill(false);
 		count_if_changed();
 	}
 	u8 const *key(int index) const { return &m_keys[index]; }
+	bool held_again(void const *item) const override
+	{
+		u8 const *const key = static_cast<u8 const *>(item);
+		return key >= m_keys.data() && key < m_keys.data() + m_keys.size() && m_held_again[key - m_keys.data()];
+	}
 
 protected:
 	void apply_event(KeyPressEventArgs const &event) override
 	{
-		m_rules.apply(m_keys.data(), event.event_id == 0, event.scancode);
+		m_rules.apply(m_keys.data(), event.event_id != 1, event.scancode);
+		m_held_again[event.scancode] = event.event_id == 2;
 	}
 
 	void begin_poll() override { m_rules.begin_poll(); }
@@ -302,7 +317,7 @@ protected:
 
 	bool waits_for_next_poll(KeyPressEventArgs const &event) const override
 	{
-		return m_rules.waits_for_next_poll(event.event_id == 0, event.scancode);
+		return m_rules.waits_for_next_poll(event.event_id != 1, event.scancode);
 	}
 
 private:
@@ -317,6 +332,7 @@ private:
 
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
+	std::array<bool, 256> m_held_again{};
 	poll_key_rules m_rules;
 };
 

@@ -185,6 +185,7 @@ void input_module_base::register_device(device_info &device)
 {
 	input_device &core = device.machine().input().register_host_device(input_device_class(device.device_class()), device.name(), device.id(), &device);
 	device.set_core_device(&core);
+	core.set_held_again_reader([] (void *host, void *item) { return static_cast<device_info *>(host)->held_again(item); });
 	++m_changes;
 }
 

@@ -675,6 +675,50 @@ TEST(window_keyboard_device, a_key_typed_again_between_two_polls_is_seen_twice)
 	EXPECT_FALSE(held(L) || held(O));
 }
 
+// A key held again as the focus comes back (the window system let it go as
+// the focus left) reads held, as a press makes it, and is told apart from a
+// press until it is let go or pressed; it follows the poll rules as a press
+// does, and a clear forgets it.
+TEST(window_keyboard_device, a_key_held_again_reads_held_and_is_no_press)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	auto const again = [&keyboard] (u8 scancode) { return keyboard.held_again(keyboard.key(scancode)); };
+	u8 const ALT = 0x38, ENTER = 0x1C;
+
+	// the releases as the focus left, then both held again, in one poll:
+	// the keys let go in it are held again at the next
+	KeyPressEventArgs const focus_change[] = { { 1, 0, ENTER }, { 1, 0, ALT }, { 2, 0, ALT }, { 2, 0, ENTER } };
+	KeyPressEventArgs const pressed[] = { { 0, 0, ALT }, { 0, 0, ENTER } };
+	keyboard.queue_events(pressed, 2);
+	keyboard.poll_state();
+	EXPECT_TRUE(held(ALT) && held(ENTER));
+	EXPECT_FALSE(again(ALT) || again(ENTER));
+	keyboard.queue_events(focus_change, 4);
+	keyboard.poll_state();
+	EXPECT_FALSE(held(ALT) || held(ENTER));
+	keyboard.poll_state();
+	EXPECT_TRUE(held(ALT) && held(ENTER));
+	EXPECT_TRUE(again(ALT) && again(ENTER));
+
+	// let go and pressed: a press
+	KeyPressEventArgs const tap[] = { { 1, 0, ENTER }, { 0, 0, ENTER } };
+	keyboard.queue_events(tap, 2);
+	keyboard.poll_state();
+	keyboard.poll_state();
+	EXPECT_TRUE(held(ENTER));
+	EXPECT_FALSE(again(ENTER));
+	EXPECT_TRUE(again(ALT));
+
+	keyboard.clear_state();
+	EXPECT_FALSE(held(ALT) || again(ALT));
+	EXPECT_FALSE(keyboard.held_again(nullptr));
+}
+
+
 // A keyboard counts a poll that changes a key's state once, whatever the
 // number of its events; a repeat of a held key, a poll without events and a
 // clear of released keys count none.  A tap counts twice: held at one poll,
