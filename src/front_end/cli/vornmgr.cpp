@@ -221,8 +221,7 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 	if (script.empty())
 		return;
 	lua_State *const L = m_lua->lua();
-	lua_engine::runner_scope const scope(*m_lua, lua_engine::runner::autoboot);
-	lua_engine::load_result const loaded = m_lua->load_script(script);
+	lua_engine::load_result const loaded = m_lua->load_script(script, lua_engine::chunk_owner::run);
 	// a FIFO's wait for its writer gave way to a shutdown signal: what was
 	// read is not the script, and the machine goes on to take the request
 	if (osd_exit_requested())
@@ -443,11 +442,7 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 			return;
 		lua_rawgeti(L, LUA_REGISTRYINDEX, m_autoboot_function);
 		m_autoboot_ran = true;
-		int status;
-		{
-			lua_engine::runner_scope const scope(*m_lua, lua_engine::runner::autoboot);
-			status = lua_bind::protected_call(L, 0, 0);
-		}
+		int const status = lua_bind::protected_call(L, 0, 0);
 		if (status != LUA_OK)
 		{
 			std::string const message = lua_bind::error_text(L, -1);
@@ -485,7 +480,6 @@ void vorn_machine_manager::release_autoboot_run()
 	if (m_autoboot_function != LUA_NOREF)
 	{
 		int const top = lua_gettop(L);
-		lua_engine::runner_scope const scope(*m_lua, lua_engine::runner::autoboot);
 		if (m_lua->load_string("").valid())
 		{
 			m_lua->make_environment();

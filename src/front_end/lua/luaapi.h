@@ -23,6 +23,12 @@ struct addr_space
 // emu's event, plugin-call and menu registration functions, and the
 // notifier_subscription usertype (luaevents.cpp)
 void register_event_api(lua_State *L, int emu);
+// raises when the library's Lua functions are not laid out as the engine
+// reads them to tell whose code a function is (luaevents.cpp)
+void check_code_marks(lua_State *L);
+// the coroutine of a function that the engine's coroutine.wrap gave, null
+// for any other value
+lua_State *wrapped_coroutine(lua_State *L, int index);
 
 // emu.wait and the thread usertype (luathread.cpp)
 void register_thread_api(lua_State *L, int emu);

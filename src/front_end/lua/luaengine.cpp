@@ -99,6 +99,20 @@ int watched_wrap(lua_State *L)
 	return 1;
 }
 
+} // anonymous namespace
+
+lua_State *lua_api::wrapped_coroutine(lua_State *L, int index)
+{
+	if (lua_tocfunction(L, index) != &watched_wrapped)
+		return nullptr;
+	lua_getupvalue(L, index, 1);
+	lua_State *const coroutine = lua_tothread(L, -1);
+	lua_pop(L, 1);
+	return coroutine;
+}
+
+namespace {
+
 void watch_coroutines(lua_State *L)
 {
 	lua_getglobal(L, "coroutine");
@@ -207,6 +221,7 @@ int prepare_state(lua_State *L)
 	watch_coroutines(L);
 	keep_interrupt_over_hooks(L);
 	lua_interrupt::install(L);
+	lua_api::check_code_marks(L);
 
 	// the modules are offered to require, none is loaded yet
 	lua_getglobal(L, "package");
@@ -419,7 +434,7 @@ void lua_engine::initialize(machine_manager *manager, plugin_options &plugins)
 	}
 }
 
-lua_engine::load_result lua_engine::load_script(std::string const &filename)
+lua_engine::load_result lua_engine::load_script(std::string const &filename, chunk_owner owner)
 {
 	std::unique_ptr<std::istream> const stream = osd_open_command_stream(filename);
 	if (!stream)
@@ -429,24 +444,25 @@ lua_engine::load_result lua_engine::load_script(std::string const &filename)
 	}
 	script_reader reader{ *stream->rdbuf() };
 	std::string const name = "@" + filename;
-	int status = lua_load(m_lua, &read_script, &reader, name.c_str(), "bt");
+	int status;
+	{
+		lua_memory::code_marking const marking(*m_memory, owner == chunk_owner::run);
+		status = lua_load(m_lua, &read_script, &reader, name.c_str(), "bt");
+	}
 	if (reader.failed)
 	{
 		lua_pop(m_lua, 1);
 		lua_pushfstring(m_lua, "cannot read %s: %s", filename.c_str(), std::strerror(reader.error));
 		status = LUA_ERRFILE;
 	}
-	if (status == LUA_OK)
-		note_load(m_lua, -1);
 	return { m_lua, lua_gettop(m_lua), 1, status };
 }
 
-lua_engine::load_result lua_engine::load_string(std::string_view text)
+lua_engine::load_result lua_engine::load_string(std::string_view text, chunk_owner owner)
 {
 	std::string const name = lua_bind::text_chunk_name(text);
+	lua_memory::code_marking const marking(*m_memory, owner == chunk_owner::run);
 	int const status = luaL_loadbufferx(m_lua, text.data(), text.size(), name.c_str(), "bt");
-	if (status == LUA_OK)
-		note_load(m_lua, -1);
 	return { m_lua, lua_gettop(m_lua), 1, status };
 }
 

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class layout_file;
@@ -72,8 +71,11 @@ public:
 	// the plugin list of the API, none before it is built
 	plugin_options *plugins() const { return m_plugins; }
 
-	load_result load_script(std::string const &filename);
-	load_result load_string(std::string_view text);
+	// whose code a chunk loaded from C++ is: the autoboot script's is the
+	// script's run's, anything else is not
+	enum class chunk_owner : std::uint8_t { other, run };
+	load_result load_script(std::string const &filename, chunk_owner owner = chunk_owner::other);
+	load_result load_string(std::string_view text, chunk_owner owner = chunk_owner::other);
 	// pushes a new table whose missing keys are looked up in the globals
 	void make_environment();
 
@@ -166,45 +168,27 @@ public:
 
 	// ----- what the autoboot script's run registers (luaevents.cpp)
 
-	// Who the Lua code now executing runs for.  The script's run executes
-	// while its main chunk runs and while a function that the run registered
-	// is called (an event function, a plugin callback or menu, a coroutine
-	// its wait resumes); a function that another registered executes for
-	// that other.  Code that no such call started (a tap's function, a
-	// layout's callback, a finalizer) runs for nobody in particular: what it
-	// does is told by the code itself.
-	enum class runner : std::uint8_t { unknown, other, autoboot };
-	// the runner for as long as the object lives
-	class runner_scope
-	{
-	public:
-		runner_scope(lua_engine &engine, runner who) : m_engine(engine), m_previous(engine.m_runner) { engine.m_runner = who; }
-		~runner_scope() { m_engine.m_runner = m_previous; }
-		runner_scope(runner_scope const &) = delete;
-		runner_scope &operator=(runner_scope const &) = delete;
-
-	private:
-		lua_engine &m_engine;
-		runner m_previous;
-	};
-
-	// Whether a registration made now belongs to the script's run: the
-	// registering code is the first function on the stack that is not one
-	// of C, the registered value is at the index (0 for none).  While the
-	// run executes, what is registered is the run's, but for a plugin's own
-	// function that a plugin's code registers (the code of a chunk loaded
-	// outside the run, the function neither the run's code nor handed over
-	// by it nor holding such a function among its upvalues).  While
-	// another's function executes, nothing is the run's.  Otherwise it is
-	// the run's when the registering code or the value is code of the run.
-	bool autoboot_registering(lua_State *L, int index = 0) const;
-	// the chunk at the index was just loaded: the chunks loaded outside the
-	// script's run are kept apart (by the cell of their environment, which
-	// their functions share) so that a plugin's code is known for what it
-	// is while the run calls it
-	void note_load(lua_State *L, int index);
-	// the name of a module that require is loading now; when the script's
-	// run loads it, its entry in package.loaded goes with the run
+	// The script's run's code is what was compiled from the chunks its runs
+	// loaded: the script itself and every chunk that code of theirs loaded,
+	// required or ran, whatever called that code.  The engine knows it by
+	// its prototypes, which the state's allocator marks while such a chunk
+	// loads (lua_memory::mark_code); the mark ends as Lua frees the
+	// prototype, so nothing of a gone chunk is kept.
+	//
+	// whether the value at the index is code of the script's runs: a Lua
+	// function compiled from a chunk they loaded; a table or userdata by its
+	// __call, the engine's coroutine.wrap function by its coroutine's
+	// function; never a C function
+	bool run_code(lua_State *L, int index) const;
+	// whether the Lua code calling now (the innermost Lua function on the
+	// stack) is code of the script's runs: what it loads is theirs too
+	bool run_code_calling(lua_State *L) const;
+	// pushes the function a coroutine runs (the one it was made with), nil
+	// once it has ended
+	static void push_coroutine_function(lua_State *L, lua_State *coroutine);
+	// the name of a module that require is loading now; when code of the
+	// script's runs requires it, its entry in package.loaded goes at the
+	// next reset
 	void note_module(lua_State *L, char const *name);
 	// lets go of every registration of the autoboot script's earlier runs:
 	// their functions leave the event tables, their callbacks and menus
@@ -212,8 +196,8 @@ public:
 	// they loaded leave package.loaded.  False when there was none
 	bool release_autoboot_registrations();
 	// marks the value at the index, registered under the registry key, as
-	// the script's run's when its code registers it (another's registration
-	// under the key ends the mark); true when it does
+	// the script's run's when it is its code (another's registration under
+	// the key ends the mark); true when it does
 	bool note_autoboot_registration(lua_State *L, int index, std::string key);
 
 	// ----- plugin calls and menus (luaevents.cpp)
@@ -292,18 +276,6 @@ private:
 	void on_machine_frame();
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
-	// who a registered function runs for: pushes the set of the positions
-	// of the event table (at the index) that are the script's run's and
-	// gives its index, 0 (and nothing pushed) when there is none; the
-	// runner of a position in it; the runner of the function (at the index)
-	// registered under a callback's or menu's key
-	int autoboot_positions(lua_State *L, int table) const;
-	// whether the value at the index, registered by a plugin's code while
-	// the run executes, came from the run: the run's code, handed over by
-	// it as an argument, or a closure holding such a function
-	bool from_run(lua_State *L, int index) const;
-	static runner runner_of_position(lua_State *L, int positions, lua_Integer position);
-	runner runner_of_key(lua_State *L, char const *key, int function) const;
 	// from the exit watch's thread: the running script, on the main thread
 	// or a watched one, stops at its next instruction once the exit's grace
 	// has passed
@@ -319,12 +291,6 @@ private:
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
-	runner m_runner = runner::unknown;
-	// the cells of the environments of the chunks loaded outside the script's
-	// run (light pointers: nothing of a chunk is held).  An entry whose chunk
-	// has gone stays until a chunk takes its address again, so the set holds
-	// no more entries than such cells ever took addresses
-	std::unordered_set<void const *> m_other_chunks;
 	// the registry keys of the autoboot script's callbacks and menus, the
 	// names of its menus and modules and its waits; which entries of the
 	// event tables are its own is kept in a table in the registry

@@ -1,12 +1,13 @@
 // Machine events, plugin calls and plugin menus: the functions scripts
 // register with emu, kept in the registry of the engine's state, and the
 // protected calls through which the rest of the program reaches them; which
-// of them belong to the autoboot script's run, told by whom the code runs
-// for when it registers them, and the chunks loaded outside that run (the
-// engine's load, dofile, loadfile and module searchers tell of each).
+// of them belong to the autoboot script's run, told by where their code came
+// from (the engine's load, dofile, loadfile and module searchers mark the
+// code of the chunks that code of the run loads).
 
 #include "luaengine.h"
 #include "luaapi.h"
+#include "luamemory.h"
 
 #include "emucore.h"
 #include "runtime/machine.h"
@@ -137,89 +138,102 @@ void push_registry_table(lua_State *L, char const *key)
 	}
 }
 
-// the identity of the cell that holds the environment of the Lua function at
-// the index (its upvalue named _ENV, which every function of one loaded
-// chunk shares), or null for any other value or a function without one
-void const *environment_of(lua_State *L, int index)
+// The prototype of the Lua function at the index: the code that every closure
+// made from one function of a chunk shares.  Lua 5.3 lays a Lua closure out
+// as the header of every collected object (the next object, the type and
+// the collector's mark), the number of upvalues, the collector's gray-list
+// link, then the prototype; lua_topointer gives the closure's address.
+// check_code_marks makes sure of it as the state is made.
+struct lua_closure_layout
 {
-	if ((lua_type(L, index) != LUA_TFUNCTION) || lua_iscfunction(L, index))
-		return nullptr;
-	index = lua_absindex(L, index);
-	for (int n = 1; ; ++n)
-	{
-		char const *const name = lua_getupvalue(L, index, n);
-		if (!name)
-			return nullptr;
-		lua_pop(L, 1);
-		if (std::strcmp(name, "_ENV") == 0)
-			return lua_upvalueid(L, index, n);
-	}
+	void *next;
+	unsigned char type;
+	unsigned char marked;
+	unsigned char upvalue_count;
+	void *gray_list;
+	void const *prototype;
+};
+
+void const *prototype_of(lua_State *L, int index)
+{
+	return static_cast<lua_closure_layout const *>(lua_topointer(L, index))->prototype;
 }
 
-// what the code of the Lua function at the index is: of a chunk loaded
-// outside the script's run (another's), of any other chunk (the run's: the
-// script's own and what its run loaded), or not known (a C function, any
-// other value, a Lua function that reaches no global)
-enum class code_kind { unknown, other, run };
+// a value whose call is that of another value: a table or userdata through
+// its __call, a chain of which Lua follows
+constexpr int CALL_DEPTH = 8;
 
-code_kind kind_of(lua_State *L, int index, std::unordered_set<void const *> const &other_chunks)
-{
-	void const *const environment = environment_of(L, index);
-	if (!environment)
-		return code_kind::unknown;
-	return other_chunks.count(environment) ? code_kind::other : code_kind::run;
-}
-
-// the same for the code that calls now: the first function on the stack
-// that is not one of C
-code_kind kind_of_caller(lua_State *L, std::unordered_set<void const *> const &other_chunks)
+// pushes the function a coroutine runs, the one it was made with: the
+// function at its deepest level once it has started, the function waiting
+// to start, or nil when it has ended
+void push_function_of(lua_State *L, lua_State *coroutine)
 {
 	lua_Debug ar;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	if (!lua_getstack(coroutine, 0, &ar))
 	{
-		lua_getinfo(L, "Sf", &ar);
-		if (std::strcmp(ar.what, "C") != 0)
+		if ((coroutine != L) && (lua_status(coroutine) == LUA_OK) && (lua_gettop(coroutine) > 0) && lua_checkstack(coroutine, 1))
 		{
-			code_kind const kind = kind_of(L, -1, other_chunks);
-			lua_pop(L, 1);
-			return kind;
+			lua_pushvalue(coroutine, 1);
+			lua_xmove(coroutine, L, 1);
 		}
-		lua_pop(L, 1);
+		else
+			lua_pushnil(L);
+		return;
 	}
-	return code_kind::unknown;
+	// the deepest level, found in steps that double and then halve (each
+	// look walks the levels from the top)
+	int good = 0, bad = 1;
+	while (lua_getstack(coroutine, bad, &ar))
+	{
+		good = bad;
+		bad *= 2;
+	}
+	while (bad - good > 1)
+	{
+		int const middle = good + (bad - good) / 2;
+		if (lua_getstack(coroutine, middle, &ar))
+			good = middle;
+		else
+			bad = middle;
+	}
+	lua_getstack(coroutine, good, &ar);
+	if (lua_checkstack(coroutine, 1))
+	{
+		lua_getinfo(coroutine, "f", &ar);
+		lua_xmove(coroutine, L, 1);
+	}
+	else
+		lua_pushnil(L);
 }
 
-// pushes the arguments that the run's code gave the first function of other
-// code it called (the Lua frame just above the innermost frame of the run's
-// code on the stack), its parameters and extra arguments; their number
-int push_arguments_from_run(lua_State *L, std::unordered_set<void const *> const &other_chunks)
+bool is_run_code(lua_State *L, int index, lua_memory const &memory, int depth)
 {
-	lua_Debug ar, entry;
-	bool entered = false;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	index = lua_absindex(L, index);
+	switch (lua_type(L, index))
 	{
-		lua_getinfo(L, "Suf", &ar);
-		bool const lua = std::strcmp(ar.what, "C") != 0;
-		code_kind const kind = lua ? kind_of(L, -1, other_chunks) : code_kind::unknown;
-		lua_pop(L, 1);
-		if (kind == code_kind::run)
+	case LUA_TFUNCTION:
+		if (!lua_iscfunction(L, index))
+			return memory.marked_code(prototype_of(L, index));
+		if (lua_State *const coroutine = lua_api::wrapped_coroutine(L, index); coroutine && depth && lua_checkstack(L, 2))
 		{
-			if (!entered)
-				return 0;
-			int count = 0;
-			for (int n = 1; (n <= entry.nparams) && lua_checkstack(L, 2) && lua_getlocal(L, &entry, n); ++n)
-				++count;
-			for (int n = -1; entry.isvararg && lua_checkstack(L, 2) && lua_getlocal(L, &entry, n); --n)
-				++count;
-			return count;
+			push_function_of(L, coroutine);
+			bool const run = is_run_code(L, -1, memory, depth - 1);
+			lua_pop(L, 1);
+			return run;
 		}
-		if (lua)
+		return false;
+	case LUA_TTABLE:
+	case LUA_TUSERDATA:
+		if (depth && lua_checkstack(L, 2) && (luaL_getmetafield(L, index, "__call") != LUA_TNIL))
 		{
-			entry = ar;
-			entered = true;
+			bool const run = is_run_code(L, -1, memory, depth - 1);
+			lua_pop(L, 1);
+			return run;
 		}
+		return false;
+	default:
+		return false;
 	}
-	return 0;
 }
 
 // load, dofile and loadfile as the library's, and the library's searchers
@@ -239,7 +253,6 @@ int loaded_chunk(lua_State *L, int status, int environment)
 		lua_insert(L, -2);
 		return 2;
 	}
-	lua_engine::of(L)->note_load(L, -1);
 	if (environment)
 	{
 		lua_pushvalue(L, environment);
@@ -253,11 +266,15 @@ int loaded_chunk(lua_State *L, int status, int environment)
 // it is not collected while the library reads it
 constexpr int READER_PIECE = 5;
 
-char const *read_from_function(lua_State *L, void *, std::size_t *size)
+char const *read_from_function(lua_State *L, void *memory, std::size_t *size)
 {
 	luaL_checkstack(L, 2, "too many nested functions");
 	lua_pushvalue(L, 1);
-	lua_call(L, 0, 1);
+	{
+		// what the reader makes is not of the chunk being loaded
+		lua_memory::code_marking const marking(*static_cast<lua_memory *>(memory), false);
+		lua_call(L, 0, 1);
+	}
 	if (lua_isnil(L, -1))
 	{
 		lua_pop(L, 1);
@@ -276,6 +293,8 @@ int script_load(lua_State *L)
 	char const *const text = lua_tolstring(L, 1, &length);
 	char const *const mode = luaL_optstring(L, 3, "bt");
 	int const environment = lua_isnone(L, 4) ? 0 : 4;
+	lua_engine &engine = *lua_engine::of(L);
+	lua_memory::code_marking const marking(engine.memory(), engine.run_code_calling(L));
 	int status;
 	if (text)
 	{
@@ -287,7 +306,7 @@ int script_load(lua_State *L)
 		char const *const name = luaL_optstring(L, 2, "=(load)");
 		luaL_checktype(L, 1, LUA_TFUNCTION);
 		lua_settop(L, READER_PIECE);
-		status = lua_load(L, &read_from_function, nullptr, name, mode);
+		status = lua_load(L, &read_from_function, &engine.memory(), name, mode);
 	}
 	return loaded_chunk(L, status, environment);
 }
@@ -296,9 +315,14 @@ int script_dofile(lua_State *L)
 {
 	char const *const name = luaL_optstring(L, 1, nullptr);
 	lua_settop(L, 1);
-	if (luaL_loadfile(L, name) != LUA_OK)
+	int status;
+	{
+		lua_engine &engine = *lua_engine::of(L);
+		lua_memory::code_marking const marking(engine.memory(), engine.run_code_calling(L));
+		status = luaL_loadfile(L, name);
+	}
+	if (status != LUA_OK)
 		return lua_error(L);
-	lua_engine::of(L)->note_load(L, -1);
 	lua_callk(L, 0, LUA_MULTRET, 0, &dofile_done);
 	return dofile_done(L, 0, 0);
 }
@@ -308,7 +332,13 @@ int script_loadfile(lua_State *L)
 	char const *const name = luaL_optstring(L, 1, nullptr);
 	char const *const mode = luaL_optstring(L, 2, nullptr);
 	int const environment = lua_isnone(L, 3) ? 0 : 3;
-	return loaded_chunk(L, luaL_loadfilex(L, name, mode), environment);
+	int status;
+	{
+		lua_engine &engine = *lua_engine::of(L);
+		lua_memory::code_marking const marking(engine.memory(), engine.run_code_calling(L));
+		status = luaL_loadfilex(L, name, mode);
+	}
+	return loaded_chunk(L, status, environment);
 }
 
 // a searcher of require over the library's own (upvalue 1): it gives the
@@ -317,20 +347,45 @@ int script_loadfile(lua_State *L)
 int script_searcher(lua_State *L)
 {
 	lua_settop(L, 1);
+	lua_engine &engine = *lua_engine::of(L);
+	bool const run = engine.run_code_calling(L);
 	lua_pushvalue(L, lua_upvalueindex(1));
 	lua_pushvalue(L, 1);
-	lua_call(L, 1, LUA_MULTRET);
-	if ((lua_gettop(L) >= 2) && (lua_type(L, 2) == LUA_TFUNCTION))
 	{
-		lua_engine &engine = *lua_engine::of(L);
-		engine.note_load(L, 2);
-		engine.note_module(L, lua_tostring(L, 1));
+		lua_memory::code_marking const marking(engine.memory(), run);
+		lua_call(L, 1, LUA_MULTRET);
 	}
+	if (run && (lua_gettop(L) >= 2) && (lua_type(L, 2) == LUA_TFUNCTION))
+		engine.note_module(L, lua_tostring(L, 1));
 	return lua_gettop(L) - 1;
 }
 
 } // anonymous namespace
 
+
+void lua_api::check_code_marks(lua_State *L)
+{
+	// two chunks of two functions each, the first loaded while marking is
+	// on: the closures made from each prototype are told by it
+	lua_memory &memory = lua_engine::of(L)->memory();
+	std::size_t const before = memory.marked_code_count();
+	bool good = true;
+	for (bool const marked : { true, false })
+	{
+		{
+			lua_memory::code_marking const marking(memory, marked);
+			luaL_loadstring(L, "return function() end");
+		}
+		lua_pushvalue(L, -1);
+		lua_call(L, 0, 1);
+		good = good && (memory.marked_code(prototype_of(L, -1)) == marked) && (memory.marked_code(prototype_of(L, -2)) == marked)
+				&& (prototype_of(L, -1) != prototype_of(L, -2));
+		lua_pop(L, 2);
+		good = good && (memory.marked_code_count() == before + 2);
+	}
+	if (!good)
+		luaL_error(L, "the Lua library does not lay out its functions as Lua 5.3 does");
+}
 
 void lua_api::register_event_api(lua_State *L, int emu)
 {
@@ -394,7 +449,7 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 		lua_Integer const position = lua_Integer(lua_rawlen(L, -1)) + 1;
 		lua_pushvalue(L, index);
 		lua_rawseti(L, -2, position);
-		if (autoboot_registering(L, index))
+		if (run_code(L, index))
 		{
 			// the position is marked in the set kept under the event's table
 			push_registry_table(L, AUTOBOOT_OWNED);
@@ -421,79 +476,34 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 //  THE AUTOBOOT SCRIPT'S REGISTRATIONS
 //**************************************************************************
 
-bool lua_engine::autoboot_registering(lua_State *L, int index) const
+void lua_engine::push_coroutine_function(lua_State *L, lua_State *coroutine)
 {
-	switch (m_runner)
-	{
-	case runner::other:
-		return false;
-	case runner::autoboot:
-		// a plugin's service that the run calls may register a function of
-		// its own: that stays the plugin's
-		if (!index || (kind_of_caller(L, m_other_chunks) != code_kind::other))
-			return true;
-		return from_run(L, index);
-	case runner::unknown:
-		break;
-	}
-	return (kind_of_caller(L, m_other_chunks) == code_kind::run) || (index && (kind_of(L, index, m_other_chunks) == code_kind::run));
+	push_function_of(L, coroutine);
 }
 
-bool lua_engine::from_run(lua_State *L, int index) const
+bool lua_engine::run_code(lua_State *L, int index) const
 {
-	// the function is the run's code, the run's code handed it over as an
-	// argument, or it holds such a function among its upvalues (a plugin's
-	// closure around the run's function)
-	index = lua_absindex(L, index);
-	if (kind_of(L, index, m_other_chunks) == code_kind::run)
-		return true;
-	int const top = lua_gettop(L);
-	int const arguments = push_arguments_from_run(L, m_other_chunks);
-	bool found = false;
-	for (int i = top + 1; !found && (i <= top + arguments); ++i)
-		found = lua_rawequal(L, i, index);
-	if (!found && (lua_type(L, index) == LUA_TFUNCTION) && !lua_iscfunction(L, index))
-	{
-		for (int n = 1; !found && lua_getupvalue(L, index, n); ++n)
-		{
-			if (lua_type(L, -1) == LUA_TFUNCTION)
-			{
-				found = kind_of(L, -1, m_other_chunks) == code_kind::run;
-				for (int i = top + 1; !found && (i <= top + arguments); ++i)
-					found = lua_rawequal(L, i, -1);
-			}
-			lua_pop(L, 1);
-		}
-	}
-	lua_settop(L, top);
-	return found;
+	return is_run_code(L, index, *m_memory, CALL_DEPTH);
 }
 
-void lua_engine::note_load(lua_State *L, int index)
+bool lua_engine::run_code_calling(lua_State *L) const
 {
-	void const *const environment = environment_of(L, index);
-	if (!environment)
-		return;
-	// a chunk the run loads is the run's, unless a plugin's code that the
-	// run called loads it; the code that no call of the engine started is
-	// told by itself
-	code_kind const loading = kind_of_caller(L, m_other_chunks);
-	bool const run = (m_runner == runner::autoboot) ? (loading != code_kind::other)
-			: (m_runner == runner::unknown) && (loading == code_kind::run);
-	// the cell may have been an earlier chunk's that has gone
-	if (run)
-		m_other_chunks.erase(environment);
-	else
-		m_other_chunks.insert(environment);
+	lua_Debug ar;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		lua_getinfo(L, "f", &ar);
+		bool const c = lua_iscfunction(L, -1);
+		bool const run = !c && m_memory->marked_code(prototype_of(L, -1));
+		lua_pop(L, 1);
+		if (!c)
+			return run;
+	}
+	return false;
 }
 
 void lua_engine::note_module(lua_State *L, char const *name)
 {
-	if (!name || (m_runner == runner::other))
-		return;
-	code_kind const loading = kind_of_caller(L, m_other_chunks);
-	bool const run = (m_runner == runner::autoboot) ? (loading != code_kind::other) : (loading == code_kind::run);
-	if (run && (std::find(m_autoboot_modules.begin(), m_autoboot_modules.end(), name) == m_autoboot_modules.end()))
+	if (name && (std::find(m_autoboot_modules.begin(), m_autoboot_modules.end(), name) == m_autoboot_modules.end()))
 	{
 		m_autoboot_modules.emplace_back(name);
 		m_autoboot_registered = true;
@@ -503,7 +513,7 @@ void lua_engine::note_module(lua_State *L, char const *name)
 bool lua_engine::note_autoboot_registration(lua_State *L, int index, std::string key)
 {
 	index = lua_absindex(L, index);
-	bool const mine = !lua_isnoneornil(L, index) && autoboot_registering(L, index);
+	bool const mine = !lua_isnoneornil(L, index) && run_code(L, index);
 	if (!mine && (m_autoboot_keys.empty() || key.empty()))
 		return false;
 	// what another registers under the key replaces the run's own: the key
@@ -631,7 +641,6 @@ int lua_engine::execute_function(char const *key)
 		return 0;
 	}
 	int const table = lua_gettop(L);
-	int const positions = autoboot_positions(L, table);
 	// functions registered while the walk runs are called from the next one
 	lua_Integer const count = lua_Integer(lua_rawlen(L, table));
 	int called = 0;
@@ -645,7 +654,6 @@ int lua_engine::execute_function(char const *key)
 		}
 		++called;
 		// the function stays below its call, for a failure's count
-		runner_scope const scope(*this, runner_of_position(L, positions, i));
 		lua_pushvalue(L, -1);
 		if (lua_pcall(L, 0, 0, 0) != LUA_OK)
 		{
@@ -656,49 +664,6 @@ int lua_engine::execute_function(char const *key)
 	}
 	lua_settop(L, table - 1);
 	return called;
-}
-
-int lua_engine::autoboot_positions(lua_State *L, int table) const
-{
-	if (!m_autoboot_registered)
-		return 0;
-	if (lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED) == LUA_TTABLE)
-	{
-		lua_pushvalue(L, table);
-		if (lua_rawget(L, -2) == LUA_TTABLE)
-		{
-			lua_remove(L, -2);
-			return lua_gettop(L);
-		}
-		lua_pop(L, 1);
-	}
-	lua_pop(L, 1);
-	return 0;
-}
-
-lua_engine::runner lua_engine::runner_of_position(lua_State *L, int positions, lua_Integer position)
-{
-	if (!positions)
-		return runner::other;
-	bool const mine = lua_rawgeti(L, positions, position) != LUA_TNIL;
-	lua_pop(L, 1);
-	return mine ? runner::autoboot : runner::other;
-}
-
-lua_engine::runner lua_engine::runner_of_key(lua_State *L, char const *key, int function) const
-{
-	if (!m_autoboot_registered)
-		return runner::other;
-	function = lua_absindex(L, function);
-	bool mine = false;
-	if (lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED) == LUA_TTABLE)
-	{
-		lua_getfield(L, -1, key);
-		mine = lua_rawequal(L, -1, function);
-		lua_pop(L, 1);
-	}
-	lua_pop(L, 1);
-	return mine ? runner::autoboot : runner::other;
 }
 
 void lua_engine::event_function_failed(lua_State *L, char const *key, int function)
@@ -799,7 +764,6 @@ int lua_engine::execute_function_with_handler(char const *key, std::function<int
 		return 0;
 	}
 	int const table = lua_gettop(L);
-	int const positions = autoboot_positions(L, table);
 	// each call's results lie above this
 	int const base = lua_gettop(L);
 	lua_Integer const count = lua_Integer(lua_rawlen(L, table));
@@ -813,12 +777,8 @@ int lua_engine::execute_function_with_handler(char const *key, std::function<int
 			continue;
 		}
 		++called;
-		int status;
-		{
-			runner_scope const scope(*this, runner_of_position(L, positions, i));
-			int const nargs = push_arguments(L);
-			status = lua_pcall(L, nargs, LUA_MULTRET, 0);
-		}
+		int const nargs = push_arguments(L);
+		int const status = lua_pcall(L, nargs, LUA_MULTRET, 0);
 		bool const go_on = handler(L, status, lua_gettop(L) - base);
 		lua_settop(L, base);
 		if (!go_on)
@@ -901,7 +861,6 @@ void lua_engine::call_plugin(std::string_view name)
 		lua_pushnil(L);
 		return;
 	}
-	runner_scope const scope(*this, runner_of_key(L, key.c_str(), -1));
 	lua_pushvalue(L, value);
 	if (lua_pcall(L, 1, 1, 0) != LUA_OK)
 	{
@@ -991,7 +950,6 @@ void lua_engine::call_layout_plugin(char const *script, layout_file &file)
 		if (!m_machine_life)
 			m_machine_life = std::make_shared<lua_bind::owner_life>();
 		lua_bind::push_reference(L, &file, m_machine_life);
-		runner_scope const scope(*this, runner_of_key(L, "cb_layout", -3));
 		if (lua_pcall(L, 2, 0, 0) != LUA_OK)
 			osd_print_error("[LUA ERROR] in call_plugin: %s\n", text_of(L, -1));
 	}
@@ -1015,11 +973,7 @@ std::optional<std::int64_t> lua_engine::menu_populate(std::string const &menu, s
 		lua_settop(L, base);
 		return std::nullopt;
 	}
-	int status;
-	{
-		runner_scope const scope(*this, runner_of_key(L, key.c_str(), -1));
-		status = lua_pcall(L, 0, 3, 0);
-	}
+	int const status = lua_pcall(L, 0, 3, 0);
 	if (status != LUA_OK)
 	{
 		osd_print_error("[LUA ERROR] in menu_populate: %s\n", text_of(L, -1));
@@ -1070,7 +1024,6 @@ lua_engine::menu_result lua_engine::menu_callback(std::string const &menu, int i
 		lua_settop(L, base);
 		return result;
 	}
-	runner_scope const scope(*this, runner_of_key(L, key.c_str(), -1));
 	lua_pushinteger(L, index);
 	lua_pushlstring(L, event.data(), event.size());
 	if (lua_pcall(L, 2, 2, 0) != LUA_OK)

@@ -4,11 +4,16 @@
 
 #include "luabind.h"
 
+#include <new>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// the kind Lua gives the allocation of a new function prototype
+constexpr std::size_t PROTOTYPE_KIND = LUA_NUMTAGS;
 
 int unprotected_error(lua_State *L)
 {
@@ -39,6 +44,8 @@ void *lua_memory::allocate(void *ud, void *ptr, std::size_t osize, std::size_t n
 	if (nsize == 0)
 	{
 		self.m_in_use -= held;
+		if (ptr && (osize == self.m_prototype_size) && !self.m_marked.empty())
+			self.m_marked.erase(ptr);
 		// osize is the size Lua asked for; a kept block may be larger,
 		// never smaller
 		if (ptr && (osize >= LARGE_BLOCK) && self.keep(ptr, osize))
@@ -64,6 +71,25 @@ void *lua_memory::allocate(void *ud, void *ptr, std::size_t osize, std::size_t n
 	}
 	if (result)
 		self.m_in_use = self.m_in_use - held + nsize;
+	if (result && !ptr && (osize == PROTOTYPE_KIND))
+	{
+		self.m_prototype_size = nsize;
+		if (self.m_marking)
+		{
+			try
+			{
+				self.m_marked.insert(result);
+			}
+			catch (std::bad_alloc const &)
+			{
+				// an unmarked prototype would be taken for another's code:
+				// the load fails with Lua's memory error instead
+				std::free(result);
+				self.m_in_use -= nsize;
+				return nullptr;
+			}
+		}
+	}
 	return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <unordered_set>
 
 struct lua_State;
 
@@ -12,6 +13,13 @@ struct lua_State;
 // frees and asks for the same few megabytes again and again; given back each
 // time, they return as fresh pages from the host, and faulting those in and
 // zeroing them costs more than the copy itself.
+//
+// It marks code, too: the function prototypes (what the closures of one
+// function of a chunk share) that Lua makes while marking is on stay
+// marked until Lua frees them.  Lua asks for a prototype as a new object
+// whose kind (the old size) is LUA_NUMTAGS, the tag after the public ones,
+// and frees it with its size: a block of that size freed at a marked
+// address ends the mark, so only live prototypes are ever marked.
 //
 // It also bounds what the state may hold at once: a request that would take
 // the bytes in use past the limit fails, so that Lua collects what it can
@@ -51,6 +59,25 @@ public:
 	std::size_t limit() const { return m_limit; }
 	void set_limit(std::size_t limit) { m_limit = limit; }
 
+	// whether the prototypes Lua makes now are marked; the previous setting
+	bool mark_code(bool on) { bool const previous = m_marking; m_marking = on; return previous; }
+	bool marked_code(void const *prototype) const { return !m_marked.empty() && m_marked.count(prototype); }
+	std::size_t marked_code_count() const { return m_marked.size(); }
+
+	// marking for as long as the object lives, then as it was
+	class code_marking
+	{
+	public:
+		code_marking(lua_memory &memory, bool on) : m_memory(memory), m_previous(memory.mark_code(on)) { }
+		~code_marking() { m_memory.mark_code(m_previous); }
+		code_marking(code_marking const &) = delete;
+		code_marking &operator=(code_marking const &) = delete;
+
+	private:
+		lua_memory &m_memory;
+		bool m_previous;
+	};
+
 private:
 	struct block
 	{
@@ -67,4 +94,7 @@ private:
 	std::size_t m_kept_bytes = 0;
 	std::size_t m_limit;
 	std::size_t m_in_use = 0;
+	bool m_marking = false;
+	std::size_t m_prototype_size = 0;   // learnt from the first prototype made
+	std::unordered_set<void const *> m_marked;
 };

@@ -234,21 +234,10 @@ int lua_engine::wait(lua_State *L)
 	lua_engine &engine = *of(L);
 	running_machine &machine = engine.machine(L);
 
-	// (the autoboot script's own waits end with its run: told as a
-	// registration of the coroutine's body, the function at its deepest
-	// level)
-	lua_Debug ar, body;
-	bool found = false;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
-	{
-		body = ar;
-		found = true;
-	}
-	if (found)
-		lua_getinfo(L, "f", &body);
-	else
-		lua_pushnil(L);
-	bool const autoboot = engine.autoboot_registering(L, lua_gettop(L));
+	// the autoboot script's own waits end with its run: those of a coroutine
+	// whose function is the run's code
+	lua_engine::push_coroutine_function(L, L);
+	bool const autoboot = engine.run_code(L, -1);
 	lua_pop(L, 1);
 	int const reference = luaL_ref(L, LUA_REGISTRYINDEX);
 	engine.m_waiting.push_back(reference);
@@ -275,12 +264,8 @@ void lua_engine::resume(s32 reference)
 		return;
 	m_waiting.erase(found);
 	// a reference freed here may name another wait later
-	runner who = runner::other;
 	if (auto const mine = std::find(m_autoboot_waits.begin(), m_autoboot_waits.end(), reference); mine != m_autoboot_waits.end())
-	{
 		m_autoboot_waits.erase(mine);
-		who = runner::autoboot;
-	}
 
 	lua_State *const L = m_lua;
 	lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
@@ -292,7 +277,6 @@ void lua_engine::resume(s32 reference)
 		int status;
 		{
 			thread_watch const watch(this, coroutine);
-			runner_scope const scope(*this, who);
 			status = lua_resume(coroutine, nullptr, 0);
 		}
 		if ((status != LUA_OK) && (status != LUA_YIELD))

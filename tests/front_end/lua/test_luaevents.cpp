@@ -192,9 +192,10 @@ TEST_F(events_fixture, FunctionsRegisteredDuringAWalkRunFromTheNextOne)
 
 TEST_F(events_fixture, TheAutobootScriptsRegistrationsGoAndTheOthersStayInOrder)
 {
-	// what the script's run registers while it executes, through a plugin's
-	// function too, is its own; a plugin's service that the run calls keeps
-	// what it registers of its own
+	// what goes is what the script's code is, whoever registers it: its own
+	// functions, and those a plugin's function registers for it; a plugin's
+	// service that the run calls keeps what it registers of its own, and a
+	// C function is nobody's code of a chunk, so it stays
 	lua_State *const L = engine().lua();
 	eval("order = {} emu.register_frame(function() order[#order + 1] = 'plugin 1' end) "
 			"function register_for(f) emu.register_frame(f) end "
@@ -203,14 +204,11 @@ TEST_F(events_fixture, TheAutobootScriptsRegistrationsGoAndTheOthersStayInOrder)
 			"emu.register_frame(function() order[#order + 1] = 'script' end)\n"
 			"register_for(function() order[#order + 1] = 'through' end)\n"
 			"service()\n"
-			"emu.register_stop(print)\n"
+			"emu.register_stop(collectgarbage)\n"
 			"emu.register_callback(function() return 'script' end, 'probe')\n"
 			"emu.register_menu(function() end, function() return {} end, 'script menu')\n";
-	{
-		lua_engine::runner_scope const run(engine(), lua_engine::runner::autoboot);
-		ASSERT_TRUE(engine().load_string(script).valid());
-		ASSERT_EQ(LUA_OK, lua_pcall(L, 0, 0, 0));
-	}
+	ASSERT_TRUE(engine().load_string(script, lua_engine::chunk_owner::run).valid());
+	ASSERT_EQ(LUA_OK, lua_pcall(L, 0, 0, 0));
 	eval("emu.register_frame(function() order[#order + 1] = 'plugin 2' end) "
 			"emu.register_menu(function() end, function() return {} end, 'plugin menu')");
 	EXPECT_EQ(5, engine().execute_function("LUA_ON_FRAME"));
@@ -220,7 +218,7 @@ TEST_F(events_fixture, TheAutobootScriptsRegistrationsGoAndTheOthersStayInOrder)
 	EXPECT_TRUE(engine().release_autoboot_registrations());
 	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
 	EXPECT_EQ("plugin 1\tscript\tthrough\tservice\tplugin 2\tplugin 1\tservice\tplugin 2", eval("return table.unpack(order)"));
-	EXPECT_EQ(0, engine().execute_function("LUA_ON_STOP"));
+	EXPECT_EQ(1, engine().execute_function("LUA_ON_STOP"));
 	EXPECT_EQ(std::nullopt, engine().call_plugin_text("probe", "x"));
 	EXPECT_EQ((std::vector<std::string>{ "plugin menu" }), engine().menu_names());
 	// nothing is left to let go; a registration from elsewhere is kept

@@ -65,7 +65,9 @@ TEST(LuaResetProgram, APluginsCallbacksStayAtAReset)
 {
 	// each run starts the service and registers the shared function, then
 	// counts ten frames of its own: the plugin's callback runs in each of
-	// them, the shared function twice (the plugin's and this run's)
+	// them; the shared function is the plugin's code, so every run's
+	// registration of it stays beside the plugin's own (twice in the first
+	// run's frames, three times in the second's, four in the third's)
 	for (char const *reset : { "soft_reset", "hard_reset" })
 	{
 		vorn_test::scratch_folder folder;
@@ -85,7 +87,7 @@ TEST(LuaResetProgram, APluginsCallbacksStayAtAReset)
 				"end)\n");
 		lua_test::program_result const result = run_vorn(folder, "s.lua");
 		EXPECT_EQ(0, result.code) << reset << ": " << result.err;
-		EXPECT_EQ("1\t10\t20\n2\t10\t20\n3\t10\t20\n", result.out) << reset << ": " << result.err;
+		EXPECT_EQ("1\t10\t20\n2\t10\t30\n3\t10\t40\n", result.out) << reset << ": " << result.err;
 	}
 }
 
@@ -200,13 +202,78 @@ std::string five_runs(std::string const &body)
 			"end)\n";
 }
 
-// a module of the plugins path that registers what it is given, as it is
-// and in a closure of its own
+// a module of the plugins path that registers what it is given: as it is,
+// each function of a table, and in a closure of its own
 char const FRAME_MODULE[] =
 		"local M = {}\n"
 		"function M.every_frame(f) emu.register_frame(f) end\n"
+		"function M.every_frame_of(t) for _, f in ipairs(t) do emu.register_frame(f) end end\n"
 		"function M.wrap(f) emu.register_frame(function() f() end) end\n"
 		"return M\n";
+
+// a plugin's services that call what they are given from its own frame
+// callback: later(fn) calls fn at the next frame, resume_later(co) resumes
+// the coroutine there
+char const LATER_SERVICES[] =
+		"local pending, queued = {}, {}\n"
+		"function later(fn) pending[#pending + 1] = fn end\n"
+		"function resume_later(co) queued[#queued + 1] = co end\n"
+		"emu.register_frame(function()\n"
+		"  local p, q = pending, queued\n"
+		"  pending, queued = {}, {}\n"
+		"  for _, f in ipairs(p) do f() end\n"
+		"  for _, co in ipairs(q) do coroutine.resume(co) end\n"
+		"end)\n";
+
+// the script's counts by name in _G.calls, a mark at the fifth frame, and a
+// report of what moved since: this run's names by their letter, and the
+// number of earlier runs whose names moved
+char const COUNTS_BY_NAME[] =
+		"_G.calls = _G.calls or {}\n"
+		"local calls = _G.calls\n"
+		"local function count(name) calls[name] = (calls[name] or 0) + 1 end\n"
+		"local before = {}\n"
+		"mark = function() for k, v in pairs(calls) do before[k] = v end end\n"
+		"report = function()\n"
+		"  local moved, earlier = {}, {}\n"
+		"  for k, v in pairs(calls) do\n"
+		"    if v ~= before[k] then\n"
+		"      if k == k:sub(1, 1) .. run then moved[#moved + 1] = k:sub(1, 1) .. '=' .. (v - (before[k] or 0))\n"
+		"      else earlier[k:sub(2)] = true end\n"
+		"    end\n"
+		"  end\n"
+		"  table.sort(moved)\n"
+		"  local runs = 0\n"
+		"  for _ in pairs(earlier) do runs = runs + 1 end\n"
+		"  return table.concat(moved, ' ') .. ' earlier=' .. runs\n"
+		"end\n";
+
+// boot.lua and a plugin written in environments of their own: a frame and a
+// periodic function of each, a service that the script starts, and a
+// module in the same style that the plugin requires, which registers a
+// frame function as it loads
+char const SANDBOXED_BOOT[] =
+		"local _ENV = setmetatable({}, { __index = _G })\n"
+		"boot_frames = 0\n"
+		"emu.register_frame(function() boot_frames = boot_frames + 1 end)\n"
+		"_G.boot_env = _ENV\n";
+char const SANDBOXED_PLUGIN[] =
+		"local _ENV = setmetatable({}, { __index = _G })\n"
+		"frames, periods, service_frames = 0, 0, 0\n"
+		"emu.register_frame(function() frames = frames + 1 end)\n"
+		"emu.register_periodic(function() periods = periods + 1 end)\n"
+		"function _G.sandbox_start()\n"
+		"  if started then return end\n"
+		"  started = true\n"
+		"  emu.register_frame(function() service_frames = service_frames + 1 end)\n"
+		"end\n"
+		"module = require('emod')\n"
+		"_G.sandbox = _ENV\n";
+char const SANDBOXED_MODULE[] =
+		"local _ENV = setmetatable({}, { __index = _G })\n"
+		"calls = 0\n"
+		"emu.register_frame(function() calls = calls + 1 end)\n"
+		"return _ENV\n";
 
 // a module that registers a frame function as it loads, and the script's
 // part that requires it: whether this run's require loaded it, and the calls
@@ -234,6 +301,7 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 		char const *module;     // emod.lua, a module that registers as it loads
 		char const *body;       // the script's part, run by five_runs
 		char const *report;     // what every run reports, after its number
+		char const *boot = "";  // what boot.lua does before it loads the plugins
 	};
 	reset_case const cases[] = {
 		// the plugin's own frame callback registers its own function through
@@ -273,33 +341,47 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 				"mark = function() before = reader_calls end\n"
 				"report = function() return reader_calls - before end\n",
 				"5" },
-		// the plugin requires the module first; the script registers through
-		// it, as they are and wrapped, functions that reach globals and
-		// functions that reach only their upvalues: each run's own alone
-		// are called in it
-		{ "the script's registrations through a plugin's module",
-				"require('mod')\n",
+		// the script's functions, whoever's code registers them and
+		// whenever: through a module the plugin required first (as they
+		// are, reaching globals or only upvalues, callable tables, each of a
+		// table), at the plugin's next frame (later(fn), and a coroutine the
+		// plugin resumes), after a wait, as a coroutine.wrap function: each
+		// run's own alone are called in it
+		{ "the script's functions, whoever registers them",
+				"require('mod')\n" ,
 				"",
-				"_G.calls = _G.calls or {}\n"
-				"local calls, mod = _G.calls, require('mod')\n"
-				"local function count(name) calls[name] = (calls[name] or 0) + 1 end\n"
+				"local mod = require('mod')\n"
 				"mod.every_frame(function() count('d' .. run) end)\n"
 				"mod.every_frame(function() _G.calls['D' .. run] = (_G.calls['D' .. run] or 0) + 1 end)\n"
-				"mod.wrap(function() count('w' .. run) end)\n"
-				"mod.wrap(function() _G.calls['W' .. run] = (_G.calls['W' .. run] or 0) + 1 end)\n"
 				"mod.every_frame(setmetatable({}, { __call = function() count('t' .. run) end }))\n"
-				"local before = {}\n"
-				"mark = function() for k, v in pairs(calls) do before[k] = v end end\n"
+				"mod.every_frame_of{ function() count('u' .. run) end }\n"
+				"later(function() emu.register_frame(function() count('l' .. run) end) end)\n"
+				"resume_later(coroutine.create(function() emu.register_frame(function() count('r' .. run) end) end))\n"
+				"coroutine.resume(coroutine.create(function() emu.wait(0.01) emu.register_frame(function() count('e' .. run) end) end))\n"
+				"emu.register_frame(coroutine.wrap(function() while true do count('c' .. run) coroutine.yield() end end))\n",
+				"D=5 c=5 d=5 e=5 l=5 r=5 t=5 u=5 earlier=0" },
+		// a closure that the plugin's module makes around the script's
+		// function is the plugin's code: it stays, and goes on calling the
+		// function of the run that handed it over
+		{ "a plugin's closure around the script's function",
+				"require('mod')\n",
+				"",
+				"local mod = require('mod')\n"
+				"mod.wrap(function() count('w' .. run) end)\n"
+				"mod.every_frame(function() count('d' .. run) end)\n",
+				"d=5 w=5 earlier={earlier}" },
+		// boot.lua and a plugin in environments of their own keep their
+		// frame and periodic functions, their service's and their module's
+		{ "boot.lua and a plugin in environments of their own",
+				SANDBOXED_PLUGIN, SANDBOXED_MODULE,
+				"sandbox_start()\n"
+				"local at = {}\n"
+				"mark = function() at = { boot_env.boot_frames, sandbox.frames, sandbox.periods, sandbox.service_frames, sandbox.module.calls } end\n"
 				"report = function()\n"
-				"  local moved = {}\n"
-				"  for k, v in pairs(calls) do\n"
-				"    -- this run's functions by their letter, an earlier run's with its number\n"
-				"    if v ~= before[k] then moved[#moved + 1] = (k == k:sub(1, 1) .. run and k:sub(1, 1) or k) .. '=' .. (v - (before[k] or 0)) end\n"
-				"  end\n"
-				"  table.sort(moved)\n"
-				"  return table.concat(moved, ' ')\n"
+				"  return (boot_env.boot_frames - at[1]) .. ' ' .. (sandbox.frames - at[2]) .. ' ' .. ((sandbox.periods > at[3]) and 'periodic' or 'none')\n"
+				"      .. ' ' .. (sandbox.service_frames - at[4]) .. ' ' .. (sandbox.module.calls - at[5])\n"
 				"end\n",
-				"D=5 W=5 d=5 t=5 w=5" },
+				"5 5 periodic 5 5", SANDBOXED_BOOT },
 		// a plugin's service that each run starts registers functions of its
 		// own once, one reaching a global, one only its upvalues: both stay
 		{ "a plugin's service that the run starts",
@@ -328,15 +410,22 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 	for (reset_case const &c : cases)
 	{
 		vorn_test::scratch_folder folder;
-		write_plugin(folder, c.plugin);
+		write_plugin(folder, std::string(LATER_SERVICES) + c.plugin);
+		folder.write("boot.lua", std::string(c.boot) + PLUGIN_LOADER);
 		folder.write("mod.lua", FRAME_MODULE);
 		folder.write("emod.lua", c.module);
-		folder.write("s.lua", five_runs(c.body));
+		folder.write("s.lua", five_runs(std::string(COUNTS_BY_NAME) + c.body));
 		lua_test::program_result const result = run_vorn(folder, "s.lua");
 		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
 		std::string expected;
 		for (int run = 1; run <= 5; ++run)
-			expected += std::to_string(run) + ": " + c.report + "\n";
+		{
+			// "{earlier}" stands for the number of runs before this one
+			std::string report = c.report;
+			if (std::size_t const at = report.find("{earlier}"); at != std::string::npos)
+				report.replace(at, 9, std::to_string(run - 1));
+			expected += std::to_string(run) + ": " + report + "\n";
+		}
 		EXPECT_EQ(expected, result.out) << c.name << ": " << result.err;
 		EXPECT_EQ("", lua_errors(result.err)) << c.name;
 	}
@@ -344,13 +433,14 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 
 TEST(LuaResetProgram, LoadsOfDistinctTextsKeepNothingOfThem)
 {
-	// 200,000 chunks of distinct 1 KB texts, loaded and run 2,000 a frame:
-	// by the script's run, by a plugin's frame callback and by a plugin's
-	// service that the run calls.  After a full collection the resident
-	// size at 200,000 is that at 100,000: nothing of a gone chunk is kept
-	// (a name kept per chunk would be some 100 MB)
+	// 200,000 chunks of distinct texts of 1 KB and of a few bytes, loaded
+	// and run 2,000 a frame: by the script's run, by a plugin's frame
+	// callback and by a plugin's service that the run calls.  After a full
+	// collection the resident size at 200,000 is that at 100,000: nothing
+	// of a gone chunk is kept (a name kept per chunk would be some 100 MB, a
+	// pointer kept per chunk some megabytes)
 	char const loads[] =
-			"local pad = string.rep('x', 1000)\n"
+			"local pad = string.rep('x', PAD)\n"
 			"local function resident()\n"
 			"  collectgarbage() collectgarbage()\n"
 			"  for line in io.lines('/proc/self/status') do\n"
@@ -378,17 +468,31 @@ TEST(LuaResetProgram, LoadsOfDistinctTextsKeepNothingOfThem)
 		{ "a plugin's frame callback", "dofile('loads.lua') emu.register_frame(function() if go then next_loads() end end)\n", "_G.go = true\n" },
 		{ "a plugin's service the run calls", "dofile('loads.lua')\n", "emu.register_frame(function() next_loads() end)\n" },
 	};
-	for (loads_case const &c : cases)
+	// a sanitized build holds what is freed in a quarantine of 256 MB, which
+	// the short texts' loads do not fill: their resident size measures it
+#if defined(VORN_SANITIZED)
+	char const *const pads[] = { "1000" };
+	long const bound = 8 * 1024;
+#else
+	char const *const pads[] = { "1000", "0" };
+	long const bound = 1024;
+#endif
+	for (char const *pad : pads)
 	{
-		vorn_test::scratch_folder folder;
-		write_plugin(folder, c.plugin);
-		folder.write("loads.lua", loads);
-		folder.write("s.lua", c.script);
-		lua_test::program_result const result = run_vorn(folder, "s.lua");
-		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
-		long half = 0, whole = 0;
-		ASSERT_EQ(2, std::sscanf(result.out.c_str(), "%ld %ld", &half, &whole)) << c.name << ": " << result.out << result.err;
-		EXPECT_LT(whole - half, 8 * 1024) << c.name << ": " << half << " KB, then " << whole << " KB";
+		for (loads_case const &c : cases)
+		{
+			vorn_test::scratch_folder folder;
+			write_plugin(folder, c.plugin);
+			std::string text = loads;
+			text.replace(text.find("PAD"), 3, pad);
+			folder.write("loads.lua", text);
+			folder.write("s.lua", c.script);
+			lua_test::program_result const result = run_vorn(folder, "s.lua");
+			EXPECT_EQ(0, result.code) << c.name << ", pad " << pad << ": " << result.err;
+			long half = 0, whole = 0;
+			ASSERT_EQ(2, std::sscanf(result.out.c_str(), "%ld %ld", &half, &whole)) << c.name << ": " << result.out << result.err;
+			EXPECT_LT(whole - half, bound) << c.name << ", pad " << pad << ": " << half << " KB, then " << whole << " KB";
+		}
 	}
 }
 
