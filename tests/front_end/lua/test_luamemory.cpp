@@ -2,7 +2,8 @@
 // back for the next large request of a size they hold, small ones and
 // blocks far too large do not, and what is kept stays within its bounds;
 // what a state may hold at once is limited, and a script that allocates
-// without end stops with Lua's own error.
+// without end stops with Lua's own error; the function prototypes made
+// while marking is on are marked for as long as they live.
 
 #include "luamemory.h"
 
@@ -128,4 +129,33 @@ TEST(LuaMemory, AScriptThatAllocatesWithoutEndStopsWithNotEnoughMemory)
 	EXPECT_EQ(1000000, lua_tointeger(L, -1));
 	lua_close(L);
 	EXPECT_EQ(0U, m.bytes_in_use());
+}
+
+TEST(LuaMemory, CodeMadeWhileMarkingStaysMarkedUntilItIsFreed)
+{
+	// 1,000 chunks of two functions each loaded while marking is on, one
+	// of them kept: after a full collection only the kept chunk's two
+	// prototypes are marked; a chunk loaded with marking off adds none
+	lua_memory m;
+	lua_State *const L = m.new_state();
+	ASSERT_NE(nullptr, L);
+	lua_gc(L, LUA_GCSTOP, 0);
+	{
+		lua_memory::code_marking const marking(m, true);
+		for (int i = 0; i < 1000; ++i)
+		{
+			ASSERT_EQ(LUA_OK, luaL_loadstring(L, ("return function() return " + std::to_string(i) + " end").c_str()));
+			if (i)
+				lua_pop(L, 1);
+		}
+	}
+	ASSERT_EQ(LUA_OK, luaL_loadstring(L, "return function() end"));
+	lua_pop(L, 1);
+	EXPECT_EQ(2000U, m.marked_code_count());
+	lua_gc(L, LUA_GCRESTART, 0);
+	lua_gc(L, LUA_GCCOLLECT, 0);
+	EXPECT_EQ(2U, m.marked_code_count());
+	EXPECT_FALSE(m.mark_code(false));
+	lua_close(L);
+	EXPECT_EQ(0U, m.marked_code_count());
 }
