@@ -247,6 +247,14 @@ private:
 		else
 			vram_write(address, data);
 	}
+	// the chip's own fetch (the command engine's): from VRAM's memory while
+	// nothing but its RAM answers reads, as no tap then sees a fetch
+	u8 vram_load(offs_t address)
+	{
+		if (m_vram_in_place_stale) [[unlikely]]
+			find_vram_in_place();
+		return m_vram_reads_plain ? m_vram_memory[address] : vram_read(address);
+	}
 	void find_vram_in_place();
 	// tables addressed linearly: in the interleaved modes even bytes live
 	// in the first 64 KB bank and odd bytes in the second

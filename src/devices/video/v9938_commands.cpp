@@ -92,7 +92,7 @@ offs_t v99x8_device::pixel_address(int x, int y, int expansion) const
 
 u8 v99x8_device::read_pixel(int x, int y, int expansion)
 {
-	u8 const data = vram_read(pixel_address(x, y, expansion));
+	u8 const data = vram_load(pixel_address(x, y, expansion));
 	switch (m_mode)
 	{
 	case MODE_GRAPHIC5: return (data >> (6 - 2 * (x & 3))) & 3;
@@ -104,7 +104,7 @@ u8 v99x8_device::read_pixel(int x, int y, int expansion)
 void v99x8_device::write_pixel(int x, int y, int expansion, u8 colour, int op)
 {
 	offs_t const address = pixel_address(x, y, expansion);
-	u8 const d = vram_read(address);
+	u8 const d = vram_load(address);
 	u8 n, k;
 	switch (m_mode)
 	{
@@ -144,7 +144,7 @@ void v99x8_device::write_pixel(int x, int y, int expansion, u8 colour, int op)
 		e = d;
 		break;
 	}
-	vram_write(address, e);
+	vram_store(address, e);
 }
 
 int v99x8_device::command_cost(int table) const
@@ -444,7 +444,7 @@ void v99x8_device::step_hmmv()
 	bool source_end = false;
 	if (run_budgeted(command_cost(COST_HMMV), [this, &source_end] ()
 	{
-		vram_write(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), m_mmc.CL);
+		vram_store(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), m_mmc.CL);
 		return advance_rect(RECT_DEST, source_end);
 	}))
 		write_back_fill();
@@ -466,7 +466,7 @@ void v99x8_device::step_hmmm()
 	bool source_end = false;
 	if (run_budgeted(command_cost(COST_HMMM), [this, &source_end] ()
 	{
-		vram_write(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), vram_read(pixel_address(m_mmc.ASX, m_mmc.SY, m_mmc.MXS)));
+		vram_store(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), vram_load(pixel_address(m_mmc.ASX, m_mmc.SY, m_mmc.MXS)));
 		return advance_rect(RECT_COPY, source_end);
 	}))
 		write_back_copy(source_end);
@@ -478,7 +478,7 @@ void v99x8_device::step_ymmm()
 	bool source_end = false;
 	if (run_budgeted(command_cost(COST_YMMM), [this, &source_end] ()
 	{
-		vram_write(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), vram_read(pixel_address(m_mmc.ADX, m_mmc.SY, m_mmc.MXD)));
+		vram_store(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), vram_load(pixel_address(m_mmc.ADX, m_mmc.SY, m_mmc.MXD)));
 		return advance_rect(RECT_TO_EDGE, source_end);
 	}))
 		write_back_copy(source_end);
@@ -490,7 +490,7 @@ void v99x8_device::step_hmmc()
 {
 	if (m_stat_reg[S_RETRACE_COMMAND] & S2_TR)
 		return;
-	vram_write(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), m_cont_reg[R_CLR]);
+	vram_store(pixel_address(m_mmc.ADX, m_mmc.DY, m_mmc.MXD), m_cont_reg[R_CLR]);
 	m_vdp_ops_count -= command_cost(COST_HMMV);
 	m_stat_reg[S_RETRACE_COMMAND] |= S2_TR;
 	bool source_end = false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using v9938_test::machine;
@@ -595,6 +596,50 @@ TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAnotherChip)
 			EXPECT_TRUE(saved_under_way >= 2 && saved_under_way <= int(moments.size()) - 3) << c.name << ": under way at " << saved_under_way << " moments";
 		}
 	}
+}
+
+// The engine's stores and fetches go straight to VRAM's memory only while
+// nothing stands in front of it: a tap on either side sees each of them,
+// and what it changes is what the engine reads or stores.
+TEST(V9938Commands, TapsInFrontOfVramSeeTheEnginesStoresAndFetches)
+{
+	engine m;
+	m.vram_set(1 * 128 + 0, 0x12);
+	m.vram_set(1 * 128 + 1, 0x34);
+	std::vector<std::pair<offs_t, u8>> stored;
+	memory_passthrough_handler write_tap = m.vdp.space(AS_DATA).install_write_tap(0x00000, 0x2ffff, 0, "stores",
+			tap_function<u8>([&stored] (offs_t address, u8 &data, u8) { stored.emplace_back(address, data); }));
+	memory_passthrough_handler read_tap = m.vdp.space(AS_DATA).install_read_tap(1 * 128, 1 * 128 + 127, 0, "fetches",
+			tap_function<u8>([] (offs_t, u8 &data, u8) { data ^= 0xff; }));
+
+	// HMMV of four pixels: two bytes of the fill colour
+	m.dest(0, 10);
+	m.size(4, 1);
+	m.command(0xab, 0, HMMV);
+	m.finish();
+	// HMMM of four pixels from row 1, each byte fetched through the read tap
+	m.source(0, 1);
+	m.dest(0, 20);
+	m.size(4, 1);
+	m.command(0, 0, HMMM);
+	m.finish();
+	std::vector<std::pair<offs_t, u8>> const expected = {
+		{ 10 * 128 + 0, 0xab }, { 10 * 128 + 1, 0xab }, { 20 * 128 + 0, 0xed }, { 20 * 128 + 1, 0xcb } };
+	EXPECT_EQ(expected, stored);
+	EXPECT_EQ(0xed, m.vram_at(20 * 128 + 0));
+	EXPECT_EQ(0xcb, m.vram_at(20 * 128 + 1));
+
+	// with the taps gone the engine fetches and stores VRAM's bytes as they are
+	write_tap.remove();
+	read_tap.remove();
+	m.source(0, 1);
+	m.dest(0, 30);
+	m.size(4, 1);
+	m.command(0, 0, HMMM);
+	m.finish();
+	EXPECT_EQ(0x12, m.vram_at(30 * 128 + 0));
+	EXPECT_EQ(0x34, m.vram_at(30 * 128 + 1));
+	EXPECT_EQ(4u, stored.size());
 }
 
 } // anonymous namespace
