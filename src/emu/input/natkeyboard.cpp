@@ -500,6 +500,59 @@ void natural_keyboard::build_codes()
 
 		for (auto &entry : kbd.codemap)
 			std::stable_sort(entry.second.begin(), entry.second.end(), [] (key_mapping const &a, key_mapping const &b) { return a.shift < b.shift; });
+		build_control_codes(kbd);
+	}
+}
+
+// A typist makes a control code (0x01 to 0x1F) with Control held and the
+// key of its letter (Ctrl+C is 0x03); a keyboard that has no key of the
+// code's own is typed so: its Control key (the second shift modifier, or
+// the key that carries the left or right Control host key), then the keys
+// of the code's lower-case letter, or else of the character 0x40 above it
+// (@, [, \, ], ^ and _).
+void natural_keyboard::build_control_codes(keyboard_entry &keyboard)
+{
+	ioport_field *control = nullptr;
+	for (ioport_field *field : keyboard.keyfields)
+	{
+		if (field->type() != IPT_KEYBOARD)
+			continue;
+		std::vector<char32_t> const codes = field->keyboard_codes(0);
+		if (!codes.empty() && (codes[0] == UCHAR_SHIFT_2 || codes[0] == host_key_char(ITEM_ID_LCONTROL) || codes[0] == host_key_char(ITEM_ID_RCONTROL)))
+		{
+			control = field;
+			break;
+		}
+	}
+	if (!control)
+		return;
+
+	for (char32_t code = 0x01; code < 0x20; ++code)
+	{
+		if (keyboard.codemap.count(code))
+			continue;
+		for (char32_t const letter : { code + 0x60, code + 0x40 })
+		{
+			if ((letter > U'z') || (letter == U'`'))
+				continue;
+			auto const found = keyboard.codemap.find(letter);
+			if (found == keyboard.codemap.end())
+				continue;
+			// the first way of typing the letter that leaves room for Control
+			auto const way = std::find_if(found->second.begin(), found->second.end(), [control] (key_mapping const &mapping)
+			{
+				return !mapping.fields.back() && (std::find(mapping.fields.begin(), mapping.fields.end(), control) == mapping.fields.end());
+			});
+			if (way == found->second.end())
+				continue;
+			key_mapping mapping;
+			mapping.fields[0] = control;
+			std::copy(way->fields.begin(), std::prev(way->fields.end()), std::next(mapping.fields.begin()));
+			mapping.shift = way->shift | 2;
+			mapping.condition = way->condition;
+			keyboard.control_codes.emplace(code, mapping);
+			break;
+		}
 	}
 }
 
@@ -559,6 +612,22 @@ bool natural_keyboard::full() const
 }
 
 natural_keyboard::key_mapping const *natural_keyboard::find_code(char32_t ch) const
+{
+	if (key_mapping const *const key = find_key(ch))
+		return key;
+	// a control code no key types of its own, with Control
+	for (keyboard_entry const &kbd : m_keyboards)
+	{
+		if (!kbd.enabled)
+			continue;
+		auto const found = kbd.control_codes.find(ch);
+		if ((found != kbd.control_codes.end()) && found->second.condition.holds())
+			return &found->second;
+	}
+	return nullptr;
+}
+
+natural_keyboard::key_mapping const *natural_keyboard::find_key(char32_t ch) const
 {
 	for (keyboard_entry const &kbd : m_keyboards)
 	{
@@ -673,22 +742,28 @@ bool natural_keyboard::apply_line_end_rule(char32_t &ch)
 
 void natural_keyboard::type_char(char32_t ch)
 {
-	if (find_code(ch))
+	if (find_key(ch))
 	{
 		internal_post(ch);
 		return;
 	}
 
 	// a similar text, when every character of it can be typed
-	char const *const replacement = find_replacement(ch);
-	if (!replacement)
-		return;
-	std::u32string const chars = utf8_to_codepoints(replacement);
-	for (char32_t const each : chars)
-		if (!find_code(each))
+	if (char const *const replacement = find_replacement(ch))
+	{
+		std::u32string const chars = utf8_to_codepoints(replacement);
+		if (std::all_of(chars.begin(), chars.end(), [this] (char32_t each) { return find_code(each) != nullptr; }))
+		{
+			for (char32_t const each : chars)
+				internal_post(each);
 			return;
-	for (char32_t const each : chars)
-		internal_post(each);
+		}
+	}
+
+	// else a control code with Control (the host's Backspace stays the
+	// key its replacement names)
+	if (find_code(ch))
+		internal_post(ch);
 }
 
 void natural_keyboard::internal_post(char32_t ch)

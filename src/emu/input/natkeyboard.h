@@ -83,14 +83,21 @@ private:
 		device_t *device = nullptr;
 		std::vector<ioport_field *> keyfields;
 		std::unordered_map<char32_t, std::vector<key_mapping>> codemap;
+		// the control codes no key types of its own: the keyboard's Control
+		// key held with the key of the code's letter
+		std::unordered_map<char32_t, key_mapping> control_codes;
 		bool has_keyboard = false;
 		bool has_keypad = false;
 		bool enabled = false;
 	};
 
 	void build_codes();
+	static void build_control_codes(keyboard_entry &keyboard);
 	void apply_lockout(keyboard_entry &keyboard);
+	// the keys that type a character: its own key, or Control with the key
+	// of its letter (find_key: its own key only)
 	key_mapping const *find_code(char32_t ch) const;
+	key_mapping const *find_key(char32_t ch) const;
 	void post_text(std::string_view text, attotime const &rate);
 	void post_coded_text(std::string_view text, attotime const &rate);
 	void type_char(char32_t ch);

@@ -997,18 +997,26 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 	std::string message;
 	u32 background = m_colors.background_color();
 	bool menu_requested = false;
+	bool quit_requested = false;
+	bool key_went_down = false;
 	set_ui_handler(handler_kind::general, [this] (render_container &c) { return handler_ingame(c); });
 
 	ui::menu::global_state &menus = ui::menu::get_global_state(*this);
-	auto pending = [this, &menus] () { return m_machine.exit_pending() || m_machine.hard_reset_pending() || menus.stack_has_root_menu(); };
+	auto pending = [this, &menus, &quit_requested] () { return quit_requested || m_machine.exit_pending() || m_machine.hard_reset_pending() || menus.stack_has_root_menu(); };
 
-	auto text_screen = [this, &poller, &message, &background, &menu_requested] (render_container &container) -> s32
+	// A key pressed at a text screen ends it as the interface's type it
+	// presses: cancel asks to quit, configure opens the menu, any other key
+	// goes on, whether the in-game keys are on or off.  The poller sees the
+	// key in the frame's host poll while the screen draws; the interface
+	// samples its types from that same poll only at the frame's end, so the
+	// screen decides at its next frame, once the key's type reads pressed.
+	auto text_screen = [this, &poller, &message, &background, &menu_requested, &quit_requested, &key_went_down] (render_container &container) -> s32
 	{
 		draw_text_in_box(container, message, ui_text_flow::justify::left, 0.5f, 0.5f, background);
 		ui_input_manager &input = m_machine.ui_input();
 		if (input.pressed(IPT_UI_CANCEL))
 		{
-			m_machine.request_exit();
+			quit_requested = true;
 			return HANDLER_CANCEL;
 		}
 		if (input.pressed(IPT_UI_CONFIGURE))
@@ -1016,13 +1024,17 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 			menu_requested = true;
 			return HANDLER_CANCEL;
 		}
-		return (poller.poll() != input_code()) ? HANDLER_CANCEL : 0;
+		if (key_went_down)
+			return HANDLER_CANCEL;
+		key_went_down = poller.poll() != input_code();
+		return 0;
 	};
 
 	for (int screen = 0; (screen < 3) && !pending(); ++screen)
 	{
 		background = m_colors.background_color();
 		message.clear();
+		key_went_down = false;
 
 		if (screen == 0)
 		{
@@ -1105,6 +1117,9 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 		m_machine.video().frame_update();
 	}
 
+	// without -confirm_quit the exit is asked for at once: no launch is noted
+	if (quit_requested)
+		ask_to_quit();
 	if (m_has_warnings && show_warnings && !m_machine.exit_pending() && !m_machine.hard_reset_pending())
 		m_last_launch_time = wall_seconds();
 
@@ -1112,9 +1127,12 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 	{
 		activate_menu_ui();
 	}
-	else if (menu_requested)
+	else if (quit_requested || menu_requested)
 	{
-		activate_menu_ui();
+		// the question's box (-confirm_quit), or the menu, before the
+		// machine runs
+		if (menu_requested)
+			activate_menu_ui();
 		while ((m_handler_kind != handler_kind::general) && !m_machine.exit_pending() && !m_machine.hard_reset_pending())
 			m_machine.video().frame_update();
 	}

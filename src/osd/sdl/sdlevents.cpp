@@ -58,24 +58,39 @@ bool is_shortcut(Uint16 modifiers)
 // keyboard, which types the emulated keyboard's Return on it.  The window
 // system makes no text of them, so they come from the key itself.  Enter
 // types only while the interface takes its character (ui_takes_typed_char:
-// the natural keyboard in use, no menu showing).  Escape reaches the menus
-// as its UI key; Alt makes a shortcut.
+// the natural keyboard in use, no menu showing), and so does Control with a
+// letter or with [, \ or ], which types its control code (Ctrl+C is 0x03).
+// Escape reaches the menus as its UI key, and so its code is never typed
+// (Ctrl+[ types nothing); Alt makes a shortcut.
 char32_t editing_char(running_machine &machine, SDL_Keysym const &key)
 {
 	if (is_shortcut(key.mod))
 		return 0;
+	char32_t typed = 0;
 	switch (key.sym)
 	{
 	case SDLK_BACKSPACE: return (key.mod & KMOD_CTRL) ? 127 : 8;
 	case SDLK_TAB: return (key.mod & KMOD_CTRL) ? 0 : 9;
 	case SDLK_RETURN:
 	case SDLK_KP_ENTER:
-		{
-			char32_t const ch = (key.mod & KMOD_CTRL) ? 10 : 13;
-			return ui_takes_typed_char(machine, ch) ? ch : 0;
-		}
-	default: return 0;
+		typed = (key.mod & KMOD_CTRL) ? 10 : 13;
+		break;
+	case SDLK_LEFTBRACKET:
+	case SDLK_BACKSLASH:
+	case SDLK_RIGHTBRACKET:
+		typed = char32_t(key.sym) & 0x1f;
+		break;
+	default:
+		if ((key.sym >= SDLK_a) && (key.sym <= SDLK_z))
+			typed = char32_t(key.sym - SDLK_a + 1);
+		break;
 	}
+	// a control code comes with Control alone of the modifiers that make
+	// other characters (Control with Alt is AltGr on some hosts)
+	bool const control_code = (typed != 10) && (typed != 13);
+	if (control_code && (!(key.mod & KMOD_CTRL) || (key.mod & (KMOD_ALT | KMOD_MODE))))
+		return 0;
+	return (typed && ui_takes_typed_char(machine, typed)) ? typed : 0;
 }
 
 std::int64_t steady_ns()

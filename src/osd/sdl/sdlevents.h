@@ -29,10 +29,11 @@ void set_focus_any_window(bool any);
 void update_pointer_capture(running_machine &machine);
 
 // Whether the interface takes a character the window system types for a
-// key: Enter's carriage return and line feed only while the natural keyboard
-// takes the characters and no menu shows (the menus read Enter as their
-// select key, and a character queued with a short tap would be taken in
-// its place in the one frame that sees the key held), Escape's never (it
+// key: Enter's carriage return and line feed, and every other control code
+// but Backspace's and Tab's (Control with a letter), only while the natural
+// keyboard takes the characters and no menu shows (the menus read Enter as
+// their select key, and a character queued with a short tap would be taken
+// in its place in the one frame that sees the key held), Escape's never (it
 // reaches the menus as their cancel key); every other character is taken.
 bool ui_takes_typed_char(running_machine &machine, char32_t ch);
 

@@ -28,14 +28,18 @@ bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const
 
 bool ui_takes_typed_char(running_machine &machine, char32_t ch)
 {
+	// Enter and the other control codes but the text fields' Backspace and
+	// Tab type into the emulated keyboard only; Escape is the UI's key
 	switch (ch)
 	{
-	case 10:
-	case 13:
-		return machine.natkeyboard().in_use() && !(machine.ui() && machine.ui()->menu_showing());
+	case 8:
+	case 9:
+		return true;
 	case 27:
 		return false;
 	default:
+		if (ch < 0x20)
+			return machine.natkeyboard().in_use() && !(machine.ui() && machine.ui()->menu_showing());
 		return true;
 	}
 }

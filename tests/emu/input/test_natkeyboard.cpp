@@ -51,7 +51,7 @@ protected:
 	std::string held()
 	{
 		std::string result;
-		for (auto const &field : m.port(":kbd:ROW0").fields())
+		for (auto const &field : m.port(traced_port).fields())
 			if (field->digital_value())
 				result += (result.empty() ? "" : "+") + field->name();
 		return result;
@@ -75,6 +75,8 @@ protected:
 
 	// the devices of the system, in order: the keyboard "kbd"
 	std::vector<device_entry> devices{ { "kbd", &keyboard_ports } };
+	// the port whose keys held() names
+	char const *traced_port = ":kbd:ROW0";
 	ioport_machine m;
 };
 
@@ -229,6 +231,65 @@ TEST_F(NaturalKeyboard, TheDumpListsKeyboardsAndTheirCharacters)
 			"00000041 (A)            'Shift', 'A'\n"
 			"00000061 (a)            'A'\n",
 			nk().dump());
+}
+
+// a keyboard with a Control key of the given character, a, c, h, ], a Tab
+// key of its own and a Delete key that carries the host's Backspace key
+template <char32_t Control>
+void control_keyboard_ports(port_definition_builder &b)
+{
+	b.begin_port("ROW0");
+	b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }).add_field_char({ 'A' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x02, "C").add_field_char({ 'c' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x04, "Shift").add_field_char({ UCHAR_SHIFT_1 });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x08, "Close").add_field_char({ ']' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x10, "Tab").add_field_char({ 9 });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x20, "Control").add_field_char({ Control });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x40, "H").add_field_char({ 'h' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x80, "Delete").add_field_char({ host_key_char(ITEM_ID_BACKSPACE) });
+}
+
+TEST_F(NaturalKeyboard, AControlCodeIsControlWithTheKeyOfItsLetter)
+{
+	// Control as the second shift modifier and as the host's left or right
+	// Control key, each keyboard enabled alone in turn; and the plain test
+	// keyboard, which has no Control key
+	devices = {
+		{ "kbd1", &control_keyboard_ports<UCHAR_SHIFT_2> },
+		{ "kbd2", &control_keyboard_ports<host_key_char(ITEM_ID_LCONTROL)> },
+		{ "kbd3", &control_keyboard_ports<host_key_char(ITEM_ID_RCONTROL)> },
+		{ "kbd4", &keyboard_ports } };
+	start();
+	ASSERT_EQ(4u, nk().keyboard_count());
+	char const *const ports[] = { ":kbd1:ROW0", ":kbd2:ROW0", ":kbd3:ROW0" };
+	for (std::size_t keyboard = 0; keyboard < 4; ++keyboard)
+		nk().set_keyboard_enabled(keyboard, false);
+	for (std::size_t keyboard = 0; keyboard < 3; ++keyboard)
+	{
+		SCOPED_TRACE(ports[keyboard]);
+		nk().set_keyboard_enabled(keyboard, true);
+		traced_port = ports[keyboard];
+		struct case_t { char const *text; std::vector<std::string> keys; };
+		case_t const cases[] = {
+				{ "\x03", { "50:Control", "100:C+Control", "150:-" } },      // Ctrl+C: Control, then C
+				{ "\x01", { "50:Control", "100:A+Control", "150:-" } },      // the lower-case letter's key
+				{ "\x1d", { "50:Control", "100:Close+Control", "150:-" } },  // ]: 0x40 above the code
+				{ "\t", { "50:Tab", "100:-" } },                              // a code with a key of its own
+				{ "\b", { "50:Delete", "100:-" } },                           // a code with a replacement: not Ctrl+H
+				{ "\x02", { } } };                                            // no key of its letter: dropped
+		for (case_t const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << "code " << int(c.text[0]));
+			nk().post(c.text);
+			EXPECT_EQ(c.keys, trace(300));
+			EXPECT_TRUE(nk().empty());
+		}
+		nk().set_keyboard_enabled(keyboard, false);
+	}
+
+	nk().set_keyboard_enabled(3, true);
+	nk().post("\x03");
+	EXPECT_TRUE(nk().queued().empty());
 }
 
 TEST_F(NaturalKeyboard, AMachineWithoutKeyboardsDropsEverything)

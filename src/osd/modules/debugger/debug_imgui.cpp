@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -391,6 +392,7 @@ private:
 	void handle_console_command(device_debug *debug);
 	void handle_navigation_keys();
 	void handle_mouse_clicks();
+	void note_host_chords();
 	bool key_down(int item) const;
 	bool key_pressed(int item);
 
@@ -427,6 +429,10 @@ private:
 	bool m_initialised = false;
 	bool m_menu_opened = false;
 	bool m_keys_seen[128] = { };
+	// each key as the host last read it, and whether it went down with Alt
+	// held (a chord of the host's own, which the debugger never sees)
+	bool m_host_down[128] = { };
+	bool m_in_chord[128] = { };
 	int m_frames = 0;
 
 	// the windows of the current machine
@@ -573,8 +579,30 @@ void debug_imgui::open_list_window(int kind)
 //  INPUT
 //**************************************************************************
 
+// A key that goes down while Alt is held is the host's chord (Alt+Enter,
+// the full-screen switch the debugger refuses; Alt+F12, the rendered
+// snapshot): the debugger sees it let go until it is let go, whichever is
+// let go first, so Enter of a refused switch reaches no command line and
+// F12 of a snapshot does not run the machine.
+void debug_imgui::note_host_chords()
+{
+	input_manager &input = m_machine->input();
+	bool const alt = (input.code_value(keycode(ITEM_ID_LALT)) != 0) || (input.code_value(keycode(ITEM_ID_RALT)) != 0);
+	for (int item = 1; item < int(std::size(m_host_down)); ++item)
+	{
+		bool const down = input.code_value(keycode(item)) != 0;
+		if (!down)
+			m_in_chord[item] = false;
+		else if (alt && !m_host_down[item] && (item != ITEM_ID_LALT) && (item != ITEM_ID_RALT))
+			m_in_chord[item] = true;
+		m_host_down[item] = down;
+	}
+}
+
 bool debug_imgui::key_down(int item) const
 {
+	if ((item > 0) && (item < int(std::size(m_in_chord))) && m_in_chord[item])
+		return false;
 	return m_machine->input().code_value(keycode(item)) != 0;
 }
 
@@ -603,6 +631,7 @@ void debug_imgui::handle_input_events(device_debug *debug)
 	ImGuiIO &io = ImGui::GetIO();
 	view_window *const focus = focused_view();
 
+	note_host_chords();
 	io.KeyCtrl = key_down(ITEM_ID_LCONTROL);
 	io.KeyShift = key_down(ITEM_ID_LSHIFT);
 	io.KeyAlt = key_down(ITEM_ID_LALT);
