@@ -188,10 +188,10 @@ void v99x8_device::on_start()
 	// script), may change the picture; the chip's own stores that go in
 	// place mark it themselves (vram_store)
 	m_vram_memory = static_cast<u8 *>(space(AS_DATA).read_pointer(0));
-	m_run_serial = machine().scheduler().run_serial();
+	m_log.bind_run_serial(machine().scheduler().run_serial());
 	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t address, u8 &data, u8)
 	{
-		if (m_keeping && address < VRAM_END)
+		if (m_log.keeping() && address < VRAM_END)
 			keep_vram_change(address, data);
 		picture_changed();
 	}));
@@ -305,12 +305,14 @@ void v99x8_device::on_reset()
 	if (clock() != 0)
 	{
 		m_line_period = time_of_clocks(LINE_CLOCKS);
-		m_next_line_time = machine().time() + m_line_period;
+		m_lines.set_next_line(machine().time() + m_line_period);
 		arm_line_timer(0);
 	}
 	else
 	{
-		m_line_period = m_next_line_time = m_timer_time = attotime::never;
+		m_line_period = attotime::never;
+		m_lines.set_next_line(attotime::never);
+		m_lines.set_timer(attotime::never);
 		m_timer_lines = 0;
 		m_line_timer->arm(attotime::never);
 	}
@@ -318,7 +320,7 @@ void v99x8_device::on_reset()
 	compute_frame_geometry();
 	// what the reset changed is not kept: the frame from its first line on
 	// is kept anew
-	forget_undrawn_frames();
+	m_log.forget();
 }
 
 // a state whose geometry or mode is out of range would send the renderers
@@ -348,14 +350,14 @@ void v99x8_device::on_after_load()
 {
 	// the line timer's time and parameter give the time of the next line
 	// to render
-	m_timer_time = m_line_timer->expire();
+	m_lines.set_timer(m_line_timer->expire());
 	m_timer_lines = m_line_timer->param() & TIMER_LINES_MASK;
 	m_lines_one_by_one = m_line_timer->param() >> TIMER_ONE_BY_ONE_SHIFT;
 	m_line_period = clock() ? time_of_clocks(LINE_CLOCKS) : attotime::never;
-	m_next_line_time = m_timer_time;
-	if (!m_timer_time.is_never() && m_timer_lines > 0)
-		m_next_line_time -= m_line_period * u32(m_timer_lines);
-	line_state_moved();
+	if (!m_lines.timer().is_never() && m_timer_lines > 0)
+		m_lines.set_next_line(m_lines.timer() - m_line_period * u32(m_timer_lines));
+	else
+		m_lines.set_next_line(m_lines.timer());
 	restore_pending_step();
 	derive_from_registers();
 	rebuild_pens();
@@ -365,7 +367,7 @@ void v99x8_device::on_after_load()
 	// the frames before the load were drawn before it: the frame under way
 	// is kept from the line the state holds on (from its start, the first
 	// line's run keeps it)
-	forget_undrawn_frames();
+	m_log.forget();
 	if (m_pixels_unwatched && m_scanline != 0)
 		begin_undrawn_frame(m_scanline);
 }
@@ -511,7 +513,7 @@ void v99x8_device::write(offs_t offset, u8 data)
 			// vram_port_w stores it
 			m_cmd_write_first = 0;
 			u8 &byte = m_vram_in_place[address];
-			if (m_keeping)
+			if (m_log.keeping())
 				keep_change(address, byte);
 			byte = data;
 			picture_changed();
@@ -552,7 +554,7 @@ void v99x8_device::write(offs_t offset, u8 data)
 // or watchpoint).
 u32 v99x8_device::read_run(offs_t offset, u8 *data, int step, u32 count)
 {
-	if ((offset & 3) != PORT_VRAM || m_next_line_time < m_timer_time || machine().side_effects_disabled())
+	if ((offset & 3) != PORT_VRAM || m_lines.next_line() < m_lines.timer() || machine().side_effects_disabled())
 		return 0;
 	if (m_vram_in_place_stale) [[unlikely]]
 		find_vram_in_place();
@@ -593,14 +595,14 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 	u8 *const vram = m_vram_in_place;
 	if (!vram)
 		return 0;
-	bool const settled = m_next_line_time >= m_timer_time
-			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
+	bool const settled = m_lines.next_line() >= m_lines.timer()
+			&& (m_lines.next_line().is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
 	bool const unread = !lines_due_read_vram();
 	// the rounds' times while a frame is kept: the first round's, and the
 	// time from one to the next
 	attotime first;
 	attoseconds_t round = 0;
-	if (m_keeping)
+	if (m_log.keeping())
 	{
 		device_execute_interface const *const cpu = machine().scheduler().currently_executing();
 		if (cpu && cpu->run_round_cycles())
@@ -609,8 +611,8 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			round = cpu->device().attoseconds_per_clock() * attoseconds_t(cpu->convert_cycles_to_clocks(cpu->run_round_cycles()));
 		}
 	}
-	bool const timed = m_keeping && round > 0;
-	bool const stores = settled || (unread && (!m_keeping || timed));
+	bool const timed = m_log.keeping() && round > 0;
+	bool const stores = settled || (unread && (!m_log.keeping() || timed));
 	bool const stores_first = stores || unread;
 	bool changed = false;
 	u32 taken = 0;
@@ -661,7 +663,7 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 					{
 						if (!(taken + done == 0 ? stores_first : stores))
 							break;
-						if (m_keeping)
+						if (m_log.keeping())
 							keep_change(address + done, at[done]);
 						at[done] = *data;
 						changed = true;
@@ -689,10 +691,10 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			{
 				if (!(taken == 0 ? stores_first : stores))
 					break;
-				if (m_keeping)
+				if (m_log.keeping())
 				{
-					if (timed && m_next_line_time < m_timer_time)
-						keep_change_at(address, vram[address], std::min(first + attotime(0, round * attoseconds_t(taken)), m_timer_time));
+					if (timed && m_lines.next_line() < m_lines.timer())
+						keep_change_at(address, vram[address], std::min(first + attotime(0, round * attoseconds_t(taken)), m_lines.timer()));
 					else
 						keep_change(address, vram[address]);
 				}
@@ -784,7 +786,7 @@ void v99x8_device::vram_port_w(offs_t address, u8 data)
 		// the look for a change found VRAM in place, or found it not there
 		if (m_vram_in_place) [[likely]]
 		{
-			if (m_keeping)
+			if (m_log.keeping())
 				keep_change(address, m_vram_in_place[address]);
 			m_vram_in_place[address] = data;
 			picture_changed();
@@ -863,8 +865,8 @@ void v99x8_device::store_register(int reg, u8 data)
 	// all but the pointers and the address (R#14 to R#17) shape the picture
 	if (reg <= LAST_MASKED_REGISTER && (reg < R_VRAM_BANK || reg > R_REGISTER_POINTER))
 	{
-		if (m_keeping)
-			keep_change(CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
+		if (m_log.keeping())
+			keep_change(v99x8_video_log::CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
 		picture_changed();
 	}
 
@@ -1016,8 +1018,8 @@ void v99x8_device::add_mouse_movement(int dx, int dy, u8 buttons)
 void v99x8_device::set_palette_entry(int entry, int red, int green, int blue)
 {
 	rgb_t colour(entry == 0 ? 0x00 : 0xff, level3(red), level3(green), level3(blue));
-	if (m_keeping)
-		keep_change(CHANGE_PEN + u32(entry), m_pens[entry]);
+	if (m_log.keeping())
+		keep_change(v99x8_video_log::CHANGE_PEN + u32(entry), m_pens[entry]);
 	m_pens[entry] = colour;
 	set_pen_color(entry, colour);
 	picture_changed();
@@ -1071,7 +1073,7 @@ void v99x8_device::apply_video_standard()
 	// the screen's new size leaves the frame bitmap to be drawn afresh, and
 	// the frames kept undrawn with it
 	picture_changed();
-	forget_undrawn_frames();
+	m_log.forget();
 	m_height = pal ? LINES_PAL : LINES_NTSC;
 	m_vblank_start = m_height - BLANKING_LINES;
 	if (screen_device *const scr = screen())
@@ -1116,8 +1118,8 @@ void v99x8_device::step_blink()
 // The line timer: the lines up to its own, then the timer's next line.
 void v99x8_device::update_line(s32 param)
 {
-	while (m_next_line_time <= m_timer_time)
-		advance_lines(m_timer_time, true);
+	while (m_lines.next_line() <= m_lines.timer())
+		advance_lines(m_lines.timer(), true);
 	if (m_lines_one_by_one > 0)
 		m_lines_one_by_one--;
 	arm_line_timer(timer_on_next_line() ? 0 : lines_to_next_event());
@@ -1136,8 +1138,8 @@ bool v99x8_device::timer_on_next_line() const
 void v99x8_device::catch_up_before(attotime const &limit)
 {
 	int done = 0;
-	while (m_next_line_time < limit && m_next_line_time < m_timer_time)
-		done += advance_lines(std::min(limit, m_timer_time), false);
+	while (m_lines.next_line() < limit && m_lines.next_line() < m_lines.timer())
+		done += advance_lines(std::min(limit, m_lines.timer()), false);
 	if (done)
 	{
 		m_timer_lines -= done;
@@ -1164,7 +1166,7 @@ void v99x8_device::catch_up_to_now()
 // clears, the interrupt line) is driven at once: the timer keeps its line.
 void v99x8_device::after_port_read()
 {
-	if (m_next_line_time < m_timer_time)
+	if (m_lines.next_line() < m_lines.timer())
 		catch_up_before(machine().time() + attotime(0, 1));
 }
 
@@ -1174,9 +1176,9 @@ void v99x8_device::after_port_read()
 // line as a timer firing on every line shows it.
 void v99x8_device::after_port_write()
 {
-	if (m_next_line_time.is_never())
+	if (m_lines.next_line().is_never())
 		return;
-	if (m_next_line_time < m_timer_time)
+	if (m_lines.next_line() < m_lines.timer())
 	{
 		attotime const now = machine().time();
 		catch_up_before(now + attotime(0, 1));
@@ -1208,16 +1210,15 @@ int v99x8_device::lines_to_next_event() const
 void v99x8_device::arm_line_timer(int lines_ahead)
 {
 	// the sum of the periods, as a timer firing on every line adds them
-	attotime const when = lines_ahead ? m_next_line_time + m_line_period * u32(lines_ahead) : m_next_line_time;
+	attotime const when = lines_ahead ? m_lines.next_line() + m_line_period * u32(lines_ahead) : m_lines.next_line();
 	m_timer_lines = lines_ahead;
 	s32 const param = timer_param(lines_ahead, m_lines_one_by_one);
-	if (when == m_timer_time && m_line_timer->enabled() && m_line_timer->expire() == when)
+	if (when == m_lines.timer() && m_line_timer->enabled() && m_line_timer->expire() == when)
 	{
 		m_line_timer->set_param(param);
 		return;
 	}
-	m_timer_time = when;
-	line_state_moved();
+	m_lines.set_timer(when);
 	m_line_timer->arm(when - machine().time(), param, m_line_period);
 }
 
@@ -1227,9 +1228,9 @@ int v99x8_device::lines_before(attotime const &limit, bool through) const
 {
 	if (m_line_period.is_never())
 		return 1;
-	if (limit < m_next_line_time)
+	if (limit < m_lines.next_line())
 		return 0;
-	attotime const span = limit - m_next_line_time;
+	attotime const span = limit - m_lines.next_line();
 	attoseconds_t const period = m_line_period.as_attoseconds();
 	if (span.seconds() != 0 || period <= 0)
 		return m_height;
@@ -1243,13 +1244,12 @@ int v99x8_device::lines_before(attotime const &limit, bool through) const
 inline int v99x8_device::advance_lines(attotime const &limit, bool through)
 {
 	int counted = run_line();
-	m_next_line_time += m_line_period;
-	line_state_moved();
+	m_lines.set_next_line(m_lines.next_line() + m_line_period);
 	if (counted > 0) [[unlikely]]
 	{
 		counted = std::min(counted, lines_before(limit, through));
 		m_scanline += counted;
-		m_next_line_time += m_line_period * u32(counted);
+		m_lines.set_next_line(m_lines.next_line() + m_line_period * u32(counted));
 	}
 	return 1 + counted;
 }
@@ -1270,8 +1270,8 @@ int v99x8_device::run_line()
 	struct in_line_scope
 	{
 		v99x8_device &chip;
-		explicit in_line_scope(v99x8_device &c) : chip(c) { chip.m_in_line = true; chip.line_state_moved(); }
-		~in_line_scope() { chip.m_in_line = false; chip.line_state_moved(); }
+		explicit in_line_scope(v99x8_device &c) : chip(c) { chip.m_lines.set_in_line(true); }
+		~in_line_scope() { chip.m_lines.set_in_line(false); }
 	} const in_line(*this);
 
 	// the frame's start: whether anything sees its pixels, and if nothing
@@ -1284,8 +1284,8 @@ int v99x8_device::run_line()
 		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
 		if (m_pixels_unwatched)
 			begin_undrawn_frame(0);
-		else if (m_keeping)
-			forget_undrawn_frames();
+		else if (m_log.keeping())
+			m_log.forget();
 	}
 
 	m_vdp_ops_count = (m_vdp_ops_count > 0) ? LINE_BUDGET : m_vdp_ops_count + LINE_BUDGET;

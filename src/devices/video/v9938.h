@@ -28,6 +28,8 @@
 
 #include "notifier.h"
 
+#include "v9938_log.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -239,7 +241,7 @@ private:
 			find_vram_in_place();
 		if (m_vram_in_place) [[likely]]
 		{
-			if (m_keeping) [[unlikely]]
+			if (m_log.keeping()) [[unlikely]]
 				keep_vram_change(address, data);
 			m_vram_in_place[address] = data;
 			picture_changed();
@@ -350,7 +352,7 @@ private:
 	int lines_before(attotime const &limit, bool through) const;
 	int advance_lines(attotime const &limit, bool through);
 	void catch_up_before(attotime const &limit);
-	void catch_up_for_access() { if (m_next_line_time < m_timer_time) catch_up_to_now(); }
+	void catch_up_for_access() { if (m_lines.next_line() < m_lines.timer()) catch_up_to_now(); }
 	void catch_up_to_now();
 	void after_port_read();
 	void after_port_write();
@@ -369,87 +371,19 @@ private:
 	void compute_frame_geometry();
 	void step_blink();
 
-	// The frames nobody watched, kept so that a consumer who comes late
-	// gets them as the chip would have drawn them: each change of what the
-	// lines are drawn from (a VRAM byte or a run of them, a display
-	// register, a palette colour) with the time from which a line sees it,
-	// for the frame under way and the three before it (the screen's two
-	// frame bitmaps hold the last two frames, and in interlace each of them
-	// shows the field of the frame before it; more while the frame skip
-	// leaves the screen's frames further back), and each frame's line
-	// state from where it is kept on.  A late consumer's screen has them
-	// drawn (draw_undrawn_frames): every change is undone back to the
-	// oldest frame's start, and the frames are drawn forward, each change
-	// made again before the first line whose time is not before its own.
+	// What the chip keeps of the frames nobody watched (v9938_log.h), so
+	// that a consumer who comes late gets them drawn (draw_undrawn_frames).
 	// What must let go of them (a state load, a reset, a new video
 	// standard, a log grown to its bound) has them drawn first, as nobody
 	// watches still (settle_undrawn_frames), so that the bitmaps hold what
 	// a run that drew every frame holds.
-	struct undrawn_change
-	{
-		u32 what;       // a VRAM address, CHANGE_REGISTER + register, CHANGE_PEN + pen, or CHANGE_RUN
-		u32 value;      // the value before the change (while undone, the value after it); a run's number
-		u32 stamp;      // with its stamp span, the first line's time that sees it (stamp_limit)
-	};
-	// A change notes the moment it is made cheaply, as the cycles its
-	// processor had run of its slice when the instruction began, and the
-	// moment is turned into the time from which a line sees it only when the
-	// frames are drawn: the changes from `first_change` on, up to the next
-	// span's, share what the turning needs, which holds for as long as the
-	// processor's run and the lines' state stand the same.
-	struct stamp_span
-	{
-		u64 first_change;
-		attotime base;                           // the run's start; with no processor, every change's time
-		attotime cap;                            // no change's time lies later
-		device_execute_interface const *cpu;     // whose cycles the stamps count, or none
-	};
-	// the bytes of one stretch of a port run into linear VRAM, the one
-	// before each of them in the byte log from `bytes` on; byte i comes a
-	// round after byte i - 1
-	struct undrawn_run
-	{
-		offs_t address;
-		u32 count;
-		u64 bytes;
-		attotime first;         // the first byte's time
-		attoseconds_t round;    // from one byte's time to the next
-		attotime cap;           // no byte's time lies later
-		u32 made = 0;           // while drawn again: the bytes made again
-		attotime limit(u32 i) const { return std::min(first + attotime(0, round * attoseconds_t(i)), cap); }
-	};
-	struct undrawn_frame
-	{
-		u64 first_change = 0;       // the numbers of its first change, run and run byte
-		u64 first_run = 0;
-		u64 first_byte = 0;
-		int first_line = 0;         // 0, or the line a state load or reset left the frame at
-		attotime first_time;        // that line's time
-		int blink = 0;
-		u8 status = 0;              // S#2's EO and VR
-		int offset_y = 0;
-		int scanline_start = 0;
-		int visible_y = 0;
-	};
-	static constexpr u32 CHANGE_REGISTER = 0x40000;
-	static constexpr u32 CHANGE_PEN = 0x40100;
-	static constexpr u32 CHANGE_RUN = 0x40200;
-	static constexpr std::size_t UNDRAWN_FRAMES = 4;
-	static constexpr std::size_t MAX_UNDRAWN_FRAMES = 16;
-	// the log's bound: beyond it what is kept is drawn and let go
-	static constexpr std::size_t MAX_KEPT_CHANGES = 1 << 17;
-	static constexpr std::size_t MAX_KEPT_BYTES = 1 << 21;
 	attotime now_limit() const;
 	// a change kept with its moment (hot path: every byte a frame nobody
 	// watches gets from the data port)
 	void keep_change(u32 what, u32 value)
 	{
-		if (m_kept_end == m_kept_bound || m_span_serial != *m_run_serial) [[unlikely]]
-		{
+		if (!m_log.keep(what, value)) [[unlikely]]
 			keep_change_looking(what, value);
-			return;
-		}
-		*m_kept_end++ = undrawn_change{ what, value, u32(*m_stamp_granted - *m_stamp_counter) };
 	}
 	void keep_change_looking(u32 what, u32 value);
 	void keep_change_at(u32 what, u32 value, attotime const &limit);
@@ -459,24 +393,13 @@ private:
 			keep_change(address, m_vram_memory[address]);
 	}
 	bool make_room_to_keep();
-	void update_kept_bound();
 	void begin_stamp_span();
-	attotime stamp_limit(stamp_span const &span, u32 stamp) const;
-	// what moves the lines' state (the next line's time, the timer's, a line
-	// being run) has the next change look anew at how its time is found
-	void line_state_moved() { m_span_serial = STALE_SPAN; }
-	std::size_t kept_size() const { return std::size_t(m_kept_end - m_kept.get()); }
-	std::size_t kept_count() const { return kept_size() - std::size_t(m_undrawn_head - m_undrawn_base); }
 	bool keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round);
-	undrawn_change &change_at(u64 number) { return m_kept[std::size_t(number - m_undrawn_base)]; }
-	undrawn_run &run_at(u64 number) { return m_undrawn_runs[std::size_t(number - m_runs_base)]; }
-	u8 *bytes_at(u64 number) { return &m_undrawn_bytes[std::size_t(number - m_bytes_base)]; }
 	void begin_undrawn_frame(int first_line);
-	void forget_undrawn_frames();
 	void settle_undrawn_frames(bool keep_on);
 	void settle_full_log();
-	void swap_change(undrawn_change &change);
-	bool make_change_again(undrawn_change &change, attotime const &limit, attotime const &when, bool all);
+	void swap_change(v99x8_video_log::change &change);
+	bool make_change_again(v99x8_video_log::change &change, attotime const &limit, attotime const &when, bool all);
 	void draw_undrawn_frames(screen_device &screen, int frames);
 	void draw_kept_frames(screen_device &screen, int frames);
 	// what the chip derives from its registers: the display mode, the
@@ -540,8 +463,8 @@ private:
 	// one by one after a write; the timer's parameter holds the two
 	// counts, so that a loaded state finds its line times again
 	attotime m_line_period = attotime::never;
-	attotime m_next_line_time = attotime::never;
-	attotime m_timer_time = attotime::never;
+	// (the next line's and the timer's time, and whether a line runs, are
+	// kept in m_lines, beside the log whose stamps rest on them)
 	int m_timer_lines = 0;
 	int m_lines_one_by_one = 0;
 	bool m_timer_on_every_line = false;
@@ -571,36 +494,10 @@ private:
 	bool m_rows_skipped = false;
 	bool m_lines_in_full = false;
 	bool m_catch_up_every_write = false;
-	// the undrawn frames' changes while they are kept, oldest first, each
-	// log numbered on from its base (the number of its first entry held)
-	// and let go from the front a frame at a time; VRAM's own memory,
-	// where they are undone and made again unseen by taps
-	// the changes' storage (m_kept[0] is number m_undrawn_base), the next
-	// free place, and where a change looks before it is kept: the
-	// storage's end or the log's bound
-	std::unique_ptr<undrawn_change[]> m_kept;
-	std::size_t m_kept_capacity = 0;
-	undrawn_change *m_kept_end = nullptr;
-	undrawn_change *m_kept_bound = nullptr;
-	// the stamp spans, oldest first; the scheduler's run serial the newest
-	// holds for (STALE_SPAN: the next change looks anew), and the counters
-	// whose difference is a change's stamp (both s_no_cycles when the span
-	// gives every change its time)
-	static constexpr u64 STALE_SPAN = ~u64(0);
-	static inline s32 const s_no_cycles = 0;
-	static inline u64 const s_no_run = 0;
-	std::vector<stamp_span> m_spans;
-	u64 m_span_serial = STALE_SPAN;
-	u64 const *m_run_serial = &s_no_run;
-	s32 const *m_stamp_granted = &s_no_cycles;
-	int const *m_stamp_counter = &s_no_cycles;
-	std::vector<undrawn_run> m_undrawn_runs;
-	std::vector<u8> m_undrawn_bytes;
-	u64 m_undrawn_base = 0, m_runs_base = 0, m_bytes_base = 0;
-	u64 m_undrawn_head = 0, m_runs_head = 0, m_bytes_head = 0;
-	std::vector<undrawn_frame> m_undrawn_frames;
-	bool m_keeping = false;
-	bool m_in_line = false;
+	// the frames nobody watched, kept, and the line engine's times their
+	// moments rest on
+	v99x8_video_log m_log;
+	v99x8_line_times m_lines{ m_log };
 	// the kept frames are being drawn: the screen's update catches no lines up
 	bool m_drawing_kept = false;
 	// a consumer has come, and the lines due before it run as nobody saw them

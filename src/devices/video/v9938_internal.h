@@ -122,5 +122,5 @@ inline attotime v99x8_device::now_limit() const
 {
 	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
 	attotime const now = cpu ? cpu->running_instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time();
-	return std::min(now, m_timer_time);
+	return std::min(now, m_lines.timer());
 }

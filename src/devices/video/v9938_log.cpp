@@ -1,0 +1,500 @@
+// The V99x8's video log (v9938_log.h), and the chip's keeping and drawing
+// of the frames nobody watched.
+
+#include "v9938.h"
+#include "v9938_internal.h"
+
+#include "device/diexec.h"
+#include "runtime/machine.h"
+#include "screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace v99x8;
+
+//**************************************************************************
+//  THE LOG
+//**************************************************************************
+
+// A change whose time is known (a round of a port run into interleaved
+// VRAM): a span of its own gives it.
+void v99x8_video_log::keep_at(u32 what, u32 value, attotime const &limit)
+{
+	stamp_span const span{ end(), limit, attotime::never, nullptr };
+	if (!m_spans.empty() && m_spans.back().first_change == span.first_change)
+		m_spans.back() = span;
+	else
+		m_spans.push_back(span);
+	m_stamp_granted = &s_no_cycles;
+	m_stamp_counter = &s_no_cycles;
+	m_span_serial = STALE_SPAN;
+	*m_end++ = change{ what, value, 0 };
+}
+
+void v99x8_video_log::begin_span(stamp_span span, s32 const *granted, int const *counter, bool lasting)
+{
+	span.first_change = end();
+	m_stamp_granted = granted ? granted : &s_no_cycles;
+	m_stamp_counter = counter ? counter : &s_no_cycles;
+	m_span_serial = lasting ? *m_run_serial : STALE_SPAN;
+	if (!m_spans.empty())
+	{
+		stamp_span &last = m_spans.back();
+		// a span that stamps no change yet gives way; one that gives every
+		// change the same time goes on
+		if (last.first_change == span.first_change)
+		{
+			last = span;
+			return;
+		}
+		if (!span.cpu && !last.cpu && last.base == span.base)
+			return;
+	}
+	m_spans.push_back(span);
+}
+
+attotime v99x8_video_log::stamp_limit(stamp_span const &span, u32 stamp)
+{
+	if (!span.cpu)
+		return span.base;
+	attotime const now = span.cpu->time_after_slice_cycles(span.base, s32(stamp)) + attotime(0, attoseconds_t(span.cpu->cycle_attoseconds()));
+	return std::min(now, span.cap);
+}
+
+void v99x8_video_log::make_room()
+{
+	if (m_end == m_changes.get() + m_capacity)
+	{
+		std::size_t const held = size();
+		std::size_t const capacity = std::max<std::size_t>(4096, 2 * m_capacity);
+		std::unique_ptr<change[]> grown(new change[capacity]);
+		if (held)
+			std::memcpy(grown.get(), m_changes.get(), held * sizeof(change));
+		m_changes = std::move(grown);
+		m_capacity = capacity;
+		m_end = m_changes.get() + held;
+	}
+	update_bound();
+}
+
+void v99x8_video_log::keep_run(run const &r, u8 const *replaced)
+{
+	std::size_t const at = m_bytes.size();
+	*m_end++ = change{ CHANGE_RUN, u32(next_run()), 0 };
+	m_runs.push_back(r);
+	m_runs.back().bytes = next_byte();
+	m_bytes.resize(at + r.count);
+	std::memcpy(&m_bytes[at], replaced, r.count);
+}
+
+void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
+{
+	while (m_frames.size() >= UNDRAWN_FRAMES
+			&& (m_frames.size() >= MAX_UNDRAWN_FRAMES || m_frames[2].first_time <= oldest))
+	{
+		frame const &next = m_frames[1];
+		m_head = next.first_change;
+		m_runs_head = next.first_run;
+		m_bytes_head = next.first_byte;
+		m_frames.erase(m_frames.begin());
+		auto const give_back = [] (auto &log, u64 &base, u64 head)
+		{
+			// a move of what is left costs at most a third of a copy for each
+			// entry let go
+			std::size_t const gone = std::size_t(head - base);
+			if (gone > 3 * (log.size() - gone))
+			{
+				log.erase(log.begin(), log.begin() + std::ptrdiff_t(gone));
+				base = head;
+			}
+		};
+		std::size_t const gone = std::size_t(m_head - m_base);
+		if (gone > 3 * (size() - gone))
+		{
+			std::memmove(m_changes.get(), m_changes.get() + gone, (size() - gone) * sizeof(change));
+			m_end -= gone;
+			m_base = m_head;
+		}
+		give_back(m_runs, m_runs_base, m_runs_head);
+		give_back(m_bytes, m_bytes_base, m_bytes_head);
+		// the spans that stamp no change kept
+		std::size_t spent = 0;
+		while (spent + 1 < m_spans.size() && m_spans[spent + 1].first_change <= m_head)
+			spent++;
+		m_spans.erase(m_spans.begin(), m_spans.begin() + std::ptrdiff_t(spent));
+	}
+	update_bound();
+	first.first_change = end();
+	first.first_run = next_run();
+	first.first_byte = next_byte();
+	m_frames.push_back(first);
+	m_keeping = true;
+}
+
+void v99x8_video_log::forget()
+{
+	m_end = m_changes.get();
+	m_spans.clear();
+	line_state_moved();
+	m_runs.clear();
+	m_bytes.clear();
+	m_base = m_runs_base = m_bytes_base = 0;
+	m_head = m_runs_head = m_bytes_head = 0;
+	m_frames.clear();
+	m_keeping = false;
+	update_bound();
+}
+
+// Where the next change looks before it is kept: the log's bound, or the
+// storage's end when that comes first (or the bound is passed, while the
+// kept frames are drawn).
+void v99x8_video_log::update_bound()
+{
+	std::size_t const bound = std::size_t(m_head - m_base) + MAX_KEPT_CHANGES;
+	std::size_t const last = (size() < bound) ? std::min(bound, m_capacity) : m_capacity;
+	m_bound = m_changes.get() + last;
+}
+
+
+//**************************************************************************
+//  KEEPING
+//**************************************************************************
+
+// A frame nobody watches from its start (or from the line a state load or
+// reset left it at) is kept from that line on; the log lets go of what the
+// screen no longer needs: the oldest missed frame end it still hands over
+// needs the frame it lies in and the one before (the frame skip may leave
+// it several frames back).
+void v99x8_device::begin_undrawn_frame(int first_line)
+{
+	if (!m_bitmap.valid() || !m_vram_memory)
+		return;
+	attotime oldest = attotime::never;
+	if (screen_device const *const scr = screen(); scr && scr->frames_missed() > 0)
+		oldest = scr->missed_frame_ends()[2 - std::min(scr->frames_missed(), 2)];
+	v99x8_video_log::frame frame;
+	frame.first_line = first_line;
+	frame.first_time = m_lines.next_line();
+	frame.blink = m_blink;
+	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
+	frame.offset_y = m_offset_y;
+	frame.scanline_start = m_scanline_start;
+	frame.visible_y = m_visible_y;
+	m_log.begin_frame(frame, oldest);
+}
+
+// A stretch of a port run about to land in linear VRAM from `address` on,
+// kept whole with the bytes VRAM holds there now; byte i comes `round`
+// after byte i - 1, the first at `first`.  False when the log is full:
+// what it keeps is then drawn and let go, and the run is kept anew.
+bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round)
+{
+	if (m_log.bytes_full(count)) [[unlikely]]
+	{
+		settle_full_log();
+		if (!m_log.keeping())
+			return false;
+	}
+	if (m_log.at_bound() && !make_room_to_keep())
+		return false;
+	v99x8_video_log::run run;
+	run.address = address;
+	run.count = count;
+	run.first = first;
+	run.round = round;
+	run.cap = (m_lines.next_line() < m_lines.timer()) ? m_lines.timer() : m_lines.next_line();
+	m_log.keep_run(run, m_vram_memory + address);
+	return true;
+}
+
+// A change that finds the log at its bound or its storage full, or its
+// stamp span no longer standing: room is made, the span begun anew.
+void v99x8_device::keep_change_looking(u32 what, u32 value)
+{
+	if (m_log.at_bound() && !make_room_to_keep())
+		return;
+	if (!m_log.span_stands())
+		begin_stamp_span();
+	m_log.keep_stamped(what, value);
+}
+
+// A change whose time is known (a round of a port run into interleaved
+// VRAM).
+void v99x8_device::keep_change_at(u32 what, u32 value, attotime const &limit)
+{
+	if (m_log.at_bound() && !make_room_to_keep())
+		return;
+	m_log.keep_at(what, value, limit);
+}
+
+// The log at its bound is drawn and let go (false when that ended the
+// keeping); full storage grows.
+bool v99x8_device::make_room_to_keep()
+{
+	if (m_log.full() && !m_drawing_kept)
+	{
+		settle_full_log();
+		if (!m_log.keeping())
+			return false;
+	}
+	m_log.make_room();
+	return true;
+}
+
+// How the changes from the next on find their time, as now_limit would
+// give it at each: from the line to run next while no line is due before
+// the timer's (or a line runs); else from the processor's cycles since its
+// run began, for as long as the run lasts; else (nothing runs, or a core
+// that keeps no count) the time now, for this change alone.
+void v99x8_device::begin_stamp_span()
+{
+	v99x8_video_log::stamp_span span{ 0, attotime::never, attotime::never, nullptr };
+	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
+	if (m_lines.in_line() || !(m_lines.next_line() < m_lines.timer()))
+	{
+		span.base = m_lines.next_line();
+		m_log.begin_span(span, nullptr, nullptr, true);
+	}
+	else if (cpu && cpu->instruction_start_counter())
+	{
+		span.base = cpu->slice_start_time();
+		span.cap = m_lines.timer();
+		span.cpu = cpu;
+		m_log.begin_span(span, cpu->granted_cycles(), cpu->instruction_start_counter(), true);
+	}
+	else
+	{
+		span.base = now_limit();
+		m_log.begin_span(span, nullptr, nullptr, false);
+	}
+}
+
+
+//**************************************************************************
+//  DRAWING WHAT WAS KEPT
+//**************************************************************************
+
+// What is kept drawn now, as a consumer's coming would draw it but with
+// nobody watching still: the screen takes the frames it missed, and the
+// chip's bitmap holds the lines that have run, as in a run that drew every
+// frame; the frame under way is then kept anew from the line to run next
+// (with keep_on; from its start, the first line's run keeps it).
+void v99x8_device::settle_undrawn_frames(bool keep_on)
+{
+	if (!m_log.keeping())
+		return;
+	screen_device *const scr = screen();
+	int const frames = scr ? scr->claim_missed_frames() : 0;
+	if (scr && m_log.keeping())
+	{
+		m_drawn_bitmap = &m_bitmap.pix(0);
+		draw_kept_frames(*scr, frames);
+	}
+	m_log.forget();
+	if (keep_on && m_pixels_unwatched && (m_scanline != 0 || m_lines.in_line()))
+		begin_undrawn_frame(m_scanline);
+}
+
+// The log at its bound (a paused machine written to, a debugger's or a
+// script's writes at a stop): what it keeps is drawn and let go.
+void v99x8_device::settle_full_log()
+{
+	if (m_drawing_kept)
+		return;
+	settle_undrawn_frames(true);
+}
+
+// A kept change undone, or made again whole: the value it holds and the
+// one in place trade places, and what the chip derives from a register
+// follows.
+void v99x8_device::swap_change(v99x8_video_log::change &change)
+{
+	if (change.what < v99x8_video_log::CHANGE_REGISTER)
+	{
+		u8 const held = m_vram_memory[change.what];
+		m_vram_memory[change.what] = u8(change.value);
+		change.value = held;
+	}
+	else if (change.what < v99x8_video_log::CHANGE_PEN)
+	{
+		int const reg = int(change.what - v99x8_video_log::CHANGE_REGISTER);
+		u8 const held = m_cont_reg[reg];
+		m_cont_reg[reg] = u8(change.value);
+		change.value = held;
+		derive_from_registers();
+	}
+	else if (change.what < v99x8_video_log::CHANGE_RUN)
+	{
+		u32 const held = m_pens[change.what - v99x8_video_log::CHANGE_PEN];
+		m_pens[change.what - v99x8_video_log::CHANGE_PEN] = change.value;
+		change.value = held;
+	}
+	else
+	{
+		v99x8_video_log::run &run = m_log.run_at(change.value);
+		std::swap_ranges(m_vram_memory + run.address, m_vram_memory + run.address + run.count, m_log.bytes_at(run.bytes));
+		run.made = 0;
+	}
+}
+
+// A kept change made again before a line of time `when` (or whatever of it
+// is left, with `all`): a run's bytes from the first whose time has not
+// come.  Returns whether it is made whole.
+bool v99x8_device::make_change_again(v99x8_video_log::change &change, attotime const &limit, attotime const &when, bool all)
+{
+	if (change.what != v99x8_video_log::CHANGE_RUN)
+	{
+		if (!all && when < limit)
+			return false;
+		swap_change(change);
+		return true;
+	}
+	v99x8_video_log::run &run = m_log.run_at(change.value);
+	u8 *const bytes = m_log.bytes_at(run.bytes);
+	for (; run.made < run.count; run.made++)
+	{
+		if (!all && when < run.limit(run.made))
+			return false;
+		std::swap(m_vram_memory[run.address + run.made], bytes[run.made]);
+	}
+	return true;
+}
+
+// The frames the screen left undrawn while nobody watched, for a consumer
+// who has just come: the lines due run first as nobody saw them, then the
+// kept frames are drawn (draw_kept_frames).  The sprite unit's status,
+// the command engine and whatever else the emulation sees are left as they
+// are: only the pixels are made.
+void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
+{
+	// the lines whose time passed before the consumer came, as nobody
+	// watched them
+	m_joining = true;
+	catch_up_for_access();
+	m_joining = false;
+	if (!m_pixels_unwatched || !m_log.keeping())
+	{
+		// drawn all along, or nothing kept
+		for (int i = 0; i < frames; i++)
+			screen.take_frame();
+		if (m_pixels_unwatched && screen.pixels_watched())
+			m_pixels_unwatched = false;
+		return;
+	}
+	m_pixels_unwatched = false;
+	m_rows_skipped = false;
+	m_drawn_bitmap = &m_bitmap.pix(0);
+	draw_kept_frames(screen, frames);
+	m_log.forget();
+}
+
+// The chip's lines since the oldest kept frame's start drawn again in
+// order, each change made again before its line, and the screen given the
+// bitmap at the times of its last `frames` frame ends (each took the rows
+// of the lines whose time had passed), then the lines of the frame under
+// way that have run; the lines to come are drawn at their times.  A frame
+// end before what the chip kept (frames drawn while only the chip was
+// watched) gets the bitmap as it holds it.
+void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
+{
+	struct drawing_scope
+	{
+		bool &flag;
+		explicit drawing_scope(bool &f) : flag(f) { flag = true; }
+		~drawing_scope() { flag = false; }
+	} const drawing(m_drawing_kept);
+
+	// the screen's missed frame ends to give, oldest first; those before the
+	// first kept line get the bitmap as it is, those of this very moment (a
+	// redraw while the debugger holds the machine here) every line that has
+	// run
+	std::array<attotime, 2> const &ends = screen.missed_frame_ends();
+	attotime const now = machine().time();
+	int pending = 2 - std::clamp(frames, 0, 2);
+	while (pending < 2 && (m_log.frames().empty() || ends[pending] <= m_log.frames().front().first_time))
+	{
+		screen.take_frame();
+		pending++;
+	}
+	if (m_log.frames().empty())
+		return;
+
+	int const now_line = m_scanline;
+	int const kept = int(m_log.frames().size());
+	std::array<u8, STATUS_REGISTERS> const status = m_stat_reg;
+	int const blink = m_blink, offset_y = m_offset_y, scanline_start = m_scanline_start, visible_y = m_visible_y;
+	u64 const changes_end = m_log.end();
+	// each change's time from its stamp, before the changes are undone
+	std::vector<attotime> limits(std::size_t(changes_end - m_log.head()), attotime::never);
+	for (std::size_t i = 0, span = 0; i < limits.size(); i++)
+	{
+		u64 const number = m_log.head() + i;
+		while (span + 1 < m_log.spans().size() && m_log.spans()[span + 1].first_change <= number)
+			span++;
+		// a run's changes need no time of their own, and may come before any span
+		if (span < m_log.spans().size() && m_log.spans()[span].first_change <= number)
+			limits[i] = v99x8_video_log::stamp_limit(m_log.spans()[span], m_log.change_at(number).stamp);
+	}
+	auto const limit_of = [&] (u64 number) -> attotime const & { return limits[std::size_t(number - m_log.head())]; };
+	for (u64 number = changes_end; number > m_log.head(); number--)
+		swap_change(m_log.change_at(number - 1));
+
+	u64 next = m_log.head();
+	for (int k = 0; k < kept; k++)
+	{
+		v99x8_video_log::frame const &frame = m_log.frames()[k];
+		bool const last = k + 1 == kept;
+		u64 const end = last ? changes_end : m_log.frames()[k + 1].first_change;
+		// the frame under way up to the line to run next; a frame the next
+		// began after to its last line
+		int const stop = (last && now_line != 0) ? now_line : m_height;
+		m_blink = frame.blink;
+		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
+		m_offset_y = frame.offset_y;
+		m_scanline_start = frame.scanline_start;
+		m_visible_y = frame.visible_y;
+		int const top = m_offset_y + m_scanline_start;
+		attotime when = frame.first_time;
+		for (int s = frame.first_line; s < stop; s++, when += m_line_period)
+		{
+			// a frame end took the rows of the lines before its time
+			for (; pending < 2 && ends[pending] <= when && ends[pending] < now; pending++)
+				screen.take_frame();
+			bool changed = false;
+			for (; next < end; next++)
+			{
+				v99x8_video_log::change &change = m_log.change_at(next);
+				if (change.what != v99x8_video_log::CHANGE_RUN && when < limit_of(next))
+					break;
+				changed = true;
+				if (!make_change_again(change, limit_of(next), when, false))
+					break;
+			}
+			if (changed)
+				picture_changed();
+			// the retrace as the line's own run leaves it
+			if (s == top)
+				m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;
+			else if (s == top + m_visible_y)
+				m_stat_reg[S_RETRACE_COMMAND] |= S2_VR;
+			if (s >= m_vblank_start || !line_has_rows(s))
+				continue;
+			bool const retrace = m_stat_reg[S_RETRACE_COMMAND] & S2_VR;
+			int const line = s - top;
+			draw_rows(first_row_of(s), line, line_source(line, retrace));
+		}
+		for (; next < end; next++)
+			make_change_again(m_log.change_at(next), limit_of(next), when, true);
+	}
+	for (; pending < 2; pending++)
+		screen.take_frame();
+
+	m_stat_reg = status;
+	m_blink = blink;
+	m_offset_y = offset_y;
+	m_scanline_start = scanline_start;
+	m_visible_y = visible_y;
+	picture_changed();
+}
+
