@@ -39,20 +39,6 @@ double refresh_of(screen_device const *screen)
 	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
 }
 
-// whether a movie name names a stream rather than a file: a socket or pipe
-// name, or a rooted path to something that is there and is neither a
-// regular file nor a folder (a device, a FIFO)
-bool names_stream(std::string const &name)
-{
-	if (osd_is_stream_path(name))
-		return true;
-	if (!osd_path_is_rooted(name))
-		return false;
-	std::error_code ec;
-	std::filesystem::file_status const status = std::filesystem::status(name, ec);
-	return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
-}
-
 // The path of an open movie file opened once more, when it is a stream (a
 // FIFO, a device node); null for a regular file, or one the host will not
 // open twice.  A socket or pipe name is not opened again: each opening
@@ -288,8 +274,9 @@ movie_recording::~movie_recording() = default;
 
 void movie_recording::complete_at_exit(std::string const &path, std::function<void ()> completion)
 {
-	std::error_code ec;
-	if (!std::filesystem::is_regular_file(path, ec))
+	// a stream (a FIFO, standard output on a pipe) has nothing to complete
+	// once its bytes are gone
+	if (osd_is_stream_path(path) || stream_held_open(path))
 		return;
 	m_exit_completion.set([this, completion = std::move(completion)] ()
 	{
@@ -376,12 +363,13 @@ void video_manager::begin_recording(char const *name, movie_format format)
 	end_recording();
 
 	// a name that already ends with the extension keeps its own letters.
-	// One that names a device or a FIFO (/dev/full, a pipe) is that file as
-	// it is: with the extension it would be a new file beside it.
+	// One that names a device, a FIFO or standard output (/dev/full, a
+	// pipe, /dev/stdout) is that file as it is: with the extension it would
+	// be a new file beside it.
 	std::string base = name ? name : "";
 	std::string suffix = std::string(".") + movie_format_extension(format);
 	bool const single = !m_snap_native || (screens == 1);
-	if (name && single && names_stream(base))
+	if (name && single && osd_names_device(base))
 	{
 		suffix.clear();
 	}
