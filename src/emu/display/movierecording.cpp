@@ -9,6 +9,7 @@
 #include "media/fileio.h"
 #include "osdprint.h"
 #include "osdfile.h"
+#include "runtime/lostoutput.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -78,12 +79,16 @@ public:
 		// one movie frame per refresh period
 		m_frame_period = info.video_timescale ? attotime(1000, 0).divide(info.video_timescale) : attotime::never;
 
-		avi_file::error const err = avi_file::create_file(path, info, m_avi);
+		std::error_condition reason;
+		avi_file::error const err = avi_file::create_file(path, info, m_avi, &reason);
 		if (err != avi_file::error::NONE)
 		{
 			// the empty file made when the name was opened goes as well; a
 			// FIFO or device stays
-			osd_print_error("Error creating AVI: %s\n", avi_file::error_text(err));
+			if (reason)
+				report_lost_output("Error creating AVI: %s: %s\n", avi_file::error_text(err), osd_error_text(reason));
+			else
+				report_lost_output("Error creating AVI: %s\n", avi_file::error_text(err));
 			if (!stream)
 				osd_delete_file(path);
 			return false;
@@ -172,7 +177,7 @@ public:
 		{
 			// a file that could not take its header is no MNG file and is
 			// not left behind; a FIFO or device is the user's own and stays
-			osd_print_error("Error capturing MNG (%s)\n", osd_error_text(err));
+			report_lost_output("Error capturing MNG (%s)\n", osd_error_text(err));
 			std::string const path = m_file->fullpath();
 			bool const stream = bool(stream_held_open(path));
 			m_file.reset();
@@ -425,8 +430,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 	std::error_condition const err = !name.empty() ? file->open(name) : expand_snapshot_name(*file, movie_format_extension(format));
 	if (err)
 	{
-		osd_print_error("Error creating movie (%s)\n", osd_error_text(err));
-		osd_output_given_up();
+		report_lost_output("Error creating movie (%s)\n", osd_error_text(err));
 		return;
 	}
 	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))
@@ -438,8 +442,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 		// frame's end brings the next
 		if (m_machine.phase() == MACHINE_PHASE_RUNNING && !m_recordings.back()->append_frames(m_snapshot_bitmap, m_machine.scheduler().current_time()))
 		{
-			osd_print_error("Error recording movie: %s\n", m_recordings.back()->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", m_recordings.back()->error_text());
 			end_recording();
 		}
 	}
@@ -460,8 +463,7 @@ void video_manager::end_recording()
 	for (auto &recording : ending)
 		if (!recording->finish())
 		{
-			osd_print_error("Error recording movie: %s\n", recording->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", recording->error_text());
 		}
 }
 
@@ -472,8 +474,7 @@ void video_manager::append_recording_frames(attotime const &now)
 		render_snapshot_bitmap(recording->screen());
 		if (!recording->append_frames(m_snapshot_bitmap, now))
 		{
-			osd_print_error("Error recording movie: %s\n", recording->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", recording->error_text());
 			// closed first, so that its failure is said once
 			recording->finish();
 			end_recording();
@@ -489,8 +490,7 @@ void video_manager::feed_recording_sound(s16 const *samples, int frames)
 	for (auto &recording : m_recordings)
 		if (!recording->add_sound_to_recording(samples, u32(frames)))
 		{
-			osd_print_error("Error recording movie: %s\n", recording->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", recording->error_text());
 			// closed first, so that its failure is said once
 			recording->finish();
 			end_recording();

@@ -19,6 +19,7 @@
 #include "png.h"
 #include "render/crsshair.h"
 #include "render/render.h"
+#include "runtime/lostoutput.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -885,7 +886,7 @@ std::error_condition video_manager::write_snapshot_png(screen_device *screen, em
 	{
 		// a broken picture is not left behind
 		// the host's reason, as the other files say theirs
-		osd_print_error("Error generating PNG for snapshot (%s)\n", osd_error_text(err));
+		report_lost_output("Error generating PNG for snapshot (%s)\n", osd_error_text(err));
 		file.delete_when_closed();
 		file.close();
 	}
@@ -899,7 +900,7 @@ void video_manager::write_snapshot_file(screen_device *screen)
 	char const *const folder = (name && osd_path_is_rooted(name)) ? "" : m_machine.options().snapshot_directory();
 	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	if (std::error_condition const err = expand_snapshot_name(file, "png"))
-		osd_print_error("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
+		report_lost_output("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 	else
 		write_snapshot_png(screen, file);
 }

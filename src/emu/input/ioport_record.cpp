@@ -8,6 +8,7 @@
 #include "display/video.h"
 #include "emucore.h"
 #include "media/fileio.h"
+#include "runtime/lostoutput.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
@@ -76,8 +77,7 @@ std::string created_text(s64 basetime)
 // ends it names no cause, and a run without a window shows none
 void say_record_failed(char const *filename, std::error_condition const &err)
 {
-	osd_print_error("Error writing input recording %s (%s): the recording ends here\n", filename, osd_error_text(err));
-	osd_output_given_up();
+	report_lost_output("Error writing input recording %s (%s): the recording ends here\n", filename, osd_error_text(err));
 }
 
 } // anonymous namespace
