@@ -268,6 +268,11 @@ void osd_start_program(std::vector<std::string> &args)
 	osd_install_console_handler();
 }
 
+void osd_exit_completing_files(int status) noexcept
+{
+	end_at_once(((status == 0) && s_output_lost.load()) ? osd_exit_bounds::LOST_OUTPUT_STATUS : status);
+}
+
 int osd_end_program(int result)
 {
 	s_watch.end();
