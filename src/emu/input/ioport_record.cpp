@@ -154,7 +154,10 @@ void ioport_manager::record_init()
 	if (!filename || !*filename)
 		return;
 
-	m_record_file = std::make_unique<emu_file>(m_machine.options().input_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	// a rooted name (/dev/stdout, /tmp/run.inp) is the file itself, in no
+	// folder, as a movie's is
+	char const *const folder = osd_path_is_rooted(filename) ? "" : m_machine.options().input_directory();
+	m_record_file = std::make_unique<emu_file>(folder, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	std::error_condition const filerr = m_record_file->open(filename);
 	if (filerr)
 	{
