@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -257,8 +258,14 @@ public:
 		take_note();
 		if (!m_known || S_ISCHR(m_mode))
 			return false;
-		if (link_chain_reaches(name))
-			return true;
+		try
+		{
+			if (link_chain_reaches(name))
+				return true;
+		}
+		catch (std::bad_alloc const &)
+		{
+		}
 		struct stat st;
 		return (::stat(name.c_str(), &st) == 0) && (st.st_dev == m_dev) && (st.st_ino == m_ino);
 	}
