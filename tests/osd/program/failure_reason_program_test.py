@@ -8,7 +8,9 @@ the NABU PC headless, and each failure's line is read from its output.
 - A configuration written to a full disk is "No space left on device": on
   a small tmpfs in a mount namespace of its own where the host lets the
   test make one (a snapshot there too), and through /dev/full everywhere
-  (the AVI, MNG and WAV recordings too, onto /dev/full by that name).
+  (the AVI, MNG and WAV recordings too, onto /dev/full by that name; an
+  AVI that cannot take its headers on the full tmpfs says the host's
+  reason).
 - Segment servers on loopback that answer with a Content-Length of -5 or
   a chunk size of 2^64 - 1, a port that refuses the connection and a name
   that does not resolve end the run with a fatal error that names the
@@ -115,7 +117,7 @@ def full_disks(program, rompath):
             command = [unshare, "--mount", "--propagation", "private", "sh", "-c", shell, "sh", disk,
                        program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
                        "-seconds_to_run", "1", "-bitbanger", "/dev/null", "-cfg_directory", os.path.join(disk, "cfg"),
-                       "-snapshot_directory", os.path.join(disk, "snap"), "-autoboot_script", script]
+                       "-snapshot_directory", os.path.join(disk, "snap"), "-autoboot_script", script, "-aviwrite", "a.avi"]
             done = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
             output = done.stdout.decode(errors="replace")
             if done.returncode == 99:
@@ -123,7 +125,9 @@ def full_disks(program, rompath):
             else:
                 check(done.returncode == LOST, "full tmpfs: the run ends in order with the status of lost files, not %d: %s"
                       % (done.returncode, output[-600:]))
-                for line in full_disk_lines + ["Error generating PNG for snapshot (No space left on device)\n"]:
+                # the AVI cannot take its headers: said with the host's reason
+                for line in full_disk_lines + ["Error generating PNG for snapshot (No space left on device)\n",
+                                               "Error creating AVI: write error: No space left on device\n"]:
                     check(line in output, "full tmpfs: %r in %s" % (line, output[-800:]))
                 check("does not read back" not in output, "full tmpfs: no word of reading back: %s" % output[-800:])
     else:
