@@ -249,37 +249,42 @@ def script_exits(program, rompath):
             check(not left, "%s: no file is left half-written: %r" % (what, left))
 
 
-def broken_configuration_together(program, rompath, runs=8):
-    """Eight runs started together from a broken configuration file: each
-    puts it aside before writing its own, and the user's broken file is kept
-    whole under a name of its own, never replaced by another run's good
-    file."""
+def broken_configuration_together(program, rompath, runs=8, rounds=3):
+    """Eight runs started together from a broken configuration file, round
+    after round: each puts it aside before writing its own, and the user's
+    broken file is kept whole under a name of its own, never replaced by
+    another run's good file."""
     broken = b"<vornconfig version=\"10\"><system name=\"nabupc\"> broken"
     with tempfile.TemporaryDirectory() as folder:
         cfg = os.path.join(folder, "cfg")
         os.mkdir(cfg)
-        with open(os.path.join(cfg, "nabupc.cfg"), "wb") as f:
-            f.write(broken)
-        procs = [start(program, folder, rompath, ["-readconfig", "-cfg_directory", cfg, "-seconds_to_run", "1"])
-                 for _ in range(runs)]
-        results = [finish(proc, LIMIT) for proc in procs]
-        for index, (status, output) in enumerate(results):
-            check(status == 0, "broken configuration, run %d: ends with status 0, not %s: %s" % (index, status, output[-600:]))
-        kept = {}
-        for name in sorted(os.listdir(cfg)):
-            if name.endswith(".bad"):
-                with open(os.path.join(cfg, name), "rb") as f:
-                    kept[name] = f.read()
-        check(kept.get("nabupc.cfg.bad") == broken,
-              "broken configuration: nabupc.cfg.bad holds the user's broken file, not %r" % kept.get("nabupc.cfg.bad", b"")[:80])
-        others = {name: data[:60] for name, data in kept.items() if data != broken}
-        check(not others, "broken configuration: no other run's file is put aside as broken: %r" % others)
-        try:
-            root = ElementTree.parse(os.path.join(cfg, "nabupc.cfg")).getroot()
-            whole = root.tag == "vornconfig" and root.find("system") is not None
-        except (OSError, ElementTree.ParseError):
-            whole = False
-        check(whole, "broken configuration: nabupc.cfg is a whole configuration now")
+        for number in range(rounds):
+            for name in os.listdir(cfg):
+                os.remove(os.path.join(cfg, name))
+            with open(os.path.join(cfg, "nabupc.cfg"), "wb") as f:
+                f.write(broken)
+            procs = [start(program, folder, rompath, ["-readconfig", "-cfg_directory", cfg, "-seconds_to_run", "1"])
+                     for _ in range(runs)]
+            results = [finish(proc, LIMIT) for proc in procs]
+            for index, (status, output) in enumerate(results):
+                check(status == 0, "broken configuration, round %d, run %d: ends with status 0, not %s: %s"
+                      % (number, index, status, output[-600:]))
+            kept = {}
+            for name in sorted(os.listdir(cfg)):
+                if name.endswith(".bad"):
+                    with open(os.path.join(cfg, name), "rb") as f:
+                        kept[name] = f.read()
+            check(kept.get("nabupc.cfg.bad") == broken,
+                  "broken configuration, round %d: nabupc.cfg.bad holds the user's broken file, not %r"
+                  % (number, kept.get("nabupc.cfg.bad", b"")[:80]))
+            others = {name: data[:60] for name, data in kept.items() if data != broken}
+            check(not others, "broken configuration, round %d: no other run's file is put aside as broken: %r" % (number, others))
+            try:
+                root = ElementTree.parse(os.path.join(cfg, "nabupc.cfg")).getroot()
+                whole = root.tag == "vornconfig" and root.find("system") is not None
+            except (OSError, ElementTree.ParseError):
+                whole = False
+            check(whole, "broken configuration, round %d: nabupc.cfg is a whole configuration now" % number)
 
 
 def dead_process_id():
