@@ -2,8 +2,8 @@
 // ends.  A failed write (a full disk) is reported once; the printer goes on.
 
 #include "imagedev/printer.h"
-#include "runtime/lostoutput.h"
 
+#include "runtime/lostoutput.h"
 #include "emucore.h"
 #include "osdfile.h"
 #include "osdprint.h"

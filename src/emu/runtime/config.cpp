@@ -1,8 +1,8 @@
 // Per-system configuration files.
 
-#include "runtime/lostoutput.h"
 #include "runtime/config.h"
 
+#include "runtime/lostoutput.h"
 #include "device/device.h"
 #include "runtime/drivenum.h"
 #include "runtime/driver.h"

@@ -1,7 +1,7 @@
 // The live machine.
 
-#include "runtime/lostoutput.h"
 #include "runtime/machine.h"
+#include "runtime/lostoutput.h"
 #include "media/image.h"
 #include "media/romload.h"
 
