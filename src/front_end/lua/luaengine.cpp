@@ -223,10 +223,7 @@ int prepare_state(lua_State *L)
 	luaL_checkversion_(L, 503, LUAL_NUMSIZES);
 	lua_gc(L, LUA_GCSTOP, 0);
 	luaL_openlibs(L);
-	lua_getglobal(L, "os");
-	lua_pushcfunction(L, &os_exit);
-	lua_setfield(L, -2, "exit");
-	lua_pop(L, 1);
+	lua_replace_os_exit(L);
 	watch_coroutines(L);
 	keep_interrupt_over_hooks(L);
 	lua_interrupt::install(L);
@@ -314,6 +311,17 @@ int machine_or_raise(lua_State *L)
 }
 
 } // anonymous namespace
+
+void lua_replace_os_exit(lua_State *L)
+{
+	lua_getglobal(L, "os");
+	if (lua_istable(L, -1))
+	{
+		lua_pushcfunction(L, &os_exit);
+		lua_setfield(L, -2, "exit");
+	}
+	lua_pop(L, 1);
+}
 
 
 lua_engine::state_view::state_view(lua_State *L)
