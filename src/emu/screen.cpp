@@ -23,6 +23,7 @@
 #include "render/rendutil.h"
 #include "osdfile.h"
 #include "png.h"
+#include "runtime/lostoutput.h"
 #include "runtime/main.h"
 #include "strformat.h"
 #include "corefile.h"
@@ -1124,8 +1125,11 @@ void screen_device::write_burnin_snapshot()
 	if (!tagname.empty() && tagname[0] == ':')
 		tagname.erase(0, 1);
 	std::string const filename = util::string_format("%s/burnin-%s.png", machine().basename(), tagname);
-	if (file.open(filename))
+	if (std::error_condition const err = file.open(filename))
+	{
+		report_lost_output("Error creating burn-in image %s (%s)\n", filename, osd_error_text(err));
 		return;
+	}
 
 	png_image_info pnginfo;
 	pnginfo.append_text_chunk("Software", util::string_format("%s %s", application_name(), build_version_string()));
@@ -1137,6 +1141,7 @@ void screen_device::write_burnin_snapshot()
 		std::string const fullpath = file.fullpath();
 		file.close();
 		std::remove(fullpath.c_str());
+		report_lost_output("Error writing burn-in image %s (%s)\n", filename, osd_error_text(err));
 	}
 }
 

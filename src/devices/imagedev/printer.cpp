@@ -3,6 +3,7 @@
 
 #include "imagedev/printer.h"
 
+#include "runtime/lostoutput.h"
 #include "emucore.h"
 #include "osdfile.h"
 #include "osdprint.h"
@@ -32,8 +33,7 @@ void printer_image_device::output(u8 data)
 	if ((err || actual != 1) && !m_write_failed)
 	{
 		m_write_failed = true;
-		osd_print_error("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? osd_error_text(err) : std::string("short write"));
-		osd_output_given_up();
+		report_lost_output("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? osd_error_text(err) : std::string("short write"));
 	}
 }
 

@@ -6,6 +6,7 @@
 #include "display/video.h"
 #include "render/render.h"
 #include "emucore.h"
+#include "runtime/lostoutput.h"
 #include "runtime/config.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -155,8 +156,7 @@ bool sound_manager::start_recording(std::string_view filename)
 	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2, err);
 	if (!m_wavfile)
 	{
-		osd_print_warning("Unable to create WAV file '%s' (%s)\n", filename, osd_error_text(err));
-		osd_output_given_up();
+		report_lost_output("Unable to create WAV file '%s' (%s)\n", filename, osd_error_text(err));
 	}
 	else
 		m_wav_lengths.set([file = m_wavfile.get()] () { util::wav_write_lengths(*file); });
@@ -170,8 +170,7 @@ void sound_manager::stop_recording()
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
 		{
-			osd_print_warning("Error completing WAV file (%s)\n", osd_error_text(err));
-			osd_output_given_up();
+			report_lost_output("Error completing WAV file (%s)\n", osd_error_text(err));
 		}
 	m_wav_consumer.reset();
 }
@@ -411,9 +410,8 @@ void sound_manager::mix(u32 samples, attotime const &end)
 			{
 				// the failure is said once: the close that follows reports it
 				// again, and the lengths it could still patch are all it adds
-				osd_print_warning("WAV recording stopped (%s)\n", osd_error_text(err));
+				report_lost_output("WAV recording stopped (%s)\n", osd_error_text(err));
 				m_wav_lengths.clear();
-				osd_output_given_up();
 				util::wav_close(std::move(m_wavfile));
 				m_wav_consumer.reset();
 			}

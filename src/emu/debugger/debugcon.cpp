@@ -14,6 +14,7 @@
 #include "emucore.h"
 #include "media/fileio.h"
 #include "memory/emumem.h"
+#include "runtime/lostoutput.h"
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
@@ -531,8 +532,7 @@ void debugger_console::write_log(std::string_view text)
 	{
 		// closed first: the message may come back here through the console
 		m_logfile.reset();
-		osd_print_error("Error writing debug.log (%s): the log ends here\n", osd_error_text(err));
-		osd_output_given_up();
+		report_lost_output("Error writing debug.log (%s): the log ends here\n", osd_error_text(err));
 	}
 }
 

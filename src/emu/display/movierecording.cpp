@@ -9,6 +9,7 @@
 #include "media/fileio.h"
 #include "osdprint.h"
 #include "osdfile.h"
+#include "runtime/lostoutput.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -37,20 +38,6 @@ double refresh_of(screen_device const *screen)
 	if (!screen || screen->frame_period_attoseconds() <= 0)
 		return 60.0;
 	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
-}
-
-// whether a movie name names a stream rather than a file: a socket or pipe
-// name, or a rooted path to something that is there and is neither a
-// regular file nor a folder (a device, a FIFO)
-bool names_stream(std::string const &name)
-{
-	if (osd_is_stream_path(name))
-		return true;
-	if (!osd_path_is_rooted(name))
-		return false;
-	std::error_code ec;
-	std::filesystem::file_status const status = std::filesystem::status(name, ec);
-	return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
 }
 
 // The path of an open movie file opened once more, when it is a stream (a
@@ -92,12 +79,16 @@ public:
 		// one movie frame per refresh period
 		m_frame_period = info.video_timescale ? attotime(1000, 0).divide(info.video_timescale) : attotime::never;
 
-		avi_file::error const err = avi_file::create_file(path, info, m_avi);
+		std::error_condition reason;
+		avi_file::error const err = avi_file::create_file(path, info, m_avi, &reason);
 		if (err != avi_file::error::NONE)
 		{
 			// the empty file made when the name was opened goes as well; a
 			// FIFO or device stays
-			osd_print_error("Error creating AVI: %s\n", avi_file::error_text(err));
+			if (reason)
+				report_lost_output("Error creating AVI: %s: %s\n", avi_file::error_text(err), osd_error_text(reason));
+			else
+				report_lost_output("Error creating AVI: %s\n", avi_file::error_text(err));
 			if (!stream)
 				osd_delete_file(path);
 			return false;
@@ -186,7 +177,7 @@ public:
 		{
 			// a file that could not take its header is no MNG file and is
 			// not left behind; a FIFO or device is the user's own and stays
-			osd_print_error("Error capturing MNG (%s)\n", osd_error_text(err));
+			report_lost_output("Error capturing MNG (%s)\n", osd_error_text(err));
 			std::string const path = m_file->fullpath();
 			bool const stream = bool(stream_held_open(path));
 			m_file.reset();
@@ -288,8 +279,9 @@ movie_recording::~movie_recording() = default;
 
 void movie_recording::complete_at_exit(std::string const &path, std::function<void ()> completion)
 {
-	std::error_code ec;
-	if (!std::filesystem::is_regular_file(path, ec))
+	// a stream (a FIFO, standard output on a pipe) has nothing to complete
+	// once its bytes are gone
+	if (osd_is_stream_path(path) || stream_held_open(path))
 		return;
 	m_exit_completion.set([this, completion = std::move(completion)] ()
 	{
@@ -376,12 +368,13 @@ void video_manager::begin_recording(char const *name, movie_format format)
 	end_recording();
 
 	// a name that already ends with the extension keeps its own letters.
-	// One that names a device or a FIFO (/dev/full, a pipe) is that file as
-	// it is: with the extension it would be a new file beside it.
+	// One that names a device, a FIFO or standard output (/dev/full, a
+	// pipe, /dev/stdout) is that file as it is: with the extension it would
+	// be a new file beside it.
 	std::string base = name ? name : "";
 	std::string suffix = std::string(".") + movie_format_extension(format);
 	bool const single = !m_snap_native || (screens == 1);
-	if (name && single && names_stream(base))
+	if (name && single && osd_names_device(base))
 	{
 		suffix.clear();
 	}
@@ -437,8 +430,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 	std::error_condition const err = !name.empty() ? file->open(name) : expand_snapshot_name(*file, movie_format_extension(format));
 	if (err)
 	{
-		osd_print_error("Error creating movie (%s)\n", osd_error_text(err));
-		osd_output_given_up();
+		report_lost_output("Error creating movie (%s)\n", osd_error_text(err));
 		return;
 	}
 	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))
@@ -450,8 +442,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 		// frame's end brings the next
 		if (m_machine.phase() == MACHINE_PHASE_RUNNING && !m_recordings.back()->append_frames(m_snapshot_bitmap, m_machine.scheduler().current_time()))
 		{
-			osd_print_error("Error recording movie: %s\n", m_recordings.back()->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", m_recordings.back()->error_text());
 			end_recording();
 		}
 	}
@@ -472,8 +463,7 @@ void video_manager::end_recording()
 	for (auto &recording : ending)
 		if (!recording->finish())
 		{
-			osd_print_error("Error recording movie: %s\n", recording->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", recording->error_text());
 		}
 }
 
@@ -484,8 +474,7 @@ void video_manager::append_recording_frames(attotime const &now)
 		render_snapshot_bitmap(recording->screen());
 		if (!recording->append_frames(m_snapshot_bitmap, now))
 		{
-			osd_print_error("Error recording movie: %s\n", recording->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", recording->error_text());
 			// closed first, so that its failure is said once
 			recording->finish();
 			end_recording();
@@ -501,8 +490,7 @@ void video_manager::feed_recording_sound(s16 const *samples, int frames)
 	for (auto &recording : m_recordings)
 		if (!recording->add_sound_to_recording(samples, u32(frames)))
 		{
-			osd_print_error("Error recording movie: %s\n", recording->error_text());
-			osd_output_given_up();
+			report_lost_output("Error recording movie: %s\n", recording->error_text());
 			// closed first, so that its failure is said once
 			recording->finish();
 			end_recording();

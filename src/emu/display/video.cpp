@@ -19,6 +19,7 @@
 #include "png.h"
 #include "render/crsshair.h"
 #include "render/render.h"
+#include "runtime/lostoutput.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -724,8 +725,12 @@ std::error_condition video_manager::expand_snapshot_name(emu_file &file, std::st
 	// a template with an index takes the first one whose file does not
 	// exist; a timed one without an index never overwrites an earlier file
 	// of the same second, but adds "_1", "_2"... before the extension
-	std::string name = stem + suffix;
+	// a name of a device, a FIFO or standard output (/dev/stdout) is that
+	// file as it is: with the extension it would be a new file beside it
 	bool const indexed = stem.find("%i") != std::string::npos;
+	if (!indexed && !timed && osd_path_is_rooted(stem) && osd_names_device(stem))
+		suffix.clear();
+	std::string name = stem + suffix;
 	if (indexed || timed)
 	{
 		auto const candidate = [&stem, &suffix, indexed] (u32 index)
@@ -881,7 +886,7 @@ std::error_condition video_manager::write_snapshot_png(screen_device *screen, em
 	{
 		// a broken picture is not left behind
 		// the host's reason, as the other files say theirs
-		osd_print_error("Error generating PNG for snapshot (%s)\n", osd_error_text(err));
+		report_lost_output("Error generating PNG for snapshot (%s)\n", osd_error_text(err));
 		file.delete_when_closed();
 		file.close();
 	}
@@ -890,10 +895,12 @@ std::error_condition video_manager::write_snapshot_png(screen_device *screen, em
 
 void video_manager::write_snapshot_file(screen_device *screen)
 {
-	char const *const folder = m_machine.options().snapshot_directory();
+	// a rooted name (/dev/stdout, /tmp/shot) is the file itself, in no folder
+	char const *const name = m_machine.options().snap_name();
+	char const *const folder = (name && osd_path_is_rooted(name)) ? "" : m_machine.options().snapshot_directory();
 	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	if (std::error_condition const err = expand_snapshot_name(file, "png"))
-		osd_print_error("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
+		report_lost_output("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 	else
 		write_snapshot_png(screen, file);
 }

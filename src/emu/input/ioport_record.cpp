@@ -8,6 +8,7 @@
 #include "display/video.h"
 #include "emucore.h"
 #include "media/fileio.h"
+#include "runtime/lostoutput.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
@@ -76,8 +77,7 @@ std::string created_text(s64 basetime)
 // ends it names no cause, and a run without a window shows none
 void say_record_failed(char const *filename, std::error_condition const &err)
 {
-	osd_print_error("Error writing input recording %s (%s): the recording ends here\n", filename, osd_error_text(err));
-	osd_output_given_up();
+	report_lost_output("Error writing input recording %s (%s): the recording ends here\n", filename, osd_error_text(err));
 }
 
 } // anonymous namespace
@@ -154,7 +154,10 @@ void ioport_manager::record_init()
 	if (!filename || !*filename)
 		return;
 
-	m_record_file = std::make_unique<emu_file>(m_machine.options().input_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	// a rooted name (/dev/stdout, /tmp/run.inp) is the file itself, in no
+	// folder, as a movie's is
+	char const *const folder = osd_path_is_rooted(filename) ? "" : m_machine.options().input_directory();
+	m_record_file = std::make_unique<emu_file>(folder, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	std::error_condition const filerr = m_record_file->open(filename);
 	if (filerr)
 	{

@@ -7,6 +7,7 @@
 #include "media/diimage.h"
 #include "media/fileio.h"
 #include "media/softlist.h"
+#include "runtime/lostoutput.h"
 #include "runtime/config.h"
 #include "runtime/drivenum.h"
 #include "runtime/driver.h"
@@ -92,8 +93,7 @@ image_manager::image_manager(running_machine &machine)
 				}
 				else if (why.category() == osd_stream_error(osd_stream_fault::NO_READER).category())
 				{
-					osd_print_error("Unable to open %s '%s' (%s): the %s is not kept\n", image->image_type_name(), value, osd_error_text(why), image->image_type_name());
-					osd_output_given_up();
+					report_lost_output("Unable to open %s '%s' (%s): the %s is not kept\n", image->image_type_name(), value, osd_error_text(why), image->image_type_name());
 					image->unload();
 					continue;
 				}

@@ -2,6 +2,7 @@
 
 #include "runtime/config.h"
 
+#include "runtime/lostoutput.h"
 #include "device/device.h"
 #include "runtime/drivenum.h"
 #include "runtime/driver.h"
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -43,6 +47,22 @@ std::string_view source_file_name(char const *path)
 			return text.substr(pos + 1);
 	}
 	return text;
+}
+
+// how many copies of a file that could not be used are kept beside it
+constexpr int MAX_KEPT_COPIES = 100;
+
+// a host file's bytes, or none when it cannot be read
+std::optional<std::string> contents_of(std::string const &path)
+{
+	std::ifstream file(std::filesystem::path(path), std::ios::binary);
+	if (!file)
+		return std::nullopt;
+	std::ostringstream bytes;
+	bytes << file.rdbuf();
+	if (file.bad())
+		return std::nullopt;
+	return std::move(bytes).str();
 }
 
 bool is_empty_element(xml_tree_node const &node)
@@ -163,8 +183,11 @@ bool config_file_manager::apply_document(game_driver const &system, emu_file &fi
 	auto const reject =
 			[this, &file] ()
 			{
-				if (!file.fullpath().empty() && (std::find(m_rejected_paths.begin(), m_rejected_paths.end(), file.fullpath()) == m_rejected_paths.end()))
-					m_rejected_paths.push_back(file.fullpath());
+				std::string const &path = file.fullpath();
+				bool const known = std::any_of(m_rejected.begin(), m_rejected.end(), [&path] (rejected_file const &rejected) { return rejected.path == path; });
+				std::optional<std::string> contents = path.empty() ? std::nullopt : contents_of(path);
+				if (!known && contents)
+					m_rejected.push_back(rejected_file{ path, std::move(*contents) });
 				return false;
 			};
 
@@ -331,7 +354,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		});
 		if (err)
 		{
-			osd_print_warning("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
 			return false;
 		}
 
@@ -346,12 +369,12 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		if (err)
 		{
 			// the host's reason: a full disk is "No space left on device"
-			osd_print_warning("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
 			return false;
 		}
 		if (!built)
 		{
-			osd_print_warning("Configuration file %s was not written: its settings could not be written completely\n", name);
+			report_lost_output("Configuration file %s was not written: its settings could not be written completely\n", name);
 			return false;
 		}
 		file.delete_when_closed(false);
@@ -364,7 +387,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		util::core_file::ptr check;
 		if (std::error_condition const err = util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check))
 		{
-			osd_print_warning("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, osd_error_text(err));
 		}
 		else if (check)
 		{
@@ -372,39 +395,81 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 			xml_tree_node const *const root = document ? document->first_child_named("vornconfig") : nullptr;
 			complete = root && root->first_child_named("system");
 			if (!complete)
-				osd_print_warning("Configuration file %s was not written: what was written does not read back as a configuration\n", final_path);
+				report_lost_output("Configuration file %s was not written: what was written does not read back as a configuration\n", final_path);
 		}
 	}
 
 	if (complete)
 	{
-		auto const rejected = std::find(m_rejected_paths.begin(), m_rejected_paths.end(), final_path);
-		if (rejected != m_rejected_paths.end())
+		auto const rejected = std::find_if(m_rejected.begin(), m_rejected.end(), [&final_path] (rejected_file const &file) { return file.path == final_path; });
+		if (rejected != m_rejected.end())
 		{
-			std::string const backup = final_path + REJECTED_SUFFIX;
-			std::error_code ec;
-			std::filesystem::rename(final_path, backup, ec);
-			if (ec)
-			{
-				osd_print_warning("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", final_path, backup, osd_error_text(ec.default_error_condition()));
-				complete = false;
-			}
-			else
-			{
-				osd_print_warning("Configuration file %s could not be used and was kept as %s\n", final_path, backup);
-				m_rejected_paths.erase(rejected);
-			}
+			complete = put_aside(*rejected);
+			if (complete)
+				m_rejected.erase(rejected);
 		}
 	}
 	if (complete)
 	{
 		if (std::error_condition const err = replacement.replace())
 		{
-			osd_print_warning("Configuration file %s was not written: %s\n", final_path, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s\n", final_path, osd_error_text(err));
 			complete = false;
 		}
 	}
 	return complete;
+}
+
+// The file that could not be used, if it is still the one there (another
+// run that read it too may have replaced it with its own settings by now),
+// is kept under a name of its own: "<name>.bad", or "<name>.2.bad" and on
+// when that is taken, so that no file kept before, nor another run's, is
+// ever overwritten.  The name is made as a second link to the file, which
+// the host refuses when the name exists; what it links is checked against
+// what was read, and a link to anything else is taken back.  The rename
+// that follows replaces the original name only.
+bool config_file_manager::put_aside(rejected_file const &rejected)
+{
+	std::optional<std::string> const now = contents_of(rejected.path);
+	if (!now || (*now != rejected.contents))
+		return true;
+	std::error_code ec;
+	for (int copy = 1; copy <= MAX_KEPT_COPIES; copy++)
+	{
+		std::string const backup = (copy == 1) ? (rejected.path + REJECTED_SUFFIX) : (rejected.path + "." + std::to_string(copy) + REJECTED_SUFFIX);
+		// already kept under this name, by this run's earlier save or by
+		// another run
+		if (std::filesystem::equivalent(rejected.path, backup, ec))
+			return true;
+		ec.clear();
+		std::filesystem::create_hard_link(rejected.path, backup, ec);
+		if (ec && (ec != std::errc::file_exists))
+		{
+			// a host without links: a copy, which is refused as well when
+			// the name exists
+			ec.clear();
+			std::filesystem::copy_file(rejected.path, backup, std::filesystem::copy_options::none, ec);
+		}
+		if (ec == std::errc::file_exists)
+			continue;
+		if (ec)
+		{
+			report_lost_output("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", rejected.path, backup, osd_error_text(ec.default_error_condition()));
+			return false;
+		}
+		std::optional<std::string> const kept = contents_of(backup);
+		if (!kept || (*kept != rejected.contents))
+		{
+			// another run replaced the file meanwhile: what is linked is
+			// its, and the rejected one is gone already
+			std::filesystem::remove(backup, ec);
+			return true;
+		}
+		osd_print_warning("Configuration file %s could not be used and was kept as %s\n", rejected.path, backup);
+		return true;
+	}
+	report_lost_output("Configuration file %s was not written: the one it replaces could not be kept: %d copies are kept already\n", rejected.path, MAX_KEPT_COPIES);
+	return false;
 }
 
 bool config_file_manager::write_document(emu_file &file, config_pass type)

@@ -121,7 +121,15 @@ private:
 	document_ptr m_kept_system;
 	system_lookup m_system_lookup;
 
-	// full paths of files that were found but could not be used; they are
-	// put aside rather than overwritten when the settings are saved
-	std::vector<std::string> m_rejected_paths;
+	// files that were found but could not be used, by full path with what
+	// they held: such a file is put aside under a name of its own rather
+	// than overwritten when the settings are saved, if it is still there
+	struct rejected_file
+	{
+		std::string path;
+		std::string contents;
+	};
+	std::vector<rejected_file> m_rejected;
+
+	bool put_aside(rejected_file const &rejected);
 };

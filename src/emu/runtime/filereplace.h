@@ -8,6 +8,8 @@
 // none renames another's half-written file.  An exit at once removes it
 // (osd_exit_action), and comes neither between its creation and that
 // removal being set nor between the rename and the removal being cleared.
+// A run that was killed removes nothing: the next one that writes the file
+// removes what runs no longer running left beside it.
 #pragma once
 
 #include "osdentry.h"
@@ -49,6 +51,10 @@ public:
 	void discard();
 
 private:
+	// removes the files beside the final one that runs no longer running
+	// left (a killed run's "NAME.PID.tmp")
+	static void sweep_left_behind(std::string const &final_path);
+
 	osd_exit_action m_removal;
 	std::string m_temporary;
 	std::size_t m_suffix_length = 0;

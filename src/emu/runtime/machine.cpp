@@ -1,6 +1,7 @@
 // The live machine.
 
 #include "runtime/machine.h"
+#include "runtime/lostoutput.h"
 #include "media/image.h"
 #include "media/romload.h"
 
@@ -244,8 +245,7 @@ void running_machine::write_error_log(char const *text)
 	if (err)
 	{
 		m_logfile->close();
-		osd_print_error("Error writing error.log (%s): the log ends here\n", osd_error_text(err));
-		osd_output_given_up();
+		report_lost_output("Error writing error.log (%s): the log ends here\n", osd_error_text(err));
 	}
 }
 
@@ -642,8 +642,7 @@ void running_machine::run_loop(bool quiet)
 		if (std::error_condition const err = m_logfile->open("error.log"))
 		{
 			osd_give_way_to_exit_at_once();
-			osd_print_error("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
-			osd_output_given_up();
+			report_lost_output("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
 			m_logfile.reset();
 		}
 		else
@@ -656,8 +655,7 @@ void running_machine::run_loop(bool quiet)
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
 			osd_give_way_to_exit_at_once();
-			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
-			osd_output_given_up();
+			report_lost_output("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
 			m_debuglogfile.reset();
 		}
 	}
@@ -998,7 +996,7 @@ void running_machine::handle_pending_save_load()
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
-					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, osd_error_text(err));
+					report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, osd_error_text(err));
 				}
 				else
 				{
@@ -1042,9 +1040,9 @@ void running_machine::handle_pending_save_load()
 				{
 					// the earlier state of that name, if any, is kept
 					if (!renamed_error.empty())
-						osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, renamed_error);
+						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, renamed_error);
 					else
-						osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
+						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
 				}
 			}
 		}
@@ -1157,19 +1155,22 @@ void running_machine::save_all_nvram()
 		// (an exit at once removes it)
 		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		file_replacement replacement;
-		if (replacement.create(name, [&file] (std::string const &temporary, std::string &path)
+		if (std::error_condition const err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
 		{
 			std::error_condition const err = file.open(temporary);
 			path = file.fullpath();
 			return err;
 		}))
+		{
+			report_lost_output("Error writing NVRAM file %s (%s)\n", name, osd_error_text(err));
 			return;
+		}
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
 		file.close();
 		if (!written || replacement.replace())
 		{
 			replacement.discard();
-			osd_print_error("Error writing NVRAM file %s\n", name);
+			report_lost_output("Error writing NVRAM file %s\n", name);
 		}
 	});
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // the zlib module; a build without its library leaves it out
@@ -212,12 +213,31 @@ int manager_plugins(lua_State *L)
 	return 1;
 }
 
+// os.exit([code [, close]]) ends the program at once with the status
+// (true or none 0, false 1, else the number), as an exit at once does: the
+// files being written are completed first (a WAV file's lengths, an AVI's
+// index, an MNG's end) and files half-written beside the ones they replace
+// are removed, but the configuration and NVRAM are not written; a script
+// that wants the whole ordered end calls manager.machine:exit().  The
+// state is never closed: the process ends.
+int os_exit(lua_State *L)
+{
+	int status = EXIT_SUCCESS;
+	if (lua_isboolean(L, 1))
+		status = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
+	else if (!lua_isnoneornil(L, 1))
+		status = int(luaL_checkinteger(L, 1));
+	lua_linenoise_restore_terminal();
+	osd_exit_completing_files(status);
+}
+
 // the steps of construction that may raise, run as a protected call
 int prepare_state(lua_State *L)
 {
 	luaL_checkversion_(L, 503, LUAL_NUMSIZES);
 	lua_gc(L, LUA_GCSTOP, 0);
 	luaL_openlibs(L);
+	lua_replace_os_exit(L);
 	watch_coroutines(L);
 	keep_interrupt_over_hooks(L);
 	lua_interrupt::install(L);
@@ -306,6 +326,17 @@ int machine_or_raise(lua_State *L)
 }
 
 } // anonymous namespace
+
+void lua_replace_os_exit(lua_State *L)
+{
+	lua_getglobal(L, "os");
+	if (lua_istable(L, -1))
+	{
+		lua_pushcfunction(L, &os_exit);
+		lua_setfield(L, -2, "exit");
+	}
+	lua_pop(L, 1);
+}
 
 
 lua_engine::state_view::state_view(lua_State *L)

@@ -363,6 +363,7 @@ void lua_engine::context::abandon()
 int lua_engine::context::prepare_worker(lua_State *L)
 {
 	luaL_openlibs(L);
+	lua_replace_os_exit(L);
 	lua_getglobal(L, "package");
 	lua_getfield(L, -1, "preload");
 #if !defined(VORN_NO_LUA_ZLIB)

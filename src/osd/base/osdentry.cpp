@@ -231,8 +231,10 @@ private:
 		}
 		if (m_ended)
 			return;
+		// an output already given up says so whatever the exit, as at a
+		// clean end
 		write_text("The program did not finish closing after the exit request, exiting\n");
-		end_at_once(osd_exit_bounds::CUT_STATUS);
+		end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
 	}
 
 	std::mutex m_lock;
@@ -264,6 +266,11 @@ void osd_start_program(std::vector<std::string> &args)
 		std::setvbuf(stderr, nullptr, _IOFBF, 64);
 
 	osd_install_console_handler();
+}
+
+void osd_exit_completing_files(int status) noexcept
+{
+	end_at_once(((status == 0) && s_output_lost.load()) ? osd_exit_bounds::LOST_OUTPUT_STATUS : status);
 }
 
 int osd_end_program(int result)

@@ -4,7 +4,9 @@
 
 #include "osdfile.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -100,4 +102,22 @@ std::unique_ptr<osd::directory::entry> osd_make_path_entry(std::string const &pa
 	result->size = size;
 	result->last_modified = last_modified;
 	return result;
+}
+
+bool osd_names_device(std::string_view path) noexcept
+{
+	if (osd_is_stream_path(path) || osd_names_standard_output(path))
+		return true;
+	if (!osd_path_is_rooted(path))
+		return false;
+	try
+	{
+		std::error_code ec;
+		std::filesystem::file_status const status = std::filesystem::status(std::filesystem::path(path), ec);
+		return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
+	}
+	catch (...)
+	{
+		return false;
+	}
 }

@@ -32,6 +32,12 @@ constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
 // nothing for this long, or never opens, loses the stream.
 constexpr std::chrono::seconds OSD_STREAM_READER_PATIENCE{ 10 };
 
+// Once an exit is under way, how long a stream's write waits for a reader
+// that takes nothing: a reader that is reading gets every byte (an encoder
+// reading a movie to its end), within the exit's own bounds; one that took
+// nothing for this long is given up, so that the program ends in order.
+constexpr std::chrono::milliseconds OSD_STREAM_EXIT_PATIENCE{ 250 };
+
 // Why a stream was given up: the file is closed (so that a reader sees its
 // end), and every later write to it fails with the same error at once.
 enum class osd_stream_fault
@@ -107,6 +113,21 @@ std::string osd_error_text(std::error_condition const &err);
 
 // Whether a path names a socket or a pipe rather than a file.
 bool osd_is_stream_path(std::string_view path) noexcept;
+
+// Whether a path is the program's standard output: /dev/stdout or another of
+// the host's names for it, a link to one, or the very file standard output
+// writes to (the file of a redirection).  Opened for writing, such a path
+// writes to standard output itself, piped or redirected, and from then on
+// the console's text goes to standard error.  A terminal or another device
+// node on standard output is not counted: it is opened as any device is.
+bool osd_names_standard_output(std::string_view path) noexcept;
+
+// Whether an output's name names what is there to be written as it is,
+// rather than a file to be made: a socket or pipe name, standard output, or
+// a rooted path to something there that is neither a regular file nor a
+// folder (a device node, a FIFO).  Such a name gets no extension added: with
+// one it would be a new file beside the device.
+bool osd_names_device(std::string_view path) noexcept;
 
 // The absolute form of a path ("." and ".." resolved in the text); socket and
 // pipe paths stay as they are.

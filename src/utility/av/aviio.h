@@ -72,8 +72,9 @@ public:
 
 	// Creates a file for writing (replacing an existing one, making missing
 	// folders).  On success the pointer holds the new file; a failed
-	// creation leaves no file behind.
-	static error create_file(std::string const &filename, avi_movie_info const &info, ptr &file);
+	// creation leaves no file behind, and gives the host's reason where
+	// there is one (a full disk, a folder that is a file).
+	static error create_file(std::string const &filename, avi_movie_info const &info, ptr &file, std::error_condition *reason = nullptr);
 
 	// Opens an existing file for reading.
 	static error open_file(std::string const &filename, ptr &file);

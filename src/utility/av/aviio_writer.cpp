@@ -793,7 +793,7 @@ error avi_writer::configure_for_write(avi_movie_info const &info)
 } // namespace avi_detail
 
 
-avi_file::error avi_file::create_file(std::string const &filename, avi_movie_info const &info, ptr &file)
+avi_file::error avi_file::create_file(std::string const &filename, avi_movie_info const &info, ptr &file, std::error_condition *reason)
 {
 	// uncompressed RGB or packed YUV video only
 	if (info.video_format != 0 && info.video_format != avi_detail::FORMAT_YUY2 && info.video_format != avi_detail::FORMAT_UYVY && info.video_format != avi_detail::FORMAT_VYUY)
@@ -813,8 +813,12 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 
 	osd_file::ptr host;
 	u64 length = 0;
-	if (osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, host, length))
+	if (std::error_condition const opened = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, host, length))
+	{
+		if (reason)
+			*reason = opened;
 		return error::CANT_OPEN_FILE;
+	}
 	bool const stream = host->is_stream();
 
 	std::unique_ptr<avi_detail::avi_writer> newfile;
@@ -833,6 +837,8 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 		err = newfile->write_initial_headers();
 	if (err != error::NONE)
 	{
+		if (reason && newfile)
+			*reason = newfile->write_failure();
 		if (newfile)
 			newfile->close_file();
 		newfile.reset();

@@ -150,7 +150,7 @@ TEST_F(SoundManager, WavFileThatCannotBeCreatedIsNamedWithTheReason)
 	m_options.assign_value("wavwrite", name, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run(source(nullptr), { exit_at(30) }));
 	EXPECT_FALSE(m_machine->sound().is_recording());
-	EXPECT_EQ("Unable to create WAV file '" + name + "' (No such file or directory)\n", output.warning());
+	EXPECT_EQ("Unable to create WAV file '" + name + "' (No such file or directory)\n", output.error());
 }
 
 TEST_F(SoundManager, GetSamplesCopiesTheLastBlock)

@@ -406,7 +406,7 @@ TEST_F(MovieRecordingTest, MoviesThatCannotTakeTheirHeadersAreNotLeft)
 	struct case_t { char const *name; movie_format format; char const *error; };
 	case_t const cases[] = {
 			{ "full.mng", movie_format::MNG, "Error capturing MNG (File too large)\n" },
-			{ "full.avi", movie_format::AVI, "Error creating AVI: write error\n" } };
+			{ "full.avi", movie_format::AVI, "Error creating AVI: write error: File too large\n" } };
 	for (case_t const &c : cases)
 	{
 		SCOPED_TRACE(c.name);

@@ -208,7 +208,7 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndEachFileSaysWhy)
 	manager().write_all_files();
 	EXPECT_EQ((std::vector<std::string>{
 			"Configuration file default.cfg was not written: Not a directory\n",
-			"Configuration file cfgtest.cfg was not written: Not a directory\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
+			"Configuration file cfgtest.cfg was not written: Not a directory\n" }), output.messages(OSD_OUTPUT_CHANNEL_ERROR));
 	EXPECT_EQ("x", m_folder.read("plain"));
 	EXPECT_EQ((std::vector<std::string>{ "plain" }), m_folder.list());
 }
@@ -226,7 +226,7 @@ TEST_F(ConfigTest, AWriteThatFailsPartWaySaysTheHostsReasonAndKeepsTheOldFile)
 		vorn_test::file_size_limit const limit(1024);
 		manager().write_all_files();
 	}
-	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: File too large\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
+	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: File too large\n" }), output.messages(OSD_OUTPUT_CHANNEL_ERROR));
 	EXPECT_EQ("old settings", m_folder.read("cfg/cfgtest.cfg"));
 	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "default.cfg" }), m_folder.list("cfg"));
 }
@@ -511,7 +511,7 @@ TEST_F(ConfigTest, AFileThatCannotBeCreatedIsSkippedAndTheOldOneStays)
 	EXPECT_EQ(good, m_folder.read("cfg/cfgtest.cfg"));
 	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file(temporary)));
 	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: Is a directory\n" }),
-			output.messages(OSD_OUTPUT_CHANNEL_WARNING));
+			output.messages(OSD_OUTPUT_CHANNEL_ERROR));
 	// default.cfg is written all the same
 	EXPECT_TRUE(m_folder.exists("cfg/default.cfg"));
 }

@@ -148,7 +148,8 @@ def main():
         console = [line[4:] for line in output.splitlines() if line.startswith("con ")]
         # the console wraps its lines: the words are compared
         text = " ".join(" ".join(console).split())
-        check(status == 0, "debugger: status %s: %s" % (status, output[-400:]))
+        # the state d, whose name is a folder, is a lost file: status 11
+        check(status == 11, "debugger: status %s: %s" % (status, output[-400:]))
         check("Inside an instruction (a watchpoint's action, or a script's memory tap) the save is refused" in text
               and "Inside an instruction (a watchpoint's action, or a script's memory tap) the load is refused" in text,
               "debugger: help statesave and help stateload say when they are refused: %s" % text)

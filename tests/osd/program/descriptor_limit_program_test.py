@@ -6,7 +6,7 @@ headless under a limit on open descriptors.
   a snapshot: the save, the snapshot and the configuration files written at
   the exit each fail, and each failure is said with its reason ("Too many
   open files"); the state saved before under that name is kept as it was,
-  and the run ends with status 0.
+  and the run ends with status 11, that of lost files.
 - Limits so low that the boot ROM cannot be opened: the ROM is said to be
   there but not opened, with the reason, never "NOT FOUND" or "missing".
 
@@ -75,7 +75,8 @@ def failures_at_the_limit(program, rompath):
             f.write(b"the state saved before")
 
         status, output = run(program, folder, rompath, 64, ["-autoboot_script", "fill.lua"])
-        check(status == 0, "descriptors used up: the run ends with status 0, not %s: %s" % (status, output[-800:]))
+        # the state, the snapshot and the configuration are lost files
+        check(status == 11, "descriptors used up: the run ends with status 11, not %s: %s" % (status, output[-800:]))
         for said in ["Error: state nabupc/keep.sta was not saved: %s" % TOO_MANY,
                      "Error creating snapshot file in snap (%s)" % TOO_MANY,
                      "Configuration file default.cfg was not written: %s" % TOO_MANY,

@@ -11,6 +11,13 @@ through the program itself: vorn runs the NABU PC headless.
 - Eight runs that share one configuration folder end at once, round after
   round: each writes its configuration through a file of its own, none
   says that its settings were not written, and the files are whole.
+- os.exit from a script ends the program with its status, the files being
+  written complete; 0 after a lost output is 11.
+- Eight runs started together from a broken configuration keep the user's
+  broken file whole in nabupc.cfg.bad, and no run's good file as broken.
+- The files beside the configuration that killed runs left are swept when
+  their process is gone, and left while it runs.
+- An output lost, then a close given up: status 11.
 
 Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH
 
@@ -27,7 +34,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from program_test_support import check, run_checks, terminate, wait_for_line
+from program_test_support import check, finish, run_checks, terminate, wait_for_line
 
 LIMIT = 60
 
@@ -209,10 +216,129 @@ def together(program, rompath, runs=8, rounds=4):
                 check(whole, "together, round %d: %s is a whole configuration" % (number, name))
 
 
+# a script that ends the program with os.exit at the emulated second, with
+# the arguments given
+def exiting_script(arguments):
+    return ('emu.register_frame_done(function()\n'
+            '  if manager.machine.time:as_double() >= 1 then os.exit(%s) end\n'
+            'end)\n' % arguments)
+
+
+def script_exits(program, rompath):
+    """os.exit from a frame callback ends the program with its status, as an
+    exit at once does: the files being written are complete (the WAV file's
+    lengths, the AVI's index, the MNG's end), none is left half-written; 0
+    after a lost output is the status of a lost output."""
+    cases = [("os.exit(7)", "7", 7, ["-wavwrite", "w.wav", "-aviwrite", "a.avi"]),
+             ("os.exit()", "", 0, ["-wavwrite", "w.wav", "-mngwrite", "m.mng"]),
+             ("os.exit(true)", "true", 0, ["-wavwrite", "w.wav"]),
+             ("os.exit(false)", "false", 1, ["-wavwrite", "w.wav"]),
+             ("os.exit(0) after a lost output", "0", 11, ["-wavwrite", "w.wav", "-mngwrite", "/dev/full"])]
+    for what, arguments, expected, extra in cases:
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "exit.lua"), "w") as f:
+                f.write(exiting_script(arguments))
+            proc = start(program, folder, rompath, ["-autoboot_script", "exit.lua", "-snapshot_directory", "."] + extra)
+            status, output = finish(proc, LIMIT)
+            check(status == expected, "%s: the program ends with status %d, not %s: %s" % (what, expected, status, output[-600:]))
+            for name, faults in [("w.wav", wav_faults), ("a.avi", avi_faults), ("m.mng", mng_faults)]:
+                if name in extra:
+                    found = faults(os.path.join(folder, name))
+                    check(not found, "%s: %s is complete: %s" % (what, name, "; ".join(found)))
+            left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
+            check(not left, "%s: no file is left half-written: %r" % (what, left))
+
+
+def broken_configuration_together(program, rompath, runs=8, rounds=3):
+    """Eight runs started together from a broken configuration file, round
+    after round: each puts it aside before writing its own, and the user's
+    broken file is kept whole under a name of its own, never replaced by
+    another run's good file."""
+    broken = b"<vornconfig version=\"10\"><system name=\"nabupc\"> broken"
+    with tempfile.TemporaryDirectory() as folder:
+        cfg = os.path.join(folder, "cfg")
+        os.mkdir(cfg)
+        for number in range(rounds):
+            for name in os.listdir(cfg):
+                os.remove(os.path.join(cfg, name))
+            with open(os.path.join(cfg, "nabupc.cfg"), "wb") as f:
+                f.write(broken)
+            procs = [start(program, folder, rompath, ["-readconfig", "-cfg_directory", cfg, "-seconds_to_run", "1"])
+                     for _ in range(runs)]
+            results = [finish(proc, LIMIT) for proc in procs]
+            for index, (status, output) in enumerate(results):
+                check(status == 0, "broken configuration, round %d, run %d: ends with status 0, not %s: %s"
+                      % (number, index, status, output[-600:]))
+            kept = {}
+            for name in sorted(os.listdir(cfg)):
+                if name.endswith(".bad"):
+                    with open(os.path.join(cfg, name), "rb") as f:
+                        kept[name] = f.read()
+            check(kept.get("nabupc.cfg.bad") == broken,
+                  "broken configuration, round %d: nabupc.cfg.bad holds the user's broken file, not %r"
+                  % (number, kept.get("nabupc.cfg.bad", b"")[:80]))
+            others = {name: data[:60] for name, data in kept.items() if data != broken}
+            check(not others, "broken configuration, round %d: no other run's file is put aside as broken: %r" % (number, others))
+            try:
+                root = ElementTree.parse(os.path.join(cfg, "nabupc.cfg")).getroot()
+                whole = root.tag == "vornconfig" and root.find("system") is not None
+            except (OSError, ElementTree.ParseError):
+                whole = False
+            check(whole, "broken configuration, round %d: nabupc.cfg is a whole configuration now" % number)
+
+
+def dead_process_id():
+    """An id no process has: that of a child that has ended and been
+    waited for (ids are not handed out again at once)."""
+    child = subprocess.Popen(["true"])
+    child.wait()
+    return child.pid
+
+
+def left_by_killed_runs(program, rompath):
+    """The files beside the configuration that killed runs left (their names
+    hold the ids of processes that are gone) are swept by the next run that
+    writes it; one whose process still runs is left to it."""
+    with tempfile.TemporaryDirectory() as folder:
+        cfg = os.path.join(folder, "cfg")
+        os.mkdir(cfg)
+        gone = dead_process_id()
+        living = os.getpid()
+        names = {"nabupc.cfg.%d.tmp" % gone: False, "default.cfg.%d.tmp" % gone: False,
+                 "nabupc.cfg.%d.tmp" % living: True, "other.cfg.%d.tmp" % gone: True, "nabupc.cfg.x1.tmp": True}
+        for name in names:
+            with open(os.path.join(cfg, name), "w") as f:
+                f.write("half-written\n")
+        status, output = finish(start(program, folder, rompath, ["-cfg_directory", cfg, "-seconds_to_run", "1"]), LIMIT)
+        check(status == 0, "files killed runs left: the run ends with status 0, not %s: %s" % (status, output[-600:]))
+        for name, stays in names.items():
+            check(os.path.exists(os.path.join(cfg, name)) == stays,
+                  "files killed runs left: %s %s" % (name, "stays" if stays else "is swept"))
+
+
+def lost_then_close_given_up(program, rompath):
+    """An output lost, then a close given up (a finalizer that loops in the
+    Lua state's close, SIGTERM): the status of the lost output, 11, not that
+    of the cut close."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "gc.lua"), "w") as f:
+            f.write('keep = setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+                    'emu.register_frame_done(function() if not said then said = true print("running") end end)\n')
+        proc = start(program, folder, rompath, ["-autoboot_script", "gc.lua", "-mngwrite", "/dev/full"])
+        reached = wait_for_line(proc, "running", LIMIT)
+        status, output = terminate(proc, reached, LIMIT)
+        check(reached and status == 11 and "did not finish closing" in output,
+              "lost output, then the close given up: status 11, not %s: %s" % (status, output[-600:]))
+
+
 def main():
     program, rompath = sys.argv[1:3]
     forced_exit_movies(program, rompath)
     together(program, rompath)
+    script_exits(program, rompath)
+    broken_configuration_together(program, rompath)
+    left_by_killed_runs(program, rompath)
+    lost_then_close_given_up(program, rompath)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,13 @@ the NABU PC headless, and each failure's line is read from its output.
 
 - A folder option that names a plain file (the configuration folder, the
   snapshot folder, the system's folder of states) is "Not a directory".
+  Every file lost this way or on a full disk ends the run with status 11.
 - A configuration written to a full disk is "No space left on device": on
   a small tmpfs in a mount namespace of its own where the host lets the
   test make one (a snapshot there too), and through /dev/full everywhere
-  (the AVI, MNG and WAV recordings too, onto /dev/full by that name).
+  (the AVI, MNG and WAV recordings too, onto /dev/full by that name; an
+  AVI that cannot take its headers on the full tmpfs says the host's
+  reason).
 - Segment servers on loopback that answer with a Content-Length of -5 or
   a chunk size of 2^64 - 1, a port that refuses the connection and a name
   that does not resolve end the run with a fatal error that names the
@@ -37,6 +40,9 @@ import threading
 from program_test_support import check, finish, read_until, run_checks
 
 LIMIT = 120
+# the status of a run that lost one of its files (a snapshot, the
+# configuration, a movie)
+LOST = 11
 KEY = "0123456789ABCDEF"
 IV = "FEDCBA9876543210"
 UNRESOLVABLE = "nosuchhost.invalid"
@@ -76,7 +82,8 @@ def folders_that_are_files(program, rompath):
             f.write("a plain file\n")
         script = on_frames("frames == 5", 'manager.machine.video:snapshot() manager.machine:save("one")')
         status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null"], script)
-        check(status == 0, "folders that are files: the run ends in order, not %d: %s" % (status, output[-600:]))
+        check(status == LOST, "folders that are files: the run ends in order with the status of lost files, not %d: %s"
+              % (status, output[-600:]))
         for line in ["Configuration file default.cfg was not written: Not a directory",
                      "Configuration file nabupc.cfg was not written: Not a directory",
                      "Error creating snapshot file in snap (Not a directory)",
@@ -110,14 +117,17 @@ def full_disks(program, rompath):
             command = [unshare, "--mount", "--propagation", "private", "sh", "-c", shell, "sh", disk,
                        program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
                        "-seconds_to_run", "1", "-bitbanger", "/dev/null", "-cfg_directory", os.path.join(disk, "cfg"),
-                       "-snapshot_directory", os.path.join(disk, "snap"), "-autoboot_script", script]
+                       "-snapshot_directory", os.path.join(disk, "snap"), "-autoboot_script", script, "-aviwrite", "a.avi"]
             done = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
             output = done.stdout.decode(errors="replace")
             if done.returncode == 99:
                 print("no tmpfs to be mounted here: %s" % output.strip(), flush=True)
             else:
-                check(done.returncode == 0, "full tmpfs: the run ends in order, not %d: %s" % (done.returncode, output[-600:]))
-                for line in full_disk_lines + ["Error generating PNG for snapshot (No space left on device)\n"]:
+                check(done.returncode == LOST, "full tmpfs: the run ends in order with the status of lost files, not %d: %s"
+                      % (done.returncode, output[-600:]))
+                # the AVI cannot take its headers: said with the host's reason
+                for line in full_disk_lines + ["Error generating PNG for snapshot (No space left on device)\n",
+                                               "Error creating AVI: write error: No space left on device\n"]:
                     check(line in output, "full tmpfs: %r in %s" % (line, output[-800:]))
                 check("does not read back" not in output, "full tmpfs: no word of reading back: %s" % output[-800:])
     else:
@@ -140,7 +150,8 @@ def full_disks(program, rompath):
             os.symlink("/dev/full", os.path.join(cfg, "%s.%d.tmp" % (name, proc.pid)))
         status, output = finish(proc, LIMIT)
         output = said + output
-        check(started and status == 0, "/dev/full: the run ends in order, not %s: %s" % (status, output[-600:]))
+        check(started and status == LOST, "/dev/full: the run ends in order with the status of lost files, not %s: %s"
+              % (status, output[-600:]))
         for line in full_disk_lines:
             check(line in output, "/dev/full: %r in %s" % (line, output[-800:]))
         with open(os.path.join(cfg, "nabupc.cfg")) as f:
@@ -156,6 +167,7 @@ def full_disks(program, rompath):
             before = os.path.exists("/dev/full." + extension)
             status, output = run(program, rompath, folder, ["-bitbanger", "/dev/null", option, "/dev/full"])
             check(line in output, "%s /dev/full: %r in %s" % (option, line, output[-600:]))
+            check(status == LOST, "%s /dev/full: the status of a lost file, not %s" % (option, status))
             check(before or not os.path.exists("/dev/full." + extension), "%s /dev/full: no /dev/full.%s made" % (option, extension))
 
 

@@ -23,6 +23,9 @@ is a FIFO, and so is standard output.
   movie's FIFO waits, the run ends in order instead, without that output.
 - -wavwrite /dev/stdout into a pipe carries the WAV file's bytes alone: the
   program's own lines go to standard error.
+- An AVI, MNG or WAV recording into a FIFO whose reader reads it to its
+  end, stopped with Ctrl+C, ends whole with status 0: the exit's writes
+  wait for a reader that is reading.
 
 The printout comes from a program of the test's own that prints "A" without
 pause, the sound and pictures from busy.npz.
@@ -575,6 +578,30 @@ def log_and_record_cases(o):
     return [unopened_log, unopened_record, late_log]
 
 
+def stopped_while_read(o, option, name, ending):
+    """A recording into a FIFO whose reader reads it to its end, stopped with
+    Ctrl+C once the reader has had some of it (the usual way to end a
+    recording into an encoder): the run ends whole with status 0, and the
+    reader gets the file's end (`ending` among its last bytes)."""
+    what = "%s to a reader that reads to the end, stopped with Ctrl+C" % option
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, name)
+        os.mkfifo(fifo)
+        with reader(fifo) as got:
+            proc = subprocess.Popen(o.vorn(600, [option, fifo]), cwd=folder, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            # a few frames of it have reached the reader
+            begun = time.monotonic()
+            while len(got.data) < 200000 and proc.poll() is None and time.monotonic() - begun < LIMIT:
+                time.sleep(0.01)
+            proc.send_signal(signal.SIGINT)
+            status, output = finish(proc, LIMIT)
+        data = bytes(got.data)
+    check(status == 0 and "Error" not in output,
+          "%s: the run ends whole with status 0, not %s: %s" % (what, status, output[-600:]))
+    check(ending in data[-65536:], "%s: the reader gets the file's end (%r), %d bytes" % (what, ending, len(data)))
+
+
 def main():
     program, rompath, npz = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     o = outputs(program, rompath, npz)
@@ -590,6 +617,11 @@ def main():
                     cases.append(lambda sig=sig, case=case: signal_while_waiting(o, sig, case))
             for option in ("-log", "-debuglog", "-record", "-wavwrite", "-aviwrite", "-mngwrite"):
                 cases.append(lambda sig=sig, option=option: signal_while_opening(o, sig, option))
+        # Ctrl+C meets a recording's writes to a reader that reads
+        for option, name, ending in [("-aviwrite", "s.avi", b"idx1"), ("-mngwrite", "s.mng", b"MEND"),
+                                     ("-wavwrite", "s.wav", b"")]:
+            for _ in range(3):
+                cases.append(lambda option=option, name=name, ending=ending: stopped_while_read(o, option, name, ending))
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as pool:
             for done in [pool.submit(case) for case in cases]:
                 done.result()

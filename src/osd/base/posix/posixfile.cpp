@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -139,7 +141,9 @@ private:
 	// late or is slowed by a loaded host gets every byte.  A reader that
 	// takes nothing for that long loses the stream: it is closed, so that
 	// the reader sees its end, and the machine goes on without it.  Once an
-	// exit is under way the write takes what fits and waits no more.
+	// exit is under way the write waits only while the reader goes on
+	// taking something: one that took nothing for OSD_STREAM_EXIT_PATIENCE
+	// is given up.
 	std::error_condition write_stream(const char *src, std::uint32_t length, std::uint32_t &actual) noexcept
 	{
 		if (m_fd < 0)
@@ -235,6 +239,124 @@ void say_waiting_for_reader(std::string const &name) noexcept
 	}
 }
 
+// Standard output as the program found it.  Once one of the outputs is
+// standard output, descriptor 1 is standard error's file (the console's
+// text goes there), so "/dev/stdout" names standard error from then on: the
+// original is held apart, and every output that names it gets a descriptor
+// of its own on that file.
+class standard_output
+{
+public:
+	// whether a path is standard output: its name or a link to it
+	// (/dev/stdout, /dev/fd/1, /proc/self/fd/1), or the very file standard
+	// output writes to (a redirection's file, a FIFO it was given).  A
+	// device node (a terminal, /dev/null) is left out: it is opened by its
+	// own name as any device is.
+	bool named_by(std::string const &name) noexcept
+	{
+		std::lock_guard const guard(m_lock);
+		take_note();
+		if (!m_known || S_ISCHR(m_mode))
+			return false;
+		try
+		{
+			if (link_chain_reaches(name))
+				return true;
+		}
+		catch (std::bad_alloc const &)
+		{
+		}
+		struct stat st;
+		return (::stat(name.c_str(), &st) == 0) && (st.st_dev == m_dev) && (st.st_ino == m_ino);
+	}
+
+	// a new descriptor on standard output's file, from the one held apart;
+	// for a stream non-blocking, as every opened stream is, and for a
+	// regular file emptied when the output is made anew (unless the shell
+	// opened it to append), so that it gets what a file of its own would
+	int open(std::uint32_t openflags, std::error_condition &err) noexcept
+	{
+		std::lock_guard const guard(m_lock);
+		if (m_held < 0)
+			m_held = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+		int const fd = (m_held < 0) ? -1 : ::fcntl(m_held, F_DUPFD_CLOEXEC, 3);
+		if (fd < 0)
+		{
+			err = osd_posix::last_error();
+			return -1;
+		}
+		int const status = ::fcntl(fd, F_GETFL);
+		if (S_ISREG(m_mode))
+		{
+			if ((openflags & OPEN_FLAG_MAKE_FILE) && (status >= 0) && !(status & O_APPEND) && (::ftruncate(fd, 0) < 0))
+			{
+				err = osd_posix::last_error();
+				::close(fd);
+				return -1;
+			}
+		}
+		else if (status >= 0)
+		{
+			::fcntl(fd, F_SETFL, status | O_NONBLOCK);
+		}
+		return fd;
+	}
+
+private:
+	// what descriptor 1 is at the first look, before any output took it
+	void take_note() noexcept
+	{
+		if (m_looked)
+			return;
+		m_looked = true;
+		struct stat st;
+		if (::fstat(STDOUT_FILENO, &st) < 0)
+			return;
+		m_known = true;
+		m_dev = st.st_dev;
+		m_ino = st.st_ino;
+		m_mode = st.st_mode;
+	}
+
+	// whether the name, or a link on the way from it, is one of the host's
+	// names of descriptor 1
+	static bool link_chain_reaches(std::string name)
+	{
+		std::string const own = "/proc/" + std::to_string(::getpid()) + "/fd/1";
+		for (int step = 0; step < 40; step++)
+		{
+			if ((name == "/dev/stdout") || (name == "/dev/fd/1") || (name == "/proc/self/fd/1") || (name == "/proc/thread-self/fd/1") || (name == own))
+				return true;
+			char target[4096];
+			ssize_t const length = ::readlink(name.c_str(), target, sizeof(target) - 1);
+			if (length <= 0)
+				return false;
+			std::string next(target, std::size_t(length));
+			if (next.front() != '/')
+			{
+				std::string::size_type const slash = name.rfind('/');
+				next = ((slash == std::string::npos) ? std::string() : name.substr(0, slash + 1)) + next;
+			}
+			name = std::move(next);
+		}
+		return false;
+	}
+
+	std::mutex m_lock;
+	bool m_looked = false;
+	bool m_known = false;
+	dev_t m_dev = 0;
+	ino_t m_ino = 0;
+	mode_t m_mode = 0;
+	int m_held = -1;
+};
+
+standard_output &program_output() noexcept
+{
+	static standard_output output;
+	return output;
+}
+
 // Opens a path, waiting for the reader of a FIFO opened only for writing:
 // the host refuses such an open while nobody reads ("No such device or
 // address"), so it is tried again every hundredth of a second for
@@ -279,13 +401,18 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 osd_posix::room_wait osd_posix::wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept
 {
 	constexpr std::chrono::milliseconds STEP{ 100 };
+	std::chrono::steady_clock::time_point exiting = std::chrono::steady_clock::time_point::max();
 	for (;;)
 	{
-		if (osd_exit_underway())
-			return room_wait::EXITING;
 		auto const now = std::chrono::steady_clock::now();
+		if ((exiting == std::chrono::steady_clock::time_point::max()) && osd_exit_underway())
+			exiting = now + OSD_STREAM_EXIT_PATIENCE;
+		if (now >= exiting)
+			return room_wait::EXITING;
 		if (now >= deadline)
 			return room_wait::TIMED_OUT;
+		if (exiting < deadline)
+			deadline = exiting;
 		auto wait = STEP;
 		if (deadline - now < STEP)
 			wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
@@ -341,6 +468,19 @@ bool osd_path_is_rooted(std::string_view path) noexcept
 	return !path.empty() && path.front() == '/';
 }
 
+bool osd_names_standard_output(std::string_view path) noexcept
+{
+	try
+	{
+		std::string const name = osd_expand_environment(path);
+		return !osd_is_stream_path(name) && (name.find('\0') == std::string::npos) && program_output().named_by(name);
+	}
+	catch (...)
+	{
+		return false;
+	}
+}
+
 
 std::error_condition osd_file::open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept
 {
@@ -384,9 +524,15 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		if (name.find('\0') != std::string::npos)
 			return std::error_condition(std::errc::invalid_argument);
 
+		// an output that is standard output writes there, and carries
+		// nothing else: the console's text goes to standard error from now
+		// on
+		bool const to_output = (openflags & OPEN_FLAG_FOR_WRITE) && program_output().named_by(name);
 		std::error_condition openerr;
-		int fd = open_for_reader(name, flags, openerr);
-		if (fd < 0 && errno == ENOENT && (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
+		int fd = to_output ? program_output().open(openflags, openerr) : open_for_reader(name, flags, openerr);
+		if (to_output && (fd >= 0))
+			osd_console_output_taken();
+		if (fd < 0 && !to_output && errno == ENOENT && (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
 		{
 			std::error_condition const err = create_parent_folders(name);
 			if (err)
@@ -408,15 +554,6 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 			::close(fd);
 			return std::error_condition(std::errc::is_a_directory);
 		}
-
-		// an output that is the file standard output writes to ("-wavwrite
-		// /dev/stdout | encoder") carries nothing else: the console's text
-		// goes to standard error from now on.  A device node (a terminal,
-		// /dev/null) is left out: what it gets is not a file's content.
-		struct stat output;
-		if ((openflags & OPEN_FLAG_FOR_WRITE) && !S_ISCHR(st.st_mode) && (::fstat(STDOUT_FILENO, &output) == 0)
-				&& (output.st_dev == st.st_dev) && (output.st_ino == st.st_ino))
-			osd_console_output_taken();
 
 		// a stream stays non-blocking: reads take what is waiting, writes
 		// wait for room as long as the reader goes on reading

@@ -26,8 +26,10 @@ enum class room_wait { READY, EXITING, TIMED_OUT };
 
 // Waits until a descriptor can take a write (or has failed, which the write
 // then says), in steps of a tenth of a second that give way to an exit
-// request: once an exit is under way, nothing waits for a reader any more.
-// The deadline bounds the wait; time_point::max() waits for as long as the
+// request: once an exit is under way, the wait lasts no longer than
+// OSD_STREAM_EXIT_PATIENCE, so that a reader that is reading still gets
+// what the exit writes and one that takes nothing holds it no more.  The
+// deadline bounds the wait; time_point::max() waits for as long as the
 // reader takes.
 room_wait wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept;
 

@@ -299,6 +299,12 @@ bool osd_path_is_rooted(std::string_view path) noexcept
 	return win_path_is_rooted(path);
 }
 
+bool osd_names_standard_output(std::string_view) noexcept
+{
+	// a Windows path names no open pipe nor the console's own handle
+	return false;
+}
+
 std::error_condition osd_file::open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept
 {
 	try

@@ -5,6 +5,7 @@
 #include "device/devenum.h"
 #include "display/video.h"
 #include "media/fileio.h"
+#include "runtime/lostoutput.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "screen.h"
@@ -55,7 +56,7 @@ void avi_recorder::begin(std::string const &name)
 	if (err)
 	{
 		// the recording cannot start; say why rather than stay silent
-		osd_print_error("Error creating AVI: %s\n", err.message());
+		report_lost_output("Error creating AVI: %s\n", osd_error_text(err));
 		return;
 	}
 	std::string const path = file.fullpath();
@@ -63,11 +64,15 @@ void avi_recorder::begin(std::string const &name)
 
 	avi_movie_info const info = avi_rgb_movie_info(time_scale, m_width, m_height, u32(m_machine.sample_rate()));
 
-	avi_file::error const created = avi_file::create_file(path, info, m_file);
+	std::error_condition reason;
+	avi_file::error const created = avi_file::create_file(path, info, m_file, &reason);
 	if (created != avi_file::error::NONE)
 	{
 		// the empty file made when the name was opened goes as well
-		osd_print_error("Error creating AVI: %s\n", avi_file::error_text(created));
+		if (reason)
+			report_lost_output("Error creating AVI: %s: %s\n", avi_file::error_text(created), osd_error_text(reason));
+		else
+			report_lost_output("Error creating AVI: %s\n", avi_file::error_text(created));
 		m_file.reset();
 		osd_delete_file(path);
 		return;
@@ -105,8 +110,7 @@ void avi_recorder::add_video_frame(bitmap_rgb32 const &picture)
 		avi_file::error const err = m_file->append_rgb_frame(picture);
 		if (err != avi_file::error::NONE)
 		{
-			osd_print_error("Error while logging AVI video frame: %s\n", avi_file::error_text(err));
-			osd_print_error("Stopping AVI recording.\n");
+			report_lost_output("Error while logging AVI video frame: %s\nStopping AVI recording.\n", avi_file::error_text(err));
 			stop();
 			return;
 		}
@@ -127,8 +131,7 @@ void avi_recorder::add_audio(s16 const *samples, int frames)
 		err = m_file->append_sound(1, samples + 1, u32(frames), 1);
 	if (err != avi_file::error::NONE)
 	{
-		osd_print_error("Error while logging AVI audio frame: %s\n", avi_file::error_text(err));
-		osd_print_error("Stopping AVI recording.\n");
+		report_lost_output("Error while logging AVI audio frame: %s\nStopping AVI recording.\n", avi_file::error_text(err));
 		stop();
 	}
 }
