@@ -438,8 +438,10 @@ TEST_F(NabuPCDebugScript, StateSavesAndLoadsSayTheirOutcomeWithoutAWindow)
 	// states is a plain file
 	std::filesystem::remove_all(m_folder.file("sta/nabupc"));
 	m_folder.write("sta/nabupc", "a plain file\n");
+	// a state the user asked for that was not written counts as a lost
+	// output, as every file the run was to complete does
 	result const refused = run("ss other\n");
-	EXPECT_EQ(0, refused.status) << refused.error;
+	EXPECT_EQ(11, refused.status) << refused.error;
 	expect_sequence(refused.console, { ">ss other", "Error: Failed to open file for save operation (Not a directory).", ">condump console.txt" });
 	EXPECT_EQ("a plain file\n", m_folder.read("sta/nabupc"));
 }
