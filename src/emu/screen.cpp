@@ -835,8 +835,44 @@ void screen_device::resize_screen_bitmaps()
 	++m_frame_bitmap_serial;
 	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
 	int const effheight = std::max(m_height, m_visarea.max_y + 1);
+	// where a bitmap grows it is black, as a new one is: a resize that
+	// keeps the memory would otherwise show there whatever the memory held
+	// beyond the smaller size (pixels of another size, or of another
+	// bitmap's that an update swapped in), which depends on what was drawn
+	// and swapped before rather than on the picture
 	for (bitmap_t *bitmap : m_auto_bitmaps)
+	{
+		int const width = bitmap->valid() ? bitmap->width() : 0;
+		int const height = bitmap->valid() ? bitmap->height() : 0;
 		bitmap->resize(effwidth, effheight);
+		if (!bitmap->valid())
+			continue;
+		if (height < bitmap->height())
+			bitmap->fill(0, pixel_rect(0, bitmap->width() - 1, height, bitmap->height() - 1));
+		if (width < bitmap->width() && height > 0)
+			bitmap->fill(0, pixel_rect(width, bitmap->width() - 1, 0, std::min(height, bitmap->height()) - 1));
+	}
+	// a frame bitmap holds its frame within the visible area it was drawn
+	// in, and nothing outside it: where the new area shows more before the
+	// next frame is drawn (a frame the frame skip leaves out), it is black
+	for (auto &frame : m_bitmaps)
+	{
+		if (!frame.valid())
+			continue;
+		bitmap_t &bitmap = *frame.live;
+		pixel_rect const drawn = m_drawn_area;
+		if (drawn.empty())
+		{
+			bitmap.fill(0);
+			continue;
+		}
+		int const right = bitmap.width() - 1, bottom = bitmap.height() - 1;
+		bitmap.fill(0, pixel_rect(0, right, 0, drawn.min_y - 1));
+		bitmap.fill(0, pixel_rect(0, right, drawn.max_y + 1, bottom));
+		bitmap.fill(0, pixel_rect(0, drawn.min_x - 1, drawn.min_y, drawn.max_y));
+		bitmap.fill(0, pixel_rect(drawn.max_x + 1, right, drawn.min_y, drawn.max_y));
+	}
+	m_drawn_area = m_visarea;
 
 	if (m_palette.found() && m_palette->palette())
 		for (auto &frame : m_bitmaps)
