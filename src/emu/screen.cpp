@@ -813,6 +813,40 @@ void screen_device::restart_partial_updates()
 //  BITMAPS
 //**************************************************************************
 
+namespace {
+
+// A bitmap that follows the screen's size keeps the pixels of the area its
+// old and new sizes share and is black where it grows, whether or not the
+// new size fits the memory it has: a resize that keeps the memory would
+// otherwise show there whatever the memory held beyond the smaller size (a
+// larger size's pixels, or another bitmap's that an update swapped in), and
+// one that takes new memory would lose the shared area, so that what it
+// shows would depend on the sizes and swaps before rather than on the
+// picture.
+void resize_keeping_pixels(bitmap_t &bitmap, int width, int height)
+{
+	int const old_width = bitmap.valid() ? bitmap.width() : 0;
+	int const old_height = bitmap.valid() ? bitmap.height() : 0;
+	if (old_width == width && old_height == height)
+	{
+		bitmap.resize(width, height);
+		return;
+	}
+	std::size_t const row_bytes = std::size_t(std::min(old_width, width)) * (bitmap.bpp() / 8);
+	int const rows = std::min(old_height, height);
+	std::vector<u8> shared(row_bytes * std::size_t(std::max(rows, 0)));
+	for (int y = 0; y < rows; y++)
+		std::memcpy(&shared[std::size_t(y) * row_bytes], bitmap.raw_pixptr(y), row_bytes);
+	bitmap.resize(width, height);
+	if (!bitmap.valid())
+		return;
+	bitmap.fill(0);
+	for (int y = 0; y < rows && row_bytes; y++)
+		std::memcpy(bitmap.raw_pixptr(y), &shared[std::size_t(y) * row_bytes], row_bytes);
+}
+
+} // anonymous namespace
+
 u32 screen_device::bitmap_format() const
 {
 	return m_update_ind16.isnull() ? BITMAP_FORMAT_RGB32 : BITMAP_FORMAT_IND16;
@@ -835,23 +869,8 @@ void screen_device::resize_screen_bitmaps()
 	++m_frame_bitmap_serial;
 	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
 	int const effheight = std::max(m_height, m_visarea.max_y + 1);
-	// where a bitmap grows it is black, as a new one is: a resize that
-	// keeps the memory would otherwise show there whatever the memory held
-	// beyond the smaller size (pixels of another size, or of another
-	// bitmap's that an update swapped in), which depends on what was drawn
-	// and swapped before rather than on the picture
 	for (bitmap_t *bitmap : m_auto_bitmaps)
-	{
-		int const width = bitmap->valid() ? bitmap->width() : 0;
-		int const height = bitmap->valid() ? bitmap->height() : 0;
-		bitmap->resize(effwidth, effheight);
-		if (!bitmap->valid())
-			continue;
-		if (height < bitmap->height())
-			bitmap->fill(0, pixel_rect(0, bitmap->width() - 1, height, bitmap->height() - 1));
-		if (width < bitmap->width() && height > 0)
-			bitmap->fill(0, pixel_rect(width, bitmap->width() - 1, 0, std::min(height, bitmap->height()) - 1));
-	}
+		resize_keeping_pixels(*bitmap, effwidth, effheight);
 	// a frame bitmap holds its frame within the visible area it was drawn
 	// in, and nothing outside it: where the new area shows more before the
 	// next frame is drawn (a frame the frame skip leaves out), it is black

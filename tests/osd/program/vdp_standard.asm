@@ -1,10 +1,12 @@
 ; A NABU PC program whose video standard changes amid a frame: in Graphic
 ; 1 each round waits for the frame flag, moves every name of its 768-byte
 ; name table on by one in RAM and sends the table to the video memory with
-; three OTIRs, which end amid the next frame's display; after the send of
-; every 37th round it flips R#9's NTSC/PAL bit there, so that the chip
-; takes the other standard at that frame's end.  Interrupts stay off; the
-; program polls the status register.
+; three OTIRs, which end amid the next frame's display, then gives the
+; border (R#7's backdrop) the round's colour; after the send of every 37th
+; round it flips R#9's NTSC/PAL bit there, so that the chip takes the
+; other standard at that frame's end.  Every row of the picture, the
+; border below the NTSC frame's included, changes from frame to frame.
+; Interrupts stay off; the program polls the status register.
 ;
 ; Loaded at 0x140D by the boot ROM from the network image vdp_standard.npz
 ; the build makes; the two bytes there jump over to the entry.  Keeps its
