@@ -22,7 +22,8 @@ changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
   with -frameskip 1, 2 and 3, at switches that meet every frame of the
   frame skip's cycle.
 
-Usage: state_picture_program_test.py VORN_PROGRAM ROMPATH BUSY_NPZ TILES_NPZ STANDARD_NPZ
+Usage: state_picture_program_test.py VORN_PROGRAM ROMPATH BUSY_NPZ TILES_NPZ STANDARD_NPZ [PART]
+(PART: loads or switches, the two lists above; both when none is named)
 
 Every run waits for the program to end; the time limit only turns a hang
 into a failure.
@@ -219,21 +220,24 @@ def late_pictures_at_switches(program, rompath, pool, top, npz, switches):
 
 def main():
     program, rompath, busy, tiles, standard = sys.argv[1:6]
+    parts = sys.argv[6:] or ["loads", "switches"]
     with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         switches = standard_switches(program, rompath, standard, os.path.join(top, "probe"), 500)
         to_pal = [t for _, height, t in switches if height > 500]
         to_ntsc = [t for _, height, t in switches if height < 500]
         if not check(len(to_pal) >= 3 and len(to_ntsc) >= 3, "vdp_standard switches to PAL and back: %s" % switches):
             return
-        # a moment before the switch (the frame that writes R#9), in the
-        # first frame of the other standard, amid a PAL stretch, and after
-        # the switch back; each the time of a port write on
-        cases = [("busy", busy, 3.0051), ("busy", busy, 3.0123), ("tiles", tiles, 3.0051), ("tiles", tiles, 3.0123),
-                 ("vdp_standard", standard, to_pal[1] - 0.012), ("vdp_standard", standard, to_pal[1] + 0.004),
-                 ("vdp_standard", standard, to_pal[1] + 0.3), ("vdp_standard", standard, to_ntsc[1] + 0.004)]
-        for name, npz, at in cases:
-            pictures_after_loads(program, rompath, pool, top, name, npz, at)
-        late_pictures_at_switches(program, rompath, pool, top, standard, switches)
+        if "loads" in parts:
+            # a moment before the switch (the frame that writes R#9), in the
+            # first frame of the other standard, amid a PAL stretch, and
+            # after the switch back; each the time of a port write on
+            cases = [("busy", busy, 3.0051), ("busy", busy, 3.0123), ("tiles", tiles, 3.0051), ("tiles", tiles, 3.0123),
+                     ("vdp_standard", standard, to_pal[1] - 0.012), ("vdp_standard", standard, to_pal[1] + 0.004),
+                     ("vdp_standard", standard, to_pal[1] + 0.3), ("vdp_standard", standard, to_ntsc[1] + 0.004)]
+            for name, npz, at in cases:
+                pictures_after_loads(program, rompath, pool, top, name, npz, at)
+        if "switches" in parts:
+            late_pictures_at_switches(program, rompath, pool, top, standard, switches)
 
 
 if __name__ == "__main__":
