@@ -814,6 +814,40 @@ void screen_device::restart_partial_updates()
 //  BITMAPS
 //**************************************************************************
 
+namespace {
+
+// A bitmap that follows the screen's size keeps the pixels of the area its
+// old and new sizes share and is black where it grows, whether or not the
+// new size fits the memory it has: a resize that keeps the memory would
+// otherwise show there whatever the memory held beyond the smaller size (a
+// larger size's pixels, or another bitmap's that an update swapped in), and
+// one that takes new memory would lose the shared area, so that what it
+// shows would depend on the sizes and swaps before rather than on the
+// picture.
+void resize_keeping_pixels(bitmap_t &bitmap, int width, int height)
+{
+	int const old_width = bitmap.valid() ? bitmap.width() : 0;
+	int const old_height = bitmap.valid() ? bitmap.height() : 0;
+	if (old_width == width && old_height == height)
+	{
+		bitmap.resize(width, height);
+		return;
+	}
+	std::size_t const row_bytes = std::size_t(std::min(old_width, width)) * (bitmap.bpp() / 8);
+	int const rows = std::min(old_height, height);
+	std::vector<u8> shared(row_bytes * std::size_t(std::max(rows, 0)));
+	for (int y = 0; y < rows; y++)
+		std::memcpy(&shared[std::size_t(y) * row_bytes], bitmap.raw_pixptr(y), row_bytes);
+	bitmap.resize(width, height);
+	if (!bitmap.valid())
+		return;
+	bitmap.fill(0);
+	for (int y = 0; y < rows && row_bytes; y++)
+		std::memcpy(bitmap.raw_pixptr(y), &shared[std::size_t(y) * row_bytes], row_bytes);
+}
+
+} // anonymous namespace
+
 u32 screen_device::bitmap_format() const
 {
 	return m_update_ind16.isnull() ? BITMAP_FORMAT_RGB32 : BITMAP_FORMAT_IND16;
@@ -837,7 +871,28 @@ void screen_device::resize_screen_bitmaps()
 	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
 	int const effheight = std::max(m_height, m_visarea.max_y + 1);
 	for (bitmap_t *bitmap : m_auto_bitmaps)
-		bitmap->resize(effwidth, effheight);
+		resize_keeping_pixels(*bitmap, effwidth, effheight);
+	// a frame bitmap holds its frame within the visible area it was drawn
+	// in, and nothing outside it: where the new area shows more before the
+	// next frame is drawn (a frame the frame skip leaves out), it is black
+	for (auto &frame : m_bitmaps)
+	{
+		if (!frame.valid())
+			continue;
+		bitmap_t &bitmap = *frame.live;
+		pixel_rect const drawn = m_drawn_area;
+		if (drawn.empty())
+		{
+			bitmap.fill(0);
+			continue;
+		}
+		int const right = bitmap.width() - 1, bottom = bitmap.height() - 1;
+		bitmap.fill(0, pixel_rect(0, right, 0, drawn.min_y - 1));
+		bitmap.fill(0, pixel_rect(0, right, drawn.max_y + 1, bottom));
+		bitmap.fill(0, pixel_rect(0, drawn.min_x - 1, drawn.min_y, drawn.max_y));
+		bitmap.fill(0, pixel_rect(drawn.max_x + 1, right, drawn.min_y, drawn.max_y));
+	}
+	m_drawn_area = m_visarea;
 
 	if (m_palette.found() && m_palette->palette())
 		for (auto &frame : m_bitmaps)

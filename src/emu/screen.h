@@ -437,6 +437,9 @@ private:
 	int m_width = 100;
 	int m_height = 100;
 	pixel_rect m_visarea{ 0, 99, 0, 99 };
+	// the visible area the frame bitmaps' frames were drawn in (since the
+	// last resize); empty before the first
+	pixel_rect m_drawn_area{ 0, -1, 0, -1 };
 	std::vector<int> m_line_widths;
 	std::vector<std::unique_ptr<bitmap_t>> m_line_bitmaps[2];
 	screen_frame_bitmap m_bitmaps[2];

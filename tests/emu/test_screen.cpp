@@ -412,6 +412,46 @@ TEST_F(ScreenTest, FrameEndFinishesTheFrameAndShowsOneQuad)
 	EXPECT_EQ(s.texture(0), container.first_item()->texture);
 }
 
+// A resize keeps the pixels of the area the old and new sizes share and is
+// black where the bitmaps grow, whether the new size fits their memory (a
+// size they had before) or not; a frame bitmap is also black outside the
+// visible area its frame was drawn in.  What a frame shows after a resize
+// never depends on the sizes before.
+TEST_F(ScreenTest, ResizesKeepTheSharedPictureAndAreBlackWhereTheyGrow)
+{
+	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });
+	run_machine();
+	bitmap_rgb32 own;
+	s.add_auto_resized_bitmap(own);
+	run_until(at(FRAME + 1));
+	pixel_rect const bigger(0, 399, 0, 279);
+	// first into new memory, then into memory that held the larger size
+	for (int round = 0; round < 2; round++)
+	{
+		bitmap_rgb32 &frame = *static_cast<bitmap_rgb32 *>(s.curbitmap());
+		frame.fill(0xff445566, frame.cliprect());
+		frame.fill(m_fill, s.visible_area());
+		own.fill(0xff778899);
+		s.set_timing(500, 300, bigger, FRAME);
+		bitmap_rgb32 &grown = *static_cast<bitmap_rgb32 *>(s.curbitmap());
+		ASSERT_EQ(500, grown.width()) << round;
+		ASSERT_EQ(300, grown.height()) << round;
+		EXPECT_EQ(m_fill, grown.pix(0, 0)) << round;
+		EXPECT_EQ(m_fill, grown.pix(239, 319)) << round;
+		// outside the area drawn in, and where it grew
+		EXPECT_EQ(0u, grown.pix(245, 100)) << round;
+		EXPECT_EQ(0u, grown.pix(100, 350)) << round;
+		EXPECT_EQ(0u, grown.pix(290, 450)) << round;
+		// a device's bitmap that follows the size keeps all it shares
+		EXPECT_EQ(0xff778899u, own.pix(245, 350)) << round;
+		EXPECT_EQ(0u, own.pix(290, 100)) << round;
+		EXPECT_EQ(0u, own.pix(100, 450)) << round;
+		grown.fill(0xff445566);
+		own.fill(0xff445566);
+		s.set_timing(400, 250, pixel_rect(0, 319, 0, 239), FRAME);
+	}
+}
+
 TEST_F(ScreenTest, NothingIsDrawnWhenNoTargetShowsTheScreen)
 {
 	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });

@@ -254,21 +254,32 @@ void v99x8_device::on_start()
 	save_item(m_vblank_start, "m_vblank_start");
 	save_item(m_scanline_max, "m_scanline_max");
 	save_item(m_height, "m_height");
+	// the frame bitmap's rows, which hold the lines of the frame under way
+	// drawn before the state's moment; optional, so that a state saved
+	// before the rows were kept still loads (it holds none)
+	m_state_rows = std::make_unique<u32[]>(std::size_t(VTOTAL_PAL) * HVISIBLE);
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_rows");
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_row_count, "m_state_row_count", save_range::between(0, VTOTAL_PAL));
 
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(v99x8_device::check_loaded_state), this));
-	// the frames kept undrawn are this machine's: drawn before a state
-	// replaces what they were drawn from, up to the lines that have run
-	// and those a run that drew them would have drawn by now
 	// a state holds the lines run up to its moment, whether or not the
 	// pixels were watched (lines left to run later run the same then, and
-	// those due at a save or load are run first); the frames kept undrawn
-	// are this machine's, drawn before a state replaces what they were
-	// drawn from
-	machine().save().add_before_save_callback(save_prepost_delegate([this] () { catch_up_for_access(); }, "v99x8_device::before_save"));
+	// those due at a save or load are run first), and the picture they
+	// drew: what was kept undrawn is drawn first, as a run that drew every
+	// frame holds it.  The frames kept undrawn are this machine's, drawn
+	// before a state replaces what they were drawn from.
+	machine().save().add_before_save_callback(save_prepost_delegate([this] ()
+	{
+		catch_up_for_access();
+		settle_undrawn_frames(true);
+		store_state_rows();
+	}, "v99x8_device::before_save"));
 	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
 	{
 		catch_up_for_access();
 		settle_undrawn_frames(true);
+		// a state without rows leaves none
+		m_state_row_count = 0;
 	}, "v99x8_device::before_load"));
 }
 
@@ -364,6 +375,9 @@ void v99x8_device::on_after_load()
 	picture_changed();
 	if (screen() && screen()->height() != (m_pal_ntsc ? VTOTAL_PAL : VTOTAL_NTSC))
 		apply_video_standard();
+	// the lines the state's frame had drawn before its moment, and the
+	// rest of its picture, as the saving machine held them
+	restore_state_rows();
 	// the frames before the load were drawn before it: the frame under way
 	// is kept from the line the state holds on (from its start, the first
 	// line's run keeps it)

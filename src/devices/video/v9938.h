@@ -543,6 +543,15 @@ private:
 	void take_rows_back();
 	void take_rows_back_from(copied_rows &record);
 	bool swap_with(screen_device &screen, copied_rows &record, int miny, int maxy);
+
+	// the rows of the frame bitmap a state carries (the lines of the frame
+	// under way drawn before its moment, and all the others): taken from
+	// the latest rows as a save begins, drawn back after a load; a state
+	// saved before they were added holds no rows (m_state_row_count 0)
+	void store_state_rows();
+	void restore_state_rows();
+	std::unique_ptr<u32[]> m_state_rows;
+	u32 m_state_row_count = 0;
 };
 
 class v9938_device : public v99x8_device

@@ -96,6 +96,16 @@ void save_state_registry::register_item(device_t *owner, char const *module, cha
 		set_range(item, range);
 }
 
+void save_state_registry::register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range)
+{
+	std::size_t const items_before = m_items.size();
+	register_item(owner, module, tag, index, name, shape, range);
+	if (m_items.size() == items_before)
+		return;
+	m_items.back()->optional = true;
+	m_has_optional_items = true;
+}
+
 void save_state_registry::set_item_range(std::string_view name, save_range const &range)
 {
 	for (auto const &item : m_items)
@@ -215,11 +225,13 @@ void save_state_registry::set_registration_open(bool open)
 //  shapes in list order
 //-------------------------------------------------
 
-u32 save_state_registry::layout_crc() const
+u32 save_state_registry::layout_crc(bool with_optional) const
 {
 	u32 crc = 0;
 	for (auto const &item : m_items)
 	{
+		if (item->optional && !with_optional)
+			continue;
 		crc = crc32_update(crc, item->name.data(), u32(item->name.size()));
 
 		u32 const shape[4] = { item->element_size, item->element_count, item->block_count, item->stride };
@@ -232,11 +244,12 @@ u32 save_state_registry::layout_crc() const
 	return crc;
 }
 
-u64 save_state_registry::total_state_size() const
+u64 save_state_registry::total_state_size(bool with_optional) const
 {
 	u64 total = HEADER_SIZE;
 	for (auto const &item : m_items)
-		total += item->state_size();
+		if (with_optional || !item->optional)
+			total += item->state_size();
 	return total;
 }
 

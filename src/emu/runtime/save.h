@@ -13,7 +13,10 @@
 //     28       4    signature of the item layout (CRC-32), little-endian
 //
 // State files compress the item data as one zlib stream behind the header;
-// buffers and snapshots hold it as it is.
+// buffers and snapshots hold it as it is.  Items added to a layout later
+// may be optional: a state whose signature is that of the layout without
+// them (one written before they were added) still loads, its data lacking
+// theirs, and leaves them as they are.
 #pragma once
 
 #include "osdcomm.h"
@@ -79,6 +82,7 @@ struct save_state_item
 	enum class time_field : u8 { none, attoseconds, seconds };
 	time_field time = time_field::none;
 	std::string time_name;
+	bool optional = false;    // states written before it was added lack it
 
 	// bytes of data the item contributes to a state (never the gaps between
 	// blocks), counted in 64 bits so that a large item cannot wrap to a small size
@@ -150,6 +154,20 @@ public:
 	{
 		register_item(owner, module, tag, index, name, save_shape_of(structs, member), range);
 	}
+	// An optional item (see the top of this file): a state holds every
+	// optional item or none, and one that holds none leaves them as the
+	// before-load callbacks left them, which is how a device tells.
+	template <typename T>
+	void save_optional_pointer(device_t *owner, char const *module, char const *tag, u32 index, T *values, std::size_t count, char const *name, save_range const &range = save_range())
+	{
+		register_optional_item(owner, module, tag, index, name, save_shape_of(values, count), range);
+	}
+	template <typename T>
+	void save_optional_item(device_t *owner, char const *module, char const *tag, u32 index, T &value, char const *name, save_range const &range = save_range())
+	{
+		register_optional_item(owner, module, tag, index, name, save_shape_of(value), range);
+	}
+	void register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range = save_range());
 
 	// the range of an item registered earlier, by its full name
 	void set_item_range(std::string_view name, save_range const &range);
@@ -167,9 +185,10 @@ public:
 	void add_load_check_callback(save_check_delegate callback);
 	void set_registration_open(bool open);
 
-	// fixed once registration is closed
-	u32 layout_crc() const;
-	u64 total_state_size() const;
+	// fixed once registration is closed; a state without the optional
+	// items has the layout's signature and size without them
+	u32 layout_crc(bool with_optional = true) const;
+	u64 total_state_size(bool with_optional = true) const;
 
 	void call_before_save_callbacks();
 	void call_after_load_callbacks();
@@ -214,9 +233,9 @@ public:
 
 private:
 	void set_range(save_state_item &item, save_range const &range);
-	state_result check_header(u8 const *header, bool &swap) const;
-	state_result apply_state(u8 const *data, std::size_t length, bool swap);
-	std::string check_incoming_values(u8 const *data, bool swap) const;
+	state_result check_header(u8 const *header, bool &swap, bool &whole) const;
+	state_result apply_state(u8 const *data, bool swap, bool whole);
+	std::string check_incoming_values(u8 const *data, bool swap, bool whole) const;
 	std::string check_loaded_values() const;
 	state_result refuse(std::string &&problem);
 
@@ -232,6 +251,7 @@ private:
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
 	bool m_has_checked_items = false;   // items with a range or a time
+	bool m_has_optional_items = false;
 	std::string m_last_load_error;
 	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
 	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked

@@ -81,9 +81,10 @@ void save_state_registry::fill_header(u8 *header) const
 //-------------------------------------------------
 //  check_header - the common check of every
 //  reader; also gives the byte order of the data
+//  and whether it holds the optional items
 //-------------------------------------------------
 
-state_result save_state_registry::check_header(u8 const *header, bool &swap) const
+state_result save_state_registry::check_header(u8 const *header, bool &swap, bool &whole) const
 {
 	if (std::memcmp(header, STATE_MAGIC, sizeof(STATE_MAGIC)) || (header[8] != STATE_VERSION))
 		return state_result::header_mismatch;
@@ -94,8 +95,14 @@ state_result save_state_registry::check_header(u8 const *header, bool &swap) con
 	u32 stored = 0;
 	for (int byte = 0; byte < 4; ++byte)
 		stored |= u32(header[SIGNATURE_OFFSET + byte]) << (8 * byte);
+	whole = true;
 	if (signature && (signature != stored))
-		return state_result::header_mismatch;
+	{
+		// a state written before the optional items were added
+		if (!m_has_optional_items || stored != layout_crc(false))
+			return state_result::header_mismatch;
+		whole = false;
+	}
 
 	swap = (header[9] & FLAG_BIG_ENDIAN) != 0;
 	return state_result::ok;
@@ -130,11 +137,13 @@ s64 element_value(u8 const *data, u8 size, bool swap, bool is_signed)
 
 // The values of items with a range, and the two fields of every time, are
 // read from the incoming data: a refused state has touched nothing.
-std::string save_state_registry::check_incoming_values(u8 const *data, bool swap) const
+std::string save_state_registry::check_incoming_values(u8 const *data, bool swap, bool whole) const
 {
 	u8 const *item_data = data;
 	for (auto const &item : m_items)
 	{
+		if (item->optional && !whole)
+			continue;
 		u8 const *const next = item_data + item->state_size();
 		if (item->time == save_state_item::time_field::none && item->range.any())
 		{
@@ -178,7 +187,7 @@ std::string save_state_registry::check_loaded_values() const
 	return std::string();
 }
 
-state_result save_state_registry::apply_state(u8 const *data, std::size_t length, bool swap)
+state_result save_state_registry::apply_state(u8 const *data, bool swap, bool whole)
 {
 	m_last_load_error.clear();
 
@@ -186,7 +195,7 @@ state_result save_state_registry::apply_state(u8 const *data, std::size_t length
 	// incoming data before any of it reaches an item
 	if (m_has_checked_items)
 	{
-		std::string problem = check_incoming_values(data, swap);
+		std::string problem = check_incoming_values(data, swap, whole);
 		if (!problem.empty())
 			return refuse(std::move(problem));
 	}
@@ -199,7 +208,7 @@ state_result save_state_registry::apply_state(u8 const *data, std::size_t length
 	bool const checked = !m_load_check_callbacks.empty();
 	if (checked)
 	{
-		m_backup.resize(length);
+		m_backup.resize(std::size_t(total_state_size() - HEADER_SIZE));
 		u8 *dest = m_backup.data();
 		for (auto const &item : m_items)
 			for (u32 block = 0; block < item->block_count; ++block, dest += item->block_size())
@@ -209,6 +218,8 @@ state_result save_state_registry::apply_state(u8 const *data, std::size_t length
 	u8 const *source = data;
 	for (auto const &item : m_items)
 	{
+		if (item->optional && !whole)
+			continue;
 		for (u32 block = 0; block < item->block_count; ++block, source += item->block_size())
 			std::memcpy(item->block_base(block), source, item->block_size());
 		if (swap)
@@ -314,13 +325,13 @@ state_result save_state_registry::read_from_compressed_stream(util::core_file &f
 	if (!holder)
 		return state_result::read_failed;
 
-	bool swap = false;
-	state_result const checked = check_header(header, swap);
+	bool swap = false, whole = true;
+	state_result const checked = check_header(header, swap, whole);
 	if (checked != state_result::ok)
 		return checked;
 
 	// every byte must arrive before the first one is applied
-	std::size_t const length = std::size_t(total_state_size() - HEADER_SIZE);
+	std::size_t const length = std::size_t(total_state_size(whole) - HEADER_SIZE);
 	m_staging.resize(length);
 	if (!read_all(*holder, m_staging.data(), length))
 		return state_result::read_failed;
@@ -343,7 +354,7 @@ state_result save_state_registry::read_from_compressed_stream(util::core_file &f
 	if (checksum != stored)
 		return state_result::read_failed;
 
-	return apply_state(m_staging.data(), length, swap);
+	return apply_state(m_staging.data(), swap, whole);
 }
 
 state_result save_state_registry::save_state_to_path(std::string const &path, std::error_condition &open_error)
@@ -397,23 +408,25 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 	m_last_load_error.clear();
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
-	u64 const total = total_state_size();
-	if (length != total)
+	if (length != total_state_size() && length != total_state_size(false))
 		return state_result::read_failed;
 	if (!begin || (end < begin) || (u64(end - begin) < HEADER_SIZE))
 		return state_result::read_failed;
 
-	bool swap = false;
-	state_result const checked = check_header(begin, swap);
+	bool swap = false, whole = true;
+	state_result const checked = check_header(begin, swap, whole);
 	if (checked != state_result::ok)
 		return checked;
+	u64 const total = total_state_size(whole);
+	if (length != total)
+		return state_result::read_failed;
 	begin += HEADER_SIZE;
 
 	// the whole data must lie within the span before any of it is applied
 	std::size_t const data_length = std::size_t(total - HEADER_SIZE);
 	if (u64(end - begin) < data_length)
 		return state_result::read_failed;
-	return apply_state(begin, data_length, swap);
+	return apply_state(begin, swap, whole);
 }
 
 state_result save_state_registry::read_buffer_span(void const *data, u64 length)
@@ -433,17 +446,17 @@ state_result save_state_registry::read_from_stream(std::istream &stream)
 	if (stream.fail() || stream.bad())
 		return state_result::read_failed;
 
-	bool swap = false;
-	state_result const checked = check_header(header, swap);
+	bool swap = false, whole = true;
+	state_result const checked = check_header(header, swap, whole);
 	if (checked != state_result::ok)
 		return checked;
 
-	std::size_t const length = std::size_t(total_state_size() - HEADER_SIZE);
+	std::size_t const length = std::size_t(total_state_size(whole) - HEADER_SIZE);
 	m_staging.resize(length);
 	stream.read(reinterpret_cast<char *>(m_staging.data()), std::streamsize(length));
 	if (stream.fail() || stream.bad())
 		return state_result::read_failed;
-	return apply_state(m_staging.data(), length, swap);
+	return apply_state(m_staging.data(), swap, whole);
 }
 
 

@@ -12,6 +12,7 @@
 #include <new>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -515,6 +516,87 @@ TEST_F(statefile, streams_and_snapshots)
 	std::istringstream whole(std::string(expected.begin(), expected.end()));
 	EXPECT_EQ(m.save().read_from_stream(whole), state_result::ok);
 	state.expect_saved_values();
+}
+
+// Items added to the layout as optional: a state written before them (the
+// layout without them, its signature and size) still loads, in every form a
+// state takes, and leaves them as they are; one written with them holds
+// them.  Any other change of the layout is still refused.
+TEST_F(statefile, states_without_the_optional_items_still_load)
+{
+	std::string const old_name = path("old.sta");
+	bytes old_buffer;
+	{
+		test_machine m(save_test::driver_savetest);
+		machine_state state;
+		register_state(m.save(), state);
+		ASSERT_EQ(save_to(m.save(), old_name), state_result::ok);
+		old_buffer.resize(std::size_t(m.save().total_state_size()));
+		ASSERT_EQ(m.save().write_to_buffer(old_buffer.data(), old_buffer.size()), state_result::ok);
+	}
+
+	test_machine m(save_test::driver_savetest);
+	machine_state state;
+	// named to sort between the others, so that the data after it moves
+	u16 rows[3] = { 0xaaaa, 0xbbbb, 0xcccc };
+	u8 count = 3;
+	m.save().save_optional_pointer(nullptr, "global", nullptr, 0, rows, 3, "b_rows");
+	m.save().save_optional_item(nullptr, "global", nullptr, 0, count, "c_count", save_range::between(0, 3));
+	register_state(m.save(), state);
+	EXPECT_EQ(m.save().total_state_size(false), 32U + state_body.size());
+	EXPECT_EQ(m.save().total_state_size(), 32U + state_body.size() + 7U);
+	EXPECT_NE(m.save().layout_crc(), m.save().layout_crc(false));
+
+	// the old state by file, buffer and stream: the optional items stay
+	struct load_case { char const *what; std::function<state_result ()> load; };
+	load_case const cases[] = {
+		{ "file", [&] { return load_from(m.save(), old_name); } },
+		{ "buffer", [&] { return m.save().read_buffer_span(old_buffer.data(), old_buffer.size()); } },
+		{ "stream", [&] { std::istringstream in(std::string(old_buffer.begin(), old_buffer.end())); return m.save().read_from_stream(in); } },
+	};
+	for (auto const &c : cases)
+	{
+		state.scramble();
+		count = 2;
+		EXPECT_EQ(c.load(), state_result::ok) << c.what;
+		state.expect_saved_values();
+		EXPECT_EQ(count, 2) << c.what;
+		EXPECT_EQ(rows[0], 0xaaaa) << c.what;
+	}
+	// an old state of another length is refused
+	EXPECT_EQ(m.save().read_buffer_span(old_buffer.data(), old_buffer.size() - 1), state_result::read_failed);
+
+	// a new state holds them
+	std::string const new_name = path("new.sta");
+	count = 1;
+	rows[2] = 0x1234;
+	ASSERT_EQ(save_to(m.save(), new_name), state_result::ok);
+	state.scramble();
+	count = 0;
+	rows[2] = 0;
+	EXPECT_EQ(load_from(m.save(), new_name), state_result::ok);
+	state.expect_saved_values();
+	EXPECT_EQ(count, 1);
+	EXPECT_EQ(rows[2], 0x1234);
+
+	// a new state's optional values are checked like any other
+	bytes wide(std::size_t(m.save().total_state_size()));
+	ASSERT_EQ(m.save().write_to_buffer(wide.data(), wide.size()), state_result::ok);
+	wide[32 + 5 + 6 + 6 + 16] = 4;   // c_count, after a_bytes, b_rows, b_words and c_blocks
+	count = 1;
+	EXPECT_EQ(m.save().read_buffer_span(wide.data(), wide.size()), state_result::read_failed);
+	EXPECT_EQ(count, 1);
+
+	// the old state is refused by a layout that changed otherwise too
+	test_machine other(save_test::driver_savetest);
+	machine_state other_state;
+	u8 extra = 0;
+	other.save().save_optional_item(nullptr, "global", nullptr, 0, count, "c_count");
+	other.save().register_item(nullptr, "global", nullptr, 0, "e_extra", &extra, 1, 1, 1, 1);
+	register_state(other.save(), other_state);
+	other_state.scramble();
+	EXPECT_EQ(load_from(other.save(), old_name), state_result::header_mismatch);
+	other_state.expect_scrambled();
 }
 
 TEST_F(statefile, load_checks_refuse_unusable_values)

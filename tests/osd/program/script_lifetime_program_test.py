@@ -120,7 +120,7 @@ emu.register_frame_done(function()
   if frames == 2 then
     if run == %d then
       collectgarbage()
-      print(string.format("heap %%d %%d", _G.base, math.floor(collectgarbage("count"))))
+      print(string.format("heap %%d %%d %%d", _G.base, math.floor(collectgarbage("count")), #kept // 1024))
       manager.machine:exit()
     else
       manager.machine:hard_reset()
@@ -174,13 +174,14 @@ def heap_through_hard_resets(program, rompath):
     output = run_script(program, rompath, HEAP_SCRIPT % runs, "kept states through hard resets")
     if output is None:
         return
-    heap = re.search(r"^heap (\d+) (\d+)$", output, re.M)
+    heap = re.search(r"^heap (\d+) (\d+) (\d+)$", output, re.M)
     if not check(heap, "kept states through hard resets: the heap is printed: %s" % output[-600:]):
         return
-    base, last = int(heap.group(1)), int(heap.group(2))
+    base, last, state = int(heap.group(1)), int(heap.group(2)), int(heap.group(3))
     # each run's saved state is more than 100 KB: 36 runs kept would add
-    # megabytes; what one run keeps is all that may remain
-    check(last - base < 1024, "kept states through hard resets: the heap stays (%d KB, then %d KB)" % (base, last))
+    # many of them; what one run keeps is all that may remain
+    check(state > 100 and last - base < state + 512,
+          "kept states through hard resets: the heap stays (%d KB, then %d KB; a state is %d KB)" % (base, last, state))
 
 
 def main():

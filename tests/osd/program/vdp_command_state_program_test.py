@@ -13,10 +13,10 @@ run a write tap on the video processor's control port asks for a state
 (machine:save) at a port write of every other frame, each a few writes
 further into the frame's round than the one before, so that the states
 fall amid every command kind.  Each state is loaded with -state into a
-run of its own: its records are the saving run's of the same times.  The
-first frame end after the load has pixels of its own (the lines before
-the load were drawn by the saving run); VRAM, the counts and the PC are
-compared there too.
+run of its own: its records are the saving run's of the same times, the
+pixels from the second frame end after the load on (the first reads the
+screen's other frame bitmap, which holds the frame before the state's);
+VRAM, the counts and the PC from the first on.
 
 A second pair of runs takes only the snapshots a user takes: none but two
 screen reads, at the first frame end after 17 ms and after 190 ms from a
@@ -46,10 +46,11 @@ STRIDE = 29
 # the frames each loaded run records
 FRAMES_AFTER = 14
 # the frame end after the load from which the pictures are compared: the
-# frame under way at the load had its first lines drawn by the saving run,
-# and the first two frame ends after a load show what the screen made of
-# its bitmaps then (a matter of the screen, the same with any program)
-PICTURE_FROM = 2
+# state carries the lines its frame had drawn, but a script's read of the
+# screen at the first frame end after a load gets the screen's other frame
+# bitmap, which holds the frame before the state's (the loading machine's;
+# a matter of the screen, the same with any program)
+PICTURE_FROM = 1
 
 COMMANDS = {0x4: "POINT", 0x5: "PSET", 0x6: "SRCH", 0x7: "LINE", 0x8: "LMMV", 0x9: "LMMM", 0xa: "LMCM",
             0xb: "LMMC", 0xc: "HMMV", 0xd: "HMMM", 0xe: "YMMM", 0xf: "HMMC"}

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""The picture after a state load and around a switch of the video
+standard, in the program itself: vorn runs the NABU PC headless on programs
+whose picture changes amid every frame: busy, tiles, and vdp_standard
+(vdp_standard.asm: a name table moved on every frame, the border colour
+changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
+
+- A state saved from a tap on the video chip's ports in mid-frame
+  (machine:save) holds the picture its frame had drawn: the first frame end
+  after its load shows what the saving run, whose screens drew every frame,
+  shows at its first frame end after the save.  So for the state loaded
+  with -state (with -burnin and without), by a script's machine:load half a
+  second later in another run (the same), as the final snapshot of a timed
+  run that ends at that frame end, and for the state of a saving run that
+  drew nothing.  On busy and tiles at two moments, on vdp_standard in the
+  frame before a switch, in the first frame of the other standard, amid a
+  PAL stretch (its state loaded into a machine that starts in NTSC) and
+  after the switch back.
+- On vdp_standard, a script's first snapshot at the frame end of a switch
+  or at the one before (and the snapshot at the next frame end) is that of
+  a run whose screens drew every frame (-burnin), without a frame skip and
+  with -frameskip 1, 2 and 3, at switches that meet every frame of the
+  frame skip's cycle.
+
+Usage: state_picture_program_test.py VORN_PROGRAM ROMPATH BUSY_NPZ TILES_NPZ STANDARD_NPZ [PART]
+(PART: loads or switches, the two lists above; both when none is named)
+
+Every run waits for the program to end; the time limit only turns a hang
+into a failure.
+"""
+
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from program_test_support import check, finish, picture_frames, run_checks
+
+LIMIT = 120
+# runs at once
+WORKERS = 3
+
+# asks for a state from a write to the video chip's ports once the time
+# reaches AT, and snapshots at the first frame end after
+SAVE_SCRIPT = """
+local at = %(at).6f
+local asked, ends = false, 0
+local io = manager.machine.devices[':maincpu'].spaces.io
+tap = io:install_write_tap(0xa0, 0xa1, "vdp", function()
+  if not asked and manager.machine.time:as_double() >= at then
+    asked = true
+    manager.machine:save("s")
+  end
+end)
+emu.register_frame_done(function()
+  if asked then
+    ends = ends + 1
+    if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
+  end
+end)
+"""
+
+# a snapshot at the first frame end (after a -state load)
+FIRST_END_SCRIPT = """
+local ends = 0
+emu.register_frame_done(function()
+  ends = ends + 1
+  if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
+end)
+"""
+
+# loads state s from a frame callback once the time reaches AT, then
+# snapshots at the first frame end after the load
+LOAD_SCRIPT = """
+local at = %(at).6f
+local loaded, ends = false, 0
+emu.register_frame_done(function()
+  if not loaded then
+    if manager.machine.time:as_double() >= at then loaded = true manager.machine:load("s") end
+    return
+  end
+  ends = ends + 1
+  if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
+end)
+"""
+
+# the frame ends where the screen's height changes
+PROBE_SCRIPT = """
+local frames, height = 0, nil
+local screen = manager.machine.screens[":screen"]
+emu.register_frame_done(function()
+  frames = frames + 1
+  if screen.height ~= height then
+    height = screen.height
+    print(string.format("switch %%d %%d %%.9f", frames, height, manager.machine.time:as_double()))
+  end
+  if frames == %(frames)d then manager.machine:exit() end
+end)
+"""
+
+# snapshots at frame ends FIRST and FIRST + 1; nothing is looked at before
+LATE_SCRIPT = """
+local frames, first = 0, %(first)d
+emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == first then manager.machine.video:snapshot() end
+  if frames == first + 1 then manager.machine.video:snapshot() manager.machine:exit() end
+end)
+"""
+
+
+def run(program, rompath, npz, folder, script, extra=(), burnin=False):
+    """Runs vorn in FOLDER with the script: its status, output and
+    snapshots (file bytes, in order)."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "s.lua"), "w") as f:
+        f.write(script)
+    args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap", "-autoboot_script", "s.lua"]
+    args += (["-burnin"] if burnin else []) + list(extra)
+    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    status, output = finish(proc, LIMIT)
+    shots = []
+    shot_folder = os.path.join(folder, "snap", "nabupc")
+    if os.path.isdir(shot_folder):
+        for name in sorted(os.listdir(shot_folder)):
+            if not name.startswith("burnin"):
+                with open(os.path.join(shot_folder, name), "rb") as f:
+                    shots.append(f.read())
+    return status, output, shots
+
+
+def difference(a, b):
+    """Where two PNG pictures differ: 'the same', or the pixels and rows."""
+    if a == b:
+        return "the same"
+    if a is None or b is None:
+        return "missing"
+    (wa, ha, pa), (wb, hb, pb) = picture_frames(a)[0], picture_frames(b)[0]
+    if (wa, ha) != (wb, hb):
+        return "%d x %d against %d x %d" % (wa, ha, wb, hb)
+    rows = [y for y in range(ha) if pa[y * wa * 3:(y + 1) * wa * 3] != pb[y * wa * 3:(y + 1) * wa * 3]]
+    pixels = sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
+    return "%d pixels in rows %d to %d differ" % (pixels, rows[0], rows[-1])
+
+
+def first_shot(result, what):
+    status, output, shots = result
+    check(status == 0 and len(shots) >= 1, "%s: status %s, %d snapshots: %s" % (what, status, len(shots), output[-400:]))
+    return shots[0] if shots else None
+
+
+def pictures_after_loads(program, rompath, pool, top, name, npz, at):
+    """A state saved from a port write at AT; the pictures at the first
+    frame end after its loads against the saving run's."""
+    case = os.path.join(top, "%s_%.4f" % (name, at))
+    drawn, undrawn = os.path.join(case, "drawn"), os.path.join(case, "undrawn")
+    saves = [pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % {"at": at}, ["-state_directory", "sta"], burnin)
+             for folder, burnin in ((drawn, True), (undrawn, False))]
+    continuous = first_shot(saves[0].result(), "%s, saved at %.4f s, drawing" % (name, at))
+    first_shot(saves[1].result(), "%s, saved at %.4f s, drawing nothing" % (name, at))
+    for folder in (drawn, undrawn):
+        check(os.path.exists(os.path.join(folder, "sta", "nabupc", "s.sta")), "%s, saved at %.4f s: the state is written" % (name, at))
+
+    states = lambda folder: ["-state_directory", os.path.join(folder, "sta")]
+    loads = {
+        "-state, drawing": (FIRST_END_SCRIPT, states(drawn) + ["-state", "s"], True),
+        "-state, drawing nothing": (FIRST_END_SCRIPT, states(drawn) + ["-state", "s"], False),
+        "-state of the run that drew nothing": (FIRST_END_SCRIPT, states(undrawn) + ["-state", "s"], False),
+        # the state lies past the run's end: it ends at its first frame end
+        "-state, the final snapshot of -seconds_to_run %d" % int(at):
+            ("", states(drawn) + ["-state", "s", "-seconds_to_run", str(int(at))], False),
+        "machine:load, drawing": (LOAD_SCRIPT % {"at": at + 0.5}, states(drawn), True),
+        "machine:load, drawing nothing": (LOAD_SCRIPT % {"at": at + 0.5}, states(drawn), False),
+    }
+    jobs = {what: pool.submit(run, program, rompath, npz, os.path.join(case, "load%d" % i), script, extra, burnin)
+            for i, (what, (script, extra, burnin)) in enumerate(loads.items())}
+    for what, job in jobs.items():
+        label = "%s, a state saved from a port write at %.4f s, %s" % (name, at, what)
+        shot = first_shot(job.result(), label)
+        if continuous is not None and shot is not None:
+            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s"
+                  % (label, difference(shot, continuous)))
+
+
+def standard_switches(program, rompath, npz, folder, frames):
+    """vdp_standard's switches up to that frame: (frame end, height, time)."""
+    status, output, _ = run(program, rompath, npz, folder, PROBE_SCRIPT % {"frames": frames})
+    switches = [(int(f), int(h), float(t)) for f, h, t in re.findall(r"switch (\d+) (\d+) ([0-9.]+)", output)]
+    check(status == 0 and len(switches) > 2, "vdp_standard's switches: status %s: %s" % (status, output[-400:]))
+    return switches[1:]
+
+
+def late_pictures_at_switches(program, rompath, pool, top, npz, switches):
+    """A first snapshot at a switch's frame end or the one before, and at
+    the next, against -burnin; with and without a frame skip."""
+    jobs = []
+    for skip in (0, 1, 2, 3):
+        # the frame skip's cycle is 12 frames, a switch comes every 37: the
+        # first 12 switches meet each place in the cycle
+        for frame, height, _ in switches[:4 if skip == 0 else 12]:
+            for first in (frame - 1, frame):
+                extra = ["-frameskip", str(skip)]
+                folder = os.path.join(top, "late_%d_%d" % (skip, first))
+                pair = [pool.submit(run, program, rompath, npz, folder + kind, LATE_SCRIPT % {"first": first}, extra, burnin)
+                        for kind, burnin in (("_late", False), ("_drawn", True))]
+                jobs.append((skip, frame, height, first, pair))
+    for skip, frame, height, first, (late, drawn) in jobs:
+        label = "vdp_standard, -frameskip %d, a first snapshot at frame %d (the switch to %d rows at %d)" % (skip, first, height, frame)
+        (ls, lo, late_shots), (ds, do, drawn_shots) = late.result(), drawn.result()
+        if not check(ls == 0 and ds == 0 and len(late_shots) == 2 and len(drawn_shots) == 2,
+                     "%s: status %s and %s, %d and %d snapshots: %s" % (label, ls, ds, len(late_shots), len(drawn_shots), (lo + do)[-400:])):
+            continue
+        for at in (0, 1):
+            check(late_shots[at] == drawn_shots[at], "%s: the snapshot at frame %d is that of a run whose screens drew every frame: %s"
+                  % (label, first + at, difference(late_shots[at], drawn_shots[at])))
+
+
+def main():
+    program, rompath, busy, tiles, standard = sys.argv[1:6]
+    parts = sys.argv[6:] or ["loads", "switches"]
+    with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        switches = standard_switches(program, rompath, standard, os.path.join(top, "probe"), 500)
+        to_pal = [t for _, height, t in switches if height > 500]
+        to_ntsc = [t for _, height, t in switches if height < 500]
+        if not check(len(to_pal) >= 3 and len(to_ntsc) >= 3, "vdp_standard switches to PAL and back: %s" % switches):
+            return
+        if "loads" in parts:
+            # a moment before the switch (the frame that writes R#9), in the
+            # first frame of the other standard, amid a PAL stretch, and
+            # after the switch back; each the time of a port write on
+            cases = [("busy", busy, 3.0051), ("busy", busy, 3.0123), ("tiles", tiles, 3.0051), ("tiles", tiles, 3.0123),
+                     ("vdp_standard", standard, to_pal[1] - 0.012), ("vdp_standard", standard, to_pal[1] + 0.004),
+                     ("vdp_standard", standard, to_pal[1] + 0.3), ("vdp_standard", standard, to_ntsc[1] + 0.004)]
+            for name, npz, at in cases:
+                pictures_after_loads(program, rompath, pool, top, name, npz, at)
+        if "switches" in parts:
+            late_pictures_at_switches(program, rompath, pool, top, standard, switches)
+
+
+if __name__ == "__main__":
+    run_checks(main)
