@@ -10,11 +10,13 @@
 #include "posix/posixfile.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,22 +138,29 @@ private:
 	// A stream's descriptor never blocks: what the reader has no room for
 	// yet waits for room for as long as the reader goes on taking something
 	// within OSD_STREAM_READER_PATIENCE, so that a reader that pauses, starts
-	// late or is slowed by a loaded host gets every byte.  A reader that
-	// takes nothing for that long loses the stream: it is closed, so that
-	// the reader sees its end, and the machine goes on without it.  Once an
-	// exit is under way the write takes what fits and waits no more.
+	// late or is slowed by a loaded host gets every byte.  Any byte the
+	// reader takes is progress, also one that leaves no room for the next
+	// piece yet (a pipe's page read in part: a piece of up to PIPE_BUF bytes
+	// goes in whole or not at all).  A reader that takes nothing for that
+	// long loses the stream: it is closed, so that the reader sees its end,
+	// and the machine goes on without it.  Once an exit is under way the
+	// write takes what fits and waits no more.
 	std::error_condition write_stream(const char *src, std::uint32_t length, std::uint32_t &actual) noexcept
 	{
+		using clock = std::chrono::steady_clock;
+		constexpr std::chrono::milliseconds PROGRESS_STEP{ 100 };
 		if (m_fd < 0)
 			return m_failure;
-		auto deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+		auto deadline = clock::now() + OSD_STREAM_READER_PATIENCE;
+		long unread = -1;
 		while (actual < length)
 		{
 			ssize_t const done = ::write(m_fd, src + actual, length - actual);
 			if (done > 0)
 			{
 				actual += std::uint32_t(done);
-				deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+				deadline = clock::now() + OSD_STREAM_READER_PATIENCE;
+				unread = -1;
 				continue;
 			}
 			if (done == 0)
@@ -161,14 +170,21 @@ private:
 			if (errno != EAGAIN && errno != EWOULDBLOCK)
 				return osd_posix::last_error();
 
-			switch (osd_posix::wait_for_room(m_fd, deadline))
+			// wait in steps, each looking at what the reader took
+			long const now_unread = osd_posix::unread_bytes(m_fd);
+			if ((unread >= 0) && (now_unread >= 0) && (now_unread < unread))
+				deadline = clock::now() + OSD_STREAM_READER_PATIENCE;
+			unread = now_unread;
+			switch (osd_posix::wait_for_room(m_fd, std::min(deadline, clock::now() + PROGRESS_STEP)))
 			{
 			case osd_posix::room_wait::READY:
 				break;
 			case osd_posix::room_wait::EXITING:
 				return give_up(osd_stream_error(osd_stream_fault::EXITING));
 			case osd_posix::room_wait::TIMED_OUT:
-				return give_up(osd_stream_error(osd_stream_fault::READER_IDLE));
+				if (clock::now() >= deadline)
+					return give_up(osd_stream_error(osd_stream_fault::READER_IDLE));
+				break;
 			}
 		}
 		return std::error_condition();
@@ -296,6 +312,20 @@ osd_posix::room_wait osd_posix::wait_for_room(int fd, std::chrono::steady_clock:
 		if ((ready < 0) && (errno != EINTR))
 			return room_wait::READY;
 	}
+}
+
+
+long osd_posix::unread_bytes(int fd) noexcept
+{
+	struct stat st;
+	if (::fstat(fd, &st) != 0)
+		return -1;
+	int count = 0;
+	if (S_ISFIFO(st.st_mode) && (::ioctl(fd, FIONREAD, &count) == 0))
+		return count;
+	if (S_ISSOCK(st.st_mode) && (::ioctl(fd, TIOCOUTQ, &count) == 0))
+		return count;
+	return -1;
 }
 
 

@@ -31,6 +31,11 @@ enum class room_wait { READY, EXITING, TIMED_OUT };
 // reader takes.
 room_wait wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept;
 
+// The bytes written to a pipe or a socket that its reader has not taken
+// yet, -1 for any other descriptor: a reader's progress is what it takes,
+// and a pipe with a page partly read may still have no room for a write.
+long unread_bytes(int fd) noexcept;
+
 // Result of the last failed host call.
 inline std::error_condition last_error() noexcept { return osd_errno_condition(errno); }
 

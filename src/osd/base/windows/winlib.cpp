@@ -245,6 +245,10 @@ void osd_write_error_at_once(std::string_view text) noexcept
 	}
 }
 
+void osd_console_report_dropped() noexcept
+{
+}
+
 void *osd_reserve_zeroed_memory(std::size_t size) noexcept
 {
 	// committed pages take physical memory only once touched
