@@ -79,8 +79,9 @@ void osd_write_error_at_once(std::string_view text) noexcept;
 
 // At the program's end: writes the console events' lines still waiting for
 // a line end, and says once, on standard error, how many bytes a console
-// reader given up at the exit did not get.
-void osd_console_report_dropped() noexcept;
+// reader given up at the exit did not get.  For an exit at once it waits no
+// more than a moment for what is still being written.
+void osd_console_report_dropped(bool at_once) noexcept;
 
 // A block of size bytes, zero-filled, that may be as large as an archive
 // asks while costing host memory only for the pages written; null when the

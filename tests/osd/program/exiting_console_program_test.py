@@ -54,7 +54,9 @@ def script(stop_lines, stop_to):
 
 
 def command(program, rompath, npz):
-    return [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+    """The run; program is the command that starts vorn (an emulator's and
+    the program's path for vorn.exe)."""
+    return list(program) + ["nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
             "-noreadconfig", "-nothrottle", "-seconds_to_run", "600", "-autoboot_script", "s.lua"]
 
 
@@ -75,8 +77,9 @@ def paced_reader(fd, chunk, pause, data):
     return thread
 
 
-def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_lines):
-    """Both streams on one terminal or pipe, read at the pace given."""
+def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_lines, split=False):
+    """Both streams on one terminal or pipe, read at the pace given; with
+    split, standard error on a pipe of its own, read as it comes."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "s.lua"), "w") as f:
             f.write(script(stop_lines, "io.stdout"))
@@ -84,11 +87,16 @@ def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_li
             read_end, write_end = pty.openpty()
         else:
             read_end, write_end = os.pipe()
-        data = []
+        data, errors = [], []
+        if split:
+            error_read, error_write = os.pipe()
         proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,
-                                stdout=write_end, stderr=write_end)
+                                stdout=write_end, stderr=error_write if split else write_end)
         os.close(write_end)
         reader = paced_reader(read_end, chunk, pause, data)
+        if split:
+            os.close(error_write)
+            error_reader = paced_reader(error_read, 65536, 0, errors)
         try:
             # the script prints and the reader has read a good deal of it:
             # the program's writes wait for the reader
@@ -102,9 +110,13 @@ def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_li
                 proc.kill()
                 status = proc.wait()
             reader.join(LIMIT)
+            if split:
+                error_reader.join(LIMIT)
         finally:
             os.close(read_end)
-        lines = b"".join(data).decode(errors="replace").replace("\r\n", "\n").split("\n")
+            if split:
+                os.close(error_read)
+        lines = b"".join(data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
         check(status == 0, "%s: Ctrl+C ends the run in order, status 0, not %s: %s" % (what, status, lines[-5:]))
         check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
         stops = [line for line in lines if line.startswith("stop ") or line == "END"]
@@ -146,7 +158,7 @@ def unread_output(program, rompath, npz):
                 proc.kill()
                 _, output = proc.communicate()
                 status = None
-            output = output.decode(errors="replace")
+            output = output.decode(errors="replace").replace("\r\n", "\n")
         finally:
             os.close(probe)
             os.close(read_end)
@@ -159,7 +171,7 @@ def unread_output(program, rompath, npz):
 
 
 def main():
-    program, rompath, npz = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    program, rompath, npz = [os.path.abspath(sys.argv[1])], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     cases = [("a terminal read 1 KiB every 2 ms", True, 1024, 0.002, 4000),
              ("a pipe read 1 KiB every 0.2 s", False, 1024, 0.2, 20)]
     cases += [("a terminal read 1 KiB every 10 ms, run %d" % n, True, 1024, 0.01, 200) for n in range(1, 5)]

@@ -372,8 +372,9 @@ void osd_write_error_at_once(std::string_view text) noexcept
 	}
 }
 
-void osd_console_report_dropped() noexcept
+void osd_console_report_dropped(bool) noexcept
 {
+	// the writes themselves are bounded by their readers' progress
 	std::string lines;
 	for (console_target *const target : { &s_output, &s_error })
 	{
