@@ -79,16 +79,18 @@ struct console_target
 	console_sink *sink = &own;
 };
 
-console_target s_output{ STDOUT_FILENO, "standard output" };
-console_target s_error{ STDERR_FILENO, "standard error" };
+// never destroyed: the C library flushes the streams at exit after the
+// static objects have gone
+console_target &s_output = *new console_target(STDOUT_FILENO, "standard output");
+console_target &s_error = *new console_target(STDERR_FILENO, "standard error");
 // where standard output's stream writes: its own file, or standard error's
 // once standard output has become one of the program's outputs
 std::atomic<console_target *> s_output_goes(&s_output);
 
 // the console events' lines not written yet: they go to standard error's
 // file at its next line end
-std::mutex s_pending_lock;
-std::string s_pending;
+std::mutex &s_pending_lock = *new std::mutex;
+std::string &s_pending = *new std::string;
 std::atomic<bool> s_has_pending(false);
 
 kind kind_of(int fd, struct stat &st) noexcept

@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -295,8 +296,9 @@ struct console_relay
 	}
 };
 
-console_relay s_output;
-console_relay s_error;
+// never destroyed: their threads read on to the process's end
+console_relay &s_output = *new console_relay;
+console_relay &s_error = *new console_relay;
 bool s_shared = false;
 
 bool same_object(HANDLE a, HANDLE b)
@@ -425,6 +427,16 @@ void osd_console_streams_give_way() noexcept
 	s_shared = shared && sink && relay(s_error, 2, STD_ERROR_HANDLE, "standard output and error", sink);
 	if (!s_shared)
 		relay(s_error, 2, STD_ERROR_HANDLE, "standard error", nullptr);
+	// a process that ends through exit() (a script's os.exit) hands over
+	// what its streams hold too: the handler runs before the C library's own
+	// flush, and flushes first
+	if (s_output.sink || s_error.sink)
+		std::atexit([] ()
+		{
+			std::fflush(stdout);
+			std::fflush(stderr);
+			osd_console_report_dropped(false);
+		});
 }
 
 void osd_console_output_taken() noexcept
