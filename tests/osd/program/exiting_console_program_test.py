@@ -5,12 +5,12 @@ frame (so that the console's reader holds the program back) and a stop
 callback prints numbered lines, then "END".
 
 - Standard output and error on a terminal read 1 KiB every 2 ms, or every
-  10 ms, or on a pipe read 1 KiB every 0.2 s, then Ctrl+C: the reader gets
-  every line of the stop callback and its "END", the run ends with status
-  0 and the configuration written.  The signal's line comes whole, on a
-  line of its own, never inside one of the script's lines (the runs at
-  10 ms are made several times, so that the line meets a line being
-  written).
+  10 ms, or on a pipe read 512 bytes every 0.1 s (5 KB/s), then Ctrl+C:
+  the reader gets every line of the stop callback and its "END", the run
+  ends with status 0 and the configuration written.  The signal's line
+  comes whole, on a line of its own, never inside one of the script's
+  lines (the runs at 10 ms are made several times, so that the line meets
+  a line being written).
 - Standard output on a pipe that is open and never read, and full, and
   standard error on a pipe that is read: Ctrl+C ends the run in order
   (status 0, the configuration written), the stop callback's line on
@@ -173,7 +173,7 @@ def unread_output(program, rompath, npz):
 def main():
     program, rompath, npz = [os.path.abspath(sys.argv[1])], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     cases = [("a terminal read 1 KiB every 2 ms", True, 1024, 0.002, 4000),
-             ("a pipe read 1 KiB every 0.2 s", False, 1024, 0.2, 20)]
+             ("a pipe read 512 bytes every 0.1 s", False, 512, 0.1, 20)]
     cases += [("a terminal read 1 KiB every 10 ms, run %d" % n, True, 1024, 0.01, 200) for n in range(1, 5)]
     runs = [lambda case=case: reading_console(program, rompath, npz, *case) for case in cases]
     runs.append(lambda: unread_output(program, rompath, npz))

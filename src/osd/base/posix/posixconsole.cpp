@@ -221,19 +221,25 @@ void write_pending(bool break_line) noexcept
 	write_span(s_error, lines.data(), lines.size(), false);
 }
 
-// What one of the streams writes, a line at a time, so that a console
-// event's line waiting for this file goes in at the first line end.  The
-// caller holds the sink's lock.
+// What one of the streams writes: at once, or, while a console event's
+// line waits for this file, a line at a time, so that the event's line goes
+// in at the first line end.  The caller holds the sink's lock.
 void write_lines(console_target const &target, char const *text, std::size_t size) noexcept
 {
 	bool const takes_events = (target.sink == s_error.sink);
 	std::size_t done = 0;
 	while (done < size)
 	{
-		if (takes_events && s_has_pending.load() && target.sink->at_line_start)
+		bool const waiting = takes_events && s_has_pending.load();
+		if (waiting && target.sink->at_line_start)
 			write_pending(false);
-		char const *const end = static_cast<char const *>(std::memchr(text + done, '\n', size - done));
-		std::size_t const piece = end ? std::size_t(end - (text + done)) + 1 : size - done;
+		std::size_t piece = size - done;
+		if (waiting)
+		{
+			char const *const end = static_cast<char const *>(std::memchr(text + done, '\n', size - done));
+			if (end)
+				piece = std::size_t(end - (text + done)) + 1;
+		}
 		write_span(target, text + done, piece, true);
 		done += piece;
 	}
