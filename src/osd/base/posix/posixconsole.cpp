@@ -133,6 +133,8 @@ ssize_t write_now(console_target const &target, char const *text, std::size_t si
 			done = ::write(target.fd, text, std::min<std::size_t>(size, PIPE_BUF)); // a pipe with room takes this much at once
 		else
 			return 0;
+		if ((done == 0) && (target.what == kind::FILE))
+			return -1; // a file that takes nothing takes nothing more
 		if (done >= 0)
 			return done;
 		if (errno == EAGAIN || errno == EWOULDBLOCK)
