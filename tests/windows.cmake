@@ -113,3 +113,13 @@ add_test(NAME vorn_exe_menu_keys
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
+
+# vorn.exe's console streams give way at an exit: a script printing into a
+# standard output pipe nobody reads, then Ctrl+C (SIGINT, which Wine makes
+# the console's Ctrl+C event), ends in order with status 0 and says what it
+# dropped; a pipe read at 100 KB/s gets every line a stop callback prints
+add_test(NAME vorn_exe_console_exit
+  COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_exit_test.py
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_console_exit PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+  PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")

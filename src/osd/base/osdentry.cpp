@@ -114,6 +114,7 @@ void flush_streams_within_bound() noexcept
 	s_ending_at_once.store(true);
 	osd_exit_action::run_all(ACTION_WAIT);
 	flush_streams_within_bound();
+	osd_console_report_dropped(true);
 	osd_exit_at_once(status);
 }
 
@@ -275,6 +276,10 @@ void osd_exit_completing_files(int status) noexcept
 
 int osd_end_program(int result)
 {
+	// what the streams hold goes out while the exit's watch still bounds it
+	std::fflush(stdout);
+	std::fflush(stderr);
+	osd_console_report_dropped(false);
 	s_watch.end();
 	if (result != 0)
 		return result;

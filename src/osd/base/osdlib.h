@@ -52,11 +52,13 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept;
 // terminal: a write that has room is made at once, and one that has none
 // waits for the reader for as long as it takes (a pager's reader may take
 // minutes, a terminal may be stopped with Ctrl+S), in steps that give way
-// to an exit request; once an exit is under way what the reader has no
-// room for is dropped, so that the program ends in order.  Every writer of
-// the process goes through this, the C library's own included.  Files are
-// left as they are, as are both streams on hosts without it.  Call once at
-// the start, before anything is written.
+// to an exit request.  Once an exit is under way a write waits as long as
+// its reader goes on taking bytes; a reader that took nothing for a quarter
+// of a second is given up, and what is written to its file from then on is
+// dropped (osd_console_report_dropped says how much).  Every writer of the
+// process goes through this, the C library's own included, and the console
+// events' lines go between two lines of what the others write.  Call once
+// at the start, before anything is written.
 void osd_console_streams_give_way() noexcept;
 
 // Standard output has become one of the program's outputs (a file opened
@@ -66,12 +68,20 @@ void osd_console_streams_give_way() noexcept;
 // nothing but its own bytes.
 void osd_console_output_taken() noexcept;
 
-// Writes text to standard error without waiting: for the thread of the
-// console events, which must never be held by the console it reports to
-// (nor by a thread that holds the console's stream).  A reader that is
-// reading gets it; on a console that takes nothing it is dropped.  From
-// the first such text on, no console write waits for room.
+// Writes text to standard error for the threads of the console events,
+// which must never be held by the console they report to (nor by a thread
+// that holds the console's stream): the text goes in at the first line end
+// of what is being written to that file, within a quarter of a second (a
+// line left unfinished that long gets a line end first), or, while another
+// writer still holds the file, at that writer's next line end.  A reader
+// that is reading gets it; on a console that takes nothing it is dropped.
 void osd_write_error_at_once(std::string_view text) noexcept;
+
+// At the program's end: writes the console events' lines still waiting for
+// a line end, and says once, on standard error, how many bytes a console
+// reader given up at the exit did not get.  For an exit at once it waits no
+// more than a moment for what is still being written.
+void osd_console_report_dropped(bool at_once) noexcept;
 
 // A block of size bytes, zero-filled, that may be as large as an archive
 // asks while costing host memory only for the pages written; null when the

@@ -4,8 +4,9 @@ writes (the WAV file, the printout, the debug log, the AVI and MNG movies)
 is a FIFO, and so is standard output.
 
 - A reader that reads, however unevenly (it rests a second at a time, opens
-  a second late, or stands behind "(sleep 1; cat)"), gets every byte a
-  regular file gets: the emulation waits for it.
+  a second late, takes one byte every 5 s for 15 s, or stands behind
+  "(sleep 1; cat)"), gets every byte a regular file gets: the emulation
+  waits for it.
 - A reader that never reads, or a FIFO that nobody opens, loses the output
   after the ten seconds the README names: one line says so, without an
   internal code (and one before it says that the FIFO waits for its
@@ -99,10 +100,12 @@ class held_unread:
 class reader:
     """Reads the FIFO to its end on a thread of its own: opened `late`
     seconds after the block begins, resting `rest` seconds after every
-    `stretch` bytes; the bytes once the block ends."""
+    `stretch` bytes, and, with `trickle` (count, every), first taking one
+    byte every `every` seconds `count` times; the bytes once the block
+    ends."""
 
-    def __init__(self, path, late=0.0, stretch=None, rest=1.0):
-        self.path, self.late, self.stretch, self.rest = path, late, stretch, rest
+    def __init__(self, path, late=0.0, stretch=None, rest=1.0, trickle=None):
+        self.path, self.late, self.stretch, self.rest, self.trickle = path, late, stretch, rest, trickle
         self.data = bytearray()
         self.thread = threading.Thread(target=self._read, daemon=True)
 
@@ -111,6 +114,9 @@ class reader:
         fd = os.open(self.path, os.O_RDONLY)
         since = 0
         try:
+            for _ in range(self.trickle[0] if self.trickle else 0):
+                time.sleep(self.trickle[1])
+                self.data += os.read(fd, 1)
             while True:
                 chunk = os.read(fd, 65536)
                 if not chunk:
@@ -287,7 +293,10 @@ def wav_cases(o):
         if lost(what, status, output):
             check(said_once(output, "WAV recording stopped (Broken pipe)"), "%s: the stop is said once, with its reason: %s" % (what, output[-600:]))
 
+    # any byte taken is progress: the writer hands over blocks of 3,840
+    # bytes, for which one byte taken leaves no room
     return [lambda: streamed("WAV to a reader resting 1 s after every 400 KB", dict(stretch=400000)),
+            lambda: streamed("WAV to a reader taking a byte every 5 s three times", dict(trickle=(3, 5.0))),
             lambda: streamed("WAV to a reader opening 1 s late", dict(late=1.0)),
             to_standard_output, unread, unopened, closing]
 

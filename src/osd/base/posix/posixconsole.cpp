@@ -1,16 +1,19 @@
-// Standard output and error on POSIX when they are pipes, FIFOs, sockets or
-// terminals.  Their descriptors block, and the termination signals are
-// taken by a thread of their own, so a write to a pipe nobody reads, or to
-// a terminal that takes nothing (output stopped with Ctrl+S, a frozen
-// remote session), would hold the writing thread for good and no signal
-// could end it.  Each such stream is replaced by one that writes through a
-// non-blocking way to the same file: a write that has room costs one host
-// call, and only one that would block waits, for room, in steps that give
-// way to an exit request.  The descriptor's own flags are shared with every
-// process that holds it (the shell, the other programs of a pipeline), so
-// they are left as they are: a pipe or terminal is opened again,
-// non-blocking, through /proc/self/fd, and a socket is written with
-// MSG_DONTWAIT.
+// Standard output and error on POSIX.  Their descriptors block, and the
+// termination signals are taken by a thread of their own, so a write to a
+// pipe nobody reads, or to a terminal that takes nothing (output stopped
+// with Ctrl+S, a frozen remote session), would hold the writing thread for
+// good and no signal could end it.  Each stream on a pipe, a FIFO, a socket
+// or a terminal is replaced by one that writes through a non-blocking way
+// to the same file: a write that has room costs one host call, and only one
+// that would block waits, for as long as the reader takes until an exit is
+// under way, and from then on for as long as the reader goes on taking
+// bytes.  The descriptor's own flags are shared with every process that
+// holds it (the shell, the other programs of a pipeline), so they are left
+// as they are: a pipe or terminal is opened again, non-blocking, through
+// /proc/self/fd, and a socket is written with MSG_DONTWAIT.  A stream on a
+// file is replaced too, written as it is, so that every write to the
+// console's files goes through one place that knows where their lines end:
+// the console events' lines go between two lines, never inside one.
 
 #include "osdentry.h"
 #include "osdlib.h"
@@ -21,7 +24,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string>
 
 #include <fcntl.h>
@@ -32,39 +38,72 @@
 
 namespace {
 
-enum class kind { PIPE, SOCKET, TERMINAL, OTHER };
+using clock = std::chrono::steady_clock;
+
+// While an exit is under way, a reader that took nothing for this long is
+// given up: what is written to its file from then on is dropped, and the
+// program says at its end how much.
+constexpr std::chrono::milliseconds READER_GIVE_UP{250};
+
+// how long a console event's line waits for the line being written to its
+// file to end before it goes on a line of its own
+constexpr std::chrono::milliseconds LINE_END_WAIT{250};
+
+enum class kind { PIPE, SOCKET, TERMINAL, FILE };
+
+// One file the console writes to, shared by both streams when they write to
+// the same one (2>&1, one terminal): its writers take turns a piece at a
+// time, and it knows whether its last byte ended a line.
+struct console_sink
+{
+	std::mutex lock;
+	bool at_line_start = true;            // under lock
+	std::atomic<bool> given_up{ false };  // its reader took nothing while the program exited
+	std::atomic<std::uint64_t> dropped{ 0 };
+};
 
 // How one of the two streams reaches its file.
 struct console_target
 {
-	int fd;              // the process's descriptor (1 or 2)
+	console_target(int descriptor, char const *stream_name) noexcept : fd(descriptor), name(stream_name) { }
+
+	int const fd;        // the process's descriptor (1 or 2)
+	char const *const name;
 	int quick = -1;      // a non-blocking descriptor of the same file, or -1
 	bool socket = false; // written with MSG_DONTWAIT on fd
 	bool replaced = false;
-	kind what = kind::OTHER;
+	kind what = kind::FILE;
+	dev_t device = 0;
+	ino_t inode = 0;
+	console_sink own;
+	console_sink *sink = &own;
 };
 
-console_target s_output{ STDOUT_FILENO };
-console_target s_error{ STDERR_FILENO };
+// never destroyed: the C library flushes the streams at exit after the
+// static objects have gone
+console_target &s_output = *new console_target(STDOUT_FILENO, "standard output");
+console_target &s_error = *new console_target(STDERR_FILENO, "standard error");
 // where standard output's stream writes: its own file, or standard error's
 // once standard output has become one of the program's outputs
 std::atomic<console_target *> s_output_goes(&s_output);
-// the console events have begun writing: from then on nothing written to
-// the console waits for room
-std::atomic<bool> s_events_write(false);
 
-kind kind_of(int fd) noexcept
+// the console events' lines not written yet: they go to standard error's
+// file at its next line end
+std::mutex &s_pending_lock = *new std::mutex;
+std::string &s_pending = *new std::string;
+std::atomic<bool> s_has_pending(false);
+
+kind kind_of(int fd, struct stat &st) noexcept
 {
-	struct stat st;
 	if (::fstat(fd, &st) != 0)
-		return kind::OTHER;
+		return kind::FILE;
 	if (S_ISFIFO(st.st_mode))
 		return kind::PIPE;
 	if (S_ISSOCK(st.st_mode))
 		return kind::SOCKET;
 	if (S_ISCHR(st.st_mode) && ::isatty(fd))
 		return kind::TERMINAL;
-	return kind::OTHER;
+	return kind::FILE;
 }
 
 bool has_room_now(int fd) noexcept
@@ -88,10 +127,14 @@ ssize_t write_now(console_target const &target, char const *text, std::size_t si
 			done = ::send(target.fd, text, size, MSG_DONTWAIT | MSG_NOSIGNAL);
 		else if (target.quick >= 0)
 			done = ::write(target.quick, text, size);
+		else if (target.what == kind::FILE)
+			done = ::write(target.fd, text, size); // a file's write never waits for a reader
 		else if (has_room_now(target.fd))
 			done = ::write(target.fd, text, std::min<std::size_t>(size, PIPE_BUF)); // a pipe with room takes this much at once
 		else
 			return 0;
+		if ((done == 0) && (target.what == kind::FILE))
+			return -1; // a file that takes nothing takes nothing more
 		if (done >= 0)
 			return done;
 		if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -101,20 +144,22 @@ ssize_t write_now(console_target const &target, char const *text, std::size_t si
 	}
 }
 
-bool may_wait() noexcept
+// Writes every byte the file takes.  A write that finds no room waits for
+// room: as long as the reader takes until an exit is under way (unless
+// `patient` is false), and from then on for as long as the reader goes on
+// taking bytes; a reader that took nothing for READER_GIVE_UP is given up,
+// and what it did not take, and everything written to its file after, is
+// dropped and counted.  The caller holds the sink's lock.
+void write_span(console_target const &target, char const *text, std::size_t size, bool patient) noexcept
 {
-	return !s_events_write.load(std::memory_order_relaxed) && !osd_exit_underway();
-}
-
-// Writes every byte the file takes: when a write finds no room, waiting for
-// room as long as it takes, or, once an exit is under way or a console
-// event writes (or when asked not to wait), no longer than `patience`.
-// What cannot be written is dropped: the console has no other place to say
-// so.
-void write_pieces(console_target const &target, char const *text, std::size_t size, bool wait, std::chrono::milliseconds patience) noexcept
-{
-	using clock = std::chrono::steady_clock;
-	clock::time_point deadline = clock::time_point::min();
+	console_sink &sink = *target.sink;
+	if (sink.given_up.load(std::memory_order_relaxed))
+	{
+		sink.dropped.fetch_add(size, std::memory_order_relaxed);
+		return;
+	}
+	clock::time_point idle_since = clock::time_point::min();
+	long queued = -1;
 	bool room_said = false;
 	std::size_t done = 0;
 	while (done < size)
@@ -123,35 +168,92 @@ void write_pieces(console_target const &target, char const *text, std::size_t si
 		if (written > 0)
 		{
 			done += std::size_t(written);
+			sink.at_line_start = (text[done - 1] == '\n');
+			idle_since = clock::time_point::min();
 			room_said = false;
 			continue;
 		}
 		if (written < 0)
-			return;
+			return; // a reader that closed its end takes nothing more: nobody is left to tell
 
 		// no room now
-		if (wait && may_wait())
+		if (patient && !osd_exit_underway())
 		{
 			// a terminal that says it has room while another writer holds
 			// it is tried again a moment later
 			if (room_said)
 				::poll(nullptr, 0, 1);
 			room_said = osd_posix::wait_for_room(target.fd, clock::time_point::max()) == osd_posix::room_wait::READY;
-			if (room_said)
-				continue;
+			continue;
 		}
-		if (deadline == clock::time_point::min())
-			deadline = clock::now() + patience;
-		if (clock::now() >= deadline)
+
+		// the reader's progress is what it took: a pipe with a page partly
+		// read may still have no room for the next piece
+		long const now_queued = osd_posix::unread_bytes(target.fd);
+		auto const now = clock::now();
+		if ((idle_since == clock::time_point::min()) || ((now_queued >= 0) && (now_queued < queued)))
+			idle_since = now;
+		queued = now_queued;
+		if (now - idle_since >= READER_GIVE_UP)
+		{
+			sink.given_up.store(true);
+			sink.dropped.fetch_add(size - done, std::memory_order_relaxed);
 			return;
-		::poll(nullptr, 0, 2);
+		}
+		pollfd pfd{ target.fd, POLLOUT, 0 };
+		::poll(&pfd, 1, 5);
 	}
+}
+
+// Writes the console events' lines that wait, with a line end of their own
+// before them when the file is inside a line.  The caller holds standard
+// error's sink's lock.
+void write_pending(bool break_line) noexcept
+{
+	std::string lines;
+	{
+		std::lock_guard const guard(s_pending_lock);
+		lines.swap(s_pending);
+		s_has_pending.store(false);
+	}
+	if (lines.empty())
+		return;
+	if (break_line && !s_error.sink->at_line_start)
+		write_span(s_error, "\n", 1, false);
+	write_span(s_error, lines.data(), lines.size(), false);
+}
+
+// What one of the streams writes: at once, or, while a console event's
+// line waits for this file, a line at a time, so that the event's line goes
+// in at the first line end.  The caller holds the sink's lock.
+void write_lines(console_target const &target, char const *text, std::size_t size) noexcept
+{
+	bool const takes_events = (target.sink == s_error.sink);
+	std::size_t done = 0;
+	while (done < size)
+	{
+		bool const waiting = takes_events && s_has_pending.load();
+		if (waiting && target.sink->at_line_start)
+			write_pending(false);
+		std::size_t piece = size - done;
+		if (waiting)
+		{
+			char const *const end = static_cast<char const *>(std::memchr(text + done, '\n', size - done));
+			if (end)
+				piece = std::size_t(end - (text + done)) + 1;
+		}
+		write_span(target, text + done, piece, true);
+		done += piece;
+	}
+	if (takes_events && s_has_pending.load() && target.sink->at_line_start)
+		write_pending(false);
 }
 
 ssize_t write_console(void *cookie, char const *text, std::size_t size)
 {
 	console_target const *const target = (cookie == &s_output) ? s_output_goes.load() : static_cast<console_target *>(cookie);
-	write_pieces(*target, text, size, true, std::chrono::milliseconds(0));
+	std::lock_guard const guard(target->sink->lock);
+	write_lines(*target, text, size);
 	return ssize_t(size);
 }
 
@@ -163,15 +265,16 @@ int keep_open(void *)
 
 std::FILE *give_way(std::FILE *stream, console_target &target, int buffering) noexcept
 {
-	kind const what = kind_of(target.fd);
+	struct stat st{};
+	kind const what = kind_of(target.fd, st);
 	target.what = what;
-	if (what == kind::OTHER)
-		return stream;
+	target.device = st.st_dev;
+	target.inode = st.st_ino;
 	if (what == kind::SOCKET)
 	{
 		target.socket = true;
 	}
-	else
+	else if (what != kind::FILE)
 	{
 		// a description of its own, whose flags nobody else shares
 		std::string const path = "/proc/self/fd/" + std::to_string(target.fd);
@@ -187,11 +290,18 @@ std::FILE *give_way(std::FILE *stream, console_target &target, int buffering) no
 	std::FILE *const replacement = ::fopencookie(&target, "w", functions);
 	if (!replacement)
 		return stream;
-	if (what == kind::TERMINAL)
-		std::setvbuf(replacement, nullptr, buffering, BUFSIZ);
+	std::setvbuf(replacement, nullptr, buffering, BUFSIZ);
 	std::fflush(stream);
 	target.replaced = true;
 	return replacement;
+}
+
+std::string count_text(std::uint64_t count)
+{
+	std::string digits = std::to_string(count);
+	for (std::size_t at = digits.size(); at > 3; at -= 3)
+		digits.insert(at - 3, ",");
+	return digits;
 }
 
 } // anonymous namespace
@@ -202,6 +312,8 @@ void osd_console_streams_give_way() noexcept
 	// once, as the C library's own streams do there
 	stdout = give_way(stdout, s_output, _IOLBF);
 	stderr = give_way(stderr, s_error, _IONBF);
+	if (s_output.replaced && s_error.replaced && (s_output.device == s_error.device) && (s_output.inode == s_error.inode))
+		s_error.sink = &s_output.own;
 }
 
 void osd_console_output_taken() noexcept
@@ -217,20 +329,81 @@ void osd_console_output_taken() noexcept
 
 void osd_write_error_at_once(std::string_view text) noexcept
 {
-	// from now on no console write waits: the stream's own writers give way
-	// and let go of the stream's lock
-	s_events_write.store(true);
-
-	// what other writers left in the stream's buffer goes out first, when
-	// the stream is free and does not wait (a terminal written as it is may
-	// hold its writer); a thread that holds it is never waited for
-	if ((s_error.replaced || (s_error.what == kind::OTHER)) && (::ftrylockfile(stderr) == 0))
+	if (!s_error.replaced)
 	{
-		::fflush_unlocked(stderr);
-		::funlockfile(stderr);
+		// a stream written as it is: the line goes out now, or not at all
+		std::size_t done = 0;
+		while ((done < text.size()) && has_room_now(STDERR_FILENO))
+		{
+			ssize_t const written = ::write(STDERR_FILENO, text.data() + done, std::min<std::size_t>(text.size() - done, PIPE_BUF));
+			if ((written < 0) && (errno == EINTR))
+				continue;
+			if (written <= 0)
+				return;
+			done += std::size_t(written);
+		}
+		return;
 	}
 
-	// a reader that is reading gets the line; one that takes nothing holds
-	// it no more than a moment
-	write_pieces(s_error, text.data(), text.size(), false, std::chrono::milliseconds(100));
+	if (text.empty() && !s_has_pending.load())
+		return;
+	try
+	{
+		std::lock_guard const guard(s_pending_lock);
+		s_pending.append(text);
+		s_has_pending.store(true);
+	}
+	catch (...)
+	{
+		return;
+	}
+
+	// The line goes in when the file is between two lines: now when nobody
+	// writes to it, or at the first line end of the writer that holds it.
+	// A line left unfinished for a while (a prompt, a writer given up) gets
+	// a line end of its own first; a writer still holding the file then
+	// writes the line at its next line end, or the program's end does.  The
+	// thread of the console events is held no longer than LINE_END_WAIT.
+	auto const deadline = clock::now() + LINE_END_WAIT;
+	for (;;)
+	{
+		if (!s_has_pending.load())
+			return;
+		bool const late = clock::now() >= deadline;
+		std::unique_lock lock(s_error.sink->lock, std::try_to_lock);
+		if (lock.owns_lock() && (late || s_error.sink->at_line_start))
+		{
+			write_pending(true);
+			return;
+		}
+		if (late)
+			return;
+		::poll(nullptr, 0, 2);
+	}
+}
+
+void osd_console_report_dropped(bool) noexcept
+{
+	// the writes themselves are bounded by their readers' progress
+	std::string lines;
+	for (console_target *const target : { &s_output, &s_error })
+	{
+		bool const shared = (s_error.sink == s_output.sink);
+		if ((target == &s_error) && shared)
+			continue;
+		std::uint64_t const dropped = target->sink->dropped.exchange(0);
+		if (!dropped)
+			continue;
+		try
+		{
+			lines += "Dropped " + count_text(dropped) + ((dropped == 1) ? " byte" : " bytes") + " written to "
+					+ (shared ? "standard output and error" : target->name) + ": its reader took nothing for "
+					+ std::to_string(READER_GIVE_UP.count()) + " ms while the program was exiting\n";
+		}
+		catch (...)
+		{
+		}
+	}
+	// also the lines that still wait for a line end
+	osd_write_error_at_once(lines);
 }

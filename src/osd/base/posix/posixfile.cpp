@@ -10,6 +10,7 @@
 #include "posix/posixfile.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <new>
@@ -17,6 +18,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,24 +140,31 @@ private:
 	// A stream's descriptor never blocks: what the reader has no room for
 	// yet waits for room for as long as the reader goes on taking something
 	// within OSD_STREAM_READER_PATIENCE, so that a reader that pauses, starts
-	// late or is slowed by a loaded host gets every byte.  A reader that
-	// takes nothing for that long loses the stream: it is closed, so that
-	// the reader sees its end, and the machine goes on without it.  Once an
-	// exit is under way the write waits only while the reader goes on
-	// taking something: one that took nothing for OSD_STREAM_EXIT_PATIENCE
-	// is given up.
+	// late or is slowed by a loaded host gets every byte.  Any byte the
+	// reader takes is progress, also one that leaves no room for the next
+	// piece yet (a pipe's page read in part: a piece of up to PIPE_BUF bytes
+	// goes in whole or not at all).  A reader that takes nothing for that
+	// long loses the stream: it is closed, so that the reader sees its end,
+	// and the machine goes on without it.  Once an exit is under way the
+	// write waits only while the reader goes on taking something: one that
+	// took nothing for OSD_STREAM_EXIT_PATIENCE is given up.
 	std::error_condition write_stream(const char *src, std::uint32_t length, std::uint32_t &actual) noexcept
 	{
+		using clock = std::chrono::steady_clock;
+		constexpr std::chrono::milliseconds PROGRESS_STEP{ 100 };
 		if (m_fd < 0)
 			return m_failure;
-		auto deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+		// the moment the reader last took something
+		auto progress = clock::now();
+		long unread = -1;
 		while (actual < length)
 		{
 			ssize_t const done = ::write(m_fd, src + actual, length - actual);
 			if (done > 0)
 			{
 				actual += std::uint32_t(done);
-				deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+				progress = clock::now();
+				unread = -1;
 				continue;
 			}
 			if (done == 0)
@@ -165,15 +174,25 @@ private:
 			if (errno != EAGAIN && errno != EWOULDBLOCK)
 				return osd_posix::last_error();
 
-			switch (osd_posix::wait_for_room(m_fd, deadline))
+			// wait in steps, each looking at what the reader took
+			long const now_unread = osd_posix::unread_bytes(m_fd);
+			if ((unread >= 0) && (now_unread >= 0) && (now_unread < unread))
+				progress = clock::now();
+			unread = now_unread;
+			bool const exiting = osd_exit_underway();
+			auto const deadline = progress + (exiting ? OSD_STREAM_EXIT_PATIENCE : OSD_STREAM_READER_PATIENCE);
+			auto const now = clock::now();
+			if (now >= deadline)
+				return give_up(osd_stream_error(exiting ? osd_stream_fault::EXITING : osd_stream_fault::READER_IDLE));
+			if (exiting)
 			{
-			case osd_posix::room_wait::READY:
-				break;
-			case osd_posix::room_wait::EXITING:
-				return give_up(osd_stream_error(osd_stream_fault::EXITING));
-			case osd_posix::room_wait::TIMED_OUT:
-				return give_up(osd_stream_error(osd_stream_fault::READER_IDLE));
+				pollfd pfd{ m_fd, POLLOUT, 0 };
+				auto const wait = std::min<clock::duration>(deadline - now, std::chrono::milliseconds(10));
+				::poll(&pfd, 1, int(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+				continue;
 			}
+			// room, the deadline's step, or an exit that begins: each looks again
+			osd_posix::wait_for_room(m_fd, std::min(deadline, now + PROGRESS_STEP));
 		}
 		return std::error_condition();
 	}
@@ -401,18 +420,13 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 osd_posix::room_wait osd_posix::wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept
 {
 	constexpr std::chrono::milliseconds STEP{ 100 };
-	std::chrono::steady_clock::time_point exiting = std::chrono::steady_clock::time_point::max();
 	for (;;)
 	{
-		auto const now = std::chrono::steady_clock::now();
-		if ((exiting == std::chrono::steady_clock::time_point::max()) && osd_exit_underway())
-			exiting = now + OSD_STREAM_EXIT_PATIENCE;
-		if (now >= exiting)
+		if (osd_exit_underway())
 			return room_wait::EXITING;
+		auto const now = std::chrono::steady_clock::now();
 		if (now >= deadline)
 			return room_wait::TIMED_OUT;
-		if (exiting < deadline)
-			deadline = exiting;
 		auto wait = STEP;
 		if (deadline - now < STEP)
 			wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
@@ -423,6 +437,20 @@ osd_posix::room_wait osd_posix::wait_for_room(int fd, std::chrono::steady_clock:
 		if ((ready < 0) && (errno != EINTR))
 			return room_wait::READY;
 	}
+}
+
+
+long osd_posix::unread_bytes(int fd) noexcept
+{
+	struct stat st;
+	if (::fstat(fd, &st) != 0)
+		return -1;
+	int count = 0;
+	if (S_ISFIFO(st.st_mode) && (::ioctl(fd, FIONREAD, &count) == 0))
+		return count;
+	if (S_ISSOCK(st.st_mode) && (::ioctl(fd, TIOCOUTQ, &count) == 0))
+		return count;
+	return -1;
 }
 
 

@@ -26,12 +26,18 @@ enum class room_wait { READY, EXITING, TIMED_OUT };
 
 // Waits until a descriptor can take a write (or has failed, which the write
 // then says), in steps of a tenth of a second that give way to an exit
-// request: once an exit is under way, the wait lasts no longer than
-// OSD_STREAM_EXIT_PATIENCE, so that a reader that is reading still gets
-// what the exit writes and one that takes nothing holds it no more.  The
-// deadline bounds the wait; time_point::max() waits for as long as the
-// reader takes.
+// request: once an exit is under way it returns at once, and the writer
+// waits on only while its reader goes on taking bytes (for at most
+// OSD_STREAM_EXIT_PATIENCE without progress), so that a reader that is
+// reading still gets what the exit writes and one that takes nothing holds
+// it no more.  The deadline bounds the wait; time_point::max() waits for as
+// long as the reader takes.
 room_wait wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept;
+
+// The bytes written to a pipe or a socket that its reader has not taken
+// yet, -1 for any other descriptor: a reader's progress is what it takes,
+// and a pipe with a page partly read may still have no room for a write.
+long unread_bytes(int fd) noexcept;
 
 // Result of the last failed host call.
 inline std::error_condition last_error() noexcept { return osd_errno_condition(errno); }

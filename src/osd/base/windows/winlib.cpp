@@ -194,57 +194,6 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept
 	return stream && ::_isatty(::_fileno(stream));
 }
 
-void osd_console_streams_give_way() noexcept
-{
-	// the console streams are written as they are: a write into a pipe
-	// nobody reads holds its thread until the exit's bound ends the process
-}
-
-void osd_console_output_taken() noexcept
-{
-	// a Windows path names no open pipe, so standard output is never one of
-	// the outputs
-}
-
-void osd_write_error_at_once(std::string_view text) noexcept
-{
-	// Straight to the handle, not through the C library's stream, whose lock
-	// a thread blocked in its write holds; and on a thread of its own, given
-	// a moment: a pipe nobody reads holds that thread, never the caller.
-	struct writing
-	{
-		std::mutex lock;
-		std::condition_variable changed;
-		bool done = false;
-		std::string text;
-	};
-	try
-	{
-		auto const state = std::make_shared<writing>();
-		state->text.assign(text);
-		std::thread([state] ()
-		{
-			HANDLE const handle = ::GetStdHandle(STD_ERROR_HANDLE);
-			std::size_t done = 0;
-			DWORD written = 0;
-			while (handle && (handle != INVALID_HANDLE_VALUE) && (done < state->text.size())
-					&& ::WriteFile(handle, state->text.data() + done, DWORD(state->text.size() - done), &written, nullptr) && written)
-				done += written;
-			{
-				std::lock_guard const guard(state->lock);
-				state->done = true;
-			}
-			state->changed.notify_all();
-		}).detach();
-		std::unique_lock lock(state->lock);
-		state->changed.wait_for(lock, std::chrono::milliseconds(100), [&state] () { return state->done; });
-	}
-	catch (...)
-	{
-		// no thread, no line: the caller must not wait
-	}
-}
-
 void *osd_reserve_zeroed_memory(std::size_t size) noexcept
 {
 	// committed pages take physical memory only once touched

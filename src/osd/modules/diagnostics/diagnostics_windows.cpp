@@ -325,6 +325,9 @@ LONG WINAPI crash_report_filter(EXCEPTION_POINTERS *info)
 			print_error("  %p: %p%s\n", reinterpret_cast<void *>(stack), reinterpret_cast<void *>(ip), symbol_text(ip, start).c_str());
 	}
 	std::fflush(stderr);
+	// standard error on a pipe is written by a thread of its own: the
+	// report reaches the pipe before the process ends
+	osd_console_report_dropped(true);
 	// the process ends here, with the exception's code as its status: the
 	// system's own handling would start a crash dialog or a debugger that
 	// waits for a user

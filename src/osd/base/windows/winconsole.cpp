@@ -1,0 +1,496 @@
+// Standard output and error on Windows when they are pipes.  A write to a
+// pipe nobody reads blocks its thread in the host's own call, which nothing
+// can end from outside, so a script printing into such a pipe would hold
+// the machine's thread through an exit request until the forced exit.  Each
+// such stream is relayed instead: the C library's descriptor (and the
+// process's standard handle) become the write end of a pipe of the
+// program's own, a thread reads that pipe into a queue, and a writer thread
+// of its own hands the queue to the real pipe.  A writer that finds no room
+// holds only its own thread.  The queue is bounded, so that before an exit
+// the program waits for its reader as a pipe makes it wait (a pager's
+// reader may take minutes); once an exit is under way it waits only while
+// the reader goes on taking bytes.  Both streams on one pipe (2>&1) share
+// one queue and one writer, so that their bytes keep their order.
+
+#include "osdentry.h"
+#include "osdlib.h"
+#include "windows/winutil.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <new>
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+// While an exit is under way, a reader that took nothing for this long is
+// given up: what is written to its pipe from then on is dropped, and the
+// program says at its end how much.
+constexpr std::chrono::milliseconds READER_GIVE_UP{250};
+
+// how long a console event's line waits for the line being written to end
+// before it goes on a line of its own
+constexpr std::chrono::milliseconds LINE_END_WAIT{250};
+
+// how much the queue holds before the streams' writers wait for the reader:
+// as much as a pipe of the host holds
+constexpr std::size_t QUEUE_LIMIT = 65536;
+// the program's own pipe, and the pieces the writer hands over
+constexpr DWORD RELAY_PIPE_SIZE = 65536;
+constexpr std::size_t WRITE_PIECE = 4096;
+
+// One real pipe: the queue of what is to be written to it, and its writer.
+class console_sink
+{
+public:
+	console_sink(HANDLE file, char const *name) : m_file(file), m_name(name) { }
+
+	bool start()
+	{
+		try
+		{
+			std::thread(&console_sink::write_on, this).detach();
+			return true;
+		}
+		catch (...)
+		{
+			return false;
+		}
+	}
+
+	// What a stream wrote: it waits for room in the queue (judging the
+	// reader's progress once an exit is under way), then goes in, a console
+	// event's line waiting for a line end going in at the first one.
+	void take(char const *text, std::size_t size)
+	{
+		std::unique_lock lock(m_lock);
+		while (!m_given_up && !m_broken && (queued() + size > QUEUE_LIMIT) && queued())
+		{
+			judge();
+			m_changed.wait_for(lock, std::chrono::milliseconds(20));
+		}
+		if (m_broken)
+			return;
+		if (m_given_up)
+		{
+			m_dropped += size;
+			return;
+		}
+		// a reader's wait for something to take is no idleness
+		if (!queued() && !m_writing)
+			m_last_progress = clock::now();
+		std::size_t done = 0;
+		while (done < size)
+		{
+			if (!m_pending.empty() && m_at_line_start)
+				move_pending();
+			char const *const end = static_cast<char const *>(std::memchr(text + done, '\n', size - done));
+			std::size_t const piece = end ? std::size_t(end - (text + done)) + 1 : size - done;
+			m_queue.append(text + done, piece);
+			m_at_line_start = (text[done + piece - 1] == '\n');
+			done += piece;
+		}
+		if (!m_pending.empty() && m_at_line_start)
+			move_pending();
+		m_changed.notify_all();
+	}
+
+	// A console event's line: into the queue at once when the queue ends a
+	// line, else at the next line end within LINE_END_WAIT, else on a line
+	// of its own.  Never waits for the pipe.
+	void take_event_line(std::string_view text)
+	{
+		std::unique_lock lock(m_lock);
+		if (m_broken)
+			return;
+		if (m_given_up)
+		{
+			m_dropped += text.size();
+			return;
+		}
+		if (!queued() && !m_writing)
+			m_last_progress = clock::now();
+		m_pending.append(text);
+		if (m_at_line_start)
+			move_pending();
+		if (!m_changed.wait_for(lock, LINE_END_WAIT, [this] () { return m_pending.empty(); }))
+		{
+			m_queue.push_back('\n');
+			m_at_line_start = true;
+			move_pending();
+		}
+		m_changed.notify_all();
+	}
+
+	// Waits until the writer has handed over all the queue holds: for as
+	// long as it takes before an exit, while the reader takes bytes during
+	// one, and never past the deadline.
+	void drain(clock::time_point deadline)
+	{
+		std::unique_lock lock(m_lock);
+		while (!m_given_up && !m_broken && (queued() || m_writing) && (clock::now() < deadline))
+		{
+			judge();
+			m_changed.wait_for(lock, std::chrono::milliseconds(20));
+		}
+	}
+
+	// the bytes given up since the last call
+	std::uint64_t take_dropped()
+	{
+		std::lock_guard const guard(m_lock);
+		return std::exchange(m_dropped, 0);
+	}
+
+	char const *name() const { return m_name; }
+
+private:
+	std::size_t queued() const { return m_queue.size() - m_head; }
+
+	void move_pending()
+	{
+		m_queue += m_pending;
+		m_pending.clear();
+		m_at_line_start = true;
+		m_changed.notify_all();
+	}
+
+	// Once an exit is under way, a reader that took nothing for
+	// READER_GIVE_UP since the exit began is given up.  Called with the lock
+	// held, while something waits to be written.
+	void judge()
+	{
+		if (!osd_exit_underway())
+			return;
+		auto const now = clock::now();
+		if (m_exit_seen == clock::time_point::min())
+			m_exit_seen = now;
+		if (now - std::max(m_last_progress, m_exit_seen) < READER_GIVE_UP)
+			return;
+		m_given_up = true;
+		m_dropped += queued() + m_pending.size();
+		m_queue.clear();
+		m_head = 0;
+		m_pending.clear();
+		m_changed.notify_all();
+	}
+
+	void write_on()
+	{
+		std::unique_lock lock(m_lock);
+		for (;;)
+		{
+			m_changed.wait(lock, [this] () { return queued() && !m_given_up && !m_broken; });
+			std::string const piece = m_queue.substr(m_head, WRITE_PIECE);
+			m_writing = true;
+			lock.unlock();
+			DWORD written = 0;
+			BOOL const ok = ::WriteFile(m_file, piece.data(), DWORD(piece.size()), &written, nullptr);
+			lock.lock();
+			m_writing = false;
+			m_last_progress = clock::now();
+			if (m_given_up)
+				continue;
+			if (!ok || !written)
+			{
+				// a reader that closed its end takes nothing more: nobody
+				// is left to tell
+				m_broken = true;
+				m_queue.clear();
+				m_head = 0;
+			}
+			else
+			{
+				m_head += written;
+				if (m_head >= m_queue.size())
+				{
+					m_queue.clear();
+					m_head = 0;
+				}
+				else if (m_head > QUEUE_LIMIT / 2)
+				{
+					m_queue.erase(0, m_head);
+					m_head = 0;
+				}
+			}
+			m_changed.notify_all();
+		}
+	}
+
+	HANDLE const m_file;
+	char const *const m_name;
+	std::mutex m_lock;
+	std::condition_variable m_changed;
+	std::string m_queue;
+	std::size_t m_head = 0;
+	std::string m_pending;
+	bool m_at_line_start = true;
+	bool m_writing = false;
+	bool m_given_up = false;
+	bool m_broken = false;
+	clock::time_point m_last_progress = clock::now();
+	clock::time_point m_exit_seen = clock::time_point::min();
+	std::uint64_t m_dropped = 0;
+};
+
+// One relayed stream: the program's own pipe and the thread that reads it.
+struct console_relay
+{
+	HANDLE read_end = nullptr;
+	console_sink *sink = nullptr;
+	std::mutex lock;
+	std::condition_variable changed;
+	bool carrying = false; // read from the pipe, not yet in the queue
+	bool ended = false;
+
+	void read_on()
+	{
+		std::unique_ptr<char[]> const buffer(new char[RELAY_PIPE_SIZE]);
+		for (;;)
+		{
+			DWORD got = 0;
+			if (!::ReadFile(read_end, buffer.get(), RELAY_PIPE_SIZE, &got, nullptr) || !got)
+				break;
+			{
+				std::lock_guard const guard(lock);
+				carrying = true;
+			}
+			sink->take(buffer.get(), got);
+			{
+				std::lock_guard const guard(lock);
+				carrying = false;
+			}
+			changed.notify_all();
+		}
+		std::lock_guard const guard(lock);
+		ended = true;
+		changed.notify_all();
+	}
+
+	// waits until what the streams wrote so far is in the queue
+	void settle(clock::time_point deadline)
+	{
+		std::unique_lock lock_held(lock);
+		for (;;)
+		{
+			DWORD waiting = 0;
+			bool const empty = !::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr) || !waiting;
+			if (ended || (empty && !carrying) || (clock::now() >= deadline))
+				return;
+			changed.wait_for(lock_held, std::chrono::milliseconds(5));
+		}
+	}
+};
+
+// never destroyed: their threads read on to the process's end
+console_relay &s_output = *new console_relay;
+console_relay &s_error = *new console_relay;
+bool s_shared = false;
+
+bool same_object(HANDLE a, HANDLE b)
+{
+	using compare = BOOL (WINAPI *)(HANDLE, HANDLE);
+	HMODULE const module = ::GetModuleHandleW(L"kernelbase.dll");
+	auto const function = module ? reinterpret_cast<compare>(reinterpret_cast<void *>(::GetProcAddress(module, "CompareObjectHandles"))) : nullptr;
+	return function && function(a, b);
+}
+
+// Relays the stream with the descriptor and standard handle given when its
+// handle is a pipe; the sink when it was made.
+console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name, console_sink *shared)
+{
+	HANDLE const original = ::GetStdHandle(which);
+	if (!original || (original == INVALID_HANDLE_VALUE) || (::GetFileType(original) != FILE_TYPE_PIPE))
+		return nullptr;
+	// the C library closes its own handle when its descriptor is replaced
+	HANDLE file = nullptr;
+	if (!::DuplicateHandle(::GetCurrentProcess(), original, ::GetCurrentProcess(), &file, 0, FALSE, DUPLICATE_SAME_ACCESS))
+		return nullptr;
+	HANDLE read_end = nullptr, write_end = nullptr;
+	if (!::CreatePipe(&read_end, &write_end, nullptr, RELAY_PIPE_SIZE))
+	{
+		::CloseHandle(file);
+		return nullptr;
+	}
+	console_sink *sink = shared;
+	if (!sink)
+	{
+		sink = new (std::nothrow) console_sink(file, name);
+		if (!sink || !sink->start())
+		{
+			// a sink that could not start stays, unused: its thread may not
+			// run, and nothing else holds it
+			::CloseHandle(read_end);
+			::CloseHandle(write_end);
+			return nullptr;
+		}
+	}
+	else
+	{
+		::CloseHandle(file);
+	}
+	relay.read_end = read_end;
+	relay.sink = sink;
+	try
+	{
+		std::thread(&console_relay::read_on, &relay).detach();
+	}
+	catch (...)
+	{
+		relay.sink = nullptr;
+		::CloseHandle(write_end);
+		return nullptr;
+	}
+	std::fflush(fd == 1 ? stdout : stderr);
+	int const descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_TEXT | _O_WRONLY);
+	if (descriptor < 0)
+	{
+		::CloseHandle(write_end);
+		relay.sink = nullptr;
+		return nullptr;
+	}
+	::_dup2(descriptor, fd);
+	::_close(descriptor);
+	::SetStdHandle(which, reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+	return sink;
+}
+
+std::string count_text(std::uint64_t count)
+{
+	std::string digits = std::to_string(count);
+	for (std::size_t at = digits.size(); at > 3; at -= 3)
+		digits.insert(at - 3, ",");
+	return digits;
+}
+
+// Straight to the handle on a thread of its own, given a moment: a pipe
+// nobody reads holds that thread, never the caller.  For a standard error
+// that is not relayed (a console, a file).
+void write_unrelayed(std::string_view text) noexcept
+{
+	struct writing
+	{
+		std::mutex lock;
+		std::condition_variable changed;
+		bool done = false;
+		std::string text;
+	};
+	try
+	{
+		auto const state = std::make_shared<writing>();
+		state->text.assign(text);
+		std::thread([state] ()
+		{
+			HANDLE const handle = ::GetStdHandle(STD_ERROR_HANDLE);
+			std::size_t done = 0;
+			DWORD written = 0;
+			while (handle && (handle != INVALID_HANDLE_VALUE) && (done < state->text.size())
+					&& ::WriteFile(handle, state->text.data() + done, DWORD(state->text.size() - done), &written, nullptr) && written)
+				done += written;
+			{
+				std::lock_guard const guard(state->lock);
+				state->done = true;
+			}
+			state->changed.notify_all();
+		}).detach();
+		std::unique_lock lock(state->lock);
+		state->changed.wait_for(lock, std::chrono::milliseconds(100), [&state] () { return state->done; });
+	}
+	catch (...)
+	{
+		// no thread, no line: the caller must not wait
+	}
+}
+
+} // anonymous namespace
+
+void osd_console_streams_give_way() noexcept
+{
+	HANDLE const output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+	HANDLE const error = ::GetStdHandle(STD_ERROR_HANDLE);
+	bool const shared = (::GetFileType(output) == FILE_TYPE_PIPE) && (::GetFileType(error) == FILE_TYPE_PIPE) && same_object(output, error);
+	console_sink *const sink = relay(s_output, 1, STD_OUTPUT_HANDLE, "standard output", nullptr);
+	s_shared = shared && sink && relay(s_error, 2, STD_ERROR_HANDLE, "standard output and error", sink);
+	if (!s_shared)
+		relay(s_error, 2, STD_ERROR_HANDLE, "standard error", nullptr);
+	// a process that ends through exit() (a script's os.exit) hands over
+	// what its streams hold too: the handler runs before the C library's own
+	// flush, and flushes first
+	if (s_output.sink || s_error.sink)
+		std::atexit([] ()
+		{
+			std::fflush(stdout);
+			std::fflush(stderr);
+			osd_console_report_dropped(false);
+		});
+}
+
+void osd_console_output_taken() noexcept
+{
+	// a Windows path names no open pipe, so standard output is never one of
+	// the outputs
+}
+
+void osd_write_error_at_once(std::string_view text) noexcept
+{
+	if (!s_error.sink)
+	{
+		write_unrelayed(text);
+		return;
+	}
+	try
+	{
+		s_error.sink->take_event_line(text);
+	}
+	catch (...)
+	{
+	}
+}
+
+void osd_console_report_dropped(bool at_once) noexcept
+{
+	// what the streams wrote reaches the queues, and the queues the pipes
+	auto const deadline = at_once ? clock::now() + READER_GIVE_UP : clock::time_point::max();
+	std::string lines;
+	try
+	{
+		for (console_relay *const relay : { &s_output, &s_error })
+		{
+			if (!relay->sink)
+				continue;
+			relay->settle(deadline);
+			relay->sink->drain(deadline);
+		}
+		for (console_relay *const relay : { &s_output, &s_error })
+		{
+			if (!relay->sink || ((relay == &s_error) && s_shared))
+				continue;
+			std::uint64_t const dropped = relay->sink->take_dropped();
+			if (dropped)
+				lines += "Dropped " + count_text(dropped) + ((dropped == 1) ? " byte" : " bytes") + " written to " + relay->sink->name()
+						+ ": its reader took nothing for " + std::to_string(READER_GIVE_UP.count()) + " ms while the program was exiting\n";
+		}
+	}
+	catch (...)
+	{
+	}
+	if (lines.empty())
+		return;
+	osd_write_error_at_once(lines);
+	if (s_error.sink)
+		s_error.sink->drain(clock::now() + READER_GIVE_UP);
+}

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The console while the program exits, in the program itself: vorn runs
+the NABU PC headless on hello.npz, and a script prints long lines at every
+frame (so that the console's reader holds the program back) and a stop
+callback prints numbered lines, then "END".
+
+- Standard output and error on a terminal read 1 KiB every 2 ms, or every
+  10 ms, or on a pipe read 512 bytes every 0.1 s (5 KB/s), then Ctrl+C:
+  the reader gets every line of the stop callback and its "END", the run
+  ends with status 0 and the configuration written.  The signal's line
+  comes whole, on a line of its own, never inside one of the script's
+  lines (the runs at 10 ms are made several times, so that the line meets
+  a line being written).
+- Standard output on a pipe that is open and never read, and full, and
+  standard error on a pipe that is read: Ctrl+C ends the run in order
+  (status 0, the configuration written), the stop callback's line on
+  standard error arrives, and the program says once how many bytes of
+  standard output it dropped.
+
+Usage: exiting_console_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
+
+The readers' paces are the input; every step of the test waits for an
+event (a file the script makes, the bytes read, the program's end), and the
+time limit only turns a hang into a failure.
+"""
+
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from program_test_support import check, no_room, run_checks, wait_until
+
+LIMIT = 120
+FRAME_LINE = "frame " + "x" * 150
+CAUGHT = "Caught Ctrl+C, exit requested"
+
+
+def script(stop_lines, stop_to):
+    return ('local first = true\n'
+            'emu.register_frame_done(function()\n'
+            '  if first then first = false io.open("running", "w"):close() end\n'
+            '  for i = 1, 20 do print("%s") end\n'
+            'end)\n'
+            'emu.register_stop(function()\n'
+            '  for i = 1, %d do %s:write("stop " .. i .. "\\n") end\n'
+            '  %s:write("END\\n")\n'
+            'end)\n') % (FRAME_LINE, stop_lines, stop_to, stop_to)
+
+
+def command(program, rompath, npz):
+    """The run; program is the command that starts vorn (an emulator's and
+    the program's path for vorn.exe)."""
+    return list(program) + ["nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-seconds_to_run", "600", "-autoboot_script", "s.lua"]
+
+
+def paced_reader(fd, chunk, pause, data):
+    """Reads `chunk` bytes at a time with a pause after each, to the end."""
+    def read():
+        while True:
+            try:
+                got = os.read(fd, chunk)
+            except OSError:
+                return  # a terminal whose last writer closed it
+            if not got:
+                return
+            data.append(got)
+            time.sleep(pause)
+    thread = threading.Thread(target=read, daemon=True)
+    thread.start()
+    return thread
+
+
+def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_lines, split=False):
+    """Both streams on one terminal or pipe, read at the pace given; with
+    split, standard error on a pipe of its own, read as it comes."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.lua"), "w") as f:
+            f.write(script(stop_lines, "io.stdout"))
+        if terminal:
+            read_end, write_end = pty.openpty()
+        else:
+            read_end, write_end = os.pipe()
+        data, errors = [], []
+        if split:
+            error_read, error_write = os.pipe()
+        proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,
+                                stdout=write_end, stderr=error_write if split else write_end)
+        os.close(write_end)
+        reader = paced_reader(read_end, chunk, pause, data)
+        if split:
+            os.close(error_write)
+            error_reader = paced_reader(error_read, 65536, 0, errors)
+        try:
+            # the script prints and the reader has read a good deal of it:
+            # the program's writes wait for the reader
+            running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running"))
+                                 and sum(len(d) for d in data) >= 65536, LIMIT)
+            if check(running, "%s: the script prints and the reader reads" % what):
+                proc.send_signal(signal.SIGINT)
+            try:
+                status = proc.wait(LIMIT)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                status = proc.wait()
+            reader.join(LIMIT)
+            if split:
+                error_reader.join(LIMIT)
+        finally:
+            os.close(read_end)
+            if split:
+                os.close(error_read)
+        lines = b"".join(data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
+        check(status == 0, "%s: Ctrl+C ends the run in order, status 0, not %s: %s" % (what, status, lines[-5:]))
+        check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
+        stops = [line for line in lines if line.startswith("stop ") or line == "END"]
+        wanted = ["stop %d" % i for i in range(1, stop_lines + 1)] + ["END"]
+        check(stops == wanted, "%s: every line of the stop callback and its END arrive, in order: %d of %d, last %r"
+              % (what, len(stops), len(wanted), stops[-1:]))
+        caught = [line for line in lines if "Caught" in line]
+        check(caught == [CAUGHT], "%s: the signal's line comes once, on a line of its own: %r" % (what, caught))
+        cut = [line for line in lines if line.startswith("frame") and line != FRAME_LINE]
+        check(not cut, "%s: no line of the script is cut: %r" % (what, cut[:3]))
+
+
+def unread_output(program, rompath, npz):
+    """Standard output on a full pipe nobody reads, standard error read."""
+    what = "standard output unread"
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.lua"), "w") as f:
+            f.write(script(20, "io.stderr").replace('io.stderr:write("stop "', 'print("stop "'))
+        read_end, write_end = os.pipe()
+        probe = os.open("/proc/self/fd/%d" % write_end, os.O_WRONLY | os.O_NONBLOCK)
+        proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,
+                                stdout=write_end, stderr=subprocess.PIPE)
+        os.close(write_end)
+        try:
+            running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running")), LIMIT)
+            if check(running and no_room(probe, LIMIT), "%s: the script prints and the pipe fills" % what):
+                # the last page too: a pipe with no page free may still take
+                # a short line into its last one
+                try:
+                    while True:
+                        os.write(probe, b".")
+                except BlockingIOError:
+                    pass
+                proc.send_signal(signal.SIGINT)
+            try:
+                _, output = proc.communicate(timeout=LIMIT)
+                status = proc.returncode
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                _, output = proc.communicate()
+                status = None
+            output = output.decode(errors="replace").replace("\r\n", "\n")
+        finally:
+            os.close(probe)
+            os.close(read_end)
+        check(status == 0, "%s: Ctrl+C ends the run in order, status 0, not %s: %s" % (what, status, output[-600:]))
+        check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
+        check("\nEND\n" in output, "%s: the stop callback's line on standard error arrives: %s" % (what, output[-600:]))
+        dropped = re.findall(r"^Dropped ([\d,]+) bytes written to standard output: its reader took nothing", output, re.M)
+        check(len(dropped) == 1 and int(dropped[0].replace(",", "")) > 0,
+              "%s: the bytes dropped are said once: %s" % (what, output[-600:]))
+
+
+def main():
+    program, rompath, npz = [os.path.abspath(sys.argv[1])], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    cases = [("a terminal read 1 KiB every 2 ms", True, 1024, 0.002, 4000),
+             ("a pipe read 512 bytes every 0.1 s", False, 512, 0.1, 20)]
+    cases += [("a terminal read 1 KiB every 10 ms, run %d" % n, True, 1024, 0.01, 200) for n in range(1, 5)]
+    runs = [lambda case=case: reading_console(program, rompath, npz, *case) for case in cases]
+    runs.append(lambda: unread_output(program, rompath, npz))
+
+    def guarded(run):
+        try:
+            run()
+        except Exception as e:  # a fault of the test's own fails it too
+            check(False, "a case failed: %r" % e)
+    threads = [threading.Thread(target=guarded, args=(run,)) for run in runs]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
+if __name__ == "__main__":
+    run_checks(main)

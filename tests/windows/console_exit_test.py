@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""vorn.exe's console streams while the program exits, under Wine: the
+NABU PC headless on hello.npz, a script printing long lines at every frame
+and a stop callback printing numbered lines, then "END".
+
+- Standard output on a pipe that is open and never read, and full, and
+  standard error on a pipe that is read: Ctrl+C ends the run in order
+  (status 0, the configuration written, not the forced exit's 3), the stop
+  callback's line on standard error arrives, and the program says once how
+  many bytes of standard output it dropped.
+- Standard output on a pipe read 1 KiB every 10 ms, standard error on a
+  pipe of its own: every line of the stop callback and its END arrive, the
+  signal's line whole.  (Both streams on one pipe of the Linux side are
+  two objects to Wine, which the program cannot tell for one; 2>&1 of a
+  Windows shell hands it one object, whose two streams keep their order.)
+
+The cases are those of tests/osd/program/exiting_console_program_test.py,
+run with vorn.exe (a pipe is what Wine makes a Windows pipe of; a terminal
+is Wine's console, which is not relayed).
+
+Usage: console_exit_test.py WINE VORN_EXE BUILD_FOLDER
+"""
+
+import os
+import sys
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "osd", "program"))
+from program_test_support import check, run_checks  # noqa: E402
+import exiting_console_program_test as console  # noqa: E402
+
+
+def main():
+    wine, exe, folder = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    program = wine.split() + [exe]
+    npz = os.path.join(folder, "nabupc", "hello.npz")
+    runs = [lambda: console.unread_output(program, folder, npz),
+            lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 10 ms",
+                                            False, 1024, 0.01, 200, split=True)]
+
+    def guarded(run):
+        try:
+            run()
+        except Exception as e:  # a fault of the test's own fails it too
+            check(False, "a case failed: %r" % e)
+    threads = [threading.Thread(target=guarded, args=(run,)) for run in runs]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
+if __name__ == "__main__":
+    run_checks(main)
