@@ -16,6 +16,10 @@ created under that name.  A DirectInput keyboard reads only the state of
 the moment, so its keys are held until the program reads them pressed
 rather than tapped.
 
+With the raw input and the window-message keyboards, a key tapped while
+Alt is held (Alt+K) reaches the keyboard as Alt and K pressed together:
+Windows sends such keys, and Alt itself, as system-key messages.
+
 Last, the natural keyboard with the window-message keyboard: Return and
 "a" reach the NABU PC's boot ROM as the keyboard's codes 0x0D and 0x61,
 which its keyboard handler stores as the last byte received.
@@ -55,6 +59,7 @@ HELD_AT_MOST_MS = 250
 TOKENS = {"Tab": "KEYCODE_TAB", "Down": "KEYCODE_DOWN", "Return": "KEYCODE_ENTER", "Home": "KEYCODE_HOME",
           "BackSpace": "KEYCODE_BACKSPACE", "period": "KEYCODE_STOP"}
 TOKENS.update({letter: "KEYCODE_" + letter.upper() for letter in "firstxdka"})
+TOKENS["Alt_L"] = "KEYCODE_LALT"
 
 KEY_SCRIPT = """
 local tokens = { %s }
@@ -343,6 +348,24 @@ def new_image_name(r, folder, screen):
     check(names == ["first.dsk"], "%s: the images made: %s" % (r.what, names))
 
 
+def alt_held(r, folder, screen):
+    """K tapped while Alt is held reads as pressed, and Alt with it."""
+    since = len(r.reports)
+    subprocess.run(["xdotool", "keydown", "Alt_L"], check=True, timeout=LIMIT)
+    try:
+        if not r.wait_for_report("KEYCODE_LALT", True, since):
+            r.fail("Alt held never read pressed")
+        pressed, released = r.press("k")
+        check(pressed is not None and released is not None, "%s: K tapped with Alt held never read pressed and released" % r.what)
+        check(not any(token == "KEYCODE_LALT" and not down for token, down, _ in r.reports[since:]),
+              "%s: Alt read released while it was held" % r.what)
+    finally:
+        subprocess.run(["xdotool", "keyup", "Alt_L"], check=True, timeout=LIMIT)
+    if not r.wait_for_report("KEYCODE_LALT", False, since):
+        r.fail("Alt let go never read released")
+    print("%s: K tapped with Alt held read pressed" % r.what, flush=True)
+
+
 def natural_keys(r):
     """Return and "a" with the natural keyboard reach the NABU PC."""
     r.find_window()
@@ -363,7 +386,7 @@ def main():
     build = os.path.abspath(build)
     # (keyboard, renderer, the steps after the main menu's six taps)
     runs = [("rawinput", "d3d", [new_image_name]), ("win32", "d3d", [new_image_name]),
-            ("dinput", "d3d", [new_image_name]), ("rawinput", "gdi", []), ("win32", "gdi", [])]
+            ("dinput", "d3d", [new_image_name]), ("rawinput", "gdi", [alt_held]), ("win32", "gdi", [alt_held])]
     for keyboard, video, steps in runs:
         with tempfile.TemporaryDirectory() as folder:
             r = run(wine, exe, build, keyboard, video, folder)

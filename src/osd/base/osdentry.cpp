@@ -171,11 +171,12 @@ public:
 		return hurried::NOW;
 	}
 
-	// something the watch waits for changed (a machine ended)
+	// something the watch waits for changed: a machine ended
 	void wake()
 	{
 		{
 			std::lock_guard const guard(m_lock);
+			m_machine_end = clock::now();
 		}
 		m_changed.notify_all();
 	}
@@ -199,13 +200,57 @@ public:
 		m_changed.wait(lock, [this] () { return m_ended; });
 	}
 
+	// the host begins or ends closing its windows and devices
+	void host_close(bool begins)
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			clock::time_point const now = clock::now();
+			if (begins)
+			{
+				if (m_host_closing++ == 0)
+					m_host_since = now;
+			}
+			else if (m_host_closing > 0 && --m_host_closing == 0 && m_started)
+			{
+				// only what falls after the first request counts
+				m_host_time += now - std::max(m_host_since, m_start);
+			}
+		}
+		m_changed.notify_all();
+	}
+
 private:
+	// Waits until `done` holds or the bound has passed, the time the host
+	// spent closing its windows and devices after the request added (a
+	// close under way holds the bound), but never past LIMIT; true when
+	// `done` holds.
+	template <typename Done>
+	bool wait_for_bound(std::unique_lock<std::mutex> &lock, clock::duration bound, Done const &done)
+	{
+		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
+		for (;;)
+		{
+			if (done())
+				return true;
+			if (m_host_closing > 0)
+			{
+				if (!m_changed.wait_until(lock, limit, [this, &done] () { return done() || (m_host_closing == 0); }))
+					return false;
+				continue;
+			}
+			clock::time_point const due = std::min(m_start + bound + m_host_time, limit);
+			if (!m_changed.wait_until(lock, due, [this, &done] () { return done() || (m_host_closing > 0); }))
+				return false;
+		}
+	}
+
 	void run()
 	{
 		std::unique_lock lock(m_lock);
 
 		// until the interrupt, what runs may end by itself
-		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::INTERRUPT, [this] () { return m_ended || m_hurried; }) && m_ended)
+		if (wait_for_bound(lock, osd_exit_bounds::INTERRUPT, [this] () { return m_ended || m_hurried; }) && m_ended)
 			return;
 		s_exit_interrupting.store(true);
 		lock.unlock();
@@ -216,26 +261,46 @@ private:
 		}
 		lock.lock();
 
-		// from the closing bound on, a program whose machine took the
+		// From the closing bound on, a program whose machine took the
 		// request and ended is only closing, and what still holds it cannot
 		// be stopped (a script's finalizer, which no hook reaches): its close
-		// is given up, and the status says the run was cut
-		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::CLOSING, [this] () { return m_ended; }))
-			return;
-		auto const closing = [this] () { return m_ended || (s_exit_taken.load() && !s_machine_running.load()); };
-		if (!m_changed.wait_until(lock, m_start + osd_exit_bounds::LIMIT, closing))
+		// is given up, and the status says the run was cut.  A machine that
+		// ended late (a loaded host) leaves its close the time from the
+		// interrupt to the closing bound all the same.  At LIMIT a machine
+		// still running, or a host still closing its windows, is ended
+		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
+		auto const close_due = [this, limit] ()
 		{
-			write_text(s_exit_taken.load()
-					? "The running machine did not end after the exit request, exiting\n"
-					: "The running machine did not take the exit request, exiting\n");
-			end_at_once(osd_exit_bounds::FORCED_STATUS);
+			clock::time_point const due = std::max(m_start + osd_exit_bounds::CLOSING,
+					m_machine_end + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT));
+			return std::min(due + m_host_time, limit);
+		};
+		for (;;)
+		{
+			if (m_ended)
+				return;
+			bool const closing = s_exit_taken.load() && !s_machine_running.load() && (m_host_closing == 0);
+			clock::time_point const now = clock::now();
+			if (closing && (now >= close_due()))
+			{
+				// an output already given up says so whatever the exit, as at
+				// a clean end
+				write_text("The program did not finish closing after the exit request, exiting\n");
+				end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
+			}
+			if (now >= limit)
+			{
+				write_text((m_host_closing > 0)
+						? "The windows did not finish closing after the exit request, exiting\n"
+						: s_exit_taken.load()
+						? "The running machine did not end after the exit request, exiting\n"
+						: "The running machine did not take the exit request, exiting\n");
+				end_at_once(osd_exit_bounds::FORCED_STATUS);
+			}
+			// any change (the machine's end, the host's close, the
+			// program's end) wakes the watch to look again
+			m_changed.wait_until(lock, closing ? close_due() : limit);
 		}
-		if (m_ended)
-			return;
-		// an output already given up says so whatever the exit, as at a
-		// clean end
-		write_text("The program did not finish closing after the exit request, exiting\n");
-		end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
 	}
 
 	std::mutex m_lock;
@@ -245,6 +310,13 @@ private:
 	bool m_started = false;
 	bool m_hurried = false;
 	bool m_ended = false;
+	// the host's close of its windows and devices: how many are under way,
+	// since when, and how long those after the first request took
+	int m_host_closing = 0;
+	// when the last machine ended (the epoch while none has)
+	clock::time_point m_machine_end;
+	clock::time_point m_host_since;
+	clock::duration m_host_time{};
 };
 
 exit_watch s_watch;
@@ -417,6 +489,16 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener)
 void osd_exit_cut_work()
 {
 	s_exit_cut.store(true, std::memory_order_relaxed);
+}
+
+osd_host_closing::osd_host_closing()
+{
+	s_watch.host_close(true);
+}
+
+osd_host_closing::~osd_host_closing()
+{
+	s_watch.host_close(false);
 }
 
 void osd_output_given_up()

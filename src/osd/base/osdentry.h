@@ -61,6 +61,14 @@ bool console_ctrl_handler(unsigned event);
 // before it ended or gave up the close at CLOSING; FORCED_STATUS at LIMIT
 // and for an exit at once.
 //
+// INTERRUPT and CLOSING count the program's own time: the time the host
+// takes to close its windows and devices after the machine ended (a window
+// system that waits for a window manager which is not there to withdraw
+// the window, a graphics driver freeing its buffers on a loaded host) is
+// added to them (osd_host_closing below), never past LIMIT; and a machine
+// that ended late leaves its program's close the time from INTERRUPT to
+// CLOSING all the same.
+//
 // A sanitizer build runs everything several times slower (the window's
 // close with the full unwinder alone takes over a second): its bounds are
 // SLOWDOWN times as long, so that the same runs end the same way.
@@ -121,6 +129,17 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener);
 // what the interrupt stopped before it ended (a script, a statement of a
 // script's database): the program's status says that its run was cut
 void osd_exit_cut_work();
+
+// Held while the host closes its windows and devices: the exit's INTERRUPT
+// and CLOSING bounds wait for it, and do not count its time.
+class osd_host_closing
+{
+public:
+	osd_host_closing();
+	~osd_host_closing();
+	osd_host_closing(osd_host_closing const &) = delete;
+	osd_host_closing &operator=(osd_host_closing const &) = delete;
+};
 
 // an output the run writes (a recording, a movie, a printout, a log) was
 // given up, or never made: the program's status says that its run lost it

@@ -214,6 +214,9 @@ void osd_common_t::output_notifier_callback(char const *outname, s32 value, void
 
 void osd_common_t::on_machine_exit()
 {
+	// the host's own close, whose time the exit's bounds leave out: begun
+	// before the machine reads as ended, which makes the closing bound apply
+	osd_host_closing const closing;
 	// the two machines of a hard reset are one run to a console event: an
 	// exit request made between them is the next one's to take
 	osd_set_machine_running(m_machine && m_machine->hard_reset_pending() && !m_machine->exit_pending());

@@ -307,6 +307,58 @@ TEST(ConsoleEventsDeathTest, AnExitTakenStaysBoundedByTheWatch)
 	}
 }
 
+// The host's close of its windows after the machine ended (a window system
+// that waits for a window manager, a loaded host's graphics driver) is not
+// the program's: a close held past the closing bound ends in order with
+// the program's own status, the interrupt is not told meanwhile, and only
+// a close held to the limit ends the process, with the forced status.  A
+// machine that ends late still leaves the program its time to close
+TEST(ConsoleEventsDeathTest, TheHostsCloseOfItsWindowsDoesNotCount)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct row { bool late_machine; bool close_ends; int status; char const *text; };
+	row const rows[] =
+	{
+		{ false, true, 7, "^Caught shutdown, exit requested\nended 0\n$" },
+		{ false, false, osd_exit_bounds::FORCED_STATUS, "^Caught shutdown, exit requested\nlistener\nThe windows did not finish closing after the exit request, exiting\n$" },
+		// a machine that ends past the closing bound, and a close that
+		// takes a tenth of a second after it
+		{ true, true, 7, "^Caught shutdown, exit requested\nlistener\nended 0\n$" },
+	};
+	for (row const &r : rows)
+	{
+		EXPECT_EXIT(
+				{
+					osd_install_console_handler();
+					osd_set_machine_running(true);
+					osd_set_exit_interrupt_listener([] () { std::fputs("listener\n", stderr); });
+					auto const start = std::chrono::steady_clock::now();
+					::kill(::getpid(), SIGTERM);
+					while (!osd_take_exit_request())
+						::usleep(1000);
+					if (r.late_machine)
+						std::this_thread::sleep_until(start + osd_exit_bounds::CLOSING + std::chrono::milliseconds(200));
+					{
+						// the machine ends as the host layer ends it: the
+						// host's close begins first
+						osd_host_closing const closing;
+						osd_set_machine_running(false);
+						if (!r.close_ends)
+							for (;;)
+								::pause();
+						if (!r.late_machine)
+							std::this_thread::sleep_until(start + osd_exit_bounds::CLOSING + std::chrono::milliseconds(500));
+					}
+					if (r.late_machine)
+						std::this_thread::sleep_for(std::chrono::milliseconds(100));
+					int const status = osd_end_program(0);
+					std::fprintf(stderr, "ended %d\n", status);
+					std::_Exit(7);
+				},
+				testing::ExitedWithCode(r.status), r.text) << r.late_machine << r.close_ends;
+	}
+}
+
 // the watch ends with the program: a request whose program ended in order
 // is not forced out afterwards
 TEST(ConsoleEventsDeathTest, TheWatchEndsWithTheProgram)

@@ -26,4 +26,6 @@ if [ -z "$number" ]; then
   exit 1
 fi
 
-DISPLAY=":$number" SDL_VIDEODRIVER=x11 "$@"
+# the server's process id for a test that stops it a while, as a loaded host
+# stalls it
+XVFB_PID=$server DISPLAY=":$number" SDL_VIDEODRIVER=x11 "$@"

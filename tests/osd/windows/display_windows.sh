@@ -3,7 +3,8 @@
 # window, in an OpenGL window and in a bgfx window (the rendering kit on a
 # core-profile OpenGL 3.3 context through WGL, the "unfiltered" chain), each
 # with the title the host gives it; a key typed into the window reaches the
-# machine through the "win32" keyboard; and the windows show the same
+# machine through the "win32" keyboard; Ctrl+C ends a program with a window
+# in order, however long Wine takes to close it; and the windows show the same
 # picture (-nofilter): OpenGL's within 2 per colour channel everywhere,
 # bgfx's on at least 99% of the pixels.  Every wait is for an event (a
 # window, a line of the program's output), bounded only so that a broken run
@@ -78,6 +79,28 @@ run_mode() { # mode [arguments...]
 run_mode gdi
 run_mode opengl
 run_mode bgfx -bgfx_screen_chains unfiltered
+
+# Ctrl+C to a program with a window ends it in order (status 0): on a
+# display without a window manager Wine's close of the window waits two
+# seconds for a withdrawal nobody makes, past the exit's closing bound, and
+# that close is the host's, not the run's
+(cd "$folder" && exec "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz \
+	-video gdi -window -resolution 640x480 -sound none -autoboot_script "$here/display_keys.lua" \
+	-seconds_to_run 60 >"$out/ctrl_c.out" 2>&1) &
+pid=$!
+if [ -z "$(find_window)" ] || ! wait_for_line "$out/ctrl_c.out" "screen ready"; then
+	echo "ctrl_c: no window, or the greeting never came"; fail=1
+	kill $pid 2>/dev/null
+else
+	kill -INT $pid
+fi
+wait $pid
+ctrl_c_status=$?
+wine_server -w
+tr -d '\r' <"$out/ctrl_c.out" >"$out/ctrl_c.txt"
+if [ $ctrl_c_status != 0 ] || ! grep -qx "Caught Ctrl+C, exit requested" "$out/ctrl_c.txt"; then
+	echo "ctrl_c: Ctrl+C ends the program with status $ctrl_c_status, not 0:"; tail -5 "$out/ctrl_c.txt"; fail=1
+fi
 
 # a window to attach to that is not there ends the start with a clear error
 (cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -video gdi -window -sound none \

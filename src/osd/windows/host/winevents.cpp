@@ -1,8 +1,9 @@
 // The message pump of the Windows host.  Key and mouse-button messages are
 // offered to the input modules before they are dispatched (a key a module
 // took is translated, so that it still makes its characters, but not
-// dispatched); everything else goes to the window procedures, which feed
-// the UI's input queue.
+// dispatched, unless it is a system key: one pressed while Alt is held,
+// Alt itself or F10, which the window's own keys need); everything else
+// goes to the window procedures, which feed the UI's input queue.
 
 #include "sdl/sdlevents.h"
 
@@ -30,7 +31,7 @@ std::int64_t host_ms()
 KeyPressEventArgs key_event(MSG const &msg)
 {
 	KeyPressEventArgs args;
-	args.event_id = (msg.message == WM_KEYDOWN) ? 0 : 1;
+	args.event_id = ((msg.message == WM_KEYDOWN) || (msg.message == WM_SYSKEYDOWN)) ? 0 : 1;
 	args.vkey = u8(msg.wParam);
 	args.scancode = u8(((msg.lParam >> 16) & 0x7f) | ((msg.lParam & 0x01000000) ? 0x80 : 0));
 	return args;
@@ -89,16 +90,21 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 			switch (msg.message)
 			{
 			case WM_KEYDOWN: case WM_KEYUP:
+			case WM_SYSKEYDOWN: case WM_SYSKEYUP:
 				// an auto-repeated key down is no new press
-				if ((msg.message == WM_KEYDOWN) && (msg.lParam & 0x40000000))
+				if (((msg.message == WM_KEYDOWN) || (msg.message == WM_SYSKEYDOWN)) && (msg.lParam & 0x40000000))
 					break;
 				{
 					KeyPressEventArgs const args = key_event(msg);
 					window_input_event const kind = args.event_id ? window_input_event::KEYUP : window_input_event::KEYDOWN;
 					// the characters of a key go to the window whoever
 					// reads the key itself: text fields and the natural
-					// keyboard type with every keyboard provider
-					if (dispatch_input_event(*osd, kind, &args))
+					// keyboard type with every keyboard provider.  A
+					// system key (one pressed with Alt held, Alt itself,
+					// F10) still goes to the window too, whose Alt+Enter
+					// and Alt+F4 act with every keyboard provider
+					bool const taken = dispatch_input_event(*osd, kind, &args);
+					if (taken && ((msg.message == WM_KEYDOWN) || (msg.message == WM_KEYUP)))
 					{
 						::TranslateMessage(&msg);
 						continue;
