@@ -11,7 +11,8 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
   backtracks, and in a SQLite statement without end; a loop, a pattern
   and a message handler under a recursion 150,000 levels deep; a script
   that sets hooks of its own over and over (of each kind, in a coroutine,
-  on another coroutine); and a stop callback that ends, which still runs.
+  on another coroutine) or once before a plain loop (many runs of each);
+  and a stop callback that ends, which still runs.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
@@ -278,6 +279,33 @@ def endless_scripts(program, rompath):
                 check("The program did not finish closing after the exit request, exiting" in output and took >= CLOSING - 0.1,
                       "Lua finalizer: the close is given up at its bound, %.2f s after the signal: %s" % (took, output[-600:]))
     in_parallel(run, cases)
+
+
+
+def hooks_set_once(program, rompath):
+    """A line or count hook the script set once, before the signal, and a
+    plain loop: the script's thread counts its hook down as the exit's
+    watch sets the interrupt's, which must reach the loop all the same.
+    The two meet at a moment no run chooses, so each kind runs many times."""
+    loop = ('emu.register_frame_done(function()\n'
+            '  if manager.machine.time:as_double() > 0.2 then print("looping") debug.sethook(function() end, %s)\n'
+            '    while true do local a = 1 end\n'
+            '  end\n'
+            'end)\n')
+    kinds = [("line hook", '"l"'), ("count hook", '"", 100'), ("line and count hook", '"l", 7')]
+    runs = [(name, mask, index) for name, mask in kinds for index in range(12)]
+
+    def run(item):
+        name, mask, index = item
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "hook.lua"), "w") as f:
+                f.write(loop % mask)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "hook.lua"])
+            reached = wait_for_line(proc, "looping", LIMIT) and busy_for(proc, 0.2)
+            output, _ = orderly_exit("%s set once, run %d" % (name, index), proc, reached, expected=CUT)
+            check("[LUA ERROR] in execute_function: interrupted: the program is asked to exit" in output,
+                  "%s set once, run %d: the loop is interrupted: %s" % (name, index, output[-600:]))
+    in_parallel(run, runs, 8)
 
 
 # 1.2 s of work by the host's clock, then a file written
@@ -563,6 +591,7 @@ def silent_segment_server(program, rompath):
 def main():
     program, rompath = sys.argv[1:3]
     endless_scripts(program, rompath)
+    hooks_set_once(program, rompath)
     finite_work(program, rompath)
     collected_finalizer(program, rompath)
     hard_resets(program, rompath)
