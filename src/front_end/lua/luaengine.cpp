@@ -311,6 +311,8 @@ int build_api(lua_State *L)
 			.property("start", &lua_bind::getter<&plugin::start>)
 			.store_in_registry();
 	plugin_list::register_type(L, "plugin_list");
+	// every metatable is complete now
+	lua_bind::seal_types(L);
 	return 0;
 }
 
@@ -495,9 +497,15 @@ void lua_engine::attach_running_machine(running_machine &machine)
 	if (m_machine)
 		detach_running_machine();
 	m_machine = &machine;
-	// layouts loaded while the machine started may have made it already
-	if (!m_machine_life)
-		m_machine_life = std::make_shared<lua_bind::owner_life>();
+	begin_machine_life();
+}
+
+// layouts loaded while the machine starts begin its life before it is
+// attached
+void lua_engine::begin_machine_life()
+{
+	if (!m_machine_life.current)
+		m_machine_life.current = ++m_last_machine_life;
 }
 
 void lua_engine::detach_running_machine()
@@ -511,9 +519,7 @@ void lua_engine::detach_running_machine()
 	// values stay, freed
 	lua_api::release_render_textures();
 	// references Lua still holds into the machine see that it ended
-	if (m_machine_life)
-		m_machine_life->alive = false;
-	m_machine_life.reset();
+	m_machine_life.current = 0;
 	for (consumer_handle &handle : m_consumed)
 		handle.reset();
 	m_machine = nullptr;

@@ -279,7 +279,7 @@ TEST_F(engine_fixture, MachineCallsWithoutAMachineRaise)
 	lua_register(engine.lua(), "machine_probe", &machine_probe);
 	EXPECT_EQ(nullptr, engine.machine_if_any());
 	EXPECT_EQ("false\tno machine is running", eval("return pcall(machine_probe)"));
-	EXPECT_EQ(nullptr, engine.machine_life());
+	EXPECT_FALSE(engine.machine_life());
 }
 
 TEST_F(engine_fixture, TheGuardedLibraryFunctionsHoldNoneOfTheLibrarysOwn)
