@@ -711,7 +711,10 @@ void running_machine::run_loop(bool quiet)
 
 void running_machine::request_exit()
 {
+	bool const first = !m_exit_pending;
 	m_exit_pending = true;
+	if (first)
+		m_manager->on_exit_requested(*this);
 	m_scheduler.end_all_timeslices();
 
 	// the "auto" state is written on the way out when the system can save

@@ -117,8 +117,8 @@ void flush_streams_within_bound() noexcept
 	osd_exit_at_once(status);
 }
 
-// The watch of the exit a console event asked for: one thread, started at
-// the first request, that sleeps on a condition until the next bound of
+// The watch of the exit a console event asked for, or of another exit that
+// ends the program (osd_watch_exit): one thread, started at the first, that sleeps on a condition until the next bound of
 // osd_exit_bounds is due or the machine's end makes the closing bound
 // apply, and that ends with the program (end(), at the latest when the
 // object goes at exit).
@@ -378,6 +378,13 @@ bool osd_exit_requested()
 bool osd_exit_underway()
 {
 	return s_exit_underway.load();
+}
+
+void osd_watch_exit()
+{
+	// the machine has taken it: its end makes the closing bound apply
+	s_exit_taken.store(true);
+	s_watch.begin();
 }
 
 void osd_give_way_to_exit_at_once()

@@ -98,6 +98,15 @@ bool osd_exit_requested();
 // selection
 bool osd_exit_underway();
 
+// An exit that ends the program began other than by a console event (a
+// timed run's end, a quit from the user interface, a script's or the
+// debugger's): it is watched from now on with the same bounds as a console
+// event's (osd_exit_bounds), so that what holds it (a stop callback or a
+// finalizer that loops) is stopped or given up as there.  What the console
+// does is unchanged: a console event later asks for the exit as the first
+// one, and a second Ctrl+C hurries it.
+void osd_watch_exit();
+
 // An exit at once (a console event before the first machine started, a
 // Ctrl+C after the scripts were stopped, the forced end) ends the process
 // on the thread that began it.  What another thread had under way when it

@@ -16,6 +16,9 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
+- Exits no signal asked for (a timed run's end, a script's machine:exit()),
+  with a stop callback or a finalizer at the close that loops, and a stop
+  callback that works 1.2 s: the bounds of a signal's exit.
 - A finalizer the collector runs while the machine runs, which loops: no
   hook reaches it, and the process ends at the forced exit (status 3).
 - A script that hard-resets the machine every three frames: one SIGTERM
@@ -53,7 +56,7 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, run_checks, terminate, wait_for_line, wait_until
+from program_test_support import check, finish, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 # the program's bounds are three times as long in a sanitized build
@@ -339,6 +342,46 @@ def finite_work(program, rompath):
     in_parallel(run, cases)
 
 
+def other_exits(program, rompath):
+    """An exit no signal asked for (a timed run's end, a script's
+    machine:exit()) has the bounds of a signal's: a stop callback that
+    loops is stopped once the grace has passed, a finalizer that loops as
+    the state closes is given up at the closing bound, both with the status
+    of a cut run; a stop callback that works 1.2 s finishes, status 0."""
+    timed = ["-seconds_to_run", "1"]
+    by_script = 'emu.register_frame_done(function() if manager.machine.time:as_double() > 0.5 then manager.machine:exit() end end)\n'
+    stop_loop = 'emu.register_stop(function() print("stopping") while true do end end)\n'
+    finalizer = 'keep = setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+    stop_work = 'emu.register_stop(function() print("stopping") ' + WORK + ' end)\n'
+    # name, extra options, script, the line the exit prints as it begins
+    # to hold, the status, the bound from that line, the text after it that
+    # shows how it ended
+    cases = [("timed run, looping stop callback", timed, stop_loop, "stopping", CUT, BOUND,
+              "[LUA ERROR] in execute_function: interrupted"),
+             ("timed run, looping finalizer", timed, finalizer, "finalizing", CUT, CLOSING_BOUND,
+              "The program did not finish closing after the exit request, exiting"),
+             ("machine:exit(), looping stop callback", [], by_script + stop_loop, "stopping", CUT, BOUND,
+              "[LUA ERROR] in execute_function: interrupted"),
+             ("timed run, stop callback working 1.2 s", timed, stop_work, "stopping", 0, BOUND, "")]
+
+    def run(case):
+        name, extra, script, line, expected, bound, text = case
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "exit.lua"), "w") as f:
+                f.write(script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "exit.lua"] + extra)
+            reached = wait_for_line(proc, line, LIMIT)
+            begun = time.monotonic()
+            status, output = finish(proc, LIMIT)
+            took = time.monotonic() - begun
+            check(reached and status == expected and text in output and not any(f in output for f in FORCED),
+                  "%s: the exit ends with status %d, not %s: %s" % (name, expected, status, output[-600:]))
+            check(took <= bound, "%s: the program ends %.2f s after the exit began to hold, not within %.1f s" % (name, took, bound))
+            if expected == 0:
+                check(os.path.exists(os.path.join(folder, "done.txt")), "%s: the work finishes and writes its file" % name)
+    in_parallel(run, cases)
+
+
 def collected_finalizer(program, rompath):
     """A finalizer the collector runs while the machine runs loops with
     hooks off: the forced exit ends it, after five seconds, and still
@@ -593,6 +636,7 @@ def main():
     endless_scripts(program, rompath)
     hooks_set_once(program, rompath)
     finite_work(program, rompath)
+    other_exits(program, rompath)
     collected_finalizer(program, rompath)
     hard_resets(program, rompath)
     interactive_exit(program, rompath)
