@@ -713,7 +713,7 @@ void running_machine::request_exit()
 {
 	bool const first = !m_exit_pending;
 	m_exit_pending = true;
-	if (first)
+	if (first && m_manager)
 		m_manager->on_exit_requested(*this);
 	m_scheduler.end_all_timeslices();
 
