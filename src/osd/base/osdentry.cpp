@@ -246,10 +246,14 @@ private:
 
 exit_watch s_watch;
 
+// the program's own start ran (osd_start_program): its end bounds an exit
+std::atomic<bool> s_program_started{false};
+
 } // anonymous namespace
 
 void osd_start_program(std::vector<std::string> &args)
 {
+	s_program_started.store(true);
 	if (args.empty())
 		args.emplace_back("vorn");
 
@@ -382,6 +386,10 @@ bool osd_exit_underway()
 
 void osd_watch_exit()
 {
+	// a front end run inside another program (a test's) has no program
+	// end to bound: the watch would outlive its run
+	if (!s_program_started.load())
+		return;
 	// the machine has taken it: its end makes the closing bound apply
 	s_exit_taken.store(true);
 	s_watch.begin();

@@ -104,7 +104,9 @@ bool osd_exit_underway();
 // event's (osd_exit_bounds), so that what holds it (a stop callback or a
 // finalizer that loops) is stopped or given up as there.  What the console
 // does is unchanged: a console event later asks for the exit as the first
-// one, and a second Ctrl+C hurries it.
+// one, and a second Ctrl+C hurries it.  Only the program's own run (after
+// osd_start_program) is watched so: the front end run in-process by a test
+// has no program end to bound the watch.
 void osd_watch_exit();
 
 // An exit at once (a console event before the first machine started, a
