@@ -421,7 +421,11 @@ void lua_engine::shutdown_state()
 	if (m_lua)
 	{
 		lua_settop(m_lua, 0);
+		// the finalizers that run now are out of every hook's reach: an
+		// exit's watch gives them up at its closing bound
+		osd_exit_closing_scripts(true);
 		lua_close(m_lua);
+		osd_exit_closing_scripts(false);
 		std::lock_guard const guard(m_interrupt_lock);
 		m_lua = nullptr;
 		m_watched.clear();

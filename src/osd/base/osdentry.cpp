@@ -29,6 +29,9 @@ std::atomic<bool> s_machine_running(false);
 std::atomic<bool> s_machine_started(false);
 // asked by a console event, not yet taken by a machine
 std::atomic<bool> s_exit_requested(false);
+// since when the scripts' state closes, by the steady clock (0 when it
+// does not: osd_exit_closing_scripts)
+std::atomic<std::chrono::steady_clock::rep> s_scripts_closing_since(0);
 // a machine took the request: the program is on its way out
 std::atomic<bool> s_exit_taken(false);
 // a console event asked the program to end; it stays so to the end
@@ -221,8 +224,38 @@ private:
 		// is given up, and the status says the run was cut
 		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::CLOSING, [this] () { return m_ended; }))
 			return;
+		// an exit no console event asked for (a timed run's end) waits for
+		// the outputs a close still writes to a reader, which make
+		// progress, to LIMIT: only the scripts' state closing (its
+		// finalizers, which no hook reaches) is given up, once it has
+		// closed for as long as the closing bound leaves after the grace,
+		// and not before that bound
+		auto const limit = m_start + osd_exit_bounds::LIMIT;
+		while (!s_exit_underway.load())
+		{
+			if (m_ended)
+				return;
+			clock::rep const since = s_scripts_closing_since.load();
+			clock::time_point const scripts_due = since
+					? std::max(m_start + osd_exit_bounds::CLOSING, clock::time_point(clock::duration(since)) + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT))
+					: clock::time_point::max();
+			clock::time_point const due = std::min(limit, scripts_due);
+			if (clock::now() >= due)
+			{
+				if (due == limit)
+				{
+					write_text(s_machine_running.load()
+							? "The running machine did not end after the exit request, exiting\n"
+							: "The program did not finish closing after the exit request, exiting\n");
+					end_at_once(osd_exit_bounds::FORCED_STATUS);
+				}
+				write_text("The program did not finish closing after the exit request, exiting\n");
+				end_at_once(osd_exit_bounds::CUT_STATUS);
+			}
+			m_changed.wait_until(lock, due);
+		}
 		auto const closing = [this] () { return m_ended || (s_exit_taken.load() && !s_machine_running.load()); };
-		if (!m_changed.wait_until(lock, m_start + osd_exit_bounds::LIMIT, closing))
+		if (!m_changed.wait_until(lock, limit, closing))
 		{
 			write_text(s_exit_taken.load()
 					? "The running machine did not end after the exit request, exiting\n"
@@ -382,6 +415,12 @@ bool osd_exit_requested()
 bool osd_exit_underway()
 {
 	return s_exit_underway.load();
+}
+
+void osd_exit_closing_scripts(bool closing)
+{
+	s_scripts_closing_since.store(closing ? std::max<std::chrono::steady_clock::rep>(1, std::chrono::steady_clock::now().time_since_epoch().count()) : 0);
+	s_watch.wake();
 }
 
 void osd_watch_exit()
