@@ -709,7 +709,10 @@ void running_machine::run_loop(bool quiet)
 
 void running_machine::request_exit()
 {
+	bool const first = !m_exit_pending;
 	m_exit_pending = true;
+	if (first && m_manager)
+		m_manager->on_exit_requested(*this);
 	m_scheduler.end_all_timeslices();
 
 	// the "auto" state is written on the way out when the system can save
@@ -738,12 +741,31 @@ void running_machine::soft_reset(s32 param)
 	m_phase = MACHINE_PHASE_RUNNING;
 }
 
+// A request asked for while another is pending waits behind it, and each
+// is made in the order asked: two saves asked for in one frame make both
+// files, and a save then a load saves the machine before it loads
 void running_machine::set_saveload_request(std::string_view name, s32 request)
 {
+	state_request asked{ request, std::string(), std::nullopt, m_scheduler.current_time() };
+	asked.file = state_file_path(name, asked.searchpath);
+	if (m_saveload_request != SAVELOAD_NONE)
+		m_queued_state_requests.push_back(std::move(asked));
+	else
+		begin_state_request(std::move(asked));
+}
+
+running_machine::state_request running_machine::current_state_request() const
+{
+	return state_request{ m_saveload_request, m_pending_state_file, m_pending_searchpath, m_saveload_request_time };
+}
+
+void running_machine::begin_state_request(state_request request)
+{
 	m_saveload_put_off_said = false;
-	m_pending_state_file = state_file_path(name, m_pending_searchpath);
-	m_saveload_request = request;
-	m_saveload_request_time = m_scheduler.current_time();
+	m_pending_state_file = std::move(request.file);
+	m_pending_searchpath = std::move(request.searchpath);
+	m_saveload_request = request.request;
+	m_saveload_request_time = request.time;
 }
 
 // A save or load asked for while a device runs (a tap's function, a
@@ -812,8 +834,20 @@ std::string running_machine::state_immediately(std::string_view name, bool loadi
 		show_popup_message(loading ? "Error: State not loaded: %s." : "Error: State not saved: %s.", refusal);
 	else
 	{
-		set_saveload_request(name, loading ? SAVELOAD_LOAD : SAVELOAD_SAVE);
-		handle_pending_save_load();
+		// a request pending waits while this one is handled, and comes
+		// after it should this one be put off
+		state_request const held = current_state_request();
+		state_request now{ loading ? SAVELOAD_LOAD : SAVELOAD_SAVE, std::string(), std::nullopt, m_scheduler.current_time() };
+		now.file = state_file_path(name, now.searchpath);
+		begin_state_request(std::move(now));
+		handle_state_request();
+		if (held.request != SAVELOAD_NONE)
+		{
+			if (m_saveload_request == SAVELOAD_NONE)
+				begin_state_request(held);
+			else
+				m_queued_state_requests.push_front(held);
+		}
 	}
 	m_keep_popups = false;
 	return std::move(m_kept_popups);
@@ -916,6 +950,20 @@ std::string state_result_message(state_result result, char const *verb, char con
 } // anonymous namespace
 
 void running_machine::handle_pending_save_load()
+{
+	handle_state_request();
+	// the requests asked for behind it are made at the same moment, unless
+	// one is put off
+	while ((m_saveload_request == SAVELOAD_NONE) && !m_queued_state_requests.empty())
+	{
+		state_request next = std::move(m_queued_state_requests.front());
+		m_queued_state_requests.pop_front();
+		begin_state_request(std::move(next));
+		handle_state_request();
+	}
+}
+
+void running_machine::handle_state_request()
 {
 	if (!m_pending_state_file.empty())
 	{

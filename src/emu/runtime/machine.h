@@ -12,6 +12,7 @@
 #include "strformat.h"
 #include "vecstream.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -364,6 +365,7 @@ private:
 	int m_sample_rate = 0;
 	std::unique_ptr<emu_file> m_logfile;
 	std::unique_ptr<emu_file> m_debuglogfile;
+	// the save or load request being handled
 	s32 m_saveload_request = SAVELOAD_NONE;
 	attotime m_saveload_request_time;
 	bool m_saveload_put_off_said = false;   // the request was said to wait for a temporary timer
@@ -372,6 +374,18 @@ private:
 	bool m_keep_popups = false;
 	std::string m_kept_popups;
 	std::optional<std::string> m_pending_searchpath;
+	// the requests asked for while one was pending, each made in its turn
+	struct state_request
+	{
+		s32 request;
+		std::string file;
+		std::optional<std::string> searchpath;
+		attotime time;
+	};
+	std::deque<state_request> m_queued_state_requests;
+	state_request current_state_request() const;
+	void begin_state_request(state_request request);
+	void handle_state_request();
 	// shared with the weak references of the owned registrations' handles
 	std::vector<std::shared_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
 	std::vector<std::shared_ptr<std::function<void (char const *)>>> m_logerror_list;

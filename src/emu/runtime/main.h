@@ -54,6 +54,8 @@ public:
 	virtual void on_before_first_reset(running_machine &machine) { }
 	virtual void on_settings_about_to_load(running_machine &machine) { }
 	virtual void attach_scripting() { }
+	// the machine was asked to exit (the first time of its run)
+	virtual void on_exit_requested(running_machine &machine) { }
 	// a layout file's script, handed to the layout plug-in when the user
 	// enabled it; nothing runs scripts until scripting exists
 	virtual void run_layout_plugin(layout_file &file, char const *script) { }

@@ -93,7 +93,7 @@ ui_plugin_scripts &vorn_machine_manager::scripts()
 
 int vorn_machine_manager::run_machines()
 {
-	bool began_empty = false;
+	m_began_empty = false;
 	bool first_pass = true;
 	bool exit_requested = false;
 	int error = 0;
@@ -108,7 +108,7 @@ int vorn_machine_manager::run_machines()
 		{
 			system = &driver____empty;
 			if (first_pass)
-				began_empty = true;
+				m_began_empty = true;
 		}
 		first_pass = false;
 		bool const placeholder = (system == &driver____empty);
@@ -167,10 +167,27 @@ int vorn_machine_manager::run_machines()
 		}
 
 		// a console event's exit ends the program, not only the system
-		if (exit_pending && (!began_empty || placeholder || osd_exit_underway()))
+		if (exit_pending && exit_ends_program(*system))
 			exit_requested = true;
 	}
 	return error;
+}
+
+// a machine's exit ends the program unless the program began at the system
+// selection and the machine is a system chosen there, which the exit leaves
+// for the selection again; a console event's exit ends it whatever ran
+bool vorn_machine_manager::exit_ends_program(game_driver const &system) const
+{
+	return !m_began_empty || (&system == &driver____empty) || osd_exit_underway();
+}
+
+// An exit that ends the program is watched with the bounds of a console
+// event's (osd_watch_exit): a stop callback or a finalizer that loops ends
+// a timed run, a quit or a script's exit as it ends a signal's
+void vorn_machine_manager::on_exit_requested(running_machine &machine)
+{
+	if (!m_pending_system && exit_ends_program(machine.system()))
+		osd_watch_exit();
 }
 
 std::string vorn_machine_manager::autoboot_command_chunk(std::string_view command)

@@ -73,6 +73,8 @@ public:
 	void on_devices_started(running_machine &machine) override;
 	void on_before_first_reset(running_machine &machine) override;
 	void on_settings_about_to_load(running_machine &machine) override;
+	void on_exit_requested(running_machine &machine) override;
+	bool exit_ends_program(game_driver const &system) const;
 	void attach_scripting() override;
 	void run_layout_plugin(layout_file &file, char const *script) override;
 	void lua_sound_update() override;
@@ -97,6 +99,9 @@ private:
 
 	game_driver const *m_pending_system = nullptr;
 	bool m_first_machine = true;
+	// the program began at the system selection, to which a machine's exit
+	// returns
+	bool m_began_empty = false;
 	std::unique_ptr<ui_manager> m_user_interface;
 	plugin_options m_plugin_list;
 	std::unique_ptr<lua_engine> m_lua;

@@ -102,6 +102,16 @@ void *metatable_key(type_record const &type)
 	return const_cast<type_record *>(&type);
 }
 
+// the key of the same metatable without the finalizer: the byte after the
+// record's first, which no other key takes
+void *plain_metatable_key(type_record const &type)
+{
+	return reinterpret_cast<char *>(const_cast<type_record *>(&type)) + 1;
+}
+
+// the registry key of the list of the types made, for seal_types
+char const TYPES_KEY = 0;
+
 object_box *box_at(lua_State *L, int index)
 {
 	if (lua_type(L, index) != LUA_TUSERDATA)
@@ -136,7 +146,6 @@ int collect_box(lua_State *L)
 	{
 		if (box->destroy)
 			box->destroy(*box);
-		box->life.~life_share();
 		box->magic = 0;
 	}
 	return 0;
@@ -222,7 +231,7 @@ void *checked_object(lua_State *L, int index, type_record const &wanted, int arg
 		luaL_argerror(L, argument, lua_pushfstring(L, "%s expected, got %s", wanted.name, box ? box->type->name : luaL_typename(L, index)));
 		return nullptr;
 	}
-	if (box->life && !box->life->alive)
+	if (!box->life.alive())
 		luaL_error(L, "object belongs to a machine that has ended");
 	return object;
 }
@@ -232,13 +241,51 @@ void push_instance_metatable(lua_State *L, type_record const &type)
 	lua_rawgetp(L, LUA_REGISTRYINDEX, metatable_key(type));
 }
 
-object_box &new_box(lua_State *L, type_record const &type, std::size_t holder_size)
+object_box &new_box(lua_State *L, type_record const &type, std::size_t holder_size, bool finalized)
 {
 	void *const memory = lua_newuserdata(L, sizeof(object_box) + holder_size);
 	object_box *const box = new (memory) object_box{ object_box::MAGIC, nullptr, &type, nullptr, {} };
-	push_instance_metatable(L, type);
+	if (finalized || (lua_rawgetp(L, LUA_REGISTRYINDEX, plain_metatable_key(type)) == LUA_TNIL))
+	{
+		if (!finalized)
+			lua_pop(L, 1);
+		push_instance_metatable(L, type);
+	}
 	lua_setmetatable(L, -2);
 	return *box;
+}
+
+void seal_types(lua_State *L)
+{
+	if (lua_rawgetp(L, LUA_REGISTRYINDEX, &TYPES_KEY) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		return;
+	}
+	lua_Integer const count = luaL_len(L, -1);
+	for (lua_Integer i = 1; i <= count; ++i)
+	{
+		lua_rawgeti(L, -1, i);
+		auto const &type = *static_cast<type_record const *>(lua_touserdata(L, -1));
+		lua_pop(L, 1);
+		push_instance_metatable(L, type);
+		lua_newtable(L);
+		lua_pushnil(L);
+		while (lua_next(L, -3))
+		{
+			if ((lua_type(L, -2) == LUA_TSTRING) && (std::strcmp(lua_tostring(L, -2), "__gc") == 0))
+			{
+				lua_pop(L, 1);
+				continue;
+			}
+			lua_pushvalue(L, -2);
+			lua_insert(L, -2);
+			lua_rawset(L, -4);
+		}
+		lua_rawsetp(L, LUA_REGISTRYINDEX, plain_metatable_key(type));
+		lua_pop(L, 1);
+	}
+	lua_pop(L, 1);
 }
 
 int type_error(lua_State *L, int index, char const *expected)
@@ -369,6 +416,18 @@ usertype::~usertype() noexcept(false)
 	}
 	lua_pushvalue(L, m_metatable);
 	lua_rawsetp(L, LUA_REGISTRYINDEX, metatable_key(m_type));
+	// listed for seal_types; a copy made before is out of date
+	lua_pushnil(L);
+	lua_rawsetp(L, LUA_REGISTRYINDEX, plain_metatable_key(m_type));
+	if (lua_rawgetp(L, LUA_REGISTRYINDEX, &TYPES_KEY) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		lua_newtable(L);
+		lua_pushvalue(L, -1);
+		lua_rawsetp(L, LUA_REGISTRYINDEX, &TYPES_KEY);
+	}
+	lua_pushlightuserdata(L, &m_type);
+	lua_rawseti(L, -2, lua_Integer(lua_rawlen(L, -2)) + 1);
 	lua_settop(L, m_metatable - 1);
 }
 

@@ -56,14 +56,36 @@ int protected_call(lua_State *L, int nargs, int nresults);
 
 // ======================> object life
 
-// Marks the life of an owner whose objects Lua may hold references to (a
-// running machine): a reference made while the owner lives keeps a share of
-// this, and using it after the owner ended raises a Lua error.
+// The lives of the owners whose objects Lua may hold references to (the
+// running machines, one after another): each owner is a number of its own,
+// never given again, and the record holds the number of the one alive now
+// (0 for none).  A reference made while an owner lives keeps the record and
+// the owner's number, and using it after the owner ended raises a Lua
+// error.  The record outlives every reference (the engine keeps it beyond
+// its state), so a share holds nothing to release: a userdata that holds
+// only a share needs no finalizer.
 struct owner_life
 {
-	bool alive = true;
+	std::uint64_t current = 0;
 };
-using life_share = std::shared_ptr<owner_life>;
+
+class life_share
+{
+public:
+	life_share() = default;
+	// a share of the owner alive now in the record (of an ended one when
+	// none is)
+	explicit life_share(owner_life const &record) : m_record(&record), m_owner(record.current) { }
+
+	// whether the share names an owner at all
+	explicit operator bool() const { return m_record != nullptr; }
+	// no owner, or the one named still lives
+	bool alive() const { return !m_record || ((m_owner != 0) && (m_record->current == m_owner)); }
+
+private:
+	owner_life const *m_record = nullptr;
+	std::uint64_t m_owner = 0;
+};
 
 // ======================> types
 
@@ -112,8 +134,19 @@ void *checked_object(lua_State *L, int index, type_record const &wanted, int arg
 void push_instance_metatable(lua_State *L, type_record const &type);
 
 // makes a userdata with a box and room for a holder, with the type's
-// instance metatable; the box is constructed, the holder room is not
-object_box &new_box(lua_State *L, type_record const &type, std::size_t holder_size);
+// instance metatable; the box is constructed, the holder room is not.  A
+// box whose holder needs destroying is finalized; the others get the
+// type's metatable without a finalizer once the types are sealed: Lua keeps
+// an object with a finalizer through one more collection, and counts it as
+// live meanwhile, so objects made with a finalizer at a high rate (a memory
+// tap's function reading the machine's time at every access) would grow the
+// heap faster than the collector's own pace frees it
+object_box &new_box(lua_State *L, type_record const &type, std::size_t holder_size, bool finalized);
+
+// gives every usertype made so far its instance metatable without a
+// finalizer, a copy of the type's own: called once the API is built and
+// its metatables are complete; until then every box is finalized
+void seal_types(lua_State *L);
 
 template <typename T>
 T &check_self(lua_State *L, int index, int argument = 1)
@@ -130,21 +163,23 @@ void push_reference(lua_State *L, T *object, life_share life = {})
 		lua_pushnil(L);
 		return;
 	}
-	object_box &box = new_box(L, type_of<T>(), 0);
+	object_box &box = new_box(L, type_of<T>(), 0, false);
 	box.object = const_cast<std::remove_const_t<T> *>(object);
-	box.life = std::move(life);
+	box.life = life;
 }
 
 // by value: the object lives in the userdata
 template <typename T>
 void push_value(lua_State *L, T value)
 {
-	object_box &box = new_box(L, type_of<T>(), sizeof(T) + alignof(T));
+	constexpr bool finalized = !std::is_trivially_destructible_v<T>;
+	object_box &box = new_box(L, type_of<T>(), sizeof(T) + alignof(T), finalized);
 	void *room = reinterpret_cast<char *>(&box + 1);
 	std::size_t space = sizeof(T) + alignof(T);
 	room = std::align(alignof(T), sizeof(T), room, space);
 	box.object = new (room) T(std::move(value));
-	box.destroy = [] (object_box &b) { static_cast<T *>(b.object)->~T(); };
+	if constexpr (finalized)
+		box.destroy = [] (object_box &b) { static_cast<T *>(b.object)->~T(); };
 }
 
 // unique and shared: the holder lives in the userdata
@@ -156,7 +191,7 @@ void push_holder(lua_State *L, Holder holder)
 		lua_pushnil(L);
 		return;
 	}
-	object_box &box = new_box(L, type_of<T>(), sizeof(Holder) + alignof(Holder));
+	object_box &box = new_box(L, type_of<T>(), sizeof(Holder) + alignof(Holder), true);
 	void *room = reinterpret_cast<char *>(&box + 1);
 	std::size_t space = sizeof(Holder) + alignof(Holder);
 	room = std::align(alignof(Holder), sizeof(Holder), room, space);

@@ -48,28 +48,62 @@ void exit_request_hook(lua_State *L, lua_Debug *)
 		lua_sethook(L, nullptr, 0, 0);
 }
 
+// The interrupt's hook is set from the exit's watch thread while the
+// script runs.  Lua counts a count hook down in the running thread without
+// a lock, so a count the watch sets while a script's own line or count hook
+// is counting may be overwritten by the script's thread with its old value
+// (far below zero), and the count hook would not come for billions of
+// instructions.  Line events need no count: every loop jumps back and every
+// call enters a function, each of which is a line event, so the interrupt
+// asks for both.
+constexpr int INTERRUPT_MASK = LUA_MASKCOUNT | LUA_MASKLINE;
+
+void set_interrupt_hook(lua_State *L)
+{
+	lua_sethook(L, &exit_request_hook, INTERRUPT_MASK, 1);
+}
+
+// The library's own functions that the engine's resume, wrap and sethook
+// call: kept here, not as upvalues of the engine's functions, where
+// debug.getupvalue would hand a script the library's function around the
+// engine's guard.  They are C functions without upvalues of their own; the
+// library is linked once, so they are the same for every state.
+lua_CFunction s_library_resume = nullptr;
+lua_CFunction s_library_create = nullptr;
+lua_CFunction s_library_sethook = nullptr;
+
+// the library function at field name of the table at the top of the stack
+lua_CFunction library_function(lua_State *L, char const *name)
+{
+	lua_getfield(L, -1, name);
+	lua_CFunction const function = lua_tocfunction(L, -1);
+	lua_pop(L, 1);
+	if (!function)
+		luaL_error(L, "the library's %s is no C function", name);
+	return function;
+}
+
 // The coroutine library's resume and wrap over the library's own: the
 // coroutine is watched while it runs (lua_engine::watch_thread), so that a
-// shutdown signal's interrupt reaches a loop in it.  The library's resume is
-// the first upvalue.
+// shutdown signal's interrupt reaches a loop in it.
 int watched_resume(lua_State *L)
 {
 	lua_State *const coroutine = lua_tothread(L, 1);
 	luaL_argcheck(L, coroutine, 1, "thread expected");
 	lua_engine::thread_watch const watch(lua_engine::of(L), coroutine);
-	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_pushcfunction(L, s_library_resume);
 	lua_insert(L, 1);
 	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
 	return lua_gettop(L);
 }
 
 // what wrap gives: the coroutine (upvalue 1) resumed through the library's
-// resume (upvalue 2); an error goes on to the caller, a text one with the
-// caller's position in front, as the library's own wrapped function does
+// resume; an error goes on to the caller, a text one with the caller's
+// position in front, as the library's own wrapped function does
 int watched_wrapped(lua_State *L)
 {
 	lua_engine::thread_watch const watch(lua_engine::of(L), lua_tothread(L, lua_upvalueindex(1)));
-	lua_pushvalue(L, lua_upvalueindex(2));
+	lua_pushcfunction(L, s_library_resume);
 	lua_pushvalue(L, lua_upvalueindex(1));
 	lua_rotate(L, 1, 2);
 	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -88,15 +122,14 @@ int watched_wrapped(lua_State *L)
 	return lua_gettop(L);
 }
 
-// wrap: the library's create (upvalue 1) and resume (upvalue 2)
+// wrap: the coroutine made by the library's create
 int watched_wrap(lua_State *L)
 {
 	luaL_checktype(L, 1, LUA_TFUNCTION);
-	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_pushcfunction(L, s_library_create);
 	lua_insert(L, 1);
 	lua_call(L, lua_gettop(L) - 1, 1);
-	lua_pushvalue(L, lua_upvalueindex(2));
-	lua_pushcclosure(L, &watched_wrapped, 2);
+	lua_pushcclosure(L, &watched_wrapped, 1);
 	return 1;
 }
 
@@ -117,26 +150,24 @@ namespace {
 void watch_coroutines(lua_State *L)
 {
 	lua_getglobal(L, "coroutine");
-	lua_getfield(L, -1, "resume");
-	lua_pushvalue(L, -1);
-	lua_pushcclosure(L, &watched_resume, 1);
-	lua_setfield(L, -3, "resume");
-	lua_getfield(L, -2, "create");
-	lua_insert(L, -2);
-	lua_pushcclosure(L, &watched_wrap, 2);
+	s_library_resume = library_function(L, "resume");
+	s_library_create = library_function(L, "create");
+	lua_pushcfunction(L, &watched_resume);
+	lua_setfield(L, -2, "resume");
+	lua_pushcfunction(L, &watched_wrap);
 	lua_setfield(L, -2, "wrap");
 	lua_pop(L, 1);
 }
 
-// The debug library's sethook over the library's own (the upvalue): a hook
-// the script sets on a thread, whatever its kind, takes the place of the
-// interrupt's hook there, so once the exit's grace has passed the
-// interrupt's hook comes back as the call returns; a script that sets its
-// hook over and over is stopped all the same
+// The debug library's sethook over the library's own: a hook the script
+// sets on a thread, whatever its kind, takes the place of the interrupt's
+// hook there, so once the exit's grace has passed the interrupt's hook
+// comes back as the call returns; a script that sets its hook over and over
+// is stopped all the same
 int interrupt_keeping_sethook(lua_State *L)
 {
 	lua_State *const thread = lua_isthread(L, 1) ? lua_tothread(L, 1) : L;
-	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_pushcfunction(L, s_library_sethook);
 	lua_insert(L, 1);
 	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
 	if (lua_engine *const engine = lua_engine::of(L))
@@ -147,8 +178,8 @@ int interrupt_keeping_sethook(lua_State *L)
 void keep_interrupt_over_hooks(lua_State *L)
 {
 	lua_getglobal(L, "debug");
-	lua_getfield(L, -1, "sethook");
-	lua_pushcclosure(L, &interrupt_keeping_sethook, 1);
+	s_library_sethook = library_function(L, "sethook");
+	lua_pushcfunction(L, &interrupt_keeping_sethook);
 	lua_setfield(L, -2, "sethook");
 	lua_pop(L, 1);
 }
@@ -315,6 +346,8 @@ int build_api(lua_State *L)
 			.property("start", &lua_bind::getter<&plugin::start>)
 			.store_in_registry();
 	plugin_list::register_type(L, "plugin_list");
+	// every metatable is complete now
+	lua_bind::seal_types(L);
 	return 0;
 }
 
@@ -398,9 +431,9 @@ void lua_engine::interrupt_for_exit()
 {
 	std::lock_guard const guard(m_interrupt_lock);
 	if (m_lua)
-		lua_sethook(m_lua, &exit_request_hook, LUA_MASKCOUNT, 1);
+		set_interrupt_hook(m_lua);
 	for (lua_State *const thread : m_watched)
-		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
+		set_interrupt_hook(thread);
 }
 
 void lua_engine::watch_thread(lua_State *thread)
@@ -408,14 +441,14 @@ void lua_engine::watch_thread(lua_State *thread)
 	std::lock_guard const guard(m_interrupt_lock);
 	m_watched.push_back(thread);
 	if (osd_exit_interrupting())
-		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
+		set_interrupt_hook(thread);
 }
 
 void lua_engine::keep_interrupt(lua_State *thread)
 {
 	std::lock_guard const guard(m_interrupt_lock);
 	if (osd_exit_interrupting())
-		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
+		set_interrupt_hook(thread);
 }
 
 void lua_engine::unwatch_thread(lua_State *thread)
@@ -434,7 +467,11 @@ void lua_engine::shutdown_state()
 	if (m_lua)
 	{
 		lua_settop(m_lua, 0);
+		// the finalizers that run now are out of every hook's reach: an
+		// exit's watch gives them up at its closing bound
+		osd_exit_closing_scripts(true);
 		lua_close(m_lua);
+		osd_exit_closing_scripts(false);
 		std::lock_guard const guard(m_interrupt_lock);
 		m_lua = nullptr;
 		m_watched.clear();
@@ -511,9 +548,15 @@ void lua_engine::attach_running_machine(running_machine &machine)
 	if (m_machine)
 		detach_running_machine();
 	m_machine = &machine;
-	// layouts loaded while the machine started may have made it already
-	if (!m_machine_life)
-		m_machine_life = std::make_shared<lua_bind::owner_life>();
+	begin_machine_life();
+}
+
+// layouts loaded while the machine starts begin its life before it is
+// attached
+void lua_engine::begin_machine_life()
+{
+	if (!m_machine_life.current)
+		m_machine_life.current = ++m_last_machine_life;
 }
 
 void lua_engine::detach_running_machine()
@@ -527,9 +570,7 @@ void lua_engine::detach_running_machine()
 	// values stay, freed
 	lua_api::release_render_textures();
 	// references Lua still holds into the machine see that it ended
-	if (m_machine_life)
-		m_machine_life->alive = false;
-	m_machine_life.reset();
+	m_machine_life.current = 0;
 	for (consumer_handle &handle : m_consumed)
 		handle.reset();
 	m_machine = nullptr;

@@ -93,7 +93,8 @@ public:
 	running_machine &machine(lua_State *L) const;
 	running_machine *machine_if_any() const { return m_machine; }
 	// the life of the attached machine, for references into it
-	lua_bind::life_share const &machine_life() const { return m_machine_life; }
+	void begin_machine_life();
+	lua_bind::life_share machine_life() const { return m_machine_life.current ? lua_bind::life_share(m_machine_life) : lua_bind::life_share(); }
 	// the scripts consume what they read: the pixels from the first look at
 	// a screen or the video manager (the screens then draw the frames they
 	// left undrawn before, as a run that drew every frame holds them), the
@@ -285,7 +286,10 @@ private:
 	lua_State *m_lua = nullptr;
 	std::unique_ptr<state_view> m_state_view;
 	running_machine *m_machine = nullptr;
-	lua_bind::life_share m_machine_life;
+	// the lives of the machines attached one after another, and the number
+	// the last one took
+	lua_bind::owner_life m_machine_life;
+	std::uint64_t m_last_machine_life = 0;
 	consumer_handle m_consumed[int(consumer_kind::count)];
 	machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;

@@ -947,9 +947,8 @@ void lua_engine::call_layout_plugin(char const *script, layout_file &file)
 		else
 			lua_pushnil(L);
 		// the file belongs to the machine that is starting
-		if (!m_machine_life)
-			m_machine_life = std::make_shared<lua_bind::owner_life>();
-		lua_bind::push_reference(L, &file, m_machine_life);
+		begin_machine_life();
+		lua_bind::push_reference(L, &file, machine_life());
 		if (lua_pcall(L, 2, 0, 0) != LUA_OK)
 			osd_print_error("[LUA ERROR] in call_plugin: %s\n", text_of(L, -1));
 	}

@@ -7,8 +7,9 @@
 //   is never stopped.  The interrupt is raised by `raise`, which first puts
 //   a handler that passes the message on in the place of the script's, in
 //   every call of the engine's xpcall under way on the thread (each call
-//   lists itself as it begins, so that this costs the number of calls, not
-//   the depth of the stack).  The script's
+//   lists itself as it begins, in a list its thread keeps, so that this
+//   costs the number of calls, not the depth of the stack, and a call
+//   costs a few steps more than the library's).  The script's
 //   handler itself is the one the library calls, with no frame of the
 //   engine's around it: a traceback, debug.getinfo and the C-call depth
 //   inside it are those of the library's xpcall.
@@ -26,6 +27,7 @@
 
 #include "osdentry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -44,68 +46,84 @@ int pass_message(lua_State *)
 	return 1;
 }
 
-// The calls of the engine's xpcall under way on one thread, innermost
+// The calls of the engine's xpcall under way on one thread, outermost
 // first: each call's activation record, taken as it begins, through which
 // the interrupt reaches the call's handler slot without walking the stack
 // (lua_getstack walks from the top for each level, which under a deep
 // recursion would take longer than the exit may).  The record stays valid
 // while the call is under way, across the yields of a coroutine too.
 //
-// Each call is a userdata of its own, holding nothing to destroy, whose
-// user value is the call around it; a table in the registry, weak in its
-// keys, holds each thread's innermost call, so that a coroutine collected
-// inside a call takes its calls with it.  A call that ends is marked so at
-// once and leaves the list as soon as there is room on the stack (a call
-// may end with the stack full of its function's results).
-struct xpcall_call
+// A call begins and ends on its thread in the order of the thread's
+// calls, so the list is a stack.  Each thread's list is a userdata made
+// the first time the thread calls xpcall, found again through the thread's
+// extra space (lua_getextraspace), so that a call costs neither an
+// allocation nor a table access.  A table in the registry, weak in its
+// keys, holds each thread's list, so that a coroutine collected inside a
+// call takes its list with it; the records lie in a block of their own,
+// the list's user value, that grows as calls nest deeper.  Lua gives a new
+// thread a copy of the main thread's extra space: a list names its thread,
+// and a thread whose extra space names another's has none of its own yet.
+struct call_list
 {
-	lua_Debug record;
-	bool ended;
+	lua_State *thread;
+	lua_Debug *records;
+	std::size_t count;
+	std::size_t capacity;
 };
 
-// the registry key of the table of each thread's innermost call
+// the registry key of the table of each thread's list
 char const CALLS_KEY = 0;
 
-// pushes the table and the thread's innermost call (or nil)
-void push_innermost_call(lua_State *L)
+call_list *&list_pointer(lua_State *L)
 {
+	return *static_cast<call_list **>(lua_getextraspace(L));
+}
+
+// the thread's list, or null when it has none
+call_list *existing_list(lua_State *L)
+{
+	call_list *const list = list_pointer(L);
+	return (list && (list->thread == L)) ? list : nullptr;
+}
+
+call_list &new_list(lua_State *L)
+{
+	auto *const list = static_cast<call_list *>(lua_newuserdata(L, sizeof(call_list)));
+	*list = call_list{ L, nullptr, 0, 0 };
+	lua_rawgetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+	lua_pushthread(L);
+	lua_pushvalue(L, -3);
+	lua_rawset(L, -3);
+	lua_pop(L, 2);
+	list_pointer(L) = list;
+	return *list;
+}
+
+// room for one more record: a block twice as large, the old one left to
+// the collector
+void grow(lua_State *L, call_list &list)
+{
+	std::size_t const capacity = list.capacity ? (list.capacity * 2) : 16;
 	lua_rawgetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
 	lua_pushthread(L);
 	lua_rawget(L, -2);
-}
-
-// the table and a call below it on the stack: the call becomes the
-// thread's innermost; both are popped
-void set_innermost_call(lua_State *L)
-{
-	lua_pushthread(L);
-	lua_insert(L, -2);
-	lua_rawset(L, -3);
-	lua_pop(L, 1);
-}
-
-// the calls that ended leave the list
-void drop_ended_calls(lua_State *L)
-{
-	push_innermost_call(L);
-	while (lua_type(L, -1) == LUA_TUSERDATA)
-	{
-		if (!static_cast<xpcall_call *>(lua_touserdata(L, -1))->ended)
-			break;
-		lua_getuservalue(L, -1);
-		lua_remove(L, -2);
-	}
-	set_innermost_call(L);
+	auto *const records = static_cast<lua_Debug *>(lua_newuserdata(L, capacity * sizeof(lua_Debug)));
+	if (list.count)
+		std::memcpy(records, list.records, list.count * sizeof(lua_Debug));
+	lua_setuservalue(L, -2);
+	lua_pop(L, 2);
+	list.records = records;
+	list.capacity = capacity;
 }
 
 // the results of a protected call: true and the function's results, or
 // false and the handler's message; also the continuation of a call that
-// yielded.  Either way the call (the context) ends here
+// yielded.  Either way the call (the context: its place in the thread's
+// list) ends here, with any call above it
 int finish_protected(lua_State *L, int status, lua_KContext context)
 {
-	reinterpret_cast<xpcall_call *>(context)->ended = true;
-	if (lua_checkstack(L, 4))
-		drop_ended_calls(L);
+	if (call_list *const list = existing_list(L))
+		list->count = std::min(list->count, std::size_t(context));
 	if ((status != LUA_OK) && (status != LUA_YIELD))
 	{
 		lua_pushboolean(L, 0);
@@ -124,15 +142,15 @@ int guarded_xpcall(lua_State *L)
 	int const count = lua_gettop(L);
 	luaL_checktype(L, 2, LUA_TFUNCTION);
 	// the call joins its thread's list, its record that of level 0
-	auto *const call = static_cast<xpcall_call *>(lua_newuserdata(L, sizeof(xpcall_call)));
-	lua_getstack(L, 0, &call->record);
-	call->ended = false;
-	push_innermost_call(L);
-	lua_setuservalue(L, -3);
-	lua_pushvalue(L, -2);
-	set_innermost_call(L);
-	lua_pop(L, 1);
-	auto const context = reinterpret_cast<lua_KContext>(call);
+	call_list *list = existing_list(L);
+	if (!list)
+		list = &new_list(L);
+	if (list->count == list->capacity)
+		grow(L, *list);
+	std::size_t const place = list->count;
+	lua_getstack(L, 0, &list->records[place]);
+	list->count = place + 1;
+	auto const context = lua_KContext(place);
 	// f, handler, true, f, arguments...: true is the first result when f
 	// ends without an error
 	lua_pushboolean(L, 1);
@@ -147,22 +165,15 @@ int guarded_xpcall(lua_State *L)
 // finds the handler of the call's protected mode
 void disarm_handlers(lua_State *L)
 {
-	if (!lua_checkstack(L, 4))
+	call_list *const list = existing_list(L);
+	if (!list || !lua_checkstack(L, 1))
 		return;
-	push_innermost_call(L);
-	while (lua_type(L, -1) == LUA_TUSERDATA)
+	for (std::size_t i = 0; i < list->count; ++i)
 	{
-		auto *const call = static_cast<xpcall_call *>(lua_touserdata(L, -1));
-		if (!call->ended)
-		{
-			lua_pushcfunction(L, &pass_message);
-			if (!lua_setlocal(L, &call->record, 2))
-				lua_pop(L, 1);
-		}
-		lua_getuservalue(L, -1);
-		lua_remove(L, -2);
+		lua_pushcfunction(L, &pass_message);
+		if (!lua_setlocal(L, &list->records[i], 2))
+			lua_pop(L, 1);
 	}
-	lua_pop(L, 2);
 }
 
 
@@ -844,6 +855,7 @@ void install(lua_State *L)
 	lua_setfield(L, -2, "__mode");
 	lua_setmetatable(L, -2);
 	lua_rawsetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+	new_list(L);
 
 	lua_pushcfunction(L, &guarded_xpcall);
 	lua_setglobal(L, "xpcall");

@@ -583,7 +583,7 @@ void push_member(lua_State *L, device_collection const &c, device_t *device)
 device_collection &collection_self(lua_State *L)
 {
 	device_collection &c = lua_bind::check_self<device_collection>(L, 1);
-	if (c.life && !c.life->alive)
+	if (!c.life.alive())
 		luaL_error(L, "object belongs to a machine that has ended");
 	return c;
 }
@@ -1167,7 +1167,7 @@ struct named_list
 named_list &list_self(lua_State *L)
 {
 	named_list &l = lua_bind::check_self<named_list>(L, 1);
-	if (l.life && !l.life->alive)
+	if (!l.life.alive())
 		luaL_error(L, "object belongs to a machine that has ended");
 	return l;
 }

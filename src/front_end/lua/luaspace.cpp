@@ -372,7 +372,7 @@ struct tap_helper
 			luaL_unref(function->L, LUA_REGISTRYINDEX, thread_ref);
 	}
 
-	bool machine_alive() const { return !life || life->alive; }
+	bool machine_alive() const { return life.alive(); }
 
 	char const *kind() const { return (mode == 1) ? "read tap" : "write tap"; }
 

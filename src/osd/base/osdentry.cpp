@@ -29,6 +29,9 @@ std::atomic<bool> s_machine_running(false);
 std::atomic<bool> s_machine_started(false);
 // asked by a console event, not yet taken by a machine
 std::atomic<bool> s_exit_requested(false);
+// since when the scripts' state closes, by the steady clock (0 when it
+// does not: osd_exit_closing_scripts)
+std::atomic<std::chrono::steady_clock::rep> s_scripts_closing_since(0);
 // a machine took the request: the program is on its way out
 std::atomic<bool> s_exit_taken(false);
 // a console event asked the program to end; it stays so to the end
@@ -118,8 +121,8 @@ void flush_streams_within_bound() noexcept
 	osd_exit_at_once(status);
 }
 
-// The watch of the exit a console event asked for: one thread, started at
-// the first request, that sleeps on a condition until the next bound of
+// The watch of the exit a console event asked for, or of another exit that
+// ends the program (osd_watch_exit): one thread, started at the first, that sleeps on a condition until the next bound of
 // osd_exit_bounds is due or the machine's end makes the closing bound
 // apply, and that ends with the program (end(), at the latest when the
 // object goes at exit).
@@ -266,22 +269,40 @@ private:
 		// be stopped (a script's finalizer, which no hook reaches): its close
 		// is given up, and the status says the run was cut.  A machine that
 		// ended late (a loaded host) leaves its close the time from the
-		// interrupt to the closing bound all the same.  At LIMIT a machine
-		// still running, or a host still closing its windows, is ended
+		// interrupt to the closing bound all the same.  An exit no console
+		// event asked for (a timed run's end) waits for the outputs a close
+		// still writes to a reader, which make progress: only the scripts'
+		// state closing (its finalizers) is given up, once it has closed for
+		// as long as the closing bound leaves after the grace.  At LIMIT a
+		// machine still running, or a host still closing its windows, is
+		// ended
 		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
-		auto const close_due = [this, limit] ()
+		auto const close_due = [this, limit] (clock::time_point from)
 		{
 			clock::time_point const due = std::max(m_start + osd_exit_bounds::CLOSING,
-					m_machine_end + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT));
+					from + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT));
 			return std::min(due + m_host_time, limit);
 		};
 		for (;;)
 		{
 			if (m_ended)
 				return;
-			bool const closing = s_exit_taken.load() && !s_machine_running.load() && (m_host_closing == 0);
+			// when the close is given up, if it is
+			bool closing = false;
+			clock::time_point due = limit;
+			if (s_exit_underway.load())
+			{
+				closing = s_exit_taken.load() && !s_machine_running.load() && (m_host_closing == 0);
+				if (closing)
+					due = close_due(m_machine_end);
+			}
+			else if (clock::rep const since = s_scripts_closing_since.load(); since && (m_host_closing == 0))
+			{
+				closing = true;
+				due = close_due(clock::time_point(clock::duration(since)));
+			}
 			clock::time_point const now = clock::now();
-			if (closing && (now >= close_due()))
+			if (closing && (now >= due))
 			{
 				// an output already given up says so whatever the exit, as at
 				// a clean end
@@ -292,6 +313,8 @@ private:
 			{
 				write_text((m_host_closing > 0)
 						? "The windows did not finish closing after the exit request, exiting\n"
+						: (!s_exit_underway.load() && !s_machine_running.load())
+						? "The program did not finish closing after the exit request, exiting\n"
 						: s_exit_taken.load()
 						? "The running machine did not end after the exit request, exiting\n"
 						: "The running machine did not take the exit request, exiting\n");
@@ -299,7 +322,7 @@ private:
 			}
 			// any change (the machine's end, the host's close, the
 			// program's end) wakes the watch to look again
-			m_changed.wait_until(lock, closing ? close_due() : limit);
+			m_changed.wait_until(lock, due);
 		}
 	}
 
@@ -321,10 +344,14 @@ private:
 
 exit_watch s_watch;
 
+// the program's own start ran (osd_start_program): its end bounds an exit
+std::atomic<bool> s_program_started{false};
+
 } // anonymous namespace
 
 void osd_start_program(std::vector<std::string> &args)
 {
+	s_program_started.store(true);
 	if (args.empty())
 		args.emplace_back("vorn");
 
@@ -462,6 +489,23 @@ bool osd_exit_requested()
 bool osd_exit_underway()
 {
 	return s_exit_underway.load();
+}
+
+void osd_exit_closing_scripts(bool closing)
+{
+	s_scripts_closing_since.store(closing ? std::max<std::chrono::steady_clock::rep>(1, std::chrono::steady_clock::now().time_since_epoch().count()) : 0);
+	s_watch.wake();
+}
+
+void osd_watch_exit()
+{
+	// a front end run inside another program (a test's) has no program
+	// end to bound: the watch would outlive its run
+	if (!s_program_started.load())
+		return;
+	// the machine has taken it: its end makes the closing bound apply
+	s_exit_taken.store(true);
+	s_watch.begin();
 }
 
 void osd_give_way_to_exit_at_once()

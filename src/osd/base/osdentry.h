@@ -106,6 +106,24 @@ bool osd_exit_requested();
 // selection
 bool osd_exit_underway();
 
+// An exit that ends the program began other than by a console event (a
+// timed run's end, a quit from the user interface, a script's or the
+// debugger's): it is watched from now on with the same bounds as a console
+// event's (osd_exit_bounds), so that what holds it (a stop callback or a
+// finalizer that loops) is stopped or given up as there (but for an output
+// still written as the program closes, osd_exit_closing_scripts).  What the console
+// does is unchanged: a console event later asks for the exit as the first
+// one, and a second Ctrl+C hurries it.  Only the program's own run (after
+// osd_start_program) is watched so: the front end run in-process by a test
+// has no program end to bound the watch.
+void osd_watch_exit();
+
+// The scripts' state closes (true) or has closed: while it closes, its
+// finalizers run, which no hook reaches.  Of a close that an exit no console
+// event asked for holds past the closing bound, only this is given up then;
+// an output the close still writes to a reader is waited for, to LIMIT.
+void osd_exit_closing_scripts(bool closing);
+
 // An exit at once (a console event before the first machine started, a
 // Ctrl+C after the scripts were stopped, the forced end) ends the process
 // on the thread that began it.  What another thread had under way when it

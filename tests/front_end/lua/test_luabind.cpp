@@ -273,16 +273,20 @@ TEST_F(binding_fixture, StorageKindsReleaseTheirObjects)
 TEST_F(binding_fixture, ReferencesIntoAnEndedOwnerRaise)
 {
 	widget w;
-	auto life = std::make_shared<lua_bind::owner_life>();
-	set_global_widget(w, life);
+	lua_bind::owner_life owners;
+	owners.current = 1;
+	set_global_widget(w, lua_bind::life_share(owners));
 	EXPECT_EQ("2", eval("return w:twice(1)"));
-	life->alive = false;
-	life.reset();
-	for (char const *code : { "return w:twice(1)", "return w.value", "w.value = 1", "return w:base_get()" })
+	// the owner ends; the next one does not bring the reference back
+	for (std::uint64_t const next : { std::uint64_t(0), std::uint64_t(2) })
 	{
-		std::string const result = eval(code);
-		EXPECT_TRUE(result.starts_with("error: ")) << code;
-		EXPECT_TRUE(result.ends_with("object belongs to a machine that has ended")) << code << ": " << result;
+		owners.current = next;
+		for (char const *code : { "return w:twice(1)", "return w.value", "w.value = 1", "return w:base_get()" })
+		{
+			std::string const result = eval(code);
+			EXPECT_TRUE(result.starts_with("error: ")) << code;
+			EXPECT_TRUE(result.ends_with("object belongs to a machine that has ended")) << code << ": " << result;
+		}
 	}
 	EXPECT_EQ(3, w.value);
 }
@@ -310,4 +314,66 @@ TEST_F(binding_fixture, HeldFunctionsAreCalledProtected)
 	lua_pushinteger(L, 1);
 	EXPECT_FALSE(bool(lua_bind::protected_function(L, -1)));
 	lua_pop(L, 1);
+}
+
+namespace {
+
+struct stamp
+{
+	std::int64_t when = 5;
+};
+
+int make_stamp(lua_State *L)
+{
+	lua_bind::push_value(L, stamp());
+	return 1;
+}
+
+// a new reference to the widget in upvalue 1, of the owner in upvalue 2
+int widget_reference(lua_State *L)
+{
+	auto *const w = static_cast<widget *>(lua_touserdata(L, lua_upvalueindex(1)));
+	auto const &owners = *static_cast<lua_bind::owner_life const *>(lua_touserdata(L, lua_upvalueindex(2)));
+	lua_bind::push_reference(L, w, lua_bind::life_share(owners));
+	return 1;
+}
+
+} // anonymous namespace
+
+TEST_F(binding_fixture, ObjectsWithNothingToDestroyAreCollectedInTheCollectorsOwnTime)
+{
+	// references and values that need no destruction carry no finalizer
+	// once the types are sealed: Lua keeps a finalized object through one
+	// more collection, counted as live, so a script making them at a high
+	// rate grew the heap without end although a full collection freed it
+	{
+		lua_bind::usertype(L, lua_bind::type_of<stamp>(), "stamp")
+				.property("when", &lua_bind::getter<&stamp::when>)
+				.store_in_registry();
+	}
+	lua_register(L, "make_stamp", &make_stamp);
+	widget w;
+	lua_bind::owner_life owners;
+	owners.current = 1;
+	lua_pushlightuserdata(L, &w);
+	lua_pushlightuserdata(L, &owners);
+	lua_pushcclosure(L, &widget_reference, 2);
+	lua_setglobal(L, "widget_reference");
+	lua_bind::seal_types(L);
+	EXPECT_EQ("5\t3\t7", eval("return make_stamp().when, widget_reference().value, widget_reference():base_get()"));
+	// the most the heap grew while 300,000 of each were made and dropped
+	// (each pair is about 200 bytes: 60 MB had they waited)
+	std::string const peak = eval(
+			"collectgarbage() local at, peak = collectgarbage('count'), 0 "
+			"for i = 1, 300000 do local s, r = make_stamp(), widget_reference() "
+			"  if i % 1000 == 0 then peak = math.max(peak, collectgarbage('count') - at) end end "
+			"return peak");
+	EXPECT_LT(std::stod(peak), 4096.0) << peak << " KB";
+	// they still end with their owner
+	owners.current = 0;
+	EXPECT_TRUE(eval("return widget_reference().value").ends_with("object belongs to a machine that has ended"));
+	// a value with something to destroy still has it destroyed
+	int const before = widget::alive;
+	EXPECT_EQ("", eval("for i = 1, 100 do types.widget() end collectgarbage() collectgarbage()"));
+	EXPECT_EQ(before, widget::alive);
 }

@@ -279,5 +279,29 @@ TEST_F(engine_fixture, MachineCallsWithoutAMachineRaise)
 	lua_register(engine.lua(), "machine_probe", &machine_probe);
 	EXPECT_EQ(nullptr, engine.machine_if_any());
 	EXPECT_EQ("false\tno machine is running", eval("return pcall(machine_probe)"));
-	EXPECT_EQ(nullptr, engine.machine_life());
+	EXPECT_FALSE(engine.machine_life());
+}
+
+TEST_F(engine_fixture, TheGuardedLibraryFunctionsHoldNoneOfTheLibrarysOwn)
+{
+	// the engine's resume, wrap and sethook keep the interrupt; what the
+	// library's own would do around them must stay out of a script's reach
+	struct row { char const *code; char const *result; };
+	row const rows[] = {
+		{ "return debug.getupvalue(debug.sethook, 1)", "" },
+		{ "return debug.getupvalue(coroutine.resume, 1)", "" },
+		{ "return debug.getupvalue(coroutine.wrap, 1), debug.getupvalue(coroutine.wrap, 2)", "nil" },
+		// a wrapped function holds its coroutine only, as the library's does
+		{ "local w = coroutine.wrap(function() end) local n, v = debug.getupvalue(w, 1) "
+				"return n, type(v), debug.getupvalue(w, 2)", "\tthread" },
+		// and they still do what the library's do
+		{ "local w = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) error('boom ' .. b) end) "
+				"return w(1), select(2, pcall(w, 5))", "2\t[string \"local w = coroutine.wrap(function(a) local b ...\"]:1: boom 5" },
+		{ "return coroutine.resume(coroutine.create(function(x) return x * 2 end), 21)", "true\t42" },
+		{ "return select(2, pcall(coroutine.resume, 5))", "bad argument #1 to 'coroutine.resume' (thread expected)" },
+		{ "local f = function() end debug.sethook(f, 'l') local h, m = debug.gethook() debug.sethook() "
+				"return h == f, m, (debug.gethook())", "true\tl\tnil" },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(r.result, eval(r.code)) << r.code;
 }

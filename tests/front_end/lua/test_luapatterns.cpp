@@ -347,3 +347,36 @@ TEST(LuaPatterns, XpcallAsTheLibrarys)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(LuaPatterns, XpcallKeepsNothingPerCall)
+{
+	// a call lists itself where the interrupt finds it; the list is the
+	// thread's, made once, so the engine's calls allocate what the
+	// library's do once the list is as deep as they nest: nothing for calls
+	// one after another (collection stopped, so that what a call made stays
+	// counted; the stack and its call records are as deep as the calls
+	// before counting)
+	state s;
+	char const chunk[] =
+			"local f = function(x) return x end "
+			"local function calls(n) for i = 1, n do xpcall(f, f, i) end end "
+			"local function nest(d) if d > 0 then local ok = xpcall(nest, f, d - 1) return ok end return true end "
+			"local co = coroutine.wrap(function() while true do calls(1000) nest(40) coroutine.yield() end end) "
+			"collectgarbage() collectgarbage('stop') "
+			"calls(10) nest(40) co() "
+			"local at = collectgarbage('count') "
+			"calls(10000) local flat = collectgarbage('count') - at "
+			"for i = 1, 100 do nest(40) end local nested = collectgarbage('count') - at - flat "
+			"for i = 1, 20 do co() end local resumed = collectgarbage('count') - at - flat - nested "
+			"collectgarbage('restart') "
+			"return string.format('%g %g %g', flat, nested, resumed)";
+	// a first run grows what the state keeps for deep calls
+	with_each_xpcall(s, chunk);
+	auto const [mine, library] = with_each_xpcall(s, chunk);
+	EXPECT_EQ(library, mine);
+	EXPECT_EQ("0 0 0", mine);
+}
+
+} // anonymous namespace

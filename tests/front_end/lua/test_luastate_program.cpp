@@ -87,4 +87,41 @@ TEST(LuaStateProgram, ASaveAskedWhileAWaitIsPendingIsSaidToBePutOff)
 		EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta"));
 	}
 }
+
+TEST(LuaStateProgram, RequestsAskedInOneFrameAreEachMadeInTheirOrder)
+{
+	// each frame's requests, asked one after another in its callback: all
+	// are made, at the frame's end, in the order asked
+	vorn_test::scratch_folder folder;
+	folder.write("s.lua",
+			"local n = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  n = n + 1\n"
+			"  if n == 10 then manager.machine:save('a') manager.machine:save('b') manager.machine:save('c') end\n"
+			"  if n == 20 then manager.machine:save('d') manager.machine:load('a') manager.machine:save('e') end\n"
+			"  if n == 30 then manager.machine:load('d') manager.machine:save('f') manager.machine:save('g') end\n"
+			// a save put off by a pending wait keeps the ones behind it
+			"  if n == 40 then local co = coroutine.create(function() emu.wait(0.1) end) coroutine.resume(co)\n"
+			"    manager.machine:save('w') manager.machine:save('x') end\n"
+			"  if n == 60 then manager.machine:exit() end\n"
+			"end)\n");
+	lua_test::program_result const result = lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", VORN_NABUPC_ROM_PATH,
+			"-bitbanger", "/dev/null", "-noreadconfig", "-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30",
+			"-autoboot_script", "s.lua" }, "", folder.path());
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_NE(std::string::npos, result.err.find("State nabupc/w.sta is put off")) << result.err;
+	EXPECT_EQ(std::string::npos, result.err.find("Error")) << result.err;
+	auto const state = [&folder] (char const *name) { return folder.read(std::string("sta/nabupc/") + name + ".sta"); };
+	for (char const *name : { "a", "b", "c", "d", "e", "f", "g", "w", "x" })
+		EXPECT_FALSE(state(name).empty()) << name;
+	// one moment: the same state
+	EXPECT_EQ(state("a"), state("b"));
+	EXPECT_EQ(state("a"), state("c"));
+	// saved before the load, and after it: the machine then was the loaded one
+	EXPECT_NE(state("a"), state("d"));
+	EXPECT_EQ(state("a"), state("e"));
+	EXPECT_EQ(state("d"), state("f"));
+	EXPECT_EQ(state("f"), state("g"));
+	EXPECT_EQ(state("w"), state("x"));
+}
 #endif

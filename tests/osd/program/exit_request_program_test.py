@@ -11,10 +11,14 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
   backtracks, and in a SQLite statement without end; a loop, a pattern
   and a message handler under a recursion 150,000 levels deep; a script
   that sets hooks of its own over and over (of each kind, in a coroutine,
-  on another coroutine); and a stop callback that ends, which still runs.
+  on another coroutine) or once before a plain loop (many runs of each);
+  and a stop callback that ends, which still runs.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
+- Exits no signal asked for (a timed run's end, a script's machine:exit()),
+  with a stop callback or a finalizer at the close that loops, and a stop
+  callback that works 1.2 s: the bounds of a signal's exit.
 - A finalizer the collector runs while the machine runs, which loops: no
   hook reaches it, and the process ends at the forced exit (status 3).
 - A script that hard-resets the machine every three frames: one SIGTERM
@@ -52,7 +56,7 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, run_checks, terminate, wait_for_line, wait_until
+from program_test_support import check, finish, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 # the program's bounds are three times as long in a sanitized build
@@ -280,6 +284,33 @@ def endless_scripts(program, rompath):
     in_parallel(run, cases)
 
 
+
+def hooks_set_once(program, rompath):
+    """A line or count hook the script set once, before the signal, and a
+    plain loop: the script's thread counts its hook down as the exit's
+    watch sets the interrupt's, which must reach the loop all the same.
+    The two meet at a moment no run chooses, so each kind runs many times."""
+    loop = ('emu.register_frame_done(function()\n'
+            '  if manager.machine.time:as_double() > 0.2 then print("looping") debug.sethook(function() end, %s)\n'
+            '    while true do local a = 1 end\n'
+            '  end\n'
+            'end)\n')
+    kinds = [("line hook", '"l"'), ("count hook", '"", 100'), ("line and count hook", '"l", 7')]
+    runs = [(name, mask, index) for name, mask in kinds for index in range(12)]
+
+    def run(item):
+        name, mask, index = item
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "hook.lua"), "w") as f:
+                f.write(loop % mask)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "hook.lua"])
+            reached = wait_for_line(proc, "looping", LIMIT) and busy_for(proc, 0.2)
+            output, _ = orderly_exit("%s set once, run %d" % (name, index), proc, reached, expected=CUT)
+            check("[LUA ERROR] in execute_function: interrupted: the program is asked to exit" in output,
+                  "%s set once, run %d: the loop is interrupted: %s" % (name, index, output[-600:]))
+    in_parallel(run, runs, 8)
+
+
 # 1.2 s of work by the host's clock, then a file written
 WORK = ('local t = emu.osd_ticks() while emu.osd_ticks() - t < 1.2 * emu.osd_ticks_per_second() do end '
         'io.open("done.txt", "w"):close()')
@@ -308,6 +339,46 @@ def finite_work(program, rompath):
             check(os.path.exists(os.path.join(folder, "done.txt")) and "interrupted" not in output,
                   "1.2 s %s: the work finishes and writes its file: %s" % (name, output[-600:]))
             check(took >= 1.0, "1.2 s %s: the program ends after the work, not %.2f s after the signal" % (name, took))
+    in_parallel(run, cases)
+
+
+def other_exits(program, rompath):
+    """An exit no signal asked for (a timed run's end, a script's
+    machine:exit()) has the bounds of a signal's: a stop callback that
+    loops is stopped once the grace has passed, a finalizer that loops as
+    the state closes is given up at the closing bound, both with the status
+    of a cut run; a stop callback that works 1.2 s finishes, status 0."""
+    timed = ["-seconds_to_run", "1"]
+    by_script = 'emu.register_frame_done(function() if manager.machine.time:as_double() > 0.5 then manager.machine:exit() end end)\n'
+    stop_loop = 'emu.register_stop(function() print("stopping") while true do end end)\n'
+    finalizer = 'keep = setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+    stop_work = 'emu.register_stop(function() print("stopping") ' + WORK + ' end)\n'
+    # name, extra options, script, the line the exit prints as it begins
+    # to hold, the status, the bound from that line, the text after it that
+    # shows how it ended
+    cases = [("timed run, looping stop callback", timed, stop_loop, "stopping", CUT, BOUND,
+              "[LUA ERROR] in execute_function: interrupted"),
+             ("timed run, looping finalizer", timed, finalizer, "finalizing", CUT, CLOSING_BOUND,
+              "The program did not finish closing after the exit request, exiting"),
+             ("machine:exit(), looping stop callback", [], by_script + stop_loop, "stopping", CUT, BOUND,
+              "[LUA ERROR] in execute_function: interrupted"),
+             ("timed run, stop callback working 1.2 s", timed, stop_work, "stopping", 0, BOUND, "")]
+
+    def run(case):
+        name, extra, script, line, expected, bound, text = case
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "exit.lua"), "w") as f:
+                f.write(script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "exit.lua"] + extra)
+            reached = wait_for_line(proc, line, LIMIT)
+            begun = time.monotonic()
+            status, output = finish(proc, LIMIT)
+            took = time.monotonic() - begun
+            check(reached and status == expected and text in output and not any(f in output for f in FORCED),
+                  "%s: the exit ends with status %d, not %s: %s" % (name, expected, status, output[-600:]))
+            check(took <= bound, "%s: the program ends %.2f s after the exit began to hold, not within %.1f s" % (name, took, bound))
+            if expected == 0:
+                check(os.path.exists(os.path.join(folder, "done.txt")), "%s: the work finishes and writes its file" % name)
     in_parallel(run, cases)
 
 
@@ -563,7 +634,9 @@ def silent_segment_server(program, rompath):
 def main():
     program, rompath = sys.argv[1:3]
     endless_scripts(program, rompath)
+    hooks_set_once(program, rompath)
     finite_work(program, rompath)
+    other_exits(program, rompath)
     collected_finalizer(program, rompath)
     hard_resets(program, rompath)
     interactive_exit(program, rompath)
