@@ -7,6 +7,9 @@ a row.  A chord tapped at once must be seen held together however its keys
 fall between the host's polls.  Alt+Enter held down for 150 frames
 switches once, though the switch hides and shows the window, which makes
 it lose and regain the focus, and the X server repeats Enter meanwhile.
+Text typed between two switches reaches the NABU with one Return for each,
+a key held through a switch is one press, and twenty taps 0.2 s apart
+switch twenty times.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
@@ -134,6 +137,85 @@ def typing(proc, window):
             check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
 
 
+def switch_once(window, windowed, whole, keys):
+    """The xdotool keys that switch the window, then the wait for its other
+    state; whether it came."""
+    wanted = windowed if geometry(window) == whole else whole
+    subprocess.run(["xdotool"] + keys, check=True)
+    return geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT) == wanted
+
+
+# Alt+Enter as a user taps it, Return held a little
+ALT_ENTER_HELD_A_LITTLE = ["keydown", "alt", "keydown", "Return", "sleep", "0.12", "keyup", "Return", "keyup", "alt"]
+
+
+def typed_across_switches(proc, window, windowed, whole):
+    """Text typed between full-screen switches: "abc", Alt+Enter, "def",
+    Alt+Enter, "ghi" reach the NABU as 61 62 63 0d 64 65 66 0d 67 68 69,
+    one Return for each switch (the switch hides and shows the window, and
+    Return held as the focus leaves and comes back is one hold).  Once the
+    window is in its other state it is given the focus, and END_KEY held
+    until the NABU has it tells that every key before it arrived; END_KEY
+    is left out of what the NABU took.  Then W held down through a switch
+    is one press: after W the NABU takes only the switch's Return."""
+    if not keys_reach("before the typing across switches", proc, window, "y"):
+        return
+    got = b""
+    for text in ("abc", "def", "ghi"):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+        if text != "ghi":
+            check(switch_once(window, windowed, whole, ALT_ENTER_HELD_A_LITTLE), "typed across switches: Alt+Enter after %s switched nothing" % text)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        part = nabu_keys_until_end(proc)
+        if not check(part is not None, "typed across switches: the program stopped"):
+            return
+        got += part
+    wanted = bytes.fromhex("61 62 63 0d 64 65 66 0d 67 68 69")
+    check(got == wanted, "typed across switches: the NABU got %s, not %s" % (got.hex(" "), wanted.hex(" ")))
+
+    # W held through a switch
+    subprocess.run(["xdotool", "keydown", "w"], check=True)
+    reached = wait_for_line(proc, "key %02x" % ord("w"), LIMIT)
+    try:
+        if check(reached, "W held: it never reached the NABU"):
+            check(switch_once(window, windowed, whole, ["key", "alt+Return"]), "W held: Alt+Enter switched nothing")
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+            after = nabu_keys_until_end(proc)
+            check(after == b"\r", "W held through a switch: the NABU got %r after the first W, not the switch's Return alone" % (after,))
+    finally:
+        subprocess.run(["xdotool", "keyup", "w"], check=True)
+
+
+def quick_taps(proc, window, windowed, whole, count):
+    """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
+    waiting for anything between: count switches (a size said for each),
+    and no more in the 60 frames after the last."""
+    keys_reach("before the quick taps", proc, window, "u")
+    start = geometry(window)
+    taps = []
+    for _ in range(count):
+        taps += ["key", "alt+Return", "sleep", "0.2"]
+    subprocess.run(["xdotool"] + taps, check=True)
+    text = ""
+    sizes = 0
+    last = None
+    while True:
+        lines = text.splitlines()[:-1]
+        sizes = sum(1 for line in lines if line.startswith("size "))
+        reported = [int(line.split()[1]) for line in lines if line.startswith("frames ")]
+        if sizes >= count and last is None and reported:
+            last = reported[-1]
+        if last is not None and reported and reported[-1] >= last + 60:
+            break
+        ready, _, _ = select.select([proc.stdout], [], [], TAP_LIMIT)
+        chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+        if not chunk:
+            break
+        text += chunk.decode(errors="replace")
+    check(sizes == count, "%d taps of Alt+Enter 0.2 s apart switched %d times" % (count, sizes))
+    check(geometry_becomes(window, lambda g: g == start, TAP_LIMIT) == start, "after %d quick taps the window is not at %s" % (count, start))
+
+
 def alt_enter_held(proc, window, windowed, whole):
     """Alt+Enter held down (the X server repeats Enter meanwhile) until the
     program has reported 150 frames more, then let go, and 60 frames more:
@@ -245,6 +327,8 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 typing(proc, window)
+                typed_across_switches(proc, window, windowed, whole)
+                quick_taps(proc, window, windowed, whole, 20)
                 alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
                 for held in range(2):
                     if keys_reach("Alt+Enter held %d" % (held + 1), proc, window, "vy"[held]):
