@@ -38,7 +38,7 @@ LIMIT = 120
 
 # the script of the program's own beside the NABU's keys: a line at each
 # size the window's picture takes (each full-screen switch), and one every
-# 30 frames
+# 30 frames with the size
 SCRIPT = NABU_KEYS_SCRIPT + """
 local target = manager.machine.render.ui_target
 local size, frames = nil, 0
@@ -49,7 +49,7 @@ emu.register_frame_done(function()
     say('size ' .. now)
   end
   frames = frames + 1
-  if frames % 30 == 0 then say('frames ' .. frames) end
+  if frames % 30 == 0 then say('frames ' .. frames .. ' ' .. now) end
 end)
 """
 # a tap that switches nothing in this long was lost; after three lost the
@@ -137,6 +137,16 @@ def typing(proc, window):
             check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
 
 
+def program_shows(proc, geometry, what):
+    """Waits for the program's own word that its picture has the window's
+    size (a size line, or a frames line with it): a slow program (the
+    sanitized build) may say the last switch's size only after a key typed
+    since reached the NABU, which a count of the sizes said afterwards would
+    take for a switch; whether it came."""
+    shown = " %dx%d\n" % (geometry[2], geometry[3])
+    return check(read_until(proc, shown, LIMIT)[0], "%s: the program never said its picture is%s" % (what, shown.rstrip()))
+
+
 def switch_once(window, windowed, whole, keys):
     """The xdotool keys that switch the window, then the wait for its other
     state; whether it came."""
@@ -192,6 +202,8 @@ def quick_taps(proc, window, windowed, whole, count):
     and no more in the 60 frames after the last."""
     keys_reach("before the quick taps", proc, window, "u")
     start = geometry(window)
+    if not program_shows(proc, start, "before the quick taps"):
+        return
     taps = []
     for _ in range(count):
         taps += ["key", "alt+Return", "sleep", "0.2"]
@@ -223,6 +235,8 @@ def alt_enter_held(proc, window, windowed, whole):
     said once)."""
     before = geometry(window)
     wanted = windowed if before == whole else whole
+    if not program_shows(proc, before, "Alt+Enter held"):
+        return
     subprocess.run(["xdotool", "keydown", "alt", "keydown", "Return"], check=True)
     text = ""
     first = let_go = None
