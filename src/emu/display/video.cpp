@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -237,21 +238,20 @@ void video_manager::frame_update(bool from_debugger)
 
 	// every reader of the controls in this update sees one host poll, the
 	// one after the pacing wait, so that a key pressed during the wait
-	// reaches the machine's ports in this frame.  The readers before the
-	// wait (the scripts' frame hooks, the interface's in-game keys, read as
-	// it draws) see the last frame's poll and take none: a poll among them
-	// would come before the wait, and a second one after it could take a
-	// key's press and its release in turn before the ports saw it held.
+	// reaches the machine's ports in this frame.  Everything before the
+	// poll (the scripts' frame hooks, the interface's in-game keys, read as
+	// it draws, the windows' redraw) sees the last frame's poll and takes
+	// none: a poll among them would come before the wait, and a second one
+	// after it could take a key's press and its release in turn before the
+	// ports saw it held.
 	input_manager *const input = (!from_debugger && m_machine.has_input()) ? &m_machine.input() : nullptr;
+	std::optional<input_manager::frame_read_scope> last_poll(std::in_place, input, true);
 	bool changed = false;
-	{
-		input_manager::frame_read_scope const last_poll(input, true);
-		if (phase == MACHINE_PHASE_RUNNING && (!m_machine.paused() || m_machine.options().update_in_pause()))
-			changed = complete_screen_frames();
+	if (phase == MACHINE_PHASE_RUNNING && (!m_machine.paused() || m_machine.options().update_in_pause()))
+		changed = complete_screen_frames();
 
-		if (ui_manager *const ui = m_machine.ui())
-			ui->frame_update();
-	}
+	if (ui_manager *const ui = m_machine.ui())
+		ui->frame_update();
 
 	// while nothing changes three frames of four are not redrawn, where
 	// the frame skip draws every frame (fast forward draws one of twelve:
@@ -291,6 +291,7 @@ void video_manager::frame_update(bool from_debugger)
 	if (pace && m_low_latency)
 		throttle_frame(now);
 
+	last_poll.reset();
 	{
 		// the host's poll and hot keys, the scripts' periodic work, the
 		// interface's types and the machine's ports

@@ -8,7 +8,8 @@ fall between the host's polls.  Alt+Enter held down for 150 frames
 switches once, though the switch hides and shows the window, which makes
 it lose and regain the focus, and the X server repeats Enter meanwhile.
 Text typed between two switches reaches the NABU with one Return for each,
-a key held through a switch is one press, and twenty taps 0.2 s apart
+a key held through a switch or a focus change is one press, one let go
+while the focus is away reads let go, and twenty taps 0.2 s apart
 switch twenty times.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
@@ -50,6 +51,17 @@ emu.register_frame_done(function()
   end
   frames = frames + 1
   if frames % 30 == 0 then say('frames ' .. frames .. ' ' .. now) end
+end)
+-- W as every reader of the keys sees it
+local input = manager.machine.input
+local code_w = input:code_from_token('KEYCODE_W')
+local w_held = false
+emu.register_frame_done(function()
+  local held = input:code_pressed(code_w)
+  if held ~= w_held then
+    w_held = held
+    say(held and 'W held' or 'W let go')
+  end
 end)
 """
 # a tap that switches nothing in this long was lost; after three lost the
@@ -194,6 +206,52 @@ def typed_across_switches(proc, window, windowed, whole):
             check(after == b"\r", "W held through a switch: the NABU got %r after the first W, not the switch's Return alone" % (after,))
     finally:
         subprocess.run(["xdotool", "keyup", "w"], check=True)
+
+
+def read_all_of(proc, lines):
+    """Reads the program's output until each of the lines came; all that was
+    read (None when the program stops first)."""
+    text = ""
+    while not all(line in text.splitlines() for line in lines):
+        ready, _, _ = select.select([proc.stdout], [], [], LIMIT)
+        chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+        if not chunk:
+            return None
+        text += chunk.decode(errors="replace")
+    return text
+
+
+def root_window():
+    """The X server's root window, which takes the focus from the program's."""
+    info = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, timeout=LIMIT).stdout
+    return [line.split()[3] for line in info.splitlines() if "Window id:" in line][0]
+
+
+def held_while_the_focus_is_away(proc, window):
+    """W held as the window loses the focus to the root window stays held for
+    every reader (a script's read of the key, the NABU's keyboard) while the
+    focus is away, and is let go once the user lets it go there; held
+    until the focus is back, it is one press.  The program has seen the
+    focus go once it reports 30 frames more."""
+    for let_go_away in (True, False):
+        what = "W held as the focus leaves, let go %s" % ("while it is away" if let_go_away else "once it is back")
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        subprocess.run(["xdotool", "keydown", "w"], check=True)
+        try:
+            text = read_all_of(proc, ["key %02x" % ord("w"), "W held"])
+            if not check(text is not None, "%s: W never reached the NABU" % what):
+                return
+            subprocess.run(["xdotool", "windowfocus", "--sync", root_window()], timeout=LIMIT)
+            text = read_until(proc, "frames ", LIMIT)[1] + read_until(proc, "frames ", LIMIT)[1]
+            check("W let go" not in text, "%s: W read let go as the focus left" % what)
+            if not let_go_away:
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        finally:
+            subprocess.run(["xdotool", "keyup", "w"], check=True)
+        check(read_all_of(proc, ["W let go"]) is not None, "%s: W never read let go" % what)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        after = nabu_keys_until_end(proc)
+        check(after == b"", "%s: the NABU got %r after the first W, not nothing" % (what, after))
 
 
 def quick_taps(proc, window, windowed, whole, count):
@@ -342,6 +400,7 @@ def main():
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 typing(proc, window)
                 typed_across_switches(proc, window, windowed, whole)
+                held_while_the_focus_is_away(proc, window)
                 quick_taps(proc, window, windowed, whole, 20)
                 alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
                 for held in range(2):
