@@ -210,9 +210,12 @@ def typed_across_switches(proc, window, windowed, whole):
 
 def read_all_of(proc, lines):
     """Reads the program's output until each of the lines came; all that was
-    read (None when the program stops first)."""
+    read (None when the program stops first, or they never come)."""
     text = ""
+    deadline = time.monotonic() + LIMIT
     while not all(line in text.splitlines() for line in lines):
+        if time.monotonic() > deadline:
+            return None
         ready, _, _ = select.select([proc.stdout], [], [], LIMIT)
         chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
         if not chunk:
@@ -269,7 +272,9 @@ def quick_taps(proc, window, windowed, whole, count):
     text = ""
     sizes = 0
     last = None
-    while True:
+    # a tap lost leaves the count short: the frames go on
+    deadline = time.monotonic() + count * TAP_LIMIT
+    while time.monotonic() < deadline:
         lines = text.splitlines()[:-1]
         sizes = sum(1 for line in lines if line.startswith("size "))
         reported = [int(line.split()[1]) for line in lines if line.startswith("frames ")]
