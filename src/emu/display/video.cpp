@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -236,16 +237,16 @@ void video_manager::frame_update(bool from_debugger)
 	bool skipped = skipped_by_frameskip;
 	s32 const phase = m_machine.phase();
 
-	// every reader of the controls in this update sees one host poll: the
-	// scripts' frame hooks, the interface's in-game keys (read as it draws,
-	// before the pacing wait), the host's poll and hot keys, the
-	// interface's types and the machine's ports.  The first of them to
-	// read asks for the poll; a second poll among them could take a key's
-	// press and its release in turn before the ports saw it held (a host
-	// that falls behind reads the interface's keys more than a poll's
-	// interval after the last poll, and the ports' poll after the wait).
-	input_manager::frame_read_scope const reads((!from_debugger && m_machine.has_input()) ? &m_machine.input() : nullptr);
-
+	// every reader of the controls in this update sees one host poll, the
+	// one after the pacing wait, so that a key pressed during the wait
+	// reaches the machine's ports in this frame.  Everything before the
+	// poll (the scripts' frame hooks, the interface's in-game keys, read as
+	// it draws, the windows' redraw) sees the last frame's poll and takes
+	// none: a poll among them would come before the wait, and a second one
+	// after it could take a key's press and its release in turn before the
+	// ports saw it held.
+	input_manager *const input = (!from_debugger && m_machine.has_input()) ? &m_machine.input() : nullptr;
+	std::optional<input_manager::frame_read_scope> last_poll(std::in_place, input, true);
 	bool changed = false;
 	if (phase == MACHINE_PHASE_RUNNING && (!m_machine.paused() || m_machine.options().update_in_pause()))
 		changed = complete_screen_frames();
@@ -291,12 +292,18 @@ void video_manager::frame_update(bool from_debugger)
 	if (pace && m_low_latency)
 		throttle_frame(now);
 
-	if (osd)
-		osd->poll_input();
-	if (manager)
-		manager->lua_periodic();
-	if (!from_debugger)
-		m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
+	last_poll.reset();
+	{
+		// the host's poll and hot keys, the scripts' periodic work, the
+		// interface's types and the machine's ports
+		input_manager::frame_read_scope const reads(input);
+		if (osd)
+			osd->poll_input();
+		if (manager)
+			manager->lua_periodic();
+		if (!from_debugger)
+			m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
+	}
 
 	if (!from_debugger)
 	{

@@ -226,28 +226,6 @@ inline s32 absolute_value(input_device_item &item, input_item_modifier modifier)
 } // anonymous namespace
 
 // hot path: every field's sequence is evaluated every frame
-bool input_manager::code_held_again(input_code code) const
-{
-	input_class *const cls = class_for(code.device_class());
-	if (!cls || code.item_class() != ITEM_CLASS_SWITCH)
-		return false;
-	int const devindex = code.device_index();
-	int const startindex = cls->multi() ? devindex : 0;
-	int const stopindex = cls->multi() ? devindex : cls->highest_index();
-	bool again = false;
-	for (int index = startindex; index <= stopindex; ++index)
-	{
-		input_device const *const device = cls->device(index);
-		input_device_item const *const item = device ? device->item(code.item_id()) : nullptr;
-		if (!item || !item->current())
-			continue;
-		if (!device->item_held_again(*item))
-			return false;
-		again = true;
-	}
-	return again;
-}
-
 s32 input_manager::code_value(input_code code)
 {
 	input_class *const cls = class_for(code.device_class());
@@ -404,10 +382,7 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 	if (seq[1] == osd::input_seq::end_marker && head != osd::input_seq::or_operator && head != osd::input_seq::not_operator)
 	{
 		if (head != osd::input_seq::end_marker && code_value(head) != 0)
-		{
 			reading.keys = reading.holds = 1;
-			reading.pressed = code_held_again(head) ? 0 : 1;
-		}
 		return reading;
 	}
 
@@ -415,7 +390,7 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 	// rest of its group neither holds nor has all its keys, as the input
 	// manager reads a sequence
 	int group = 0;
-	bool holds = true, keys = true, pressed = false, any_key = false, any_code = false, invert = false;
+	bool holds = true, keys = true, any_key = false, any_code = false, invert = false;
 	for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH; ++slot)
 	{
 		input_code const code = seq[slot];
@@ -427,14 +402,12 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 					reading.holds |= u32(1) << group;
 				if (any_key && keys)
 					reading.keys |= u32(1) << group;
-				if (pressed)
-					reading.pressed |= u32(1) << group;
 			}
 			if (code == osd::input_seq::end_marker)
 				break;
 			++group;
 			holds = keys = true;
-			pressed = any_key = any_code = invert = false;
+			any_key = any_code = invert = false;
 		}
 		else if (code == osd::input_seq::not_operator)
 		{
@@ -451,10 +424,7 @@ input_manager::seq_groups input_manager::seq_group_states(osd::input_seq const &
 			{
 				any_key = true;
 				if (keys)
-				{
 					keys = code_value(code) != 0;
-					pressed = pressed || (keys && !code_held_again(code));
-				}
 				holds = holds && keys;
 			}
 			any_code = true;

@@ -64,10 +64,6 @@ public:
 
 	// evaluation of codes
 	s32 code_value(input_code code);
-	// whether the code reads held only through keys the host held again as
-	// the focus came back (see input_device::item_held_again), as code_value
-	// last read it
-	bool code_held_again(input_code code) const;
 	bool code_pressed(input_code code) { return code_value(code) != 0; }
 	bool code_pressed_once(input_code code);
 	input_code code_from_itemid(int itemid) const;
@@ -77,20 +73,16 @@ public:
 	// a sequence read group by group (the groups an OR splits), one bit
 	// for each of the first 32: `keys` when the group's codes without NOT
 	// all read pressed, `holds` when the whole group holds, its NOT codes
-	// let go too (the sequence reads pressed when any group holds),
-	// `pressed` when a key of it that reads held is held by a press (not
-	// only held again by the host as the focus came back)
+	// let go too (the sequence reads pressed when any group holds)
 	struct seq_groups
 	{
 		u32 keys = 0;
 		u32 holds = 0;
-		u32 pressed = 0;
 		// a press edge: a group holds now whose keys were not all held at
 		// the reading before, so a key went down.  A group that holds only
 		// because a modifier it must not have (Alt, for F12 alone) was let
-		// go is no press, nor is one whose keys the host only held again
-		// as the focus came back (a chord held across a full-screen switch).
-		bool press_edge(u32 keys_before) const { return (holds & ~keys_before & pressed) != 0; }
+		// go is no press.
+		bool press_edge(u32 keys_before) const { return (holds & ~keys_before) != 0; }
 	};
 	seq_groups seq_group_states(osd::input_seq const &seq);
 	s32 seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass);
@@ -110,15 +102,24 @@ public:
 	// a frame's reads of every control, between these two: the host layer
 	// looks at its clock for a poll once for all of them, so that every
 	// reader of the frame sees one poll (a key tapped between two polls is
-	// held for one of them only).  Pairs may nest: the outermost makes the
-	// frame.
-	void begin_frame_reads() { if (m_frame_read_depth++ == 0) ++m_frame_reads; }
+	// held for one of them only); reads of the last poll take no poll at
+	// all (the readers before the frame's poll).  Pairs may nest: the
+	// outermost makes the frame.
+	void begin_frame_reads(bool last_poll = false)
+	{
+		if (m_frame_read_depth++ == 0)
+		{
+			m_reads_last_poll = last_poll;
+			if (!last_poll)
+				++m_frame_reads;
+		}
+	}
 	void end_frame_reads() { if (m_frame_read_depth) --m_frame_read_depth; }
 	// a frame's reads for as long as it lives
 	class frame_read_scope
 	{
 	public:
-		explicit frame_read_scope(input_manager *input) : m_input(input) { if (m_input) m_input->begin_frame_reads(); }
+		explicit frame_read_scope(input_manager *input, bool last_poll = false) : m_input(input) { if (m_input) m_input->begin_frame_reads(last_poll); }
 		~frame_read_scope() { if (m_input) m_input->end_frame_reads(); }
 		frame_read_scope(frame_read_scope const &) = delete;
 		frame_read_scope &operator=(frame_read_scope const &) = delete;
@@ -126,7 +127,9 @@ public:
 		input_manager *const m_input;
 	};
 	// while a frame's reads run, their number (new each frame), else 0
-	u64 frame_reads() const { return m_frame_read_depth ? m_frame_reads : 0; }
+	u64 frame_reads() const { return (m_frame_read_depth && !m_reads_last_poll) ? m_frame_reads : 0; }
+	// while reads of the last poll run
+	bool reads_last_poll() const { return m_frame_read_depth && m_reads_last_poll; }
 
 	// the number of changes so far to what sequences evaluate to other than
 	// the devices' state: devices added or moved, classes turned on or off,
@@ -139,6 +142,7 @@ private:
 	u64 m_frame_reads = 0;
 	u64 m_setup_changes = 0;
 	int m_frame_read_depth = 0;
+	bool m_reads_last_poll = false;
 	std::array<input_code, 64> m_pressed_once_codes;
 	std::array<std::unique_ptr<input_class>, DEVICE_CLASS_MAXIMUM> m_classes;
 };

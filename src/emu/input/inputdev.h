@@ -195,12 +195,6 @@ public:
 	int highest_item_id() const { return m_highest_item_id; }
 	bool steadykey() const { return m_steadykey; }
 
-	// whether an item reads held only because the host held its key again
-	// as the window's focus came back (the host let every key go as the
-	// focus left): the hold it had before goes on, and it makes no press
-	using held_again_func = bool (*)(void *device_host_object, void *item_host_object);
-	void set_held_again_reader(held_again_func reader) { m_held_again = reader; }
-	bool item_held_again(input_device_item const &item) const { return m_held_again && m_held_again(m_host_object, item.host_object()); }
 	bool offscreen_reload() const { return m_offscreen_reload; }
 
 	void set_devindex(int devindex) { m_devindex = devindex; }
@@ -227,7 +221,6 @@ private:
 	std::unique_ptr<std::unique_ptr<input_device_item>[]> m_items;
 	int m_highest_item_id = 0;
 	void *m_host_object;
-	held_again_func m_held_again = nullptr;
 	bool m_steadykey;
 	bool m_offscreen_reload;
 };

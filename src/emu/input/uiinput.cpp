@@ -31,9 +31,7 @@ void ui_input_manager::frame_update()
 		m_all_released = true;
 	else if (m_types_read)
 	{
-		// no edge outlasts its sampling, and what was held while nobody
-		// read is not known
-		m_went_down.fill(false);
+		// what was held while nobody read is not known
 		m_keys_held.fill(0);
 	}
 	m_types_read = read_types;
@@ -41,7 +39,6 @@ void ui_input_manager::frame_update()
 	input_manager &input = m_machine.input();
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
 	{
-		m_went_down[type] = false;
 		if (m_presses_enabled)
 		{
 			input_manager::seq_groups const now = input.seq_group_states(ports.type_seq(type, 0, SEQ_TYPE_STANDARD));
@@ -56,7 +53,6 @@ void ui_input_manager::frame_update()
 				// a type held across a reset (HELD)
 				bool const edge = now.press_edge(m_keys_held[type]);
 				m_press_state[type] = edge ? PRESSED : HELD;
-				m_went_down[type] = edge;
 			}
 			m_keys_held[type] = now.keys;
 			if (m_press_state[type] != RELEASED)

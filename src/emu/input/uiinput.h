@@ -94,10 +94,6 @@ public:
 	// go first.
 	bool pressed(int type);
 	bool pressed_repeat(int type, int speed);
-	// whether the last sampling saw the type's press edge, whoever takes
-	// the press: a reader with no share in the menus' presses (the host's
-	// hot keys) acts on it
-	bool went_down(int type) const { return type >= 0 && type < int(IPT_COUNT) && m_went_down[type]; }
 
 	// every type counts as held until let go; the queue empties
 	void clear_state();
@@ -123,7 +119,6 @@ private:
 	// for each type, one bit per group of its sequence (OR splits them)
 	// whose keys without NOT all read pressed at the last sampling
 	std::array<u32, IPT_COUNT> m_keys_held{ };
-	std::array<bool, IPT_COUNT> m_went_down{ };
 	bool m_types_read = false;          // the last sampling read the types
 	// every type read released at the last reading, and none was set
 	// otherwise since

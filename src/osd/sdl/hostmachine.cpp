@@ -150,34 +150,32 @@ void osd_refresh_all_windows()
 		window->refresh();
 }
 
-void osd_poll_host_hot_keys(running_machine &machine)
+void host_hot_keys::poll(running_machine &machine)
 {
 	// each acts once, at its own press edge with the modifiers as they
 	// stood then (Alt+F12 does not become F12 when Alt is let go first; a
 	// key held does not press again, nor does one held across a focus
-	// change), whether a menu shows or not: the menus take every UI type's
-	// press for themselves, so the host reads the types' sequences after
-	// each input poll, as the ports do, with an edge of its own.  The poll
-	// runs while the debugger holds the machine too, where the frames
-	// stand still.
+	// change, which the window layer keeps held), whether a menu shows or
+	// not: the menus take every UI type's press for themselves, so the host
+	// reads the types' sequences after each input poll, as the ports do,
+	// with an edge of its own.  The poll runs while the debugger holds the
+	// machine too, where the frames stand still.
 	static constexpr struct { int type; void (*act)(); } hot_keys[] = {
 		{ IPT_OSD_1, &toggle_full_screen },
 		{ IPT_OSD_2, &renderers_save_snapshot },
 		{ IPT_OSD_3, &renderers_toggle_recording },
 		{ IPT_OSD_4, &renderers_toggle_effects } };
-	// for each, whether it held at the last poll and its groups' keys then
-	static std::array<bool, std::size(hot_keys)> s_down{};
-	static std::array<u32, std::size(hot_keys)> s_keys{};
+	static_assert(std::size(hot_keys) == COUNT);
 
 	bool const enabled = machine.ui_input().presses_enabled();
 	ioport_manager &ports = machine.ioport();
 	input_manager &input = machine.input();
-	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
+	for (int i = 0; i < COUNT; ++i)
 	{
 		input_manager::seq_groups const now = enabled ? input.seq_group_states(ports.type_seq(hot_keys[i].type, 0, SEQ_TYPE_STANDARD)) : input_manager::seq_groups();
-		bool const edge = !s_down[i] && now.press_edge(s_keys[i]);
-		s_down[i] = now.holds != 0;
-		s_keys[i] = now.keys;
+		bool const edge = !m_down[i] && now.press_edge(m_keys[i]);
+		m_down[i] = now.holds != 0;
+		m_keys[i] = now.keys;
 		if (edge)
 			hot_keys[i].act();
 	}

@@ -3,6 +3,8 @@
 
 #include "osdcomm.h"
 
+#include <array>
+
 class osd_options;
 class running_machine;
 
@@ -22,8 +24,21 @@ void osd_stop_renderer_kind(int mode);
 void osd_close_all_windows();
 // redraws every window
 void osd_refresh_all_windows();
-// full screen, rendered snapshot and video, post-processing: after each
-// input poll of a run with a window
-void osd_poll_host_hot_keys(running_machine &machine);
+// The host's hot keys: full screen, rendered snapshot and video,
+// post-processing, each acting once at its own press edge.  One set for
+// each machine (a new one at its start): a key held as one machine ends is
+// no press of the next.
+class host_hot_keys
+{
+public:
+	// after each input poll of a run with a window
+	void poll(running_machine &machine);
+
+private:
+	static constexpr int COUNT = 4;
+	// for each, whether it held at the last poll and its groups' keys then
+	std::array<bool, COUNT> m_down{};
+	std::array<u32, COUNT> m_keys{};
+};
 // the first window's renderer records the sound with its video
 void renderers_record_audio(s16 const *samples, int frames);

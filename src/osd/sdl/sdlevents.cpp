@@ -23,6 +23,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +127,7 @@ bool input_options_off(running_machine &machine)
 KeyPressEventArgs key_event(int index, window_key_holds::action action)
 {
 	KeyPressEventArgs args;
-	args.event_id = (action == window_key_holds::action::RELEASE) ? 1 : (action == window_key_holds::action::HELD_AGAIN) ? 2 : 0;
+	args.event_id = (action == window_key_holds::action::RELEASE) ? 1 : 0;
 	args.scancode = u8(index);
 	int const item = keyboard_key_table::instance().item_for_scancode(args.scancode);
 	key_trans_entry const *const entry = keyboard_key_table::instance().entry_for_item(item);
@@ -165,6 +169,36 @@ void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
 	else if (event.type == KeymapNotify)
 		s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(event.xkeymap.key_vector),
 				[osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
+#endif
+}
+
+// While a key SDL let go may still be held (the focus left with it held),
+// the X server's map of the held keys, asked for at each pass of the pump:
+// a key let go while the focus is elsewhere reaches no window, and reads
+// let go by the next pass.  The X library is the one SDL loaded.
+void ask_for_key_map(osd_common_t *osd)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+	if (!s_key_holds.any_in_doubt())
+		return;
+	using query_keymap = int (*)(Display *, char[32]);
+	static query_keymap const query = [] {
+		void *found = dlsym(RTLD_DEFAULT, "XQueryKeymap");
+		if (!found)
+			if (void *const library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+				found = dlsym(library, "XQueryKeymap");
+		return reinterpret_cast<query_keymap>(found);
+	}();
+	auto const &windows = osd_window_list();
+	SDL_Window *const window = windows.empty() ? nullptr : static_cast<sdl_window_info &>(*windows.front()).platform_window();
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (!query || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+		return;
+	char bits[32] = {};
+	query(info.info.x11.display, bits);
+	s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(bits),
+			[osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
 #endif
 }
 
@@ -275,14 +309,6 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
 	ui_input_manager *const ui = ui_queue(machine);
 
-	// the releases SDL makes as the focus leaves come together, just
-	// before it says the focus left (where the server's own reports do not
-	// tell them apart)
-	bool const key_event_or_focus_loss = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_SYSWMEVENT
-			|| (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-	if (!key_event_or_focus_loss)
-		s_key_holds.other_event();
-
 	switch (event.type)
 	{
 	case SDL_QUIT:
@@ -304,8 +330,8 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 			}
 		}
 		// repeats reach nobody else, nor does a press of a key held all
-		// along, which the window system forgot as the focus left; Alt is
-		// an ordinary key here
+		// along, which SDL forgot as the focus left, nor SDL's release of
+		// it then; Alt is an ordinary key here
 		int const number = s_next_key_number;
 		bool const taken = s_release_taken;
 		s_next_key_number = -1;
@@ -441,6 +467,7 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 			continue;
 		deliver_window_event(machine, event);
 	}
+	ask_for_key_map(dynamic_cast<osd_common_t *>(machine.osd_layer()));
 	update_pointer_capture(machine);
 }
 

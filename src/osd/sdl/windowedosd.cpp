@@ -28,6 +28,7 @@ bool windowed_osd_interface::start_video()
 {
 	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
 	read_video_options(option_set(), osd_debugger);
+	m_hot_keys = host_hot_keys();
 
 	start_windows();
 
@@ -63,7 +64,7 @@ void windowed_osd_interface::poll_input()
 	poll_all_input_modules(*this, *m_machine);
 	// a run without a window has no hot keys to read
 	if (video_config.mode != VIDEO_MODE_NONE && !osd_window_list().empty())
-		osd_poll_host_hot_keys(*m_machine);
+		m_hot_keys.poll(*m_machine);
 }
 
 void windowed_osd_interface::record_audio(s16 const *samples, int frames)

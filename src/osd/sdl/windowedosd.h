@@ -4,6 +4,7 @@
 // host's default keys are offered to the front end.
 #pragma once
 
+#include "hostmachine.h"
 #include "osdcommon.h"
 #include "sdloptions.h"
 #include "video.h"
@@ -40,4 +41,5 @@ protected:
 
 private:
 	sdl_options &m_host_options;
+	host_hot_keys m_hot_keys;
 };

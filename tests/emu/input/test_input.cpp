@@ -373,41 +373,6 @@ TEST_F(InputTest, SequencesHoldPerGroup)
 	}
 }
 
-// A key the host held again as the focus came back (it let every key go as
-// the focus left) reads held but makes no press edge: a group holding only
-// through such keys is no press, one with a key of its own pressed too is,
-// and a key held by a press on another keyboard (the class reads them as
-// one) presses it.
-bool s_held_again[ITEM_ID_COUNT];
-
-TEST_F(InputTest, AKeyHeldAgainAsTheFocusCameBackMakesNoPressEdge)
-{
-	input_manager &input = run();
-	kbd1.device->set_held_again_reader([] (void *, void *item) { return s_held_again[reinterpret_cast<std::uintptr_t>(item)]; });
-	osd::input_seq const a{ KEY_A }, a_b{ KEY_A, KEY_B }, b_or_a{ KEY_B, OR, KEY_A };
-	struct { bool a, a_again, b, b_again, a_on_2; bool a_edge, a_b_edge, b_or_a_edge; } const cases[] = {
-		{ true, true, false, false, false, false, false, false },
-		{ true, false, false, false, false, true, false, true },
-		{ true, true, true, true, false, false, false, false },
-		{ true, true, true, false, false, false, true, true },
-		{ true, true, false, false, true, true, false, true } };
-	for (auto const &c : cases)
-	{
-		kbd1.state[ITEM_ID_A] = c.a ? 1 : 0;
-		kbd1.state[ITEM_ID_B] = c.b ? 1 : 0;
-		kbd2.state[ITEM_ID_A] = c.a_on_2 ? 1 : 0;
-		s_held_again[ITEM_ID_A] = c.a_again;
-		s_held_again[ITEM_ID_B] = c.b_again;
-		std::string const name = std::string(c.a_again ? "A again" : "A") + (c.b ? (c.b_again ? ", B again" : ", B") : "") + (c.a_on_2 ? ", A on keyboard 2" : "");
-		EXPECT_TRUE(input.seq_pressed(a)) << name;
-		EXPECT_EQ(c.a_edge, input.seq_group_states(a).press_edge(0)) << name;
-		EXPECT_EQ(c.a_b_edge, input.seq_group_states(a_b).press_edge(0)) << name;
-		EXPECT_EQ(c.b_or_a_edge, input.seq_group_states(b_or_a).press_edge(0)) << name;
-	}
-	kbd2.state[ITEM_ID_A] = 0;
-	kbd1.device->set_held_again_reader(nullptr);
-}
-
 // Group by group: each group's keys (its codes without NOT) all held, the
 // group holding; a press edge is a group that holds
 // whose keys were not all held before.  F12 with Alt let go is no edge when

@@ -111,24 +111,23 @@ TEST_F(UiInput, AHeldKeyIsPressedOnce)
 // A press is the press edge of a key the type waits for, with the
 // modifiers as they stood then: Enter with Alt is no UI Select, and Alt let
 // go first while Enter stays held does not make it one; Enter pressed alone
-// is, and went_down tells it at that sampling only, whoever took it.
+// is.
 TEST_F(UiInput, AModifierLetGoFirstMakesNoPress)
 {
-	struct { char const *what; bool alt, enter, pressed, went_down; } const frames[] = {
-		{ "Alt down", true, false, false, false },
-		{ "Enter with Alt", true, true, false, false },
-		{ "Alt let go first", false, true, false, false },
-		{ "still held", false, true, false, false },
-		{ "Enter let go", false, false, false, false },
-		{ "Enter alone", false, true, true, true },
-		{ "Enter held", false, true, false, false },
-		{ "Alt down while Enter is held", true, true, false, false },
-		{ "Alt up again", false, true, false, false } };
+	struct { char const *what; bool alt, enter, pressed; } const frames[] = {
+		{ "Alt down", true, false, false },
+		{ "Enter with Alt", true, true, false },
+		{ "Alt let go first", false, true, false },
+		{ "still held", false, true, false },
+		{ "Enter let go", false, false, false },
+		{ "Enter alone", false, true, true },
+		{ "Enter held", false, true, false },
+		{ "Alt down while Enter is held", true, true, false },
+		{ "Alt up again", false, true, false } };
 	for (auto const &f : frames)
 	{
 		m.keyboard.state[ITEM_ID_LALT] = f.alt ? 1 : 0;
 		frame(f.enter);
-		EXPECT_EQ(f.went_down, ui().went_down(IPT_UI_SELECT)) << f.what;
 		EXPECT_EQ(f.pressed, ui().pressed(IPT_UI_SELECT)) << f.what;
 		now_ms += 16;
 	}

@@ -7,6 +7,10 @@ a row.  A chord tapped at once must be seen held together however its keys
 fall between the host's polls.  Alt+Enter held down for 150 frames
 switches once, though the switch hides and shows the window, which makes
 it lose and regain the focus, and the X server repeats Enter meanwhile.
+Text typed between two switches reaches the NABU with one Return for each,
+a key held through a switch or a focus change is one press, one let go
+while the focus is away reads let go, and twenty taps 0.2 s apart
+switch twenty times.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
@@ -35,7 +39,7 @@ LIMIT = 120
 
 # the script of the program's own beside the NABU's keys: a line at each
 # size the window's picture takes (each full-screen switch), and one every
-# 30 frames
+# 30 frames with the size
 SCRIPT = NABU_KEYS_SCRIPT + """
 local target = manager.machine.render.ui_target
 local size, frames = nil, 0
@@ -46,7 +50,18 @@ emu.register_frame_done(function()
     say('size ' .. now)
   end
   frames = frames + 1
-  if frames % 30 == 0 then say('frames ' .. frames) end
+  if frames % 30 == 0 then say('frames ' .. frames .. ' ' .. now) end
+end)
+-- W as every reader of the keys sees it
+local input = manager.machine.input
+local code_w = input:code_from_token('KEYCODE_W')
+local w_held = false
+emu.register_frame_done(function()
+  local held = input:code_pressed(code_w)
+  if held ~= w_held then
+    w_held = held
+    say(held and 'W held' or 'W let go')
+  end
 end)
 """
 # a tap that switches nothing in this long was lost; after three lost the
@@ -134,6 +149,148 @@ def typing(proc, window):
             check(got == wanted, "%s: the NABU got %r, not %r" % (what, got, wanted))
 
 
+def program_shows(proc, geometry, what):
+    """Waits for the program's own word that its picture has the window's
+    size (a size line, or a frames line with it): a slow program (the
+    sanitized build) may say the last switch's size only after a key typed
+    since reached the NABU, which a count of the sizes said afterwards would
+    take for a switch; whether it came."""
+    shown = " %dx%d\n" % (geometry[2], geometry[3])
+    return check(read_until(proc, shown, LIMIT)[0], "%s: the program never said its picture is%s" % (what, shown.rstrip()))
+
+
+def switch_once(window, windowed, whole, keys):
+    """The xdotool keys that switch the window, then the wait for its other
+    state; whether it came."""
+    wanted = windowed if geometry(window) == whole else whole
+    subprocess.run(["xdotool"] + keys, check=True)
+    return geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT) == wanted
+
+
+# Alt+Enter as a user taps it, Return held a little
+ALT_ENTER_HELD_A_LITTLE = ["keydown", "alt", "keydown", "Return", "sleep", "0.12", "keyup", "Return", "keyup", "alt"]
+
+
+def typed_across_switches(proc, window, windowed, whole):
+    """Text typed between full-screen switches: "abc", Alt+Enter, "def",
+    Alt+Enter, "ghi" reach the NABU as 61 62 63 0d 64 65 66 0d 67 68 69,
+    one Return for each switch (the switch hides and shows the window, and
+    Return held as the focus leaves and comes back is one hold).  Once the
+    window is in its other state it is given the focus, and END_KEY held
+    until the NABU has it tells that every key before it arrived; END_KEY
+    is left out of what the NABU took.  Then W held down through a switch
+    is one press: after W the NABU takes only the switch's Return."""
+    if not keys_reach("before the typing across switches", proc, window, "y"):
+        return
+    got = b""
+    for text in ("abc", "def", "ghi"):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+        if text != "ghi":
+            check(switch_once(window, windowed, whole, ALT_ENTER_HELD_A_LITTLE), "typed across switches: Alt+Enter after %s switched nothing" % text)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        part = nabu_keys_until_end(proc)
+        if not check(part is not None, "typed across switches: the program stopped"):
+            return
+        got += part
+    wanted = bytes.fromhex("61 62 63 0d 64 65 66 0d 67 68 69")
+    check(got == wanted, "typed across switches: the NABU got %s, not %s" % (got.hex(" "), wanted.hex(" ")))
+
+    # W held through a switch
+    subprocess.run(["xdotool", "keydown", "w"], check=True)
+    reached = wait_for_line(proc, "key %02x" % ord("w"), LIMIT)
+    try:
+        if check(reached, "W held: it never reached the NABU"):
+            check(switch_once(window, windowed, whole, ["key", "alt+Return"]), "W held: Alt+Enter switched nothing")
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+            after = nabu_keys_until_end(proc)
+            check(after == b"\r", "W held through a switch: the NABU got %r after the first W, not the switch's Return alone" % (after,))
+    finally:
+        subprocess.run(["xdotool", "keyup", "w"], check=True)
+
+
+def read_all_of(proc, lines):
+    """Reads the program's output until each of the lines came; all that was
+    read (None when the program stops first, or they never come)."""
+    text = ""
+    deadline = time.monotonic() + LIMIT
+    while not all(line in text.splitlines() for line in lines):
+        if time.monotonic() > deadline:
+            return None
+        ready, _, _ = select.select([proc.stdout], [], [], LIMIT)
+        chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+        if not chunk:
+            return None
+        text += chunk.decode(errors="replace")
+    return text
+
+
+def root_window():
+    """The X server's root window, which takes the focus from the program's."""
+    info = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, timeout=LIMIT).stdout
+    return [line.split()[3] for line in info.splitlines() if "Window id:" in line][0]
+
+
+def held_while_the_focus_is_away(proc, window):
+    """W held as the window loses the focus to the root window stays held for
+    every reader (a script's read of the key, the NABU's keyboard) while the
+    focus is away, and is let go once the user lets it go there; held
+    until the focus is back, it is one press.  The program has seen the
+    focus go once it reports 30 frames more."""
+    for let_go_away in (True, False):
+        what = "W held as the focus leaves, let go %s" % ("while it is away" if let_go_away else "once it is back")
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        subprocess.run(["xdotool", "keydown", "w"], check=True)
+        try:
+            text = read_all_of(proc, ["key %02x" % ord("w"), "W held"])
+            if not check(text is not None, "%s: W never reached the NABU" % what):
+                return
+            subprocess.run(["xdotool", "windowfocus", "--sync", root_window()], timeout=LIMIT)
+            text = read_until(proc, "frames ", LIMIT)[1] + read_until(proc, "frames ", LIMIT)[1]
+            check("W let go" not in text, "%s: W read let go as the focus left" % what)
+            if not let_go_away:
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        finally:
+            subprocess.run(["xdotool", "keyup", "w"], check=True)
+        check(read_all_of(proc, ["W let go"]) is not None, "%s: W never read let go" % what)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+        after = nabu_keys_until_end(proc)
+        check(after == b"", "%s: the NABU got %r after the first W, not nothing" % (what, after))
+
+
+def quick_taps(proc, window, windowed, whole, count):
+    """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
+    waiting for anything between: count switches (a size said for each),
+    and no more in the 60 frames after the last."""
+    keys_reach("before the quick taps", proc, window, "u")
+    start = geometry(window)
+    if not program_shows(proc, start, "before the quick taps"):
+        return
+    taps = []
+    for _ in range(count):
+        taps += ["key", "alt+Return", "sleep", "0.2"]
+    subprocess.run(["xdotool"] + taps, check=True)
+    text = ""
+    sizes = 0
+    last = None
+    # a tap lost leaves the count short: the frames go on
+    deadline = time.monotonic() + count * TAP_LIMIT
+    while time.monotonic() < deadline:
+        lines = text.splitlines()[:-1]
+        sizes = sum(1 for line in lines if line.startswith("size "))
+        reported = [int(line.split()[1]) for line in lines if line.startswith("frames ")]
+        if sizes >= count and last is None and reported:
+            last = reported[-1]
+        if last is not None and reported and reported[-1] >= last + 60:
+            break
+        ready, _, _ = select.select([proc.stdout], [], [], TAP_LIMIT)
+        chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+        if not chunk:
+            break
+        text += chunk.decode(errors="replace")
+    check(sizes == count, "%d taps of Alt+Enter 0.2 s apart switched %d times" % (count, sizes))
+    check(geometry_becomes(window, lambda g: g == start, TAP_LIMIT) == start, "after %d quick taps the window is not at %s" % (count, start))
+
+
 def alt_enter_held(proc, window, windowed, whole):
     """Alt+Enter held down (the X server repeats Enter meanwhile) until the
     program has reported 150 frames more, then let go, and 60 frames more:
@@ -141,6 +298,8 @@ def alt_enter_held(proc, window, windowed, whole):
     said once)."""
     before = geometry(window)
     wanted = windowed if before == whole else whole
+    if not program_shows(proc, before, "Alt+Enter held"):
+        return
     subprocess.run(["xdotool", "keydown", "alt", "keydown", "Return"], check=True)
     text = ""
     first = let_go = None
@@ -245,6 +404,9 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 typing(proc, window)
+                typed_across_switches(proc, window, windowed, whole)
+                held_while_the_focus_is_away(proc, window)
+                quick_taps(proc, window, windowed, whole, 20)
                 alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
                 for held in range(2):
                     if keys_reach("Alt+Enter held %d" % (held + 1), proc, window, "vy"[held]):

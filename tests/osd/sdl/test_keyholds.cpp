@@ -1,7 +1,7 @@
 // The keys as the user holds them across focus changes: the reports of an
 // X server and of SDL in the order they come as a window is hidden and
-// shown again (a full-screen switch) with a chord held or let go, and
-// without the server's own reports.
+// shown again (a full-screen switch) with a chord held or let go while the
+// focus is away, and without the server's own reports.
 
 #include "sdl/keyholds.h"
 
@@ -87,8 +87,8 @@ struct host
 // Alt+Enter held down while the window is hidden and shown again: SDL lets
 // both go as the focus leaves, presses Alt again as it comes back and Enter
 // with its next repeat; the server's map says both are still held.  One
-// press, then both read held again, Enter's repeat changes nothing, and
-// Enter let go and pressed again is a press.
+// press for every reader: neither is let go, Alt's and Enter's presses
+// again change nothing, and Enter let go and pressed again is a press.
 TEST(window_key_holds, a_chord_held_across_a_focus_change_is_one_hold)
 {
 	host h;
@@ -99,14 +99,19 @@ TEST(window_key_holds, a_chord_held_across_a_focus_change_is_one_hold)
 	h.sdl_release(ENTER);
 	h.sdl_release(ALT);
 	h.holds.focus_lost();
-	EXPECT_EQ((sent{ { ENTER, action::RELEASE }, { ALT, action::RELEASE } }), h.take());
-	EXPECT_TRUE(h.holds.in_doubt(ALT) && h.holds.in_doubt(ENTER));
+	EXPECT_EQ(sent(), h.take());
+	EXPECT_TRUE(h.holds.held(ALT) && h.holds.held(ENTER));
+	EXPECT_TRUE(h.holds.in_doubt(ALT) && h.holds.in_doubt(ENTER) && h.holds.any_in_doubt());
 
-	h.holds.other_event();
+	// the pump's map while the focus is away, then the one the server sends
+	// as it comes back
+	h.map({ ALT_X, ENTER_X });
+	EXPECT_TRUE(h.holds.in_doubt(ALT) && h.holds.in_doubt(ENTER));
 	h.holds.focus_gained();
 	h.sdl_press(ALT);
 	h.map({ ALT_X, ENTER_X });
-	EXPECT_EQ((sent{ { ALT, action::HELD_AGAIN }, { ENTER, action::HELD_AGAIN } }), h.take());
+	EXPECT_EQ(sent(), h.take());
+	EXPECT_FALSE(h.holds.any_in_doubt());
 
 	// the next repeat, which SDL reports as a press of a key it forgot
 	h.press(ENTER, ENTER_X);
@@ -115,41 +120,50 @@ TEST(window_key_holds, a_chord_held_across_a_focus_change_is_one_hold)
 
 	h.release(ENTER, ENTER_X);
 	h.press(ENTER, ENTER_X);
-	EXPECT_EQ((sent{ { ENTER, action::RELEASE }, { ENTER, action::PRESS } }), h.take());
+	h.release(ALT, ALT_X);
+	EXPECT_EQ((sent{ { ENTER, action::RELEASE }, { ENTER, action::PRESS }, { ALT, action::RELEASE } }), h.take());
 }
 
-// The same switch with the chord let go while the window had no focus: the
-// map shows neither key held, so the next Alt+Enter is a press of both, and
-// nothing reads held meanwhile.  With Alt still held and Enter let go, Alt
-// reads held again and Enter's next press is a press.
-TEST(window_key_holds, keys_let_go_without_the_focus_press_anew)
+// The keys held as the focus left, let go while it was away: the map the
+// pump asks for while the focus is away, or the one that comes with the
+// focus, lets each go as it shows it up, and its next press is a press.
+// Alt still held reads held all along.
+TEST(window_key_holds, keys_let_go_without_the_focus_read_let_go)
 {
-	for (bool alt_held : { false, true })
+	struct { char const *what; bool alt_held, map_while_away; } const cases[] = {
+		{ "both let go, the map while away", false, true },
+		{ "both let go, the map as the focus comes", false, false },
+		{ "Alt held, the map while away", true, true },
+		{ "Alt held, the map as the focus comes", true, false } };
+	for (auto const &c : cases)
 	{
 		host h;
 		h.held_as_the_focus_leaves(ALT, ALT_X, ENTER, ENTER_X);
+		auto const map = [&h, &c] { h.map(c.alt_held ? std::initializer_list<int>{ ALT_X } : std::initializer_list<int>{}); };
+		if (c.map_while_away)
+			map();
 		h.holds.focus_gained();
-		if (alt_held)
+		if (c.alt_held)
 			h.sdl_press(ALT);
-		h.map(alt_held ? std::initializer_list<int>{ ALT_X } : std::initializer_list<int>{});
-		sent const again = alt_held ? sent{ { ALT, action::HELD_AGAIN } } : sent();
-		EXPECT_EQ(again, h.take()) << alt_held;
-		EXPECT_FALSE(h.holds.held(ENTER));
-		EXPECT_FALSE(h.holds.in_doubt(ENTER));
+		map();
+		sent const let_go = c.alt_held ? sent{ { ENTER, action::RELEASE } } : sent{ { ENTER, action::RELEASE }, { ALT, action::RELEASE } };
+		EXPECT_EQ(let_go, h.take()) << c.what;
+		EXPECT_FALSE(h.holds.held(ENTER)) << c.what;
+		EXPECT_EQ(c.alt_held, h.holds.held(ALT)) << c.what;
+		EXPECT_FALSE(h.holds.any_in_doubt()) << c.what;
 
-		if (!alt_held)
+		if (!c.alt_held)
 			h.press(ALT, ALT_X);
 		h.press(ENTER, ENTER_X);
-		sent const pressed = alt_held ? sent{ { ENTER, action::PRESS } } : sent{ { ALT, action::PRESS }, { ENTER, action::PRESS } };
-		EXPECT_EQ(pressed, h.take()) << alt_held;
+		sent const pressed = c.alt_held ? sent{ { ENTER, action::PRESS } } : sent{ { ALT, action::PRESS }, { ENTER, action::PRESS } };
+		EXPECT_EQ(pressed, h.take()) << c.what;
 	}
 }
 
 // Keys let go while the window had no focus, which the server reports to
 // the window once it has it again, where SDL, having forgotten them, makes
 // no event: the report lets them go.  A tap let go before the focus left,
-// as "xdotool key alt+Return" sends it, is never in doubt, with or without
-// a map.
+// as "xdotool key alt+Return" sends it, is never in doubt.
 TEST(window_key_holds, the_servers_own_reports_of_releases_count)
 {
 	host h;
@@ -158,6 +172,7 @@ TEST(window_key_holds, the_servers_own_reports_of_releases_count)
 	h.release(ENTER, ENTER_X, false);
 	h.release(ALT, ALT_X, false);
 	EXPECT_EQ((sent{ { ENTER, action::RELEASE }, { ALT, action::RELEASE } }), h.take());
+	EXPECT_FALSE(h.holds.any_in_doubt());
 	h.press(ALT, ALT_X);
 	h.press(ENTER, ENTER_X);
 	EXPECT_EQ((sent{ { ALT, action::PRESS }, { ENTER, action::PRESS } }), h.take());
@@ -166,58 +181,44 @@ TEST(window_key_holds, the_servers_own_reports_of_releases_count)
 	h.release(ALT, ALT_X);
 	h.holds.focus_lost();
 	h.holds.focus_gained();
-	EXPECT_FALSE(h.holds.in_doubt(ALT) || h.holds.in_doubt(ENTER));
+	EXPECT_FALSE(h.holds.any_in_doubt());
 	h.take();
 	h.press(ALT, ALT_X);
 	h.press(ENTER, ENTER_X);
 	EXPECT_EQ((sent{ { ALT, action::PRESS }, { ENTER, action::PRESS } }), h.take());
 }
 
-// A map that comes while the focus is elsewhere lets go the keys it shows
-// up and holds none again: a key still held then may be let go before the
-// focus comes back.  A key held and not in doubt that a map shows up lost
-// its release: it is let go.
-TEST(window_key_holds, a_map_without_the_focus_only_lets_go)
+// A key held and not in doubt that a map shows up lost its release: it is
+// let go.  A key whose number the server never told (pressed by SDL alone)
+// is let go by SDL's release.
+TEST(window_key_holds, a_map_or_a_key_without_a_number_lets_go)
 {
 	host h;
-	h.held_as_the_focus_leaves(ALT, ALT_X, A, A_X);
-	h.map({ ALT_X });
-	EXPECT_EQ(sent(), h.take());
-	EXPECT_FALSE(h.holds.held(A));
-	EXPECT_TRUE(h.holds.in_doubt(ALT));
-	h.holds.focus_gained();
-	h.map({ ALT_X });
-	EXPECT_EQ((sent{ { ALT, action::HELD_AGAIN } }), h.take());
-
+	h.press(A, A_X);
 	h.map({});
-	EXPECT_EQ((sent{ { ALT, action::RELEASE } }), h.take());
-	EXPECT_FALSE(h.holds.held(ALT));
+	EXPECT_EQ((sent{ { A, action::PRESS }, { A, action::RELEASE } }), h.take());
+	h.sdl_press(ENTER);
+	h.sdl_release(ENTER);
+	EXPECT_EQ((sent{ { ENTER, action::PRESS }, { ENTER, action::RELEASE } }), h.take());
+	EXPECT_FALSE(h.holds.any_in_doubt());
 }
 
-// Without the server's reports (no map, no key numbers), the releases SDL
-// makes just before it says the focus left are in doubt, and the first
-// press of such a key continues its hold; a release with any other event
-// between it and the focus loss is a release.
-TEST(window_key_holds, without_the_servers_reports_the_releases_before_a_focus_loss_are_in_doubt)
+// Without the server's reports (no map, no key numbers) a release SDL makes
+// is a release, the focus leaving or not, and the next press a press.
+TEST(window_key_holds, without_the_servers_reports_every_release_is_one)
 {
 	host h;
 	h.server = false;
-	h.press(A, 0);
-	h.release(A, 0);
-	h.holds.other_event();
 	h.press(ALT, 0);
 	h.press(ENTER, 0);
 	h.release(ENTER, 0);
 	h.release(ALT, 0);
 	h.holds.focus_lost();
 	h.holds.focus_gained();
-	h.take();
-	EXPECT_TRUE(h.holds.in_doubt(ALT) && h.holds.in_doubt(ENTER));
-	EXPECT_FALSE(h.holds.in_doubt(A));
+	EXPECT_EQ((sent{ { ALT, action::PRESS }, { ENTER, action::PRESS }, { ENTER, action::RELEASE }, { ALT, action::RELEASE } }), h.take());
+	EXPECT_FALSE(h.holds.any_in_doubt());
 	h.press(ALT, 0);
-	h.press(ENTER, 0);
-	h.press(A, 0);
-	EXPECT_EQ((sent{ { ALT, action::HELD_AGAIN }, { ENTER, action::HELD_AGAIN }, { A, action::PRESS } }), h.take());
+	EXPECT_EQ((sent{ { ALT, action::PRESS } }), h.take());
 }
 
 } // anonymous namespace

@@ -38,10 +38,7 @@ enum class window_input_event : int
 // 0x80 added for keys sent with the E0 prefix
 struct KeyPressEventArgs
 {
-	// 0 down, 1 up, 2 held again: a key the user held all along that the
-	// window system let go as the focus left reads held again as the focus
-	// comes back, continuing its hold (no new press)
-	std::int32_t event_id;
+	std::int32_t event_id;      // 0 down, 1 up
 	std::uint8_t vkey;
 	std::uint8_t scancode;
 };
@@ -144,10 +141,10 @@ public:
 	virtual bool counts_changes() const { return false; }
 	std::uint64_t changes() const { return m_changes; }
 
-	// whether the item (its reader's context) reads held only because its
-	// key was held again as the focus came back, since no press or release
-	// of its own
-	virtual bool held_again(void const *item) const { return false; }
+	// whether the device is polled while no window of the program has the
+	// focus, where the others read cleared: one whose window layer keeps the
+	// keys held as the focus left, and lets them go once the user does
+	virtual bool polled_without_focus() const { return false; }
 
 	std::string const &name() const { return m_name; }
 	std::string const &id() const { return m_id; }
@@ -294,21 +291,18 @@ public:
 	void clear_state() override
 	{
 		m_keys.fill(0);
-		m_held_again.fill(false);
 		count_if_changed();
 	}
 	u8 const *key(int index) const { return &m_keys[index]; }
-	bool held_again(void const *item) const override
-	{
-		u8 const *const key = static_cast<u8 const *>(item);
-		return key >= m_keys.data() && key < m_keys.data() + m_keys.size() && m_held_again[key - m_keys.data()];
-	}
+	// the window layer keeps the keys held as the focus leaves until the
+	// user lets them go (SDL on X11): the keyboard follows it
+	void set_polled_without_focus(bool polled) { m_polled_without_focus = polled; }
+	bool polled_without_focus() const override { return m_polled_without_focus; }
 
 protected:
 	void apply_event(KeyPressEventArgs const &event) override
 	{
-		m_rules.apply(m_keys.data(), event.event_id != 1, event.scancode);
-		m_held_again[event.scancode] = event.event_id == 2;
+		m_rules.apply(m_keys.data(), event.event_id == 0, event.scancode);
 	}
 
 	void begin_poll() override { m_rules.begin_poll(); }
@@ -317,7 +311,7 @@ protected:
 
 	bool waits_for_next_poll(KeyPressEventArgs const &event) const override
 	{
-		return m_rules.waits_for_next_poll(event.event_id != 1, event.scancode);
+		return m_rules.waits_for_next_poll(event.event_id == 0, event.scancode);
 	}
 
 private:
@@ -332,8 +326,8 @@ private:
 
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
-	std::array<bool, 256> m_held_again{};
 	poll_key_rules m_rules;
+	bool m_polled_without_focus = false;
 };
 
 

@@ -92,7 +92,10 @@ void input_module_base::stop()
 
 void input_module_base::poll_if_due(running_machine &machine)
 {
-	// a frame's reads of every control look at the clock once
+	// a frame's reads of every control look at the clock once, and the
+	// reads of the last poll never
+	if (machine.input().reads_last_poll())
+		return;
 	if (u64 const frame = machine.input().frame_reads())
 	{
 		if (frame == m_frame_checked)
@@ -130,19 +133,17 @@ void input_module_base::poll_devices_now(running_machine &machine)
 		m_lightgun_enabled = machine.input().device_class(DEVICE_CLASS_LIGHTGUN).enabled();
 	}
 
-	// gaining or losing focus reads or clears every device
+	// gaining or losing focus reads or clears every device, but one that
+	// follows its window's holds without the focus
 	bool const polled = may_poll_devices();
 	if (polled != m_polled_last)
 		++m_changes;
 	m_polled_last = polled;
-	if (polled)
+	for (auto &device : m_devices)
 	{
-		for (auto &device : m_devices)
+		if (polled || (m_started && device->polled_without_focus()))
 			device->poll_state();
-	}
-	else
-	{
-		for (auto &device : m_devices)
+		else
 			device->clear_state();
 	}
 }
@@ -185,7 +186,6 @@ void input_module_base::register_device(device_info &device)
 {
 	input_device &core = device.machine().input().register_host_device(input_device_class(device.device_class()), device.name(), device.id(), &device);
 	device.set_core_device(&core);
-	core.set_held_again_reader([] (void *host, void *item) { return static_cast<device_info *>(host)->held_again(item); });
 	++m_changes;
 }
 
@@ -216,16 +216,18 @@ std::int32_t switch_item_value(void *device_context, void *item_context)
 }
 
 
-window_keyboard_module::window_keyboard_module(char const *name, char const *device_name, key_namer key_name)
+window_keyboard_module::window_keyboard_module(char const *name, char const *device_name, key_namer key_name, bool polled_without_focus)
 	: wininput_module(osd_options::KEYBOARDINPUT_PROVIDER, name)
 	, m_device_name(device_name)
 	, m_key_name(key_name)
+	, m_polled_without_focus(polled_without_focus)
 {
 }
 
 void window_keyboard_module::enumerate_devices(running_machine &machine)
 {
 	auto &device = create_device<window_keyboard_device>(machine, DEVICE_CLASS_KEYBOARD, m_device_name, m_device_name);
+	device.set_polled_without_focus(m_polled_without_focus);
 	device.clear_state();
 	keyboard_key_table const &table = keyboard_key_table::instance();
 	for (int index = 0; index < 256; ++index)

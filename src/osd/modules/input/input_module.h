@@ -106,7 +106,10 @@ class window_keyboard_module : public wininput_module
 public:
 	using key_namer = std::string (*)(int index);
 
-	window_keyboard_module(char const *name, char const *device_name, key_namer key_name);
+	// polled_without_focus: the window layer keeps the keys held as the
+	// focus leaves until the user lets them go, and the keyboard reads them
+	// so while no window has the focus (see device_info)
+	window_keyboard_module(char const *name, char const *device_name, key_namer key_name, bool polled_without_focus = false);
 
 	void enumerate_devices(running_machine &machine) override;
 	bool consume_window_event(window_input_event kind, void const *data) override;
@@ -114,6 +117,7 @@ public:
 private:
 	char const *const m_device_name;
 	key_namer const m_key_name;
+	bool const m_polled_without_focus;
 };
 
 

@@ -399,7 +399,9 @@ private:
 } // anonymous namespace
 
 
-osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<window_keyboard_module>("sdl", "SDL Keyboard 1", &key_name); }
+// the event pump keeps the keys held as the focus leaves until the X server
+// says the user let them go (keyholds.h)
+osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<window_keyboard_module>("sdl", "SDL Keyboard 1", &key_name, true); }
 osd_module::ptr make_sdl_mouse_module() { return std::make_unique<sdl_mouse_module>(); }
 osd_module::ptr make_x11_lightgun_module() { return std::make_unique<window_lightgun_module>("x11", "X11 Gun", &client_size, &pointer_over_client); }
 osd_module::ptr make_sdl_joystick_module() { return std::make_unique<sdl_joystick_module>(); }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,19 +140,52 @@ TEST(input_module, a_frames_reads_look_at_the_clock_once)
 	}
 	akey->read();
 	EXPECT_EQ(1105 * 1'000'000, module.last_poll());
+
+	// the reads before a frame's poll (the interface's keys, before the
+	// pacing wait) see the last one and take none, however long since; the
+	// frame's own reads after them poll
+	{
+		input_manager::frame_read_scope const last(&input, true);
+		g_now += 30 * 1'000'000;
+		akey->read();
+		EXPECT_EQ(1105 * 1'000'000, module.last_poll());
+	}
+	{
+		input_manager::frame_read_scope const frame(&input);
+		akey->read();
+		EXPECT_EQ(1135 * 1'000'000, module.last_poll());
+	}
+}
+
+// While no window has the focus every poll clears the devices, but for a
+// keyboard whose window layer keeps the keys held as the focus left (SDL's,
+// on X11): it reads its events, which then are the releases of those keys.
+osd_module::ptr make_keyboard_kept_without_focus()
+{
+	return std::make_unique<window_keyboard_module>("kept", "Kept Keyboard 1", [] (int index) { return std::to_string(index); }, true);
+}
+osd_module::ptr make_keyboard_cleared_without_focus()
+{
+	return std::make_unique<window_keyboard_module>("cleared", "Cleared Keyboard 1", [] (int index) { return std::to_string(index); }, false);
 }
 
 TEST(input_module, without_focus_every_poll_clears_the_devices)
 {
-	clock_guard clock;
-	provider_run run(&make_sdl_keyboard_module);
-	input_device_item *const akey = run.device(DEVICE_CLASS_KEYBOARD)->item(ITEM_ID_A);
+	for (auto *creator : { &make_keyboard_cleared_without_focus, &make_keyboard_kept_without_focus })
+	{
+		bool const kept = creator == &make_keyboard_kept_without_focus;
+		clock_guard clock;
+		provider_run run(creator);
+		input_device_item *const akey = run.device(DEVICE_CLASS_KEYBOARD)->item(ITEM_ID_A);
+		EXPECT_FALSE(run.base().may_poll_devices());
 
-	// a key down is taken, but no window has focus: the poll releases it
-	KeyPressEventArgs const down{ 0, 0x41, 0x1E };
-	EXPECT_TRUE(run.windowed().consume_window_event(window_input_event::KEYDOWN, &down));
-	EXPECT_EQ(0, akey->read());
-	EXPECT_FALSE(run.base().may_poll_devices());
+		KeyPressEventArgs const down{ 0, 0x41, 0x1E }, up{ 1, 0x41, 0x1E };
+		EXPECT_TRUE(run.windowed().consume_window_event(window_input_event::KEYDOWN, &down));
+		EXPECT_EQ(kept ? 1 : 0, akey->read()) << kept;
+		EXPECT_TRUE(run.windowed().consume_window_event(window_input_event::KEYUP, &up));
+		g_now += 10 * 1'000'000;
+		EXPECT_EQ(0, akey->read()) << kept;
+	}
 }
 
 TEST(input_module, a_module_that_never_started)
@@ -674,50 +708,6 @@ TEST(window_keyboard_device, a_key_typed_again_between_two_polls_is_seen_twice)
 	keyboard.poll_state();
 	EXPECT_FALSE(held(L) || held(O));
 }
-
-// A key held again as the focus comes back (the window system let it go as
-// the focus left) reads held, as a press makes it, and is told apart from a
-// press until it is let go or pressed; it follows the poll rules as a press
-// does, and a clear forgets it.
-TEST(window_keyboard_device, a_key_held_again_reads_held_and_is_no_press)
-{
-	input_test_system system;
-	system.run();
-	osd_module::ptr module = make_keyboard_input_none();
-	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
-	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
-	auto const again = [&keyboard] (u8 scancode) { return keyboard.held_again(keyboard.key(scancode)); };
-	u8 const ALT = 0x38, ENTER = 0x1C;
-
-	// the releases as the focus left, then both held again, in one poll:
-	// the keys let go in it are held again at the next
-	KeyPressEventArgs const focus_change[] = { { 1, 0, ENTER }, { 1, 0, ALT }, { 2, 0, ALT }, { 2, 0, ENTER } };
-	KeyPressEventArgs const pressed[] = { { 0, 0, ALT }, { 0, 0, ENTER } };
-	keyboard.queue_events(pressed, 2);
-	keyboard.poll_state();
-	EXPECT_TRUE(held(ALT) && held(ENTER));
-	EXPECT_FALSE(again(ALT) || again(ENTER));
-	keyboard.queue_events(focus_change, 4);
-	keyboard.poll_state();
-	EXPECT_FALSE(held(ALT) || held(ENTER));
-	keyboard.poll_state();
-	EXPECT_TRUE(held(ALT) && held(ENTER));
-	EXPECT_TRUE(again(ALT) && again(ENTER));
-
-	// let go and pressed: a press
-	KeyPressEventArgs const tap[] = { { 1, 0, ENTER }, { 0, 0, ENTER } };
-	keyboard.queue_events(tap, 2);
-	keyboard.poll_state();
-	keyboard.poll_state();
-	EXPECT_TRUE(held(ENTER));
-	EXPECT_FALSE(again(ENTER));
-	EXPECT_TRUE(again(ALT));
-
-	keyboard.clear_state();
-	EXPECT_FALSE(held(ALT) || again(ALT));
-	EXPECT_FALSE(keyboard.held_again(nullptr));
-}
-
 
 // A keyboard counts a poll that changes a key's state once, whatever the
 // number of its events; a repeat of a held key, a poll without events and a
