@@ -41,10 +41,13 @@ std::vector<std::string> g_events;
 input_manager *g_input = nullptr;
 std::vector<u64> g_reads;
 
+// a read that takes the last frame's poll and no new one
+constexpr u64 LAST_POLL = ~u64(0);
+
 void note_reads()
 {
 	if (g_input)
-		g_reads.push_back(g_input->frame_reads());
+		g_reads.push_back(g_input->reads_last_poll() ? LAST_POLL : g_input->frame_reads());
 }
 
 class test_osd : public osd_interface
@@ -157,14 +160,15 @@ TEST_F(VideoManagerTest, FrameSequenceInOrder)
 	EXPECT_EQ((std::vector<std::string>{ "screen update", "ui frame", "lua frame done", "host frame", "poll input", "lua periodic" }), g_events);
 }
 
-// Every reader of the controls in one frame's update sees one host poll: the
-// interface reads its in-game keys as it draws, before the pacing wait, the
-// scripts' frame hook before it, the host's poll, the scripts' periodic
-// work and the frame notifiers (the ports) after it, all in one frame's
-// reads, which look at the host's clock for a poll once.  A second poll
-// among them, after the wait, would take a key's release and the next key's
-// press before the ports saw the key held.  From the debugger there are no
-// frame's reads: each read looks at the clock.
+// Every reader of the controls in one frame's update sees one host poll,
+// the one after the pacing wait, so that a key pressed during the wait
+// reaches the ports in this frame: the interface, which reads its in-game
+// keys as it draws, and the scripts' frame hook come before the wait and
+// read the last frame's poll without taking one; the host's poll, the
+// scripts' periodic work and the frame notifiers (the ports) after it are
+// all in one frame's reads, which look at the host's clock for a poll
+// once.  From the debugger there are no frame's reads: each read looks at
+// the clock.
 TEST_F(VideoManagerTest, EveryReaderOfAFrameSeesOnePoll)
 {
 	running_machine &machine = build();
@@ -176,11 +180,13 @@ TEST_F(VideoManagerTest, EveryReaderOfAFrameSeesOnePoll)
 		// the interface, the scripts' frame hook, the host's poll, the
 		// scripts' periodic work (the frame notifiers come right after it)
 		ASSERT_EQ(4U, g_reads.size()) << "frame " << frame;
-		EXPECT_NE(0U, g_reads[0]) << "frame " << frame;
-		for (u64 const reads : g_reads)
-			EXPECT_EQ(g_reads[0], reads) << "frame " << frame;
+		EXPECT_EQ(LAST_POLL, g_reads[0]) << "frame " << frame;
+		EXPECT_EQ(LAST_POLL, g_reads[1]) << "frame " << frame;
+		EXPECT_NE(0U, g_reads[2]) << "frame " << frame;
+		EXPECT_NE(LAST_POLL, g_reads[2]) << "frame " << frame;
+		EXPECT_EQ(g_reads[2], g_reads[3]) << "frame " << frame;
 	}
-	u64 const last = g_reads[0];
+	u64 const last = g_reads[2];
 
 	g_reads.clear();
 	video().frame_update(true);
@@ -189,8 +195,8 @@ TEST_F(VideoManagerTest, EveryReaderOfAFrameSeesOnePoll)
 	// the next frame's reads are new ones
 	g_reads.clear();
 	run_until(attotime(0, 4 * FRAME + 1));
-	ASSERT_FALSE(g_reads.empty());
-	EXPECT_GT(g_reads[0], last);
+	ASSERT_EQ(4U, g_reads.size());
+	EXPECT_GT(g_reads[2], last);
 }
 
 TEST_F(VideoManagerTest, IdleFramesSkipThreeRedrawsOfFour)
