@@ -23,10 +23,9 @@ Usage: console_exit_test.py WINE VORN_EXE BUILD_FOLDER
 
 import os
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "osd", "program"))
-from program_test_support import check, run_checks  # noqa: E402
+from program_test_support import check, run_checks, side_by_side  # noqa: E402
 import exiting_console_program_test as console  # noqa: E402
 
 
@@ -37,17 +36,7 @@ def main():
     runs = [lambda: console.unread_output(program, folder, npz),
             lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 10 ms",
                                             False, 1024, 0.01, 200, split=True)]
-
-    def guarded(run):
-        try:
-            run()
-        except Exception as e:  # a fault of the test's own fails it too
-            check(False, "a case failed: %r" % e)
-    threads = [threading.Thread(target=guarded, args=(run,)) for run in runs]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    side_by_side(runs)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ import tempfile
 import termios
 import threading
 
-from program_test_support import check, finish, no_room, read_bytes, read_until, run_checks, wait_until
+from program_test_support import check, finish, no_room, read_bytes, read_until, run_checks, side_by_side, wait_until
 
 LIMIT = 60
 
@@ -167,11 +167,7 @@ def main():
     program, rompath, npz = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     cases = [lambda: frozen_terminal(program, rompath, npz, False), lambda: frozen_terminal(program, rompath, npz, True),
              lambda: blocked_stop_callback(program, rompath, npz), lambda: blocked_fifo_write(program, rompath, npz)]
-    threads = [threading.Thread(target=case) for case in cases]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    side_by_side(cases)
 
 
 if __name__ == "__main__":

@@ -34,7 +34,7 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, no_room, run_checks, wait_until
+from program_test_support import check, no_room, run_checks, side_by_side, wait_until
 
 LIMIT = 120
 FRAME_LINE = "frame " + "x" * 150
@@ -177,17 +177,7 @@ def main():
     cases += [("a terminal read 1 KiB every 10 ms, run %d" % n, True, 1024, 0.01, 200) for n in range(1, 5)]
     runs = [lambda case=case: reading_console(program, rompath, npz, *case) for case in cases]
     runs.append(lambda: unread_output(program, rompath, npz))
-
-    def guarded(run):
-        try:
-            run()
-        except Exception as e:  # a fault of the test's own fails it too
-            check(False, "a case failed: %r" % e)
-    threads = [threading.Thread(target=guarded, args=(run,)) for run in runs]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    side_by_side(runs)
 
 
 if __name__ == "__main__":

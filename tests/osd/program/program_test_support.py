@@ -62,6 +62,21 @@ def run_checks(main):
     sys.exit(1 if failures else 0)
 
 
+def side_by_side(runs):
+    """Runs each callable in a thread of its own and waits for them all; a
+    run that raises fails the test as a failed check does."""
+    def guarded(run):
+        try:
+            run()
+        except Exception as e:  # a fault of the test's own fails it too
+            check(False, "a case failed: %r" % e)
+    threads = [threading.Thread(target=guarded, args=(run,)) for run in runs]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
