@@ -78,16 +78,6 @@ void v99x8_video_log::make_room()
 	update_bound();
 }
 
-void v99x8_video_log::keep_run(run const &r, u8 const *replaced)
-{
-	std::size_t const at = m_bytes.size();
-	*m_end++ = change{ CHANGE_RUN, u32(next_run()), 0 };
-	m_runs.push_back(r);
-	m_runs.back().bytes = next_byte();
-	m_bytes.resize(at + r.count);
-	std::memcpy(&m_bytes[at], replaced, r.count);
-}
-
 void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
 {
 	while (m_frames.size() >= UNDRAWN_FRAMES

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -125,8 +126,17 @@ public:
 	void make_room();
 	// a stretch of `count` bytes would pass the byte log's bound
 	bool bytes_full(u32 count) const { return full() || m_bytes.size() - std::size_t(m_bytes_head - m_bytes_base) + count > MAX_KEPT_BYTES; }
-	// a run kept with the bytes VRAM holds there now
-	void keep_run(run const &r, u8 const *replaced);
+	// a run kept with the bytes VRAM holds there now (hot path: every
+	// stretch of a port run into VRAM a frame nobody watches gets)
+	void keep_run(run const &r, u8 const *replaced)
+	{
+		std::size_t const at = m_bytes.size();
+		*m_end++ = change{ CHANGE_RUN, u32(next_run()), 0 };
+		m_runs.push_back(r);
+		m_runs.back().bytes = next_byte();
+		m_bytes.resize(at + r.count);
+		std::memcpy(&m_bytes[at], replaced, r.count);
+	}
 
 	// A frame begun at `first`, letting go of the oldest of four frames or
 	// more unless the screen still hands over a frame end at or after
