@@ -1205,9 +1205,9 @@ void running_machine::save_all_nvram()
 		file_replacement replacement;
 		if (std::error_condition const err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
 		{
-			std::error_condition const err = file.open(temporary);
+			std::error_condition const opened = file.open(temporary);
 			path = file.fullpath();
-			return err;
+			return opened;
 		}))
 		{
 			report_lost_output("Error writing NVRAM file %s (%s)\n", name, osd_error_text(err));
