@@ -185,9 +185,14 @@ bool config_file_manager::apply_document(game_driver const &system, emu_file &fi
 			{
 				std::string const &path = file.fullpath();
 				bool const known = std::any_of(m_rejected.begin(), m_rejected.end(), [&path] (rejected_file const &rejected) { return rejected.path == path; });
-				std::optional<std::string> contents = path.empty() ? std::nullopt : contents_of(path);
-				if (!known && contents)
-					m_rejected.push_back(rejected_file{ path, std::move(*contents) });
+				// the bytes this run read, from the file it has open: the name
+				// may already hold another run's settings
+				if (known || path.empty())
+					return false;
+				u64 const length = file.size();
+				std::string contents(size_t(length), '\0');
+				if (!file.seek(0, SEEK_SET) && (file.read(contents.data(), u32(length)) == length))
+					m_rejected.push_back(rejected_file{ path, std::move(contents) });
 				return false;
 			};
 

@@ -17,8 +17,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace cfg_test;
@@ -473,6 +476,43 @@ TEST_F(ConfigTest, FileOfAnUnsupportedVersionIsNotOverwrittenEither)
 	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "cfgtest.cfg.bad", "default.cfg" }), m_folder.list("cfg"));
 }
 
+// Another run that shares the folder replaces the broken file with its own
+// settings just after this run read it (at the warning that says the file
+// could not be parsed): the other run's settings are not kept aside as
+// unusable, since they are not what this run rejected.
+TEST_F(ConfigTest, AFileReplacedRightAfterItWasReadIsNotKeptAsideAsBroken)
+{
+	class replace_at_warning : public vorn_test::output_capture
+	{
+	public:
+		replace_at_warning(std::string from, std::string to) : m_from(std::move(from)), m_to(std::move(to)) { }
+		void write_channel_text(osd_output_channel channel, std::string_view text) override
+		{
+			output_capture::write_channel_text(channel, text);
+			if (!m_done && (text.find("Error parsing XML configuration file cfgtest.cfg") != std::string_view::npos))
+				m_done = !std::rename(m_from.c_str(), m_to.c_str());
+		}
+		bool m_done = false;
+	private:
+		std::string const m_from, m_to;
+	};
+
+	std::string const broken = "<vornconfig version=\"10\"><system name=\"cfgtest\"> broken";
+	std::string const theirs = document("cfgtest", "<alpha v=\"theirs\" />\n");
+	m_folder.write("cfg/cfgtest.cfg", broken);
+	m_folder.write("cfg/theirs.tmp", theirs);
+	build();
+	add_writer("alpha", "ours");
+	{
+		replace_at_warning other(m_folder.file("cfg/theirs.tmp"), m_folder.file("cfg/cfgtest.cfg"));
+		EXPECT_FALSE(manager().read_all_files());
+		ASSERT_TRUE(other.m_done);
+		manager().write_all_files();
+		EXPECT_EQ(std::string::npos, other.all().find("could not be used")) << other.all();
+	}
+	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "default.cfg" }), m_folder.list("cfg"));
+	EXPECT_NE(std::string::npos, m_folder.read("cfg/cfgtest.cfg").find("<alpha v=\"ours\" />"));
+}
 
 //**************************************************************************
 //  SAFE REPLACEMENT
