@@ -290,21 +290,8 @@ class run:
             if pressed:
                 if not self.wait_for_report("KEYCODE_TAB", False, since):
                     self.fail("Tab was never released")
-                # a Tab held until the program read it, under DirectInput in
-                # a long run of tests, has been read with no menu opening
-                # (not understood yet): it is said, and Tab pressed again
-                if self.shows_within(highlight, 10):
-                    return self.settled("the main menu", shows=highlight)
-                print("%s: Tab read pressed and released, but no menu came: Tab again" % self.what, flush=True)
+                return self.settled("the main menu", shows=highlight)
         self.fail("Tab never reached the program")
-
-    def shows_within(self, shows, seconds):
-        """Whether the window's picture passes `shows` within `seconds`."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if shows(window_picture(self.window)):
-                return True
-        return False
 
     def end(self):
         self.proc.kill()

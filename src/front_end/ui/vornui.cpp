@@ -1002,7 +1002,14 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 	set_ui_handler(handler_kind::general, [this] (render_container &c) { return handler_ingame(c); });
 
 	ui::menu::global_state &menus = ui::menu::get_global_state(*this);
-	auto pending = [this, &menus, &quit_requested] () { return quit_requested || m_machine.exit_pending() || m_machine.hard_reset_pending() || menus.stack_has_root_menu(); };
+	// the in-game keys read in the frames between the screens may open a
+	// menu, a viewer or the quit question: what they open is kept, not
+	// replaced by the next screen
+	auto pending = [this, &menus, &quit_requested] ()
+	{
+		return quit_requested || m_machine.exit_pending() || m_machine.hard_reset_pending() || menus.stack_has_root_menu()
+				|| (m_handler_kind != handler_kind::general);
+	};
 
 	// A key pressed at a text screen ends it as the interface's type it
 	// presses: cancel asks to quit, configure opens the menu, any other key
@@ -1127,10 +1134,10 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 	{
 		activate_menu_ui();
 	}
-	else if (quit_requested || menu_requested)
+	else if (quit_requested || menu_requested || (m_handler_kind != handler_kind::general))
 	{
 		// the question's box (-confirm_quit), or the menu, before the
-		// machine runs
+		// machine runs; also what the in-game keys opened
 		if (menu_requested)
 			activate_menu_ui();
 		while ((m_handler_kind != handler_kind::general) && !m_machine.exit_pending() && !m_machine.hard_reset_pending())

@@ -124,6 +124,37 @@ TEST(StartupScreens, CancelEndsTheRunAndConfigureOpensTheMainMenuFirst)
 	}
 }
 
+// Tab held as the machine starts, with no screen to show: the frames
+// between the screens read it as the in-game key it is, and the main menu
+// it opens shows before the machine runs, as from a screen.
+TEST(StartupScreens, TabHeldAsTheMachineStartsOpensTheMainMenuFirst)
+{
+	ui_test::ui_harness h;
+	int menus_seen = 0;
+	bool escape = false;
+	// the menu is closed by a tap of Esc, as a user closes it
+	h.osd.on_frame = [&h, &menus_seen, &escape] (int)
+	{
+		if (!h.manager || !h.manager->ui)
+			return;
+		if (escape || (h.manager->ui->current_handler_kind() != vorn_ui_manager::handler_kind::menu))
+			escape = false;
+		else
+		{
+			menus_seen++;
+			h.hold(ITEM_ID_TAB, false);
+			escape = true;
+		}
+		h.hold(ITEM_ID_ESC, escape);
+	};
+	h.hold(ITEM_ID_TAB, true);
+	h.start(ui_test::test_system(), false);
+	h.osd.on_frame = nullptr;
+	EXPECT_GE(menus_seen, 1) << "the main menu before the machine runs";
+	EXPECT_FALSE(h.ui().menu_showing());
+	EXPECT_FALSE(h.machine().exit_pending());
+}
+
 TEST(StartupScreens, ASevereSystemAlwaysWarnsInRedAndKeepsNoBookkeeping)
 {
 	ui_test::ui_harness h;
