@@ -90,8 +90,9 @@ char32_t editing_char(running_machine &machine, SDL_Keysym const &key)
 		break;
 	}
 	// a control code comes with Control alone of the modifiers that make
-	// other characters (Control with Alt is AltGr on some hosts)
-	bool const control_code = (typed != 10) && (typed != 13);
+	// other characters (Control with Alt is AltGr on some hosts); Enter's
+	// code comes with or without it
+	bool const control_code = (key.sym != SDLK_RETURN) && (key.sym != SDLK_KP_ENTER);
 	if (control_code && (!(key.mod & KMOD_CTRL) || (key.mod & (KMOD_ALT | KMOD_MODE))))
 		return 0;
 	return (typed && ui_takes_typed_char(machine, typed)) ? typed : 0;

@@ -4,7 +4,9 @@ window as a user types it: the NABU PC runs with "-natural", and each
 chord must reach the NABU as the keyboard's Control code of that key
 (its Control plane: Ctrl+C 0x03, Ctrl+A 0x01, Ctrl+Z 0x1A, Ctrl+] 0x1D,
 Ctrl+M 0x0D; Ctrl+H and Ctrl+J type as Backspace and Enter do), then a
-plain c as 0x63 (Control let go with the chord).  A read tap on the keyboard UART's data port (0x90) prints
+plain c as 0x63 (Control let go with the chord), and plain j and m as
+0x6A and 0x6D alone, not with the line feed and carriage return their
+Control chords type.  A read tap on the keyboard UART's data port (0x90) prints
 every byte the NABU reads there; the keyboard's status bytes (0x94,
 0x95) and the spaces that start the machine are left out.  With a menu
 open, Ctrl+C types nothing: the NABU reads no 0x03 while the main menu
@@ -53,6 +55,8 @@ CHORDS = (
     ("ctrl+h", 0x7f),
     ("ctrl+j", 0x0d),
     ("c", 0x63),
+    ("j", 0x6a),
+    ("m", 0x6d),
 )
 
 # what the keyboard sends by itself, and the spaces that start the machine
