@@ -3,9 +3,11 @@
 #include "runtime/filereplace.h"
 
 #include "osdcore.h"
+#include "osdfile.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 std::string file_replacement::temporary_name(std::string_view final_name)
 {
@@ -38,26 +40,25 @@ void file_replacement::sweep_left_behind(std::string const &final_path)
 	// a run that was killed (SIGKILL, a power cut) ran no exit action: its
 	// file beside the final one stays, under its id.  Only a file whose
 	// process is gone goes; a running one may still be writing its own.
-	std::error_code ec;
-	std::filesystem::path const final(final_path);
-	std::string const prefix = final.filename().string() + ".";
-	std::string const suffix = ".tmp";
-	std::filesystem::directory_iterator entries(final.has_parent_path() ? final.parent_path() : std::filesystem::path("."), ec);
-	for (std::filesystem::directory_iterator const end; !ec && (entries != end); entries.increment(ec))
+	// The folder's part ends with its separator (a name alone is in the
+	// working folder); the host's own listing reads its names as they are.
+	std::size_t const split = final_path.find_last_of("/\\");
+	std::string const folder = (split == std::string::npos) ? std::string() : final_path.substr(0, split + 1);
+	std::string const prefix = final_path.substr(folder.size()) + ".";
+	std::string_view const suffix = ".tmp";
+	osd::directory::ptr const listing = osd::directory::open_path(folder.empty() ? std::string(".") : folder);
+	while (osd::directory::entry const *const entry = listing ? listing->next_entry() : nullptr)
 	{
-		std::string const name = entries->path().filename().string();
-		if ((name.size() <= prefix.size() + suffix.size()) || (name.compare(0, prefix.size(), prefix) != 0) || (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0))
+		std::string_view const name = entry->name;
+		if ((entry->type != osd::directory::entry::entry_type::FILE) || (name.size() <= prefix.size() + suffix.size())
+				|| !name.starts_with(prefix) || !name.ends_with(suffix))
 			continue;
-		std::string const id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+		std::string_view const id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
 		if ((id.size() > 9) || !std::all_of(id.begin(), id.end(), [] (char c) { return (c >= '0') && (c <= '9'); }))
 			continue;
-		int const process = std::stoi(id);
-		std::error_code regular;
-		if ((process != osd_process_id()) && !osd_process_exists(process) && entries->is_regular_file(regular))
-		{
-			std::error_code removed;
-			std::filesystem::remove(entries->path(), removed);
-		}
+		int const process = std::stoi(std::string(id));
+		if ((process != osd_process_id()) && !osd_process_exists(process))
+			osd_delete_file(folder + std::string(name));
 	}
 }
 
