@@ -373,7 +373,7 @@ private:
 
 	// What the chip keeps of the frames nobody watched (v9938_log.h), so
 	// that a consumer who comes late gets them drawn (draw_undrawn_frames).
-	// What must let go of them (a state load, a reset, a new video
+	// What must let go of them (a state save or load, a reset, a new video
 	// standard, a log grown to its bound) has them drawn first, as nobody
 	// watches still (settle_undrawn_frames), so that the bitmaps hold what
 	// a run that drew every frame holds.

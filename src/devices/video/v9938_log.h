@@ -56,7 +56,7 @@ public:
 	{
 		offs_t address;
 		u32 count;
-		u64 bytes;
+		u64 bytes = 0;          // set by the log as it keeps the run
 		attotime first;         // the first byte's time
 		attoseconds_t round;    // from one byte's time to the next
 		attotime cap;           // no byte's time lies later

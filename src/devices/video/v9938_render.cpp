@@ -878,12 +878,12 @@ void v99x8_device::take_rows_back()
 // columns.
 void v99x8_device::store_state_rows()
 {
-	m_state_row_count = 0;
-	if (!m_bitmap.valid() || m_bitmap.width() < HVISIBLE)
-		return;
-	int const rows = std::min(m_bitmap.height(), VTOTAL_PAL);
+	// the rows past those kept are cleared, so that one moment always
+	// saves the same bytes
+	int const rows = (m_bitmap.valid() && (m_bitmap.width() >= HVISIBLE)) ? std::min(m_bitmap.height(), VTOTAL_PAL) : 0;
 	for (int y = 0; y < rows; y++)
 		std::memcpy(&m_state_rows[std::size_t(y) * HVISIBLE], latest_row(y), HVISIBLE * sizeof(u32));
+	std::fill(m_state_rows.get() + std::size_t(rows) * HVISIBLE, m_state_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0u);
 	m_state_row_count = u32(rows);
 }
 

@@ -93,7 +93,7 @@ public:
 				osd_delete_file(path);
 			return false;
 		}
-		complete_at_exit(path, [this] () { if (m_avi) m_avi->finish(); });
+		complete_at_exit(path, stream, [this] () { if (m_avi) m_avi->finish(); });
 		return true;
 	}
 
@@ -185,7 +185,7 @@ public:
 				osd_delete_file(path);
 			return false;
 		}
-		complete_at_exit(m_file->fullpath(), [this] ()
+		complete_at_exit(m_file->fullpath(), bool(stream_held_open(m_file->fullpath())), [this] ()
 		{
 			if (m_file && !mng_end(static_cast<util::core_file &>(*m_file)))
 				m_file->flush();
@@ -277,11 +277,11 @@ char const *movie_format_name(movie_format format)
 
 movie_recording::~movie_recording() = default;
 
-void movie_recording::complete_at_exit(std::string const &path, std::function<void ()> completion)
+void movie_recording::complete_at_exit(std::string const &path, bool stream, std::function<void ()> completion)
 {
 	// a stream (a FIFO, standard output on a pipe) has nothing to complete
 	// once its bytes are gone
-	if (osd_is_stream_path(path) || stream_held_open(path))
+	if (stream || osd_is_stream_path(path))
 		return;
 	m_exit_completion.set([this, completion = std::move(completion)] ()
 	{

@@ -73,8 +73,9 @@ protected:
 
 	// has an exit at once complete the file at the path with the function,
 	// unless the path is no regular file (a stream cannot take what comes
-	// at its end, and its write might wait for its reader)
-	void complete_at_exit(std::string const &path, std::function<void ()> completion);
+	// at its end, and its write might wait for its reader); stream says
+	// the output was found to be one already
+	void complete_at_exit(std::string const &path, bool stream, std::function<void ()> completion);
 	// what the file's own end does first: an exit at once no longer
 	// completes it
 	void end_exit_completion() { m_exit_completion.clear(); }

@@ -509,7 +509,7 @@ void natural_keyboard::build_codes()
 // code's own is typed so: its Control key (the second shift modifier, or
 // the key that carries the left or right Control host key), then the keys
 // of the code's lower-case letter, or else of the character 0x40 above it
-// (@, [, \, ], ^ and _).
+// ([, \, ], ^ and _).
 void natural_keyboard::build_control_codes(keyboard_entry &keyboard)
 {
 	ioport_field *control = nullptr;
@@ -533,7 +533,7 @@ void natural_keyboard::build_control_codes(keyboard_entry &keyboard)
 			continue;
 		for (char32_t const letter : { code + 0x60, code + 0x40 })
 		{
-			if ((letter > U'z') || (letter == U'`'))
+			if (letter > U'z')
 				continue;
 			auto const found = keyboard.codemap.find(letter);
 			if (found == keyboard.codemap.end())

@@ -18,7 +18,6 @@
 #include "osdprint.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {

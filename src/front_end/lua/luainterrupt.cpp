@@ -855,6 +855,9 @@ void install(lua_State *L)
 	lua_setfield(L, -2, "__mode");
 	lua_setmetatable(L, -2);
 	lua_rawsetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+	// Lua leaves the main thread's extra space as it was allocated and
+	// copies it into every new thread: it must name a list before any
+	// xpcall
 	new_list(L);
 
 	lua_pushcfunction(L, &guarded_xpcall);

@@ -42,7 +42,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <functional>
 #include <iterator>
 #include <list>
