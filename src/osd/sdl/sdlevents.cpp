@@ -12,6 +12,7 @@
 #include "modules/input/input_module.h"
 #include "osdcommon.h"
 #include "osdcore.h"
+#include "osdlib.h"
 
 #include "input/uiinput.h"
 #include "render/render.h"
@@ -22,10 +23,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <dlfcn.h>
-#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -182,14 +179,10 @@ void ask_for_key_map(osd_common_t *osd)
 #if defined(SDL_VIDEO_DRIVER_X11)
 	if (!s_key_holds.any_in_doubt())
 		return;
+	// SDL loaded the X library for its window already
 	using query_keymap = int (*)(Display *, char[32]);
-	static query_keymap const query = [] {
-		void *found = dlsym(RTLD_DEFAULT, "XQueryKeymap");
-		if (!found)
-			if (void *const library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
-				found = dlsym(library, "XQueryKeymap");
-		return reinterpret_cast<query_keymap>(found);
-	}();
+	static osd::dynamic_module::ptr const x11 = osd::dynamic_module::open_first({ "libX11.so.6" });
+	static query_keymap const query = x11->bind<query_keymap>("XQueryKeymap");
 	auto const &windows = osd_window_list();
 	SDL_Window *const window = windows.empty() ? nullptr : static_cast<sdl_window_info &>(*windows.front()).platform_window();
 	SDL_SysWMinfo info;
