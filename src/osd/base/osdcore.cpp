@@ -2,6 +2,7 @@
 // clock's count read as ticks.
 
 #include "osdcore.h"
+#include "osdlib.h"
 
 #include <cstdio>
 
@@ -96,4 +97,13 @@ osd_ticks_t osd_count_to_ticks(std::int64_t count, std::int64_t per_second) noex
 		return count * 100;
 	// whole seconds and the rest apart
 	return (count / per_second) * 1'000'000'000 + (count % per_second) * 1'000'000'000 / per_second;
+}
+
+std::string osd_console_dropped_line(std::uint64_t count, std::string_view name)
+{
+	std::string digits = std::to_string(count);
+	for (std::size_t at = digits.size(); at > 3; at -= 3)
+		digits.insert(at - 3, ",");
+	return "Dropped " + digits + ((count == 1) ? " byte" : " bytes") + " written to " + std::string(name)
+			+ ": its reader took nothing for " + std::to_string(OSD_CONSOLE_READER_GIVE_UP.count()) + " ms while the program was exiting\n";
 }

@@ -175,14 +175,14 @@ public:
 	}
 
 	// something the watch waits for changed: a machine ended, or the
-	// scripts' close began or ended
-	void wake(bool machine_ended)
+	// scripts' close began or ended.  The close's bound counts from the
+	// last of these, so that a close still at work on the scripts' end
+	// (a stop callback writing to a slow reader) has its time from there.
+	void wake()
 	{
 		{
-			// taken either way, so that a watch about to wait sees the change
 			std::lock_guard const guard(m_lock);
-			if (machine_ended)
-				m_machine_end = clock::now();
+			m_machine_end = clock::now();
 		}
 		m_changed.notify_all();
 	}
@@ -468,7 +468,7 @@ void osd_set_machine_running(bool running)
 		s_machine_started.store(true);
 	s_machine_running.store(running);
 	if (!running)
-		s_watch.wake(true);
+		s_watch.wake();
 }
 
 bool osd_machine_running()
@@ -497,7 +497,7 @@ bool osd_exit_underway()
 void osd_exit_closing_scripts(bool closing)
 {
 	s_scripts_closing_since.store(closing ? std::max<std::chrono::steady_clock::rep>(1, std::chrono::steady_clock::now().time_since_epoch().count()) : 0);
-	s_watch.wake(false);
+	s_watch.wake();
 }
 
 void osd_watch_exit()

@@ -3,6 +3,10 @@
 // priority and terminals.
 #pragma once
 
+#include "osdfile.h"
+
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,8 +57,8 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept;
 // waits for the reader for as long as it takes (a pager's reader may take
 // minutes, a terminal may be stopped with Ctrl+S), in steps that give way
 // to an exit request.  Once an exit is under way a write waits as long as
-// its reader goes on taking bytes; a reader that took nothing for a quarter
-// of a second is given up, and what is written to its file from then on is
+// its reader goes on taking bytes; a reader that took nothing for
+// OSD_CONSOLE_READER_GIVE_UP is given up, and what is written to its file from then on is
 // dropped (osd_console_report_dropped says how much).  Every writer of the
 // process goes through this, the C library's own included, and the console
 // events' lines go between two lines of what the others write.  Call once
@@ -82,6 +86,19 @@ void osd_write_error_at_once(std::string_view text) noexcept;
 // reader given up at the exit did not get.  For an exit at once it waits no
 // more than a moment for what is still being written.
 void osd_console_report_dropped(bool at_once) noexcept;
+
+// The console's rules, the same on every host: during an exit a reader
+// that took nothing for OSD_CONSOLE_READER_GIVE_UP is given up (the output
+// streams' rule), and a console event's line waits for the line being
+// written to its file to end for OSD_CONSOLE_LINE_END_WAIT, then goes on a
+// line of its own.
+constexpr std::chrono::milliseconds OSD_CONSOLE_READER_GIVE_UP = OSD_STREAM_EXIT_PATIENCE;
+constexpr std::chrono::milliseconds OSD_CONSOLE_LINE_END_WAIT{ 250 };
+
+// The line that says what a reader given up did not get: "Dropped 1,234
+// bytes written to <name>: its reader took nothing for 250 ms while the
+// program was exiting", with its line end.
+std::string osd_console_dropped_line(std::uint64_t count, std::string_view name);
 
 // A block of size bytes, zero-filled, that may be as large as an archive
 // asks while costing host memory only for the pages written; null when the

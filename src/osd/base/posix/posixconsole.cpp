@@ -29,6 +29,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -39,15 +40,6 @@
 namespace {
 
 using clock = std::chrono::steady_clock;
-
-// While an exit is under way, a reader that took nothing for this long is
-// given up: what is written to its file from then on is dropped, and the
-// program says at its end how much.
-constexpr std::chrono::milliseconds READER_GIVE_UP{250};
-
-// how long a console event's line waits for the line being written to its
-// file to end before it goes on a line of its own
-constexpr std::chrono::milliseconds LINE_END_WAIT{250};
 
 enum class kind { PIPE, SOCKET, TERMINAL, FILE };
 
@@ -147,9 +139,9 @@ ssize_t write_now(console_target const &target, char const *text, std::size_t si
 // Writes every byte the file takes.  A write that finds no room waits for
 // room: as long as the reader takes until an exit is under way (unless
 // `patient` is false), and from then on for as long as the reader goes on
-// taking bytes; a reader that took nothing for READER_GIVE_UP is given up,
-// and what it did not take, and everything written to its file after, is
-// dropped and counted.  The caller holds the sink's lock.
+// taking bytes; a reader that took nothing for OSD_CONSOLE_READER_GIVE_UP
+// is given up, and what it did not take, and everything written to its
+// file after, is dropped and counted.  The caller holds the sink's lock.
 void write_span(console_target const &target, char const *text, std::size_t size, bool patient) noexcept
 {
 	console_sink &sink = *target.sink;
@@ -194,7 +186,7 @@ void write_span(console_target const &target, char const *text, std::size_t size
 		if ((idle_since == clock::time_point::min()) || ((now_queued >= 0) && (now_queued < queued)))
 			idle_since = now;
 		queued = now_queued;
-		if (now - idle_since >= READER_GIVE_UP)
+		if (now - idle_since >= OSD_CONSOLE_READER_GIVE_UP)
 		{
 			sink.given_up.store(true);
 			sink.dropped.fetch_add(size - done, std::memory_order_relaxed);
@@ -289,20 +281,18 @@ std::FILE *give_way(std::FILE *stream, console_target &target, int buffering) no
 	cookie_io_functions_t const functions{ nullptr, &write_console, nullptr, &keep_open };
 	std::FILE *const replacement = ::fopencookie(&target, "w", functions);
 	if (!replacement)
+	{
+		// written as it is: the description of its own goes unused
+		if (target.quick >= 0)
+			::close(std::exchange(target.quick, -1));
 		return stream;
+	}
 	std::setvbuf(replacement, nullptr, buffering, BUFSIZ);
 	std::fflush(stream);
 	target.replaced = true;
 	return replacement;
 }
 
-std::string count_text(std::uint64_t count)
-{
-	std::string digits = std::to_string(count);
-	for (std::size_t at = digits.size(); at > 3; at -= 3)
-		digits.insert(at - 3, ",");
-	return digits;
-}
 
 } // anonymous namespace
 
@@ -363,8 +353,9 @@ void osd_write_error_at_once(std::string_view text) noexcept
 	// A line left unfinished for a while (a prompt, a writer given up) gets
 	// a line end of its own first; a writer still holding the file then
 	// writes the line at its next line end, or the program's end does.  The
-	// thread of the console events is held no longer than LINE_END_WAIT.
-	auto const deadline = clock::now() + LINE_END_WAIT;
+	// thread of the console events is held no longer than
+	// OSD_CONSOLE_LINE_END_WAIT.
+	auto const deadline = clock::now() + OSD_CONSOLE_LINE_END_WAIT;
 	for (;;)
 	{
 		if (!s_has_pending.load())
@@ -396,9 +387,7 @@ void osd_console_report_dropped(bool) noexcept
 			continue;
 		try
 		{
-			lines += "Dropped " + count_text(dropped) + ((dropped == 1) ? " byte" : " bytes") + " written to "
-					+ (shared ? "standard output and error" : target->name) + ": its reader took nothing for "
-					+ std::to_string(READER_GIVE_UP.count()) + " ms while the program was exiting\n";
+			lines += osd_console_dropped_line(dropped, shared ? "standard output and error" : target->name);
 		}
 		catch (...)
 		{

@@ -37,15 +37,6 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-// While an exit is under way, a reader that took nothing for this long is
-// given up: what is written to its pipe from then on is dropped, and the
-// program says at its end how much.
-constexpr std::chrono::milliseconds READER_GIVE_UP{250};
-
-// how long a console event's line waits for the line being written to end
-// before it goes on a line of its own
-constexpr std::chrono::milliseconds LINE_END_WAIT{250};
-
 // how much the queue holds before the streams' writers wait for the reader:
 // as much as a pipe of the host holds
 constexpr std::size_t QUEUE_LIMIT = 65536;
@@ -93,6 +84,14 @@ public:
 		// a reader's wait for something to take is no idleness
 		if (!queued() && !m_writing)
 			m_last_progress = clock::now();
+		// line by line only while an event's line waits for a line end
+		if (m_pending.empty() && size)
+		{
+			m_queue.append(text, size);
+			m_at_line_start = (text[size - 1] == '\n');
+			m_changed.notify_all();
+			return;
+		}
 		std::size_t done = 0;
 		while (done < size)
 		{
@@ -110,8 +109,8 @@ public:
 	}
 
 	// A console event's line: into the queue at once when the queue ends a
-	// line, else at the next line end within LINE_END_WAIT, else on a line
-	// of its own.  Never waits for the pipe.
+	// line, else at the next line end within OSD_CONSOLE_LINE_END_WAIT, else
+	// on a line of its own.  Never waits for the pipe.
 	void take_event_line(std::string_view text)
 	{
 		std::unique_lock lock(m_lock);
@@ -127,7 +126,7 @@ public:
 		m_pending.append(text);
 		if (m_at_line_start)
 			move_pending();
-		if (!m_changed.wait_for(lock, LINE_END_WAIT, [this] () { return m_pending.empty(); }))
+		if (!m_changed.wait_for(lock, OSD_CONSOLE_LINE_END_WAIT, [this] () { return m_pending.empty(); }))
 		{
 			m_queue.push_back('\n');
 			m_at_line_start = true;
@@ -170,8 +169,8 @@ private:
 	}
 
 	// Once an exit is under way, a reader that took nothing for
-	// READER_GIVE_UP since the exit began is given up.  Called with the lock
-	// held, while something waits to be written.
+	// OSD_CONSOLE_READER_GIVE_UP since the exit began is given up.  Called
+	// with the lock held, while something waits to be written.
 	void judge()
 	{
 		if (!osd_exit_underway())
@@ -179,7 +178,7 @@ private:
 		auto const now = clock::now();
 		if (m_exit_seen == clock::time_point::min())
 			m_exit_seen = now;
-		if (now - std::max(m_last_progress, m_exit_seen) < READER_GIVE_UP)
+		if (now - std::max(m_last_progress, m_exit_seen) < OSD_CONSOLE_READER_GIVE_UP)
 			return;
 		m_given_up = true;
 		m_dropped += queued() + m_pending.size();
@@ -369,13 +368,6 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 	return sink;
 }
 
-std::string count_text(std::uint64_t count)
-{
-	std::string digits = std::to_string(count);
-	for (std::size_t at = digits.size(); at > 3; at -= 3)
-		digits.insert(at - 3, ",");
-	return digits;
-}
 
 // Straight to the handle on a thread of its own, given a moment: a pipe
 // nobody reads holds that thread, never the caller.  For a standard error
@@ -464,7 +456,7 @@ void osd_write_error_at_once(std::string_view text) noexcept
 void osd_console_report_dropped(bool at_once) noexcept
 {
 	// what the streams wrote reaches the queues, and the queues the pipes
-	auto const deadline = at_once ? clock::now() + READER_GIVE_UP : clock::time_point::max();
+	auto const deadline = at_once ? clock::now() + OSD_CONSOLE_READER_GIVE_UP : clock::time_point::max();
 	std::string lines;
 	try
 	{
@@ -481,8 +473,7 @@ void osd_console_report_dropped(bool at_once) noexcept
 				continue;
 			std::uint64_t const dropped = relay->sink->take_dropped();
 			if (dropped)
-				lines += "Dropped " + count_text(dropped) + ((dropped == 1) ? " byte" : " bytes") + " written to " + relay->sink->name()
-						+ ": its reader took nothing for " + std::to_string(READER_GIVE_UP.count()) + " ms while the program was exiting\n";
+				lines += osd_console_dropped_line(dropped, relay->sink->name());
 		}
 	}
 	catch (...)
@@ -492,5 +483,5 @@ void osd_console_report_dropped(bool at_once) noexcept
 		return;
 	osd_write_error_at_once(lines);
 	if (s_error.sink)
-		s_error.sink->drain(clock::now() + READER_GIVE_UP);
+		s_error.sink->drain(clock::now() + OSD_CONSOLE_READER_GIVE_UP);
 }
