@@ -36,7 +36,8 @@ once the key reads released, the menu moves no more.  The highlight is
 found in the picture: the selected entry's bar and text are the only rows
 of 40 yellow pixels or more, and the bar is one entry high.  Start-up
 screens are left out by a timed run (-seconds_to_run under 300), which the
-menu holds paused.  The time limits only turn a hang into a failure.
+menu holds paused.  Tab goes once the machine runs: one read as it starts
+opens the menu before it runs, where the script's frames have not begun.  The time limits only turn a hang into a failure.
 """
 
 import os
@@ -64,7 +65,13 @@ TOKENS["Alt_L"] = "KEYCODE_LALT"
 KEY_SCRIPT = """
 local tokens = { %s }
 local held = {}
+local started = false
 emu.register_frame(function()
+  if not started then
+    started = true
+    io.stdout:write('frames\\n')
+    io.stdout:flush()
+  end
   local input = manager.machine.input
   for _, token in ipairs(tokens) do
     local now = input:code_pressed(input:code_from_token(token))
@@ -270,8 +277,11 @@ class run:
 
     def open_main_menu(self):
         """Tab until the program reads it (the window takes the focus once
-        Wine has mapped it); the settled picture of the main menu."""
+        Wine has mapped it) once the machine runs (the script's first
+        frame says so); the settled picture of the main menu."""
         self.find_window()
+        if not self.wait_for_line("frames", 0):
+            self.fail("the machine never ran")
         for _ in range(20):
             subprocess.run(["xdotool", "windowfocus", "--sync", self.window], stderr=subprocess.DEVNULL, timeout=LIMIT)
             # the pointer in the window's corner, over no entry of the menu
