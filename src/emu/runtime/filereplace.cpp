@@ -66,6 +66,11 @@ std::error_condition file_replacement::take_lock(std::string const &name, std::s
 		err = osd_file_lock::take(path, m_lock);
 		if (!err)
 			return err;
+		// a file system that keeps no locks: the file is written without
+		// one, and no sweep there can take a lock to remove any file
+		if ((err == std::errc::no_lock_available) || (err == std::errc::operation_not_supported)
+				|| (err == std::errc::not_supported) || (err == std::errc::function_not_supported))
+			return std::error_condition();
 		if (err == std::errc::resource_unavailable_try_again)
 			osd_sleep(osd_ticks_per_second() / 1000);
 		else if (err == std::errc::no_such_file_or_directory)
