@@ -55,10 +55,10 @@ std::error_condition file_replacement::take_lock(std::string const &name, std::s
 {
 	// Another run's sweep may find the file between its creation and the
 	// lock, take the lock itself and remove it: then the file is made
-	// again.  Such a sweep holds the lock only while it removes the file.
-	// A run of another PID namespace with the same id writes a file of the
-	// same name: it keeps its lock until its file is complete and renamed,
-	// and is waited for that long at most.
+	// again.  Such a sweep holds the lock only while it removes the file,
+	// so a lock held for long is another writer's: a run in another PID
+	// namespace with the same id, which opened the same name.  After about
+	// a second it is given up as busy, and the file, that run's, stays.
 	constexpr int ATTEMPTS = 1000;
 	std::error_condition err;
 	for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
