@@ -52,6 +52,10 @@ std::string_view source_file_name(char const *path)
 // how many copies of a file that could not be used are kept beside it
 constexpr int MAX_KEPT_COPIES = 100;
 
+// the longest configuration file read: far more than any written here or
+// by hand
+constexpr u64 MAX_FILE_LENGTH = 4 * 1024 * 1024;
+
 // a host file's bytes, or none when it cannot be read
 std::optional<std::string> contents_of(std::string const &path)
 {
@@ -167,6 +171,19 @@ bool config_file_manager::load_file(game_driver const &system, emu_file &file, s
 	if (err)
 	{
 		osd_print_warning("Error opening configuration file %s (%s:%d %s)\n", filename, err.category().name(), err.value(), err.message());
+		return false;
+	}
+
+	// a FIFO or a device there (a link to /dev/zero) could be read without
+	// end, or wait for a writer: such a file is refused before any of it
+	// is read, and kept aside as one that could not be used
+	std::string const refusal = stored_file_refusal(file, MAX_FILE_LENGTH);
+	if (!refusal.empty())
+	{
+		osd_print_warning("Configuration file %s is not read: %s; its settings are not used\n", file.fullpath(), refusal);
+		std::string const &path = file.fullpath();
+		if (std::none_of(m_rejected.begin(), m_rejected.end(), [&path] (rejected_file const &rejected) { return rejected.path == path; }))
+			m_rejected.push_back(rejected_file{ path, std::string(), true });
 		return false;
 	}
 
@@ -435,8 +452,29 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 // that follows replaces the original name only.
 bool config_file_manager::put_aside(rejected_file const &rejected)
 {
-	std::optional<std::string> const now = contents_of(rejected.path);
-	if (!now || (*now != rejected.contents))
+	// what the name holds is still the file refused, by its contents or,
+	// for one refused unread, by its kind, which the program never writes
+	auto const still_rejected = [&rejected] (std::string const &path)
+	{
+		std::error_code ec;
+		std::filesystem::file_status const status = std::filesystem::status(path, ec);
+		if (ec || !std::filesystem::exists(status))
+			return false;
+		if (!rejected.unread)
+		{
+			// what was read was a regular file: anything else there now is
+			// another (and reading it might not end)
+			if (!std::filesystem::is_regular_file(status))
+				return false;
+			std::optional<std::string> const now = contents_of(path);
+			return now && (*now == rejected.contents);
+		}
+		if (!std::filesystem::is_regular_file(status))
+			return true;
+		std::uintmax_t const length = std::filesystem::file_size(path, ec);
+		return !ec && (length > MAX_FILE_LENGTH);
+	};
+	if (!still_rejected(rejected.path))
 		return true;
 	std::error_code ec;
 	for (int copy = 1; copy <= MAX_KEPT_COPIES; copy++)
@@ -448,10 +486,11 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 			return true;
 		ec.clear();
 		std::filesystem::create_hard_link(rejected.path, backup, ec);
-		if (ec && (ec != std::errc::file_exists))
+		if (ec && (ec != std::errc::file_exists) && !rejected.unread)
 		{
 			// a host without links: a copy, which is refused as well when
-			// the name exists
+			// the name exists (none of a file refused unread: its reading
+			// may never end)
 			ec.clear();
 			std::filesystem::copy_file(rejected.path, backup, std::filesystem::copy_options::none, ec);
 		}
@@ -462,8 +501,7 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 			report_lost_output("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", rejected.path, backup, osd_error_text(ec.default_error_condition()));
 			return false;
 		}
-		std::optional<std::string> const kept = contents_of(backup);
-		if (!kept || (*kept != rejected.contents))
+		if (!still_rejected(backup))
 		{
 			// another run replaced the file meanwhile: what is linked is
 			// its, and the rejected one is gone already

@@ -123,11 +123,14 @@ private:
 
 	// files that were found but could not be used, by full path with what
 	// they held: such a file is put aside under a name of its own rather
-	// than overwritten when the settings are saved, if it is still there
+	// than overwritten when the settings are saved, if it is still there.
+	// One that was not read at all (not a regular file, or far too long)
+	// is known by that instead: no run writes such a file.
 	struct rejected_file
 	{
 		std::string path;
 		std::string contents;
+		bool unread = false;
 	};
 	std::vector<rejected_file> m_rejected;
 

@@ -9,15 +9,31 @@
 // (osd_exit_action), and comes neither between its creation and that
 // removal being set nor between the rename and the removal being cleared.
 // A run that was killed removes nothing: the next one that writes the file
-// removes what runs no longer running left beside it.
+// removes what runs no longer running left beside it.  Which those are, the
+// files' locks tell (osd_file_lock): a run holds the lock on its file from
+// just after its creation until it is renamed or removed, and the host
+// gives it up when the run ends.  An id does not tell: a run in another PID
+// namespace sees other ids, and none of the host's runs.
 #pragma once
 
 #include "osdentry.h"
+#include "osdfile.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+namespace util { class core_file; }
+
+// Why a file of the kinds written here (a configuration, NVRAM contents, a
+// state), opened to be read back, is not to be read: it is not a regular
+// file (a FIFO, a device such as /dev/zero or /dev/urandom, whose reading
+// may never end, or wait for a writer), or it is longer than the limit,
+// more than any written here.  Empty when it may be read.  Nothing of the
+// file is read to tell.
+std::string stored_file_refusal(util::core_file &file, std::uint64_t limit);
 
 class file_replacement
 {
@@ -55,7 +71,12 @@ private:
 	// left (a killed run's "NAME.PID.tmp")
 	static void sweep_left_behind(std::string const &final_path);
 
+	// takes the lock on the file just opened at the path, making it again
+	// through the opener when a sweep removed it meanwhile
+	std::error_condition take_lock(std::string const &name, std::string &path, opener const &open);
+
 	osd_exit_action m_removal;
+	osd_file_lock::ptr m_lock;
 	std::string m_temporary;
 	std::size_t m_suffix_length = 0;
 	bool m_pending = false;

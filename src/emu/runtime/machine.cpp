@@ -52,6 +52,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -1020,6 +1021,13 @@ void running_machine::handle_state_request()
 					// the error channel says it too, for a run without a window
 					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, osd_error_text(err));
 				}
+				else if (std::string const refusal = stored_file_refusal(file, m_save.largest_state_file()); !refusal.empty())
+				{
+					// a FIFO or a device there is not read: its reading may
+					// never end, or wait for a writer
+					show_popup_message("Error: state %s was not loaded: %s.", m_pending_state_file, refusal);
+					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, refusal);
+				}
 				else
 				{
 					opened = true;
@@ -1177,8 +1185,19 @@ void running_machine::load_all_nvram()
 		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_READ);
 		if (nvram->nvram_backup_enabled() && !file.open(nvram_name_for(device)))
 		{
-			if (!nvram->read_contents(static_cast<util::core_file &>(file)))
+			// a FIFO or a device there is not read (/dev/zero would give
+			// contents of zeros, a FIFO waits for its writer); a regular
+			// file of another length than the contents' the device refuses
+			std::string const refusal = stored_file_refusal(file, std::numeric_limits<u64>::max());
+			if (!refusal.empty())
+			{
+				osd_print_error("Error reading NVRAM file %s: %s; the contents start as new\n", file.fullpath(), refusal);
+				nvram->load_default_contents();
+			}
+			else if (!nvram->read_contents(static_cast<util::core_file &>(file)))
+			{
 				osd_print_error("Error reading NVRAM file %s\n", file.filename());
+			}
 			file.close();
 		}
 		else

@@ -189,6 +189,9 @@ public:
 	// items has the layout's signature and size without them
 	u32 layout_crc(bool with_optional = true) const;
 	u64 total_state_size(bool with_optional = true) const;
+	// the longest a state file written here can be: the header, then the
+	// data as a zlib stream that compressed nothing
+	u64 largest_state_file() const;
 
 	void call_before_save_callbacks();
 	void call_after_load_callbacks();

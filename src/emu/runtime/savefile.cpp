@@ -296,6 +296,11 @@ state_result save_state_registry::write_to_compressed_stream(util::core_file &fi
 	return state_result::ok;
 }
 
+u64 save_state_registry::largest_state_file() const
+{
+	return HEADER_SIZE + u64(compressBound(uLong(total_state_size() - HEADER_SIZE)));
+}
+
 state_result save_state_registry::read_state_file(util::core_file &file)
 {
 	std::unique_ptr<util::read_stream> holder;

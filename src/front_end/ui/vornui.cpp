@@ -1004,10 +1004,11 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 	ui::menu::global_state &menus = ui::menu::get_global_state(*this);
 	// the in-game keys read in the frames between the screens may open a
 	// menu, a viewer or the quit question: what they open is kept, not
-	// replaced by the next screen
-	auto pending = [this, &menus, &quit_requested] ()
+	// replaced by the next screen; cancel or configure pressed at a screen
+	// ends the screens too, whichever screen it was
+	auto pending = [this, &menus, &quit_requested, &menu_requested] ()
 	{
-		return quit_requested || m_machine.exit_pending() || m_machine.hard_reset_pending() || menus.stack_has_root_menu()
+		return quit_requested || menu_requested || m_machine.exit_pending() || m_machine.hard_reset_pending() || menus.stack_has_root_menu()
 				|| (m_handler_kind != handler_kind::general);
 	};
 
@@ -1115,7 +1116,6 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 
 		if (m_handler_kind == handler_kind::modal)
 		{
-			menu_requested = false;
 			while (!m_machine.exit_pending() && !m_machine.hard_reset_pending() && !menus.stack_has_root_menu() && (m_handler_kind == handler_kind::modal))
 				m_machine.video().frame_update();
 		}

@@ -120,10 +120,6 @@ bool osd_debugger_present() noexcept;
 // The host process id.
 int osd_process_id() noexcept;
 
-// Whether a process of the id is running (one the program may not signal
-// counts): what a process that ended left behind under its id may go.
-bool osd_process_exists(int id) noexcept;
-
 
 // A waitable event: a manual-reset event stays signalled until cleared, an
 // auto-reset one is cleared by the wait it ends.

@@ -98,6 +98,27 @@ public:
 	static std::error_condition open_pseudo_terminal(ptr &file, std::string &name) noexcept;
 };
 
+// An exclusive lock on a host file, held for as long as the object lives
+// and given up by the host when the process ends, however it ends (a kill
+// too).  Every process that opens the file sees it, whatever ids the
+// processes have (runs in other PID namespaces share a folder): who holds a
+// file's lock is still using the file.  It binds no one who does not ask
+// for it: the holder itself and others read, write, rename and remove the
+// file as before.
+class osd_file_lock
+{
+public:
+	using ptr = std::unique_ptr<osd_file_lock>;
+
+	virtual ~osd_file_lock() = default;
+
+	// Takes the lock on the file at the path without waiting: on success
+	// the caller owns it.  resource_unavailable_try_again when another holds
+	// it; no_such_file_or_directory when the path no longer names the file
+	// the lock was taken on (it was removed or replaced meanwhile).
+	static std::error_condition take(std::string const &path, ptr &lock) noexcept;
+};
+
 // Deletes a host file.
 std::error_condition osd_delete_file(std::string_view path) noexcept;
 

@@ -610,6 +610,8 @@ public:
 		return err;
 	}
 
+	bool is_stream() const noexcept override { return m_file && m_file->is_stream(); }
+
 private:
 	static constexpr std::size_t FILE_BUFFER_SIZE = 512;
 	static constexpr std::size_t MAX_HOST_CHUNK = 0xffffffffU;
@@ -732,6 +734,7 @@ public:
 	int write_formatted_packed(detail::format_pack const &pack) override { return m_file.write_formatted_packed(pack); }
 	std::error_condition text_write_error() const noexcept override { return m_file.text_write_error(); }
 	std::error_condition set_length(std::uint64_t length) noexcept override { return m_file.set_length(length); }
+	bool is_stream() const noexcept override { return m_file.is_stream(); }
 
 private:
 	core_file &m_file;

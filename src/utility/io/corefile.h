@@ -81,6 +81,11 @@ public:
 	// Makes the file this many bytes long.
 	virtual std::error_condition set_length(std::uint64_t length) noexcept = 0;
 
+	// Whether the file is a host stream (a FIFO, a device node, a socket,
+	// a pipe): one without a length, whose reading may never end or wait
+	// for its writer.  Blocks of memory and archive entries are not.
+	virtual bool is_stream() const noexcept { return false; }
+
 	// The packed form of write_formatted, one body for every argument list.
 	virtual int write_formatted_packed(detail::format_pack const &pack) = 0;
 };

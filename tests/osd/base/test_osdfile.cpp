@@ -1,5 +1,6 @@
 // Host files: opening by flags, positioned reads and writes, lengths, folder
-// creation, error numbers, TCP client streams and pseudo terminals.
+// creation, error numbers, TCP client streams, pseudo terminals and file
+// locks.
 
 #include "osdfile.h"
 #include "osdsocketfile.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -675,4 +678,60 @@ TEST_F(OsdFileTest, DeleteFileRemovesOnlyAnExistingFile)
 	EXPECT_FALSE(osd_delete_file(path("gone.bin")));
 	EXPECT_FALSE(std::filesystem::exists(path("gone.bin")));
 	EXPECT_EQ(errno_cond(ENOENT), osd_delete_file(path("gone.bin")));
+}
+
+TEST_F(OsdFileTest, FileLockIsHeldUntilItsHolderLetsGoOrEnds)
+{
+	make_file("owned.tmp", "half");
+	osd_file_lock::ptr first, second;
+	ASSERT_FALSE(osd_file_lock::take(path("owned.tmp"), first));
+	ASSERT_TRUE(first);
+
+	// another taker, in this process too, does not get it; the file is
+	// written and renamed as before
+	EXPECT_EQ(std::errc::resource_unavailable_try_again, osd_file_lock::take(path("owned.tmp"), second));
+	EXPECT_FALSE(second);
+	{
+		std::ofstream more(path("owned.tmp"), std::ios::app);
+		more << "-written";
+	}
+	EXPECT_EQ("half-written", file_contents("owned.tmp"));
+	first.reset();
+	EXPECT_FALSE(osd_file_lock::take(path("owned.tmp"), second));
+	second.reset();
+
+	// a holder that is killed lets go with its end
+	int ready[2];
+	ASSERT_EQ(0, ::pipe(ready));
+	pid_t const child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+	{
+		osd_file_lock::ptr held;
+		char const taken = osd_file_lock::take(path("owned.tmp"), held) ? 'n' : 'y';
+		(void)!::write(ready[1], &taken, 1);
+		for (;;)
+			::pause();
+	}
+	::close(ready[1]);
+	char taken = 0;
+	ASSERT_EQ(1, ::read(ready[0], &taken, 1));
+	::close(ready[0]);
+	EXPECT_EQ('y', taken);
+	EXPECT_EQ(std::errc::resource_unavailable_try_again, osd_file_lock::take(path("owned.tmp"), second));
+	::kill(child, SIGKILL);
+	int status = 0;
+	ASSERT_EQ(child, ::waitpid(child, &status, 0));
+	EXPECT_FALSE(osd_file_lock::take(path("owned.tmp"), second));
+}
+
+TEST_F(OsdFileTest, FileLockIsTakenOnTheNamedFileOnly)
+{
+	osd_file_lock::ptr lock;
+	EXPECT_EQ(errno_cond(ENOENT), osd_file_lock::take(path("missing.tmp"), lock));
+	// a link is not followed: the lock would be another file's
+	make_file("target.tmp", "x");
+	std::filesystem::create_symlink(path("target.tmp"), path("link.tmp"));
+	EXPECT_EQ(errno_cond(ELOOP), osd_file_lock::take(path("link.tmp"), lock));
+	EXPECT_FALSE(lock);
 }

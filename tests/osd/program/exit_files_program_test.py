@@ -16,7 +16,11 @@ through the program itself: vorn runs the NABU PC headless.
 - Eight runs started together from a broken configuration keep the user's
   broken file whole in nabupc.cfg.bad, and no run's good file as broken.
 - The files beside the configuration that killed runs left are swept when
-  their process is gone, and left while it runs.
+  their writer's lock is free, and left while it is held, also by a run in
+  a PID namespace of its own (unshare --pid, where the host allows it).
+- Seven runs on the host and one in a PID namespace of its own share a
+  configuration folder and end together, round after round: none loses
+  its settings to another's sweep.
 - An output lost, then a close given up: status 11.
 
 Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH
@@ -25,6 +29,7 @@ Every step waits for an event (a line of output, the program's end); the
 time limits only turn a hang into a failure.
 """
 
+import fcntl
 import os
 import signal
 import struct
@@ -39,10 +44,24 @@ from program_test_support import check, finish, run_checks, terminate, wait_for_
 LIMIT = 60
 
 
-def start(program, folder, rompath, extra):
-    args = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig", "-nothrottle",
-            "-bitbanger", "/dev/null"] + extra
+def start(program, folder, rompath, extra, prefix=()):
+    args = list(prefix) + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                           "-nothrottle", "-bitbanger", "/dev/null"] + extra
     return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+# a run in a PID namespace of its own: unshare forks the program as the
+# namespace's first process and waits for it
+NAMESPACED = ("unshare", "--pid", "--fork")
+
+
+def program_process(proc, namespaced):
+    """The id of the program's own process: for a run in a namespace the
+    child unshare started (it runs once the program has printed)."""
+    if not namespaced:
+        return proc.pid
+    with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
+        return int(f.read().split()[0])
 
 
 def chunks(data, at, end):
@@ -186,34 +205,41 @@ def forced_exit_movies(program, rompath):
                 check(not faults, "%s: the MNG file is complete: %s" % (what, "; ".join(faults)))
 
 
-def together(program, rompath, runs=8, rounds=4):
+def together(program, rompath, runs=8, rounds=4, namespaced=0):
     """Runs that share one configuration folder get SIGTERM at the same
-    moment, once every one of them runs its machine, round after round."""
+    moment, once every one of them runs its machine, round after round; the
+    last ones as many as asked in a PID namespace of their own each."""
+    what = "together" if not namespaced else "together with %d in a PID namespace" % namespaced
     with tempfile.TemporaryDirectory() as folder:
         cfg = os.path.join(folder, "cfg")
         script = os.path.join(folder, "started.lua")
         with open(script, "w") as f:
             f.write('emu.register_frame_done(function() if not said then said = true print("running") end end)\n')
         for number in range(rounds):
-            procs = [start(program, folder, rompath, ["-cfg_directory", cfg, "-autoboot_script", script]) for _ in range(runs)]
+            kinds = [index >= runs - namespaced for index in range(runs)]
+            procs = [start(program, folder, rompath, ["-cfg_directory", cfg, "-autoboot_script", script],
+                           NAMESPACED if kind else ()) for kind in kinds]
             ready = [wait_for_line(proc, "running", LIMIT) for proc in procs]
-            check(all(ready), "together, round %d: every run runs its machine" % number)
-            for proc in procs:
-                proc.send_signal(signal.SIGTERM)
+            check(all(ready), "%s, round %d: every run runs its machine" % (what, number))
+            targets = [program_process(proc, kind) if up else None for proc, kind, up in zip(procs, kinds, ready)]
+            for target in targets:
+                if target:
+                    os.kill(target, signal.SIGTERM)
             results = [terminate(proc, False, LIMIT) for proc in procs]
+            print("%s, round %d: the runs ended (%s)" % (what, number, [status for status, _ in results]), flush=True)
             for index, (status, output) in enumerate(results):
                 check(status == 0 and "was not written" not in output,
-                      "together, round %d, run %d: ends with status 0 and its settings written, not %s: %s"
-                      % (number, index, status, output[-600:]))
+                      "%s, round %d, run %d: ends with status 0 and its settings written, not %s: %s"
+                      % (what, number, index, status, output[-600:]))
             left = sorted(name for name in os.listdir(cfg) if name not in ("default.cfg", "nabupc.cfg"))
-            check(not left, "together, round %d: nothing beside the two configuration files: %r" % (number, left))
+            check(not left, "%s, round %d: nothing beside the two configuration files: %r" % (what, number, left))
             for name in ("default.cfg", "nabupc.cfg"):
                 try:
                     root = ElementTree.parse(os.path.join(cfg, name)).getroot()
                     whole = root.tag == "vornconfig" and root.find("system") is not None
                 except (OSError, ElementTree.ParseError):
                     whole = False
-                check(whole, "together, round %d: %s is a whole configuration" % (number, name))
+                check(whole, "%s, round %d: %s is a whole configuration" % (what, number, name))
 
 
 # a script that ends the program with os.exit at the emulated second, with
@@ -295,25 +321,60 @@ def dead_process_id():
     return child.pid
 
 
+def namespaces_allowed():
+    """Whether this host lets a run start in a PID namespace of its own
+    (unshare --pid needs the privilege)."""
+    try:
+        return subprocess.run(["unshare", "--pid", "--fork", "true"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=LIMIT).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
 def left_by_killed_runs(program, rompath):
-    """The files beside the configuration that killed runs left (their names
-    hold the ids of processes that are gone) are swept by the next run that
-    writes it; one whose process still runs is left to it."""
-    with tempfile.TemporaryDirectory() as folder:
-        cfg = os.path.join(folder, "cfg")
-        os.mkdir(cfg)
-        gone = dead_process_id()
-        living = os.getpid()
-        names = {"nabupc.cfg.%d.tmp" % gone: False, "default.cfg.%d.tmp" % gone: False,
-                 "nabupc.cfg.%d.tmp" % living: True, "other.cfg.%d.tmp" % gone: True, "nabupc.cfg.x1.tmp": True}
-        for name in names:
-            with open(os.path.join(cfg, name), "w") as f:
+    """The files beside the configuration that killed runs left are swept by
+    the next run that writes it; one whose writer still holds its lock is
+    left to it, whatever id its name holds, also by a run in a PID
+    namespace of its own, which sees none of the host's processes."""
+    where = [("on the host", [])]
+    if namespaces_allowed():
+        where.append(("in a PID namespace", ["unshare", "--pid", "--fork"]))
+    else:
+        print("files killed runs left: unshare --pid is refused here: no run in a PID namespace", flush=True)
+    for place, prefix in where:
+        with tempfile.TemporaryDirectory() as folder:
+            cfg = os.path.join(folder, "cfg")
+            os.mkdir(cfg)
+            gone = dead_process_id()
+            living = os.getpid()
+            # name: (locked as a writer locks it, stays)
+            names = {"nabupc.cfg.%d.tmp" % gone: (False, False), "default.cfg.%d.tmp" % gone: (False, False),
+                     "nabupc.cfg.%d.tmp" % living: (True, True), "default.cfg.%d.tmp" % dead_process_id(): (True, True),
+                     "other.cfg.%d.tmp" % gone: (False, True), "nabupc.cfg.x1.tmp": (False, True)}
+            held = []
+            for name, (locked, _) in names.items():
+                f = open(os.path.join(cfg, name), "w")
                 f.write("half-written\n")
-        status, output = finish(start(program, folder, rompath, ["-cfg_directory", cfg, "-seconds_to_run", "1"]), LIMIT)
-        check(status == 0, "files killed runs left: the run ends with status 0, not %s: %s" % (status, output[-600:]))
-        for name, stays in names.items():
-            check(os.path.exists(os.path.join(cfg, name)) == stays,
-                  "files killed runs left: %s %s" % (name, "stays" if stays else "is swept"))
+                f.flush()
+                if locked:
+                    fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    held.append(f)
+                else:
+                    f.close()
+            try:
+                proc = subprocess.Popen(prefix + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none",
+                                                  "-noreadconfig", "-nothrottle", "-bitbanger", "/dev/null",
+                                                  "-cfg_directory", cfg, "-seconds_to_run", "1"],
+                                        cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                status, output = finish(proc, LIMIT)
+            finally:
+                for f in held:
+                    f.close()
+            print("files killed runs left, %s: the run ended (%s)" % (place, status), flush=True)
+            check(status == 0, "files killed runs left, %s: the run ends with status 0, not %s: %s" % (place, status, output[-600:]))
+            for name, (locked, stays) in names.items():
+                check(os.path.exists(os.path.join(cfg, name)) == stays, "files killed runs left, %s: %s%s %s"
+                      % (place, name, " (its lock held)" if locked else "", "stays" if stays else "is swept"))
 
 
 def lost_then_close_given_up(program, rompath):
@@ -335,6 +396,8 @@ def main():
     program, rompath = sys.argv[1:3]
     forced_exit_movies(program, rompath)
     together(program, rompath)
+    if namespaces_allowed():
+        together(program, rompath, rounds=5, namespaced=1)
     script_exits(program, rompath)
     broken_configuration_together(program, rompath)
     left_by_killed_runs(program, rompath)

@@ -113,10 +113,3 @@ int osd_process_id() noexcept
 {
 	return int(getpid());
 }
-
-bool osd_process_exists(int id) noexcept
-{
-	if (id <= 0)
-		return false;
-	return (::kill(pid_t(id), 0) == 0) || (errno == EPERM);
-}

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -482,6 +483,59 @@ std::string osd_error_text(std::error_condition const &err)
 	return err.message();
 }
 
+
+namespace {
+
+// A lock of flock's kind: it belongs to the descriptor's open file, not to
+// the process, so a second descriptor on the file, in this process or
+// another, does not get it while this one is open, and closing another
+// descriptor on the file leaves it held.
+class posix_file_lock final : public osd_file_lock
+{
+public:
+	explicit posix_file_lock(int fd) noexcept : m_fd(fd) { }
+	~posix_file_lock() override { ::close(m_fd); }
+
+private:
+	int const m_fd;
+};
+
+} // anonymous namespace
+
+std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noexcept
+{
+	// read only and not followed through a link: the lock is taken on the
+	// file of the name itself, and opening it waits for nothing
+	int const fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return osd_errno_condition(errno);
+	int locked;
+	do
+		locked = ::flock(fd, LOCK_EX | LOCK_NB);
+	while ((locked < 0) && (errno == EINTR));
+	if (locked < 0)
+	{
+		int const err = (errno == EWOULDBLOCK) ? EAGAIN : errno;
+		::close(fd);
+		return osd_errno_condition(err);
+	}
+	// the name may have been removed or given to another file between the
+	// opening and the lock
+	struct stat held, named;
+	if ((::fstat(fd, &held) < 0) || (::lstat(path.c_str(), &named) < 0) || (held.st_dev != named.st_dev) || (held.st_ino != named.st_ino))
+	{
+		::close(fd);
+		return std::errc::no_such_file_or_directory;
+	}
+	ptr result(new (std::nothrow) posix_file_lock(fd));
+	if (!result)
+	{
+		::close(fd);
+		return std::errc::not_enough_memory;
+	}
+	lock = std::move(result);
+	return std::error_condition();
+}
 
 std::error_condition osd_delete_file(std::string_view path) noexcept
 {

@@ -85,18 +85,6 @@ int osd_process_id() noexcept
 	return int(::GetCurrentProcessId());
 }
 
-bool osd_process_exists(int id) noexcept
-{
-	if (id <= 0)
-		return false;
-	HANDLE const process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, DWORD(id));
-	if (!process)
-		return ::GetLastError() == ERROR_ACCESS_DENIED;
-	bool const running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-	::CloseHandle(process);
-	return running;
-}
-
 
 std::vector<std::string> osd_win::utf8_command_line()
 {

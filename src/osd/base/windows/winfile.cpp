@@ -280,6 +280,65 @@ std::string osd_error_text(std::error_condition const &err)
 	return err.message();
 }
 
+namespace {
+
+// The lock is on one byte far past any end a file here reaches, so that it
+// keeps no handle, the holder's own ones included, from reading or writing
+// the file's contents.  It belongs to its handle: another handle on the
+// file, in this process or another, does not get it while this one is open.
+constexpr DWORD LOCK_OFFSET_LOW = 0xffffffff;
+constexpr DWORD LOCK_OFFSET_HIGH = 0x7fffffff;
+
+class win_file_lock final : public osd_file_lock
+{
+public:
+	explicit win_file_lock(HANDLE handle) noexcept : m_handle(handle) { }
+	~win_file_lock() override { ::CloseHandle(m_handle); }
+
+private:
+	HANDLE const m_handle;
+};
+
+} // anonymous namespace
+
+std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noexcept
+{
+	try
+	{
+		// shared every way: the holder and others go on writing, renaming
+		// and removing the file.  While the file's writer has it open
+		// (shared for reading only) nobody can remove it, so the name names
+		// the file the lock is taken on.
+		HANDLE const handle = ::CreateFileW(osd_win::wide(win_native_separators(path)).c_str(), GENERIC_READ,
+				FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+		if (handle == INVALID_HANDLE_VALUE)
+			return osd_win::last_error();
+		OVERLAPPED where{};
+		where.Offset = LOCK_OFFSET_LOW;
+		where.OffsetHigh = LOCK_OFFSET_HIGH;
+		if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where))
+		{
+			DWORD const err = ::GetLastError();
+			::CloseHandle(handle);
+			if (err == ERROR_LOCK_VIOLATION)
+				return std::errc::resource_unavailable_try_again;
+			return win_error_condition(err);
+		}
+		ptr result(new (std::nothrow) win_file_lock(handle));
+		if (!result)
+		{
+			::CloseHandle(handle);
+			return std::errc::not_enough_memory;
+		}
+		lock = std::move(result);
+		return std::error_condition();
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::errc::not_enough_memory;
+	}
+}
+
 std::error_condition osd_delete_file(std::string_view path) noexcept
 {
 	try

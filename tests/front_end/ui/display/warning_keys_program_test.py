@@ -11,6 +11,9 @@ interface's keys act whatever that state:
 - Tab opens the menu before the machine runs; Escape closes it, then the
   machine runs;
 - any other key (space) goes on: the machine runs.
+With the information box shown first (no -skip_gameinfo), Tab there opens
+the menu too, not the warning: Escape in it closes it, and the machine
+runs.
 A script of the program's own prints "ready" once the boot ROM has turned
 the keyboard's interrupt on (the machine runs).  The screens are kept as
 ui_pictures/warning_keys_*.png in the working folder.
@@ -69,15 +72,17 @@ def tap(key):
 
 def start(program, roms, npz, folder, extra):
     """The NABU PC in a window with VORN's keys as the options give them
-    (off by default); the information screen is skipped, the checksum
-    warning shows."""
+    (off by default); the information screen is skipped unless the options
+    say -show_gameinfo, the checksum warning shows."""
     os.makedirs(os.path.join(folder, "ini"), exist_ok=True)
     with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
         ini.write("skip_warnings 1\n")
     with open(os.path.join(folder, "script.lua"), "w") as f:
         f.write(NABU_KEYS_SCRIPT)
-    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
-                            + ["-video", "gdi", "-window", "-sound", "none", "-skip_gameinfo", "-inipath", "ini",
+    info = "-show_gameinfo" in extra
+    extra = [option for option in extra if option != "-show_gameinfo"]
+    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + extra
+                            + ["-video", "gdi", "-window", "-sound", "none"] + ([] if info else ["-skip_gameinfo"]) + ["-inipath", "ini",
                                "-autoboot_script", "script.lua", "-noreadconfig"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
@@ -135,6 +140,20 @@ def tab_opens_the_menu(output, warning):
     return runs(output, what + ", then Escape in the menu")
 
 
+def tab_at_the_information(output, information):
+    what = "Tab at the information box"
+    tap("Tab")
+    # the box changes: a menu's box comes, not the warning's, and Escape
+    # closes the menu, where at the warning it would quit
+    if not check(shown_while_waiting(output, lambda screen: screen != information and box_shown(screen)), "%s: no box came" % what):
+        output.end(True, LIMIT)
+        return False
+    keep_screen("warning_keys_information_menu")
+    check("ready" not in output.text().split("\n"), "%s: the machine ran instead of the menu" % what)
+    tap("Escape")
+    return runs(output, what + ", then Escape in the menu")
+
+
 def space_goes_on(output, warning):
     tap("space")
     return runs(output, "space at the warning")
@@ -149,6 +168,7 @@ CASES = (
     ("Escape with -confirm_quit, Return", ["-confirm_quit"], question_then("Return"), 3),
     ("Escape with -confirm_quit, Escape", ["-confirm_quit"], question_then("Escape"), 2),
     ("Tab", [], tab_opens_the_menu, 3),
+    ("Tab at the information box", ["-show_gameinfo"], tab_at_the_information, 3),
     ("space", [], space_goes_on, 2),
 )
 
@@ -161,7 +181,7 @@ def run(program, roms, npz, name, extra, steps):
         output = program_output(proc)
         try:
             focused_window(proc, LIMIT)
-            warning = picture_shows("%s: the warning" % name, box_shown, LIMIT)
+            warning = picture_shows("%s: the first box" % name, box_shown, LIMIT)
             # the keys go to the window that shows it
             focused_window(proc, LIMIT)
             steps(output, warning)

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Configuration, NVRAM and state files that are not regular files, or are
+longer than any the program writes, met as a user meets them: vorn runs
+the NABU PC headless for a second with such a file where it reads one.
+
+- A configuration file that is a link to /dev/zero or /dev/urandom, a FIFO
+  nobody writes, or a regular file longer than any configuration: the run
+  says that it is not read and why, ends by itself with status 0, writes
+  its settings to a new regular nabupc.cfg and keeps what was there as
+  nabupc.cfg.bad, untouched.
+- The NVRAM contents of a printer port's chess board (-centronics
+  smartboard) a link to /dev/zero or a FIFO: the run says that the file is
+  not a regular file and ends with status 0.
+- A state to load at start (-state) a link to /dev/zero, a FIFO, or a
+  regular file longer than any state of the system: the run says that the
+  state was not loaded and why, and ends with status 0.
+
+Usage: stored_files_program_test.py VORN_PROGRAM ROMPATH
+
+Every step waits for the program's end; the time limit only turns a hang
+into a failure.
+"""
+
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+from program_test_support import check, finish, run_checks
+
+LIMIT = 20
+STEP = 0
+
+# a configuration file far longer than one the program writes (4 MiB is the
+# most read) and a state far longer than the system's (its memory is some
+# hundred kilobytes)
+LONG_CONFIGURATION = 5 * 1024 * 1024
+LONG_STATE = 64 * 1024 * 1024
+
+
+def say(text):
+    global STEP
+    STEP += 1
+    print("step %d: %s" % (STEP, text), flush=True)
+
+
+def run(program, rompath, folder, extra):
+    args = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
+            "-bitbanger", "/dev/null", "-seconds_to_run", "1", "-cfg_directory", "cfg",
+            "-nvram_directory", "nvram", "-state_directory", "sta"] + extra
+    return finish(subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT), LIMIT)
+
+
+def make(kind, path):
+    """Puts a file of the kind at the path: its description when kept."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if kind in ("/dev/zero", "/dev/urandom"):
+        os.symlink(kind, path)
+    elif kind == "FIFO":
+        os.mkfifo(path)
+    else:
+        # a long regular file of nothing but zeros, made without writing them
+        with open(path, "wb") as f:
+            f.truncate(kind)
+
+
+def is_kept(kind, path):
+    """Whether the path holds the file of the kind, as it was made."""
+    try:
+        if kind in ("/dev/zero", "/dev/urandom"):
+            return os.path.islink(path) and os.readlink(path) == kind
+        mode = os.lstat(path).st_mode
+        if kind == "FIFO":
+            return stat.S_ISFIFO(mode)
+        return stat.S_ISREG(mode) and os.path.getsize(path) == kind
+    except OSError:
+        return False
+
+
+def whole_configuration(path):
+    try:
+        if not stat.S_ISREG(os.lstat(path).st_mode):
+            return False
+        root = ElementTree.parse(path).getroot()
+        return root.tag == "vornconfig" and root.find("system") is not None
+    except (OSError, ElementTree.ParseError):
+        return False
+
+
+def reason(kind):
+    return "bytes long" if isinstance(kind, int) else "it is not a regular file"
+
+
+def configurations(program, rompath):
+    for kind in ("/dev/zero", "/dev/urandom", "FIFO", LONG_CONFIGURATION):
+        what = "configuration %s" % kind
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "cfg", "nabupc.cfg")
+            make(kind, path)
+            status, output = run(program, rompath, folder, [])
+            say("%s: the run ended (%s)" % (what, status))
+            check(status == 0, "%s: the run ends by itself with status 0, not %s: %s" % (what, status, output[-800:]))
+            check("Configuration file %s is not read: " % os.path.join("cfg", "nabupc.cfg") in output and reason(kind) in output,
+                  "%s: a line says that it is not read and why: %s" % (what, output[-800:]))
+            check(whole_configuration(path), "%s: nabupc.cfg is a new regular configuration file" % what)
+            check(is_kept(kind, path + ".bad"), "%s: what was there is kept as nabupc.cfg.bad, as it was" % what)
+
+
+def nvram(program, rompath):
+    for kind in ("/dev/zero", "FIFO"):
+        what = "NVRAM %s" % kind
+        with tempfile.TemporaryDirectory() as folder:
+            make(kind, os.path.join(folder, "nvram", "nabupc", "centronics_smartboard_smartboard_board"))
+            status, output = run(program, rompath, folder, ["-centronics", "smartboard"])
+            say("%s: the run ended (%s)" % (what, status))
+            check(status == 0, "%s: the run ends by itself with status 0, not %s: %s" % (what, status, output[-800:]))
+            check("Error reading NVRAM file" in output and "it is not a regular file" in output,
+                  "%s: a line says that it is not read and why: %s" % (what, output[-800:]))
+
+
+def states(program, rompath):
+    for kind in ("/dev/zero", "FIFO", LONG_STATE):
+        what = "state %s" % kind
+        with tempfile.TemporaryDirectory() as folder:
+            make(kind, os.path.join(folder, "sta", "nabupc", "s.sta"))
+            status, output = run(program, rompath, folder, ["-state", "s"])
+            say("%s: the run ended (%s)" % (what, status))
+            check(status == 0, "%s: the run ends by itself with status 0, not %s: %s" % (what, status, output[-800:]))
+            check("Error: state nabupc/s.sta was not loaded: " in output and reason(kind) in output,
+                  "%s: a line says that it was not loaded and why: %s" % (what, output[-800:]))
+
+
+def main():
+    program, rompath = sys.argv[1:3]
+    configurations(program, rompath)
+    nvram(program, rompath)
+    states(program, rompath)
+
+
+if __name__ == "__main__":
+    run_checks(main)
