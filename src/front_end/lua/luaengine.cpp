@@ -549,6 +549,7 @@ void lua_engine::attach_running_machine(running_machine &machine)
 		detach_running_machine();
 	m_machine = &machine;
 	begin_machine_life();
+	resume_carried_waits();
 }
 
 // layouts loaded while the machine starts begin its life before it is
@@ -561,8 +562,9 @@ void lua_engine::begin_machine_life()
 
 void lua_engine::detach_running_machine()
 {
-	// coroutines waiting on the machine's timers never resume
-	release_waiting();
+	// the machine's timers end with it: the autoboot script's waits end,
+	// the others go on on the next machine's
+	carry_waits_over();
 	lua_api::print_thread_messages();
 	lua_api::report_tap_errors();
 	report_event_errors();

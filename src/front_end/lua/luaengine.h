@@ -7,11 +7,13 @@
 
 #include "uihost.h"
 
+#include "attotime.h"
 #include "osdcomm.h"
 #include "runtime/consumers.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -251,10 +253,10 @@ public:
 	// the body of emu.wait: suspends the running coroutine for a duration
 	// of emulated time
 	static int wait(lua_State *L);
-	// the timer callback: resumes the coroutine held by the reference
-	void resume(s32 reference);
-	// the number of coroutines waiting for their timer
-	std::size_t waiting_count() const { return m_waiting.size(); }
+	// the timer callback: resumes the coroutine of the wait with the number
+	void resume(s32 number);
+	// the number of coroutines waiting for their time
+	std::size_t waiting_count() const;
 
 	// the engine of a state, as kept in its registry
 	static lua_engine *of(lua_State *L);
@@ -275,8 +277,15 @@ private:
 	void on_machine_pause() { execute_function("LUA_ON_PAUSE"); }
 	void on_machine_resume() { execute_function("LUA_ON_RESUME"); }
 	void on_machine_frame();
-	// the coroutines whose machine ended never resume: their references go
-	void release_waiting();
+	// as the machine ends: the autoboot script's waits end, the others keep
+	// what is left of their time for the next machine
+	void carry_waits_over();
+	// as a machine is attached: the waits carried over go on on its timers
+	void resume_carried_waits();
+	// as the autoboot script's run ends: its waits end, the others go on
+	void release_run_waits();
+	// a number no wait nor timer in flight has
+	s32 next_wait_number();
 	// from the exit watch's thread: the running script, on the main thread
 	// or a watched one, stops at its next instruction once the exit's grace
 	// has passed
@@ -294,14 +303,27 @@ private:
 	machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
-	std::vector<int> m_waiting;     // registry references of waiting coroutines
+	// A coroutine waiting in emu.wait, under the number its timer carries.
+	// The number stays taken until that timer has fired, or its machine
+	// ended, even once the wait was let go: a timer never finds a later
+	// wait under its number, and the registry's slots are only ever given
+	// back by the reference's owner.
+	struct pending_wait
+	{
+		int coroutine;      // the registry reference, LUA_NOREF once let go
+		bool run;           // the autoboot script's run's, which ends with it
+		bool timed;         // a timer of the attached machine fires for it
+		bool carried;       // its machine ended: due is what is left of it
+		attotime due;       // the machine's time it ends at, never for none
+	};
+	std::map<s32, pending_wait> m_waits;
+	s32 m_last_wait = 0;
 	// the registry keys of the autoboot script's callbacks and menus, the
-	// names of its menus and modules and its waits; which entries of the
-	// event tables are its own is kept in a table in the registry
+	// names of its menus and modules; which entries of the event tables are
+	// its own is kept in a table in the registry
 	std::vector<std::string> m_autoboot_keys;
 	std::vector<std::string> m_autoboot_menus;
 	std::vector<std::string> m_autoboot_modules;
-	std::vector<int> m_autoboot_waits;
 	bool m_autoboot_registered = false;
 	bool m_failing_functions = false;   // an event function's errors are counted
 	std::mutex m_interrupt_lock;    // the states below, against the console event thread

@@ -596,14 +596,8 @@ bool lua_engine::release_autoboot_registrations()
 			m_menu_names.erase(found);
 	}
 
-	// the coroutine goes, its reference stays taken until its timer fires
-	// (and finds nothing to resume), so that no other wait gets its number
-	// and is resumed by that timer
-	for (int const reference : m_autoboot_waits)
-	{
-		lua_pushnil(L);
-		lua_rawseti(L, LUA_REGISTRYINDEX, reference);
-	}
+	// their coroutines never resume; the others' waits go on
+	release_run_waits();
 
 	// the next run's require loads them afresh
 	lua_settop(L, top);
@@ -623,7 +617,6 @@ bool lua_engine::release_autoboot_registrations()
 	m_autoboot_keys.clear();
 	m_autoboot_menus.clear();
 	m_autoboot_modules.clear();
-	m_autoboot_waits.clear();
 	m_autoboot_registered = false;
 	return true;
 }
