@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class layout_file;
@@ -144,6 +145,44 @@ public:
 		lua_State *m_thread;
 	};
 
+	// The coroutines that the coroutine library resumes now, each with the
+	// thread that resumed it, for as long as the object lives
+	class resumed_thread
+	{
+	public:
+		resumed_thread(lua_engine *engine, lua_State *coroutine, lua_State *from) : m_engine(coroutine ? engine : nullptr)
+		{
+			if (m_engine)
+				m_engine->m_resumed.emplace_back(coroutine, from);
+		}
+		~resumed_thread()
+		{
+			if (m_engine)
+				m_engine->m_resumed.pop_back();
+		}
+		resumed_thread(resumed_thread const &) = delete;
+		resumed_thread &operator=(resumed_thread const &) = delete;
+
+	private:
+		lua_engine *m_engine;
+	};
+
+	// While require looks for a module that the script's run's code asked
+	// for, whatever its searchers load is the run's code, a plugin's
+	// searcher's too; the module's own loader runs as what it is
+	class module_search
+	{
+	public:
+		module_search(lua_engine &engine, bool run) : m_engine(engine), m_previous(engine.m_run_search) { engine.m_run_search = run; }
+		~module_search() { m_engine.m_run_search = m_previous; }
+		module_search(module_search const &) = delete;
+		module_search &operator=(module_search const &) = delete;
+
+	private:
+		lua_engine &m_engine;
+		bool m_previous;
+	};
+
 	// ----- events (luaevents.cpp)
 
 	// appends the value at the index to the event's table of functions
@@ -184,7 +223,9 @@ public:
 	// function; never a C function
 	bool run_code(lua_State *L, int index) const;
 	// whether the Lua code calling now (the innermost Lua function on the
-	// stack) is code of the script's runs: what it loads is theirs too
+	// stack, and past a coroutine's levels the thread that resumed it) is
+	// code of the script's runs, or require looks for a module they asked
+	// for: what it loads is theirs too
 	bool run_code_calling(lua_State *L) const;
 	// pushes the function a coroutine runs (the one it was made with), nil
 	// once it has ended
@@ -326,6 +367,8 @@ private:
 	std::vector<std::string> m_autoboot_modules;
 	bool m_autoboot_registered = false;
 	bool m_failing_functions = false;   // an event function's errors are counted
+	std::vector<std::pair<lua_State *, lua_State *>> m_resumed;  // coroutine, resumer; innermost last
+	bool m_run_search = false;      // require looks for a module of the run's code
 	std::mutex m_interrupt_lock;    // the states below, against the console event thread
 	std::vector<lua_State *> m_watched;  // the watched threads, once per watch
 };

@@ -477,6 +477,37 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 		// the same module loaded first by the plugin is the plugin's: its
 		// function stays, and the script's require finds it loaded
 		{ "the same module loaded first by the plugin", "require('emod')\n", REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "found 5" },
+		// the module found by a searcher the plugin added (loading its text
+		// itself) is the run's all the same
+		{ "a module found by a plugin's searcher",
+				"table.insert(package.searchers, 1, function(name)\n"
+				"  if name ~= 'emod' then return nil end\n"
+				"  local f = io.open('emod.lua') local text = f:read('a') f:close()\n"
+				"  return load(text, '=emod')\n"
+				"end)\n",
+				REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "loaded 5" },
+		// load as a coroutine's body, called by the script: the chunk is the
+		// run's
+		{ "chunks that load gives as a coroutine's body",
+				"",
+				"",
+				"local function text(name) return \"local k = '\" .. name .. run .. \"' emu.register_frame(function() _G.calls[k] = (_G.calls[k] or 0) + 1 end)\" end\n"
+				"coroutine.wrap(load)(text('w'))()\n"
+				"select(2, coroutine.resume(coroutine.create(load), text('x')))()\n",
+				"w=5 x=5 earlier=0" },
+		// whatever the script finds among the upvalues of the searchers, the
+		// chunk it loads through them is the run's
+		{ "a chunk loaded through what debug.getupvalue finds in a searcher",
+				"",
+				"local k = 'g' .. _G.runs\n"
+				"emu.register_frame(function() _G.calls[k] = (_G.calls[k] or 0) + 1 end)\n",
+				"local searcher = package.searchers[2]\n"
+				"for n = 1, 10 do\n"
+				"  local _, v = debug.getupvalue(package.searchers[2], n)\n"
+				"  if type(v) == 'function' then searcher = v end\n"
+				"end\n"
+				"searcher('emod')()\n",
+				"g=5 earlier=0" },
 	};
 	for (reset_case const &c : cases)
 	{
@@ -497,6 +528,59 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 				report.replace(at, 9, std::to_string(run - 1));
 			expected += std::to_string(run) + ": " + report + "\n";
 		}
+		EXPECT_EQ(expected, result.out) << c.name << ": " << result.err;
+		EXPECT_EQ("", lua_errors(result.err)) << c.name;
+	}
+}
+
+TEST(LuaResetProgram, ACoroutineIsTheCodeItWasMadeWith)
+{
+	// each run starts a coroutine that loops on waits and counts its wakes
+	// under the run's number: through a plugin's spawn, whose function ends
+	// in a tail call of the script's loop (the plugin's code: every run's
+	// loop goes on, across the hard reset too), or as a coroutine of the
+	// script's own that tail-calls a plugin's loop (the run's: only the
+	// current run's loop wakes).  Each run reports the runs whose loops
+	// woke in its frames 5 to 10
+	struct tail_case
+	{
+		char const *name;
+		char const *body;
+		char const *reports[5];
+	};
+	tail_case const cases[] = {
+		{ "a plugin's spawn that tail-calls the script's loop",
+				"spawn(function() while true do emu.wait(0.01) woke(run) end end)\n",
+				{ "1", "1 2", "1 2 3", "1 2 3 4", "1 2 3 4 5" } },
+		{ "the script's coroutine that tail-calls a plugin's loop",
+				"coroutine.resume(coroutine.create(function() return plugin_loop(run) end))\n",
+				{ "1", "2", "3", "4", "5" } },
+		{ "the same through coroutine.wrap",
+				"coroutine.wrap(function() return plugin_loop(run) end)()\n",
+				{ "1", "2", "3", "4", "5" } },
+	};
+	for (tail_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		write_plugin(folder,
+				"function spawn(f) coroutine.resume(coroutine.create(function() return f() end)) end\n"
+				"function woke(r) _G.wakes[r] = (_G.wakes[r] or 0) + 1 end\n"
+				"function plugin_loop(r) while true do emu.wait(0.01) woke(r) end end\n"
+				"_G.wakes = {}\n");
+		folder.write("s.lua", five_runs(std::string(
+				"local before = {}\n"
+				"mark = function() before = {} for k, v in pairs(_G.wakes) do before[k] = v end end\n"
+				"report = function()\n"
+				"  local runs = {}\n"
+				"  for k, v in pairs(_G.wakes) do if v ~= before[k] then runs[#runs + 1] = k end end\n"
+				"  table.sort(runs)\n"
+				"  return table.concat(runs, ' ')\n"
+				"end\n") + c.body));
+		lua_test::program_result const result = run_vorn(folder, "s.lua");
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
+		std::string expected;
+		for (int run = 1; run <= 5; ++run)
+			expected += std::to_string(run) + ": " + c.reports[run - 1] + "\n";
 		EXPECT_EQ(expected, result.out) << c.name << ": " << result.err;
 		EXPECT_EQ("", lua_errors(result.err)) << c.name;
 	}
