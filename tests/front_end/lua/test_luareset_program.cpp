@@ -116,50 +116,64 @@ TEST(LuaResetProgram, AWaitBelongsToItsRun)
 	// counts the waits of its own that ended before or after their time, its
 	// coroutines that woke at all, and the plugin's wakes in its frames 5 to
 	// 30 (25 frames of the empty system's 30 a second: 0.833 s, 83 or 84 of
-	// them); a coroutine of an ended run that wakes is counted as stale
-	vorn_test::scratch_folder folder;
-	folder.write("boot.lua",
-			"plugin_wakes = 0\n"
-			"local co = coroutine.create(function() while true do emu.wait(0.01) plugin_wakes = plugin_wakes + 1 end end)\n"
-			"emu.register_frame(function() if not started then started = true coroutine.resume(co) end end)\n");
-	folder.write("s.lua",
-			"_G.runs = (_G.runs or 0) + 1\n"
-			"_G.stale = _G.stale or 0\n"
-			"local run = _G.runs\n"
-			"local function now() return manager.machine.time:as_double() end\n"
-			"local early, late, woke = 0, 0, {}\n"
-			"for i = 1, 300 do\n"
-			"  coroutine.resume(coroutine.create(function()\n"
-			"    local d = 0.05 + i * 0.001\n"
-			"    while true do\n"
-			"      local from = now()\n"
-			"      emu.wait(d)\n"
-			"      if _G.runs ~= run then _G.stale = _G.stale + 1 end\n"
-			"      local took = now() - from\n"
-			"      if took < d - 1e-9 then early = early + 1 elseif took > d + 1e-9 then late = late + 1 end\n"
-			"      woke[i] = true\n"
-			"    end\n"
-			"  end))\n"
-			"end\n"
-			"local frames, plugin_at = 0, 0\n"
-			"emu.register_frame(function()\n"
-			"  frames = frames + 1\n"
-			"  if frames == 5 then plugin_at = plugin_wakes end\n"
-			"  if frames == 30 then\n"
-			"    local n = 0\n"
-			"    for _ in pairs(woke) do n = n + 1 end\n"
-			"    local plugin = plugin_wakes - plugin_at\n"
-			"    print(run, early, late, n, (plugin == 83 or plugin == 84) and 'plugin woke' or ('plugin woke ' .. plugin .. ' times'), _G.stale)\n"
-			"    if run <= 2 then manager.machine:soft_reset() elseif run == 3 then manager.machine:hard_reset() else manager.machine:exit() end\n"
-			"  end\n"
-			"end)\n");
-	lua_test::program_result const result = run_vorn(folder, "s.lua");
-	EXPECT_EQ(0, result.code) << result.err;
-	EXPECT_EQ("1\t0\t0\t300\tplugin woke\t0\n"
-			"2\t0\t0\t300\tplugin woke\t0\n"
-			"3\t0\t0\t300\tplugin woke\t0\n"
-			"4\t0\t0\t300\tplugin woke\t0\n", script_output(result.out)) << result.err;
-	EXPECT_EQ("", lua_errors(result.err));
+	// them); a coroutine of an ended run that wakes is counted as stale.
+	// The second reset is the script's or the debugger's softreset command
+	struct reset_case
+	{
+		char const *second;
+		std::vector<std::string> options;
+	};
+	reset_case const cases[] = {
+		{ "manager.machine:soft_reset()", {} },
+		{ "manager.machine.debugger:command('softreset')", { "-debug", "-debugger", "none" } },
+	};
+	for (reset_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		folder.write("boot.lua",
+				"plugin_wakes = 0\n"
+				"local co = coroutine.create(function() while true do emu.wait(0.01) plugin_wakes = plugin_wakes + 1 end end)\n"
+				"emu.register_frame(function() if not started then started = true coroutine.resume(co) end end)\n");
+		folder.write("s.lua",
+				"_G.runs = (_G.runs or 0) + 1\n"
+				"_G.stale = _G.stale or 0\n"
+				"local run = _G.runs\n"
+				"local function now() return manager.machine.time:as_double() end\n"
+				"local early, late, woke = 0, 0, {}\n"
+				"for i = 1, 300 do\n"
+				"  coroutine.resume(coroutine.create(function()\n"
+				"    local d = 0.05 + i * 0.001\n"
+				"    while true do\n"
+				"      local from = now()\n"
+				"      emu.wait(d)\n"
+				"      if _G.runs ~= run then _G.stale = _G.stale + 1 end\n"
+				"      local took = now() - from\n"
+				"      if took < d - 1e-9 then early = early + 1 elseif took > d + 1e-9 then late = late + 1 end\n"
+				"      woke[i] = true\n"
+				"    end\n"
+				"  end))\n"
+				"end\n"
+				"local frames, plugin_at = 0, 0\n"
+				"emu.register_frame(function()\n"
+				"  frames = frames + 1\n"
+				"  if frames == 5 then plugin_at = plugin_wakes end\n"
+				"  if frames == 30 then\n"
+				"    local n = 0\n"
+				"    for _ in pairs(woke) do n = n + 1 end\n"
+				"    local plugin = plugin_wakes - plugin_at\n"
+				"    print(run, early, late, n, (plugin == 83 or plugin == 84) and 'plugin woke' or ('plugin woke ' .. plugin .. ' times'), _G.stale)\n"
+				"    if run == 1 then manager.machine:soft_reset() elseif run == 2 then " + std::string(c.second) + "\n"
+				"    elseif run == 3 then manager.machine:hard_reset() else manager.machine:exit() end\n"
+				"  end\n"
+				"end)\n");
+		lua_test::program_result const result = run_vorn(folder, "s.lua", c.options);
+		EXPECT_EQ(0, result.code) << c.second << ": " << result.err;
+		EXPECT_EQ("1\t0\t0\t300\tplugin woke\t0\n"
+				"2\t0\t0\t300\tplugin woke\t0\n"
+				"3\t0\t0\t300\tplugin woke\t0\n"
+				"4\t0\t0\t300\tplugin woke\t0\n", script_output(result.out)) << c.second << ": " << result.err;
+		EXPECT_EQ("", lua_errors(result.err)) << c.second;
+	}
 }
 
 TEST(LuaResetProgram, TheModulesOfTheScriptsRunGoAtEachReset)
