@@ -600,7 +600,6 @@ void lua_engine::attach_running_machine(running_machine &machine)
 		detach_running_machine();
 	m_machine = &machine;
 	begin_machine_life();
-	resume_carried_waits();
 }
 
 // layouts loaded while the machine starts begin its life before it is

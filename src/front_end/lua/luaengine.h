@@ -321,7 +321,8 @@ private:
 	// as the machine ends: the autoboot script's waits end, the others keep
 	// what is left of their time for the next machine
 	void carry_waits_over();
-	// as a machine is attached: the waits carried over go on on its timers
+	// at the machine's first frame: the waits carried over go on on its
+	// timers
 	void resume_carried_waits();
 	// as the autoboot script's run ends: its waits end, the others go on
 	void release_run_waits();
@@ -359,6 +360,7 @@ private:
 	};
 	std::map<s32, pending_wait> m_waits;
 	s32 m_last_wait = 0;
+	bool m_carried_waits = false;   // some of them wait for the next machine
 	// the registry keys of the autoboot script's callbacks and menus, the
 	// names of its menus and modules; which entries of the event tables are
 	// its own is kept in a table in the registry

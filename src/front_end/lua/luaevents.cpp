@@ -915,7 +915,14 @@ void lua_engine::on_machine_frame()
 	lua_api::print_thread_messages();
 	// frames drawn while the machine starts come before its first reset
 	if (m_machine && (m_machine->phase() == MACHINE_PHASE_RUNNING))
+	{
+		// the waits an earlier machine left go on from the first frame,
+		// once a state loaded as the machine starts is in: their timers
+		// would hold the load
+		if (m_carried_waits)
+			resume_carried_waits();
 		execute_function("LUA_ON_FRAME");
+	}
 }
 
 void lua_engine::on_machine_stop()

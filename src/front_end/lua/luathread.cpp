@@ -341,6 +341,7 @@ void lua_engine::carry_waits_over()
 			w.due = !w.timed ? attotime::never : (w.due > now) ? (w.due - now) : attotime::zero;
 			w.timed = false;
 			w.carried = true;
+			m_carried_waits = true;
 		}
 		++wait;
 	}
@@ -350,6 +351,7 @@ void lua_engine::resume_carried_waits()
 {
 	if (!m_machine)
 		return;
+	m_carried_waits = false;
 	for (auto &[number, w] : m_waits)
 	{
 		if (!w.carried)

@@ -603,7 +603,8 @@ TEST(LuaWaits, APluginsWaitGoesOnOnTheNextMachine)
 {
 	// the first machine leaves a plugin's coroutine 0.5 s short of its wait
 	// as it asks for the same system again at 0.25 s: the coroutine wakes in
-	// the second machine once that is left, and is let go once it ended
+	// the second machine once that is left from its first frame (1/30 s:
+	// at 0.5333...), and is let go once it ended
 	vorn_test::scratch_folder folder;
 	folder.write("boot.lua", recorder(folder) +
 			"runs = 0\n"
@@ -620,5 +621,5 @@ TEST(LuaWaits, APluginsWaitGoesOnOnTheNextMachine)
 			"emu.register_stop(function() collectgarbage() record('stop', runs, held[1] ~= nil) end)\n");
 	run_result const result = run(folder, { "-seconds_to_run", "1" });
 	EXPECT_EQ(0, result.code) << result.error;
-	EXPECT_EQ("first\t0.25\t1\nstop\t1\ttrue\nwoke\t2\t0.5\nstop\t2\tfalse\n", folder.read("out"));
+	EXPECT_EQ("first\t0.25\t1\nstop\t1\ttrue\nwoke\t2\t0.53333333333333\nstop\t2\tfalse\n", folder.read("out"));
 }
