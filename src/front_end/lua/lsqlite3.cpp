@@ -306,9 +306,9 @@ int statement_gc(lua_State *L)
 	statement_box *const box = static_cast<statement_box *>(luaL_checkudata(L, 1, STATEMENT_META));
 	if (live_objects *const live = live_objects_of(L))
 		live->statements.erase(box);
-	if (box->record)
-		box->record->finalize();
-	box->~statement_box();
+	// the object stays a closed statement: Lua keeps it for a finalizer
+	// that runs later and reaches it
+	box->record.reset();
 	return 0;
 }
 
@@ -677,8 +677,9 @@ int database_gc(lua_State *L)
 	if (live_objects *const live = live_objects_of(L))
 		live->databases.erase(box);
 	// statements still held keep the connection; the record closes it when
-	// the last share goes
-	box->~database_box();
+	// the last share goes.  The object stays a closed database: Lua keeps
+	// it for a finalizer that runs later and reaches it
+	box->record.reset();
 	return 0;
 }
 

@@ -29,6 +29,9 @@ void check_code_marks(lua_State *L);
 // the coroutine of a function that the engine's coroutine.wrap gave, null
 // for any other value
 lua_State *wrapped_coroutine(lua_State *L, int index);
+// pushes the function that the engine's coroutine.create or wrap made the
+// coroutine with; false, with nothing pushed, for another coroutine
+bool push_created_function(lua_State *L, lua_State *coroutine);
 
 // emu.wait and the thread usertype (luathread.cpp)
 void register_thread_api(lua_State *L, int emu);

@@ -83,14 +83,39 @@ lua_CFunction library_function(lua_State *L, char const *name)
 	return function;
 }
 
-// The coroutine library's resume and wrap over the library's own: the
-// coroutine is watched while it runs (lua_engine::watch_thread), so that a
-// shutdown signal's interrupt reaches a loop in it.
+// the registry key of the table from each coroutine that the engine's
+// create and wrap made to the function it was made with; its keys are weak,
+// so the entry goes with its coroutine
+char const CREATED_FUNCTIONS = 0;
+
+// The coroutine library's create, resume and wrap over the library's own.
+// The function a coroutine was made with is kept beside it: the coroutine's
+// deepest level no longer holds it once that function made a tail call, and
+// whose code the coroutine runs is told by it.  The coroutine is watched
+// while it runs (lua_engine::watch_thread), so that a shutdown signal's
+// interrupt reaches a loop in it, and the thread that resumed it is known
+// meanwhile (lua_engine::run_code_calling looks there past its levels).
+int recording_create(lua_State *L)
+{
+	luaL_checktype(L, 1, LUA_TFUNCTION);
+	lua_settop(L, 1);
+	lua_pushcfunction(L, s_library_create);
+	lua_pushvalue(L, 1);
+	lua_call(L, 1, 1);
+	lua_rawgetp(L, LUA_REGISTRYINDEX, &CREATED_FUNCTIONS);
+	lua_pushvalue(L, 2);
+	lua_pushvalue(L, 1);
+	lua_rawset(L, -3);
+	lua_pop(L, 1);
+	return 1;
+}
+
 int watched_resume(lua_State *L)
 {
 	lua_State *const coroutine = lua_tothread(L, 1);
 	luaL_argcheck(L, coroutine, 1, "thread expected");
 	lua_engine::thread_watch const watch(lua_engine::of(L), coroutine);
+	lua_engine::resumed_thread const resumed(lua_engine::of(L), coroutine, L);
 	lua_pushcfunction(L, s_library_resume);
 	lua_insert(L, 1);
 	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -103,6 +128,7 @@ int watched_resume(lua_State *L)
 int watched_wrapped(lua_State *L)
 {
 	lua_engine::thread_watch const watch(lua_engine::of(L), lua_tothread(L, lua_upvalueindex(1)));
+	lua_engine::resumed_thread const resumed(lua_engine::of(L), lua_tothread(L, lua_upvalueindex(1)), L);
 	lua_pushcfunction(L, s_library_resume);
 	lua_pushvalue(L, lua_upvalueindex(1));
 	lua_rotate(L, 1, 2);
@@ -122,13 +148,10 @@ int watched_wrapped(lua_State *L)
 	return lua_gettop(L);
 }
 
-// wrap: the coroutine made by the library's create
+// wrap: the coroutine made by the engine's create
 int watched_wrap(lua_State *L)
 {
-	luaL_checktype(L, 1, LUA_TFUNCTION);
-	lua_pushcfunction(L, s_library_create);
-	lua_insert(L, 1);
-	lua_call(L, lua_gettop(L) - 1, 1);
+	recording_create(L);
 	lua_pushcclosure(L, &watched_wrapped, 1);
 	return 1;
 }
@@ -145,13 +168,41 @@ lua_State *lua_api::wrapped_coroutine(lua_State *L, int index)
 	return coroutine;
 }
 
+bool lua_api::push_created_function(lua_State *L, lua_State *coroutine)
+{
+	if (!lua_checkstack(L, 3) || !lua_checkstack(coroutine, 1))
+		return false;
+	if (lua_rawgetp(L, LUA_REGISTRYINDEX, &CREATED_FUNCTIONS) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		return false;
+	}
+	lua_pushthread(coroutine);
+	lua_xmove(coroutine, L, 1);
+	bool const found = lua_rawget(L, -2) != LUA_TNIL;
+	if (found)
+		lua_remove(L, -2);
+	else
+		lua_pop(L, 2);
+	return found;
+}
+
 namespace {
 
 void watch_coroutines(lua_State *L)
 {
+	lua_newtable(L);
+	lua_createtable(L, 0, 1);
+	lua_pushliteral(L, "k");
+	lua_setfield(L, -2, "__mode");
+	lua_setmetatable(L, -2);
+	lua_rawsetp(L, LUA_REGISTRYINDEX, &CREATED_FUNCTIONS);
+
 	lua_getglobal(L, "coroutine");
 	s_library_resume = library_function(L, "resume");
 	s_library_create = library_function(L, "create");
+	lua_pushcfunction(L, &recording_create);
+	lua_setfield(L, -2, "create");
 	lua_pushcfunction(L, &watched_resume);
 	lua_setfield(L, -2, "resume");
 	lua_pushcfunction(L, &watched_wrap);
@@ -561,8 +612,9 @@ void lua_engine::begin_machine_life()
 
 void lua_engine::detach_running_machine()
 {
-	// coroutines waiting on the machine's timers never resume
-	release_waiting();
+	// the machine's timers end with it: the autoboot script's waits end,
+	// the others go on on the next machine's
+	carry_waits_over();
 	lua_api::print_thread_messages();
 	lua_api::report_tap_errors();
 	report_event_errors();

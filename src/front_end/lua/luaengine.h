@@ -7,16 +7,19 @@
 
 #include "uihost.h"
 
+#include "attotime.h"
 #include "osdcomm.h"
 #include "runtime/consumers.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class layout_file;
@@ -142,6 +145,44 @@ public:
 		lua_State *m_thread;
 	};
 
+	// The coroutines that the coroutine library resumes now, each with the
+	// thread that resumed it, for as long as the object lives
+	class resumed_thread
+	{
+	public:
+		resumed_thread(lua_engine *engine, lua_State *coroutine, lua_State *from) : m_engine(coroutine ? engine : nullptr)
+		{
+			if (m_engine)
+				m_engine->m_resumed.emplace_back(coroutine, from);
+		}
+		~resumed_thread()
+		{
+			if (m_engine)
+				m_engine->m_resumed.pop_back();
+		}
+		resumed_thread(resumed_thread const &) = delete;
+		resumed_thread &operator=(resumed_thread const &) = delete;
+
+	private:
+		lua_engine *m_engine;
+	};
+
+	// While require looks for a module that the script's run's code asked
+	// for, whatever its searchers load is the run's code, a plugin's
+	// searcher's too; the module's own loader runs as what it is
+	class module_search
+	{
+	public:
+		module_search(lua_engine &engine, bool run) : m_engine(engine), m_previous(engine.m_run_search) { engine.m_run_search = run; }
+		~module_search() { m_engine.m_run_search = m_previous; }
+		module_search(module_search const &) = delete;
+		module_search &operator=(module_search const &) = delete;
+
+	private:
+		lua_engine &m_engine;
+		bool m_previous;
+	};
+
 	// ----- events (luaevents.cpp)
 
 	// appends the value at the index to the event's table of functions
@@ -182,7 +223,9 @@ public:
 	// function; never a C function
 	bool run_code(lua_State *L, int index) const;
 	// whether the Lua code calling now (the innermost Lua function on the
-	// stack) is code of the script's runs: what it loads is theirs too
+	// stack, and past a coroutine's levels the thread that resumed it) is
+	// code of the script's runs, or require looks for a module they asked
+	// for: what it loads is theirs too
 	bool run_code_calling(lua_State *L) const;
 	// pushes the function a coroutine runs (the one it was made with), nil
 	// once it has ended
@@ -251,10 +294,10 @@ public:
 	// the body of emu.wait: suspends the running coroutine for a duration
 	// of emulated time
 	static int wait(lua_State *L);
-	// the timer callback: resumes the coroutine held by the reference
-	void resume(s32 reference);
-	// the number of coroutines waiting for their timer
-	std::size_t waiting_count() const { return m_waiting.size(); }
+	// the timer callback: resumes the coroutine of the wait with the number
+	void resume(s32 number);
+	// the number of coroutines waiting for their time
+	std::size_t waiting_count() const;
 
 	// the engine of a state, as kept in its registry
 	static lua_engine *of(lua_State *L);
@@ -275,8 +318,16 @@ private:
 	void on_machine_pause() { execute_function("LUA_ON_PAUSE"); }
 	void on_machine_resume() { execute_function("LUA_ON_RESUME"); }
 	void on_machine_frame();
-	// the coroutines whose machine ended never resume: their references go
-	void release_waiting();
+	// as the machine ends: the autoboot script's waits end, the others keep
+	// what is left of their time for the next machine
+	void carry_waits_over();
+	// at the machine's first frame: the waits carried over go on on its
+	// timers
+	void resume_carried_waits();
+	// as the autoboot script's run ends: its waits end, the others go on
+	void release_run_waits();
+	// a number no wait nor timer in flight has
+	s32 next_wait_number();
 	// from the exit watch's thread: the running script, on the main thread
 	// or a watched one, stops at its next instruction once the exit's grace
 	// has passed
@@ -294,16 +345,32 @@ private:
 	machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
-	std::vector<int> m_waiting;     // registry references of waiting coroutines
+	// A coroutine waiting in emu.wait, under the number its timer carries.
+	// The number stays taken until that timer has fired, or its machine
+	// ended, even once the wait was let go: a timer never finds a later
+	// wait under its number, and the registry's slots are only ever given
+	// back by the reference's owner.
+	struct pending_wait
+	{
+		int coroutine;      // the registry reference, LUA_NOREF once let go
+		bool run;           // the autoboot script's run's, which ends with it
+		bool timed;         // a timer of the attached machine fires for it
+		bool carried;       // its machine ended: due is what is left of it
+		attotime due;       // the machine's time it ends at, never for none
+	};
+	std::map<s32, pending_wait> m_waits;
+	s32 m_last_wait = 0;
+	bool m_carried_waits = false;   // some of them wait for the next machine
 	// the registry keys of the autoboot script's callbacks and menus, the
-	// names of its menus and modules and its waits; which entries of the
-	// event tables are its own is kept in a table in the registry
+	// names of its menus and modules; which entries of the event tables are
+	// its own is kept in a table in the registry
 	std::vector<std::string> m_autoboot_keys;
 	std::vector<std::string> m_autoboot_menus;
 	std::vector<std::string> m_autoboot_modules;
-	std::vector<int> m_autoboot_waits;
 	bool m_autoboot_registered = false;
 	bool m_failing_functions = false;   // an event function's errors are counted
+	std::vector<std::pair<lua_State *, lua_State *>> m_resumed;  // coroutine, resumer; innermost last
+	bool m_run_search = false;      // require looks for a module of the run's code
 	std::mutex m_interrupt_lock;    // the states below, against the console event thread
 	std::vector<lua_State *> m_watched;  // the watched threads, once per watch
 };

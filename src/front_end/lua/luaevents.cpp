@@ -163,8 +163,10 @@ void const *prototype_of(lua_State *L, int index)
 constexpr int CALL_DEPTH = 8;
 
 // pushes the function a coroutine runs, the one it was made with: the
-// function at its deepest level once it has started, the function waiting
-// to start, or nil when it has ended
+// function waiting to start, nil when it has ended, and once it has
+// started the function the engine's create kept for it (a tail call of
+// that function has replaced its level) or, for a coroutine made
+// otherwise, the function at its deepest level
 void push_function_of(lua_State *L, lua_State *coroutine)
 {
 	lua_Debug ar;
@@ -179,6 +181,8 @@ void push_function_of(lua_State *L, lua_State *coroutine)
 			lua_pushnil(L);
 		return;
 	}
+	if (lua_api::push_created_function(L, coroutine))
+		return;
 	// the deepest level, found in steps that double and then halve (each
 	// look walks the levels from the top)
 	int good = 0, bad = 1;
@@ -340,23 +344,103 @@ int script_loadfile(lua_State *L)
 	return loaded_chunk(L, status, environment);
 }
 
-// a searcher of require over the library's own (upvalue 1): it gives the
-// module's loader, for a Lua module the chunk of its file, which require
-// then runs and whose result it keeps in package.loaded
+// The library's searchers for require, which the engine's call: kept here,
+// not as upvalues of the engine's searchers, where debug.getupvalue would
+// hand a script a searcher that loads code unmarked.  Each is a C function
+// whose one upvalue is the package table; the library is linked once, so
+// they are the same for every state.
+constexpr int LIBRARY_SEARCHERS = 8;
+lua_CFunction s_library_searchers[LIBRARY_SEARCHERS] = {};
+
+// a searcher of require over the library's own (number upvalue 2 of them,
+// with the package table as upvalue 1): it gives the module's loader, for a
+// Lua module the chunk of its file, which require then runs and whose
+// result it keeps in package.loaded
 int script_searcher(lua_State *L)
 {
 	lua_settop(L, 1);
 	lua_engine &engine = *lua_engine::of(L);
 	bool const run = engine.run_code_calling(L);
+	// (a number that debug.setupvalue put there names no searcher)
+	lua_Integer const number = lua_tointeger(L, lua_upvalueindex(2));
+	if ((number < 0) || (number >= LIBRARY_SEARCHERS) || !s_library_searchers[number])
+		return luaL_error(L, "not a searcher of the library");
 	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_pushcclosure(L, s_library_searchers[number], 1);
 	lua_pushvalue(L, 1);
 	{
 		lua_memory::code_marking const marking(engine.memory(), run);
 		lua_call(L, 1, LUA_MULTRET);
 	}
-	if (run && (lua_gettop(L) >= 2) && (lua_type(L, 2) == LUA_TFUNCTION))
-		engine.note_module(L, lua_tostring(L, 1));
 	return lua_gettop(L) - 1;
+}
+
+// require as the library's (the package table is upvalue 1).  For a module
+// that the run's code asks for, what every searcher loads is the run's code
+// (a searcher a plugin added too), and the module leaves package.loaded at
+// the next reset
+void find_loader(lua_State *L, char const *name)
+{
+	luaL_Buffer message;
+	luaL_buffinit(L, &message);
+	if (lua_getfield(L, lua_upvalueindex(1), "searchers") != LUA_TTABLE)
+		luaL_error(L, "'package.searchers' must be a table");
+	int const searchers = lua_gettop(L);
+	for (lua_Integer i = 1; ; ++i)
+	{
+		if (lua_rawgeti(L, searchers, i) == LUA_TNIL)
+		{
+			lua_pop(L, 1);
+			luaL_pushresult(&message);
+			luaL_error(L, "module '%s' not found:%s", name, lua_tostring(L, -1));
+		}
+		lua_pushstring(L, name);
+		lua_call(L, 1, 2);
+		if (lua_isfunction(L, -2))
+			return;
+		if (lua_isstring(L, -2))
+		{
+			lua_pop(L, 1);
+			luaL_addvalue(&message);
+		}
+		else
+			lua_pop(L, 2);
+	}
+}
+
+int script_require(lua_State *L)
+{
+	char const *const name = luaL_checkstring(L, 1);
+	lua_settop(L, 1);
+	lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+	lua_getfield(L, 2, name);
+	if (lua_toboolean(L, -1))
+		return 1;
+	lua_pop(L, 1);
+	lua_engine &engine = *lua_engine::of(L);
+	bool const run = engine.run_code_calling(L);
+	{
+		lua_engine::module_search const search(engine, run);
+		find_loader(L, name);
+	}
+	if (run)
+		engine.note_module(L, name);
+	lua_pushstring(L, name);
+	lua_insert(L, -2);
+	{
+		// the module's code runs as whose code it is
+		lua_engine::module_search const loading(engine, false);
+		lua_call(L, 2, 1);
+	}
+	if (!lua_isnil(L, -1))
+		lua_setfield(L, 2, name);
+	if (lua_getfield(L, 2, name) == LUA_TNIL)
+	{
+		lua_pushboolean(L, 1);
+		lua_pushvalue(L, -1);
+		lua_setfield(L, 2, name);
+	}
+	return 1;
 }
 
 } // anonymous namespace
@@ -397,18 +481,29 @@ void lua_api::register_event_api(lua_State *L, int emu)
 	// every searcher of require: the preloaded modules, Lua files along
 	// package.path and C libraries
 	lua_getglobal(L, "package");
+	lua_pushvalue(L, -1);
+	lua_pushcclosure(L, &script_require, 1);
+	lua_setglobal(L, "require");
 	if (lua_getfield(L, -1, "searchers") == LUA_TTABLE)
 	{
 		lua_Integer const count = lua_Integer(lua_rawlen(L, -1));
 		for (lua_Integer i = 1; i <= count; ++i)
 		{
-			if (lua_rawgeti(L, -1, i) == LUA_TFUNCTION)
+			if (lua_rawgeti(L, -1, i) != LUA_TFUNCTION)
 			{
-				lua_pushcclosure(L, &script_searcher, 1);
-				lua_rawseti(L, -2, i);
-			}
-			else
 				lua_pop(L, 1);
+				continue;
+			}
+			lua_CFunction const library = lua_tocfunction(L, -1);
+			if (!library || (i > LIBRARY_SEARCHERS) || (s_library_searchers[i - 1] && (s_library_searchers[i - 1] != library)))
+				luaL_error(L, "the Lua library's searchers are not those of Lua 5.3");
+			s_library_searchers[i - 1] = library;
+			if (!lua_getupvalue(L, -1, 1))
+				lua_pushnil(L);
+			lua_pushinteger(L, i - 1);
+			lua_pushcclosure(L, &script_searcher, 2);
+			lua_rawseti(L, -3, i);
+			lua_pop(L, 1);
 		}
 	}
 	lua_pop(L, 2);
@@ -487,15 +582,26 @@ bool lua_engine::run_code(lua_State *L, int index) const
 
 bool lua_engine::run_code_calling(lua_State *L) const
 {
-	lua_Debug ar;
-	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	if (m_run_search)
+		return true;
+	// a coroutine whose levels are all C functions (coroutine.wrap(load))
+	// calls for the thread that resumed it
+	for (lua_State *thread = L; thread; )
 	{
-		lua_getinfo(L, "f", &ar);
-		bool const c = lua_iscfunction(L, -1);
-		bool const run = !c && m_memory->marked_code(prototype_of(L, -1));
-		lua_pop(L, 1);
-		if (!c)
-			return run;
+		lua_Debug ar;
+		for (int level = 0; lua_getstack(thread, level, &ar); ++level)
+		{
+			if (!lua_checkstack(thread, 1))
+				return false;
+			lua_getinfo(thread, "f", &ar);
+			bool const c = lua_iscfunction(thread, -1);
+			bool const run = !c && m_memory->marked_code(prototype_of(thread, -1));
+			lua_pop(thread, 1);
+			if (!c)
+				return run;
+		}
+		auto const resumed = std::find_if(m_resumed.rbegin(), m_resumed.rend(), [thread] (auto const &entry) { return entry.first == thread; });
+		thread = (resumed != m_resumed.rend()) ? resumed->second : nullptr;
 	}
 	return false;
 }
@@ -596,14 +702,8 @@ bool lua_engine::release_autoboot_registrations()
 			m_menu_names.erase(found);
 	}
 
-	// the coroutine goes, its reference stays taken until its timer fires
-	// (and finds nothing to resume), so that no other wait gets its number
-	// and is resumed by that timer
-	for (int const reference : m_autoboot_waits)
-	{
-		lua_pushnil(L);
-		lua_rawseti(L, LUA_REGISTRYINDEX, reference);
-	}
+	// their coroutines never resume; the others' waits go on
+	release_run_waits();
 
 	// the next run's require loads them afresh
 	lua_settop(L, top);
@@ -623,7 +723,6 @@ bool lua_engine::release_autoboot_registrations()
 	m_autoboot_keys.clear();
 	m_autoboot_menus.clear();
 	m_autoboot_modules.clear();
-	m_autoboot_waits.clear();
 	m_autoboot_registered = false;
 	return true;
 }
@@ -816,7 +915,14 @@ void lua_engine::on_machine_frame()
 	lua_api::print_thread_messages();
 	// frames drawn while the machine starts come before its first reset
 	if (m_machine && (m_machine->phase() == MACHINE_PHASE_RUNNING))
+	{
+		// the waits an earlier machine left go on from the first frame,
+		// once a state loaded as the machine starts is in: their timers
+		// would hold the load
+		if (m_carried_waits)
+			resume_carried_waits();
 		execute_function("LUA_ON_FRAME");
+	}
 }
 
 void lua_engine::on_machine_stop()

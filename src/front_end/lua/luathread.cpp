@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -240,32 +241,43 @@ int lua_engine::wait(lua_State *L)
 	bool const autoboot = engine.run_code(L, -1);
 	lua_pop(L, 1);
 	int const reference = luaL_ref(L, LUA_REGISTRYINDEX);
-	engine.m_waiting.push_back(reference);
-	if (autoboot)
-	{
-		engine.m_autoboot_waits.push_back(reference);
-		engine.m_autoboot_registered = true;
-	}
 	// a duration past the range of emulated time never ends: the coroutine
-	// stays held until its machine ends
+	// stays held until it is let go
 	double const seconds = std::floor(duration);
-	if (seconds <= double(attotime::MAX_SECONDS))
-	{
-		attotime const delay(std::int32_t(seconds), attoseconds_t((duration - seconds) * double(ATTOSECONDS_PER_SECOND)));
-		machine.scheduler().schedule_after(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), reference);
-	}
+	bool const timed = seconds <= double(attotime::MAX_SECONDS);
+	attotime const delay = timed ? attotime(std::int32_t(seconds), attoseconds_t((duration - seconds) * double(ATTOSECONDS_PER_SECOND))) : attotime::never;
+	s32 const number = engine.next_wait_number();
+	engine.m_waits.emplace(number, pending_wait{ reference, autoboot, timed, false, timed ? machine.time() + delay : attotime::never });
+	if (autoboot)
+		engine.m_autoboot_registered = true;
+	if (timed)
+		machine.scheduler().schedule_after(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
 	return lua_yield(L, 0);
 }
 
-void lua_engine::resume(s32 reference)
+s32 lua_engine::next_wait_number()
 {
-	auto const found = std::find(m_waiting.begin(), m_waiting.end(), reference);
-	if (!m_lua || (found == m_waiting.end()))
+	do
+		m_last_wait = (m_last_wait == std::numeric_limits<s32>::max()) ? 1 : (m_last_wait + 1);
+	while (m_waits.count(m_last_wait));
+	return m_last_wait;
+}
+
+std::size_t lua_engine::waiting_count() const
+{
+	return std::size_t(std::count_if(m_waits.begin(), m_waits.end(), [] (auto const &wait) { return wait.second.coroutine != LUA_NOREF; }));
+}
+
+void lua_engine::resume(s32 number)
+{
+	// the timer has fired: its number is free again
+	auto const found = m_waits.find(number);
+	if (found == m_waits.end())
 		return;
-	m_waiting.erase(found);
-	// a reference freed here may name another wait later
-	if (auto const mine = std::find(m_autoboot_waits.begin(), m_autoboot_waits.end(), reference); mine != m_autoboot_waits.end())
-		m_autoboot_waits.erase(mine);
+	int const reference = found->second.coroutine;
+	m_waits.erase(found);
+	if (!m_lua || (reference == LUA_NOREF))
+		return;
 
 	lua_State *const L = m_lua;
 	lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
@@ -292,13 +304,66 @@ void lua_engine::resume(s32 reference)
 	luaL_unref(L, LUA_REGISTRYINDEX, reference);
 }
 
-void lua_engine::release_waiting()
+void lua_engine::release_run_waits()
 {
-	if (m_lua)
-		for (int const reference : m_waiting)
-			luaL_unref(m_lua, LUA_REGISTRYINDEX, reference);
-	m_waiting.clear();
-	m_autoboot_waits.clear();
+	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
+	{
+		pending_wait &w = wait->second;
+		if (w.run && (w.coroutine != LUA_NOREF))
+		{
+			luaL_unref(m_lua, LUA_REGISTRYINDEX, w.coroutine);
+			w.coroutine = LUA_NOREF;
+		}
+		// the number of a wait let go stays taken while its timer may fire
+		if ((w.coroutine == LUA_NOREF) && !w.timed)
+			wait = m_waits.erase(wait);
+		else
+			++wait;
+	}
+}
+
+void lua_engine::carry_waits_over()
+{
+	attotime const now = m_machine ? m_machine->time() : attotime::zero;
+	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
+	{
+		pending_wait &w = wait->second;
+		if (!m_lua || w.run || (w.coroutine == LUA_NOREF))
+		{
+			// the machine's timers go with it: the number is free
+			if (m_lua && (w.coroutine != LUA_NOREF))
+				luaL_unref(m_lua, LUA_REGISTRYINDEX, w.coroutine);
+			wait = m_waits.erase(wait);
+			continue;
+		}
+		if (!w.carried)
+		{
+			w.due = !w.timed ? attotime::never : (w.due > now) ? (w.due - now) : attotime::zero;
+			w.timed = false;
+			w.carried = true;
+			m_carried_waits = true;
+		}
+		++wait;
+	}
+}
+
+void lua_engine::resume_carried_waits()
+{
+	if (!m_machine)
+		return;
+	m_carried_waits = false;
+	for (auto &[number, w] : m_waits)
+	{
+		if (!w.carried)
+			continue;
+		w.carried = false;
+		if (!w.due.is_never())
+		{
+			m_machine->scheduler().schedule_after(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
+			w.due = m_machine->time() + w.due;
+			w.timed = true;
+		}
+	}
 }
 
 

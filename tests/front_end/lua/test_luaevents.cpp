@@ -599,28 +599,27 @@ TEST(LuaWaits, CoroutinesWaitOnEmulatedTime)
 	EXPECT_EQ("[LUA ERROR] in resume: " + folder.file("s.lua") + ":3: after the wait\n", result.error);
 }
 
-TEST(LuaWaits, CoroutinesStillWaitingAtTheEndAreLetGo)
+TEST(LuaWaits, APluginsWaitGoesOnOnTheNextMachine)
 {
-	// the first machine leaves a coroutine waiting and asks for the same
-	// system again; in the second, nothing holds the coroutine any more
+	// the first machine leaves a plugin's coroutine 0.5 s short of its wait
+	// as it asks for the same system again at 0.25 s: the coroutine wakes in
+	// the second machine once that is left from its first frame (1/30 s:
+	// at 0.5333...), and is let go once it ended
 	vorn_test::scratch_folder folder;
 	folder.write("boot.lua", recorder(folder) +
 			"runs = 0\n"
 			"emu.register_start(function()\n"
 			"  runs = runs + 1\n"
 			"  if runs == 1 then\n"
-			"    local co = coroutine.create(function() emu.wait(100) end)\n"
+			"    local co = coroutine.create(function() emu.wait(0.75) record('woke', runs, emu.time()) end)\n"
 			"    coroutine.resume(co)\n"
 			"    held = setmetatable({ co }, { __mode = 'v' })\n"
 			"    co = nil\n"
-			"    collectgarbage()\n"
-			"    record('first', held[1] ~= nil, emu.start(emu.romname()))\n"
-			"  else\n"
-			"    collectgarbage()\n"
-			"    record('second', held[1] ~= nil)\n"
+			"    coroutine.resume(coroutine.create(function() emu.wait(0.25) record('first', emu.time(), emu.start(emu.romname())) end))\n"
 			"  end\n"
-			"end)\n");
+			"end)\n"
+			"emu.register_stop(function() collectgarbage() record('stop', runs, held[1] ~= nil) end)\n");
 	run_result const result = run(folder, { "-seconds_to_run", "1" });
 	EXPECT_EQ(0, result.code) << result.error;
-	EXPECT_EQ("first\ttrue\t1\nsecond\tfalse\n", folder.read("out"));
+	EXPECT_EQ("first\t0.25\t1\nstop\t1\ttrue\nwoke\t2\t0.53333333333333\nstop\t2\tfalse\n", folder.read("out"));
 }

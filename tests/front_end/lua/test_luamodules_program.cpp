@@ -45,6 +45,31 @@ TEST(LuaModulesProgram, SqliteDatabaseInMemory)
 	EXPECT_EQ("0\n1\tx\n2\ty\n0\n", out);
 }
 
+TEST(LuaModulesProgram, SqliteObjectsReachedAfterTheirFinalizerAreClosed)
+{
+	// as the state closes, a finalizer makes another that uses a database
+	// and its statement, and collects: the two objects' own finalizers run
+	// first, and the later one finds them closed (the sanitizer build
+	// watches that nothing freed is read)
+	vorn_test::scratch_folder folder;
+	std::string const out = run_script(folder,
+			"local sqlite3 = require('lsqlite3')\n"
+			"local db = sqlite3.open_memory()\n"
+			"local s = db:prepare('select 7')\n"
+			"setmetatable({}, { __gc = function()\n"
+			"  setmetatable({}, { __gc = function()\n"
+			"    print(pcall(db.exec, db, 'select 1'))\n"
+			"    print(pcall(s.step, s))\n"
+			"    print(db:isopen(), tostring(db))\n"
+			"  end })\n"
+			"  collectgarbage()\n"
+			"end })\n"
+			"manager.machine:exit()\n");
+	EXPECT_EQ("false\tattempt to use closed sqlite database\n"
+			"false\tattempt to use closed sqlite3 statement\n"
+			"false\tsqlite database (closed)\n", out);
+}
+
 #if defined(VORN_NABUPC_ROM_PATH)
 // the same script on the NABU PC with its homebrew boot ROM, whose checksum
 // the run warns about on the error output

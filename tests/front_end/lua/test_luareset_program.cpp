@@ -58,6 +58,23 @@ char const PLUGIN_BOOT[] =
 		"shared = function() shared_calls = shared_calls + 1 end\n"
 		"emu.register_frame(shared)\n";
 
+// the standard output without the speed line that a machine of more than
+// two seconds prints as it ends
+std::string script_output(std::string const &text)
+{
+	std::string result;
+	std::size_t start = 0;
+	while (start < text.size())
+	{
+		std::size_t end = text.find('\n', start);
+		end = (end == std::string::npos) ? text.size() : end + 1;
+		if (text.compare(start, 14, "Average speed:") != 0)
+			result += text.substr(start, end - start);
+		start = end;
+	}
+	return result;
+}
+
 } // anonymous namespace
 
 
@@ -88,6 +105,74 @@ TEST(LuaResetProgram, APluginsCallbacksStayAtAReset)
 		lua_test::program_result const result = run_vorn(folder, "s.lua");
 		EXPECT_EQ(0, result.code) << reset << ": " << result.err;
 		EXPECT_EQ("1\t10\t20\n2\t10\t30\n3\t10\t40\n", result.out) << reset << ": " << result.err;
+	}
+}
+
+TEST(LuaResetProgram, AWaitBelongsToItsRun)
+{
+	// 300 coroutines of each run loop on waits of 0.051 to 0.350 s, so that
+	// about 300 are pending at each reset, soft or hard; the plugin's
+	// coroutine loops on waits of 0.01 s from its first frame on.  Each run
+	// counts the waits of its own that ended before or after their time, its
+	// coroutines that woke at all, and the plugin's wakes in its frames 5 to
+	// 30 (25 frames of the empty system's 30 a second: 0.833 s, 83 or 84 of
+	// them); a coroutine of an ended run that wakes is counted as stale.
+	// The second reset is the script's or the debugger's softreset command
+	struct reset_case
+	{
+		char const *second;
+		std::vector<std::string> options;
+	};
+	reset_case const cases[] = {
+		{ "manager.machine:soft_reset()", {} },
+		{ "manager.machine.debugger:command('softreset')", { "-debug", "-debugger", "none" } },
+	};
+	for (reset_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		folder.write("boot.lua",
+				"plugin_wakes = 0\n"
+				"local co = coroutine.create(function() while true do emu.wait(0.01) plugin_wakes = plugin_wakes + 1 end end)\n"
+				"emu.register_frame(function() if not started then started = true coroutine.resume(co) end end)\n");
+		folder.write("s.lua",
+				"_G.runs = (_G.runs or 0) + 1\n"
+				"_G.stale = _G.stale or 0\n"
+				"local run = _G.runs\n"
+				"local function now() return manager.machine.time:as_double() end\n"
+				"local early, late, woke = 0, 0, {}\n"
+				"for i = 1, 300 do\n"
+				"  coroutine.resume(coroutine.create(function()\n"
+				"    local d = 0.05 + i * 0.001\n"
+				"    while true do\n"
+				"      local from = now()\n"
+				"      emu.wait(d)\n"
+				"      if _G.runs ~= run then _G.stale = _G.stale + 1 end\n"
+				"      local took = now() - from\n"
+				"      if took < d - 1e-9 then early = early + 1 elseif took > d + 1e-9 then late = late + 1 end\n"
+				"      woke[i] = true\n"
+				"    end\n"
+				"  end))\n"
+				"end\n"
+				"local frames, plugin_at = 0, 0\n"
+				"emu.register_frame(function()\n"
+				"  frames = frames + 1\n"
+				"  if frames == 5 then plugin_at = plugin_wakes end\n"
+				"  if frames == 30 then\n"
+				"    local n = 0\n"
+				"    for _ in pairs(woke) do n = n + 1 end\n"
+				"    local plugin = plugin_wakes - plugin_at\n"
+				"    print(run, early, late, n, (plugin == 83 or plugin == 84) and 'plugin woke' or ('plugin woke ' .. plugin .. ' times'), _G.stale)\n"
+				"    if run == 1 then manager.machine:soft_reset() elseif run == 2 then " + std::string(c.second) + "\n"
+				"    elseif run == 3 then manager.machine:hard_reset() else manager.machine:exit() end\n"
+				"  end\n"
+				"end)\n");
+		lua_test::program_result const result = run_vorn(folder, "s.lua", c.options);
+		EXPECT_EQ(0, result.code) << c.second << ": " << result.err;
+		EXPECT_EQ("1\t0\t0\t300\tplugin woke\t0\n"
+				"2\t0\t0\t300\tplugin woke\t0\n"
+				"3\t0\t0\t300\tplugin woke\t0\n"
+				"4\t0\t0\t300\tplugin woke\t0\n", script_output(result.out)) << c.second << ": " << result.err;
+		EXPECT_EQ("", lua_errors(result.err)) << c.second;
 	}
 }
 
@@ -406,6 +491,37 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 		// the same module loaded first by the plugin is the plugin's: its
 		// function stays, and the script's require finds it loaded
 		{ "the same module loaded first by the plugin", "require('emod')\n", REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "found 5" },
+		// the module found by a searcher the plugin added (loading its text
+		// itself) is the run's all the same
+		{ "a module found by a plugin's searcher",
+				"table.insert(package.searchers, 1, function(name)\n"
+				"  if name ~= 'emod' then return nil end\n"
+				"  local f = io.open('emod.lua') local text = f:read('a') f:close()\n"
+				"  return load(text, '=emod')\n"
+				"end)\n",
+				REGISTERING_MODULE, REQUIRE_REGISTERING_MODULE, "loaded 5" },
+		// load as a coroutine's body, called by the script: the chunk is the
+		// run's
+		{ "chunks that load gives as a coroutine's body",
+				"",
+				"",
+				"local function text(name) return \"local k = '\" .. name .. run .. \"' emu.register_frame(function() _G.calls[k] = (_G.calls[k] or 0) + 1 end)\" end\n"
+				"coroutine.wrap(load)(text('w'))()\n"
+				"select(2, coroutine.resume(coroutine.create(load), text('x')))()\n",
+				"w=5 x=5 earlier=0" },
+		// whatever the script finds among the upvalues of the searchers, the
+		// chunk it loads through them is the run's
+		{ "a chunk loaded through what debug.getupvalue finds in a searcher",
+				"",
+				"local k = 'g' .. _G.runs\n"
+				"emu.register_frame(function() _G.calls[k] = (_G.calls[k] or 0) + 1 end)\n",
+				"local searcher = package.searchers[2]\n"
+				"for n = 1, 10 do\n"
+				"  local _, v = debug.getupvalue(package.searchers[2], n)\n"
+				"  if type(v) == 'function' then searcher = v end\n"
+				"end\n"
+				"searcher('emod')()\n",
+				"g=5 earlier=0" },
 	};
 	for (reset_case const &c : cases)
 	{
@@ -426,6 +542,59 @@ TEST(LuaResetProgram, WhatTheRunRegisteredGoesWhicheverWayTheCodeCameToBe)
 				report.replace(at, 9, std::to_string(run - 1));
 			expected += std::to_string(run) + ": " + report + "\n";
 		}
+		EXPECT_EQ(expected, result.out) << c.name << ": " << result.err;
+		EXPECT_EQ("", lua_errors(result.err)) << c.name;
+	}
+}
+
+TEST(LuaResetProgram, ACoroutineIsTheCodeItWasMadeWith)
+{
+	// each run starts a coroutine that loops on waits and counts its wakes
+	// under the run's number: through a plugin's spawn, whose function ends
+	// in a tail call of the script's loop (the plugin's code: every run's
+	// loop goes on, across the hard reset too), or as a coroutine of the
+	// script's own that tail-calls a plugin's loop (the run's: only the
+	// current run's loop wakes).  Each run reports the runs whose loops
+	// woke in its frames 5 to 10
+	struct tail_case
+	{
+		char const *name;
+		char const *body;
+		char const *reports[5];
+	};
+	tail_case const cases[] = {
+		{ "a plugin's spawn that tail-calls the script's loop",
+				"spawn(function() while true do emu.wait(0.01) woke(run) end end)\n",
+				{ "1", "1 2", "1 2 3", "1 2 3 4", "1 2 3 4 5" } },
+		{ "the script's coroutine that tail-calls a plugin's loop",
+				"coroutine.resume(coroutine.create(function() return plugin_loop(run) end))\n",
+				{ "1", "2", "3", "4", "5" } },
+		{ "the same through coroutine.wrap",
+				"coroutine.wrap(function() return plugin_loop(run) end)()\n",
+				{ "1", "2", "3", "4", "5" } },
+	};
+	for (tail_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		write_plugin(folder,
+				"function spawn(f) coroutine.resume(coroutine.create(function() return f() end)) end\n"
+				"function woke(r) _G.wakes[r] = (_G.wakes[r] or 0) + 1 end\n"
+				"function plugin_loop(r) while true do emu.wait(0.01) woke(r) end end\n"
+				"_G.wakes = {}\n");
+		folder.write("s.lua", five_runs(std::string(
+				"local before = {}\n"
+				"mark = function() before = {} for k, v in pairs(_G.wakes) do before[k] = v end end\n"
+				"report = function()\n"
+				"  local runs = {}\n"
+				"  for k, v in pairs(_G.wakes) do if v ~= before[k] then runs[#runs + 1] = k end end\n"
+				"  table.sort(runs)\n"
+				"  return table.concat(runs, ' ')\n"
+				"end\n") + c.body));
+		lua_test::program_result const result = run_vorn(folder, "s.lua");
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
+		std::string expected;
+		for (int run = 1; run <= 5; ++run)
+			expected += std::to_string(run) + ": " + c.reports[run - 1] + "\n";
 		EXPECT_EQ(expected, result.out) << c.name << ": " << result.err;
 		EXPECT_EQ("", lua_errors(result.err)) << c.name;
 	}

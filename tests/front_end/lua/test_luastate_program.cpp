@@ -124,4 +124,56 @@ TEST(LuaStateProgram, RequestsAskedInOneFrameAreEachMadeInTheirOrder)
 	EXPECT_EQ(state("f"), state("g"));
 	EXPECT_EQ(state("w"), state("x"));
 }
+TEST(LuaStateProgram, APluginsWaitsCarriedToTheNextMachineDoNotHoldItsStartState)
+{
+	// a first run saves a state at its 60th frame (1 s); the second starts
+	// from it (-state) on every machine.  Its plugin, from the script's 5th
+	// frame on, holds a wait of 3 s and loops on waits of 0.1 s; the script
+	// asks for a hard reset at its 20th frame.  The new machine loads the
+	// state as it starts, unhindered by the waits left from the first
+	// machine (a timer in flight would put the load off, and one of 3 s
+	// would drop it), and the plugin's loop goes on there
+	vorn_test::scratch_folder folder;
+	std::vector<std::string> const args = { VORN_PROGRAM, "nabupc", "-rompath", VORN_NABUPC_ROM_PATH, "-bitbanger", "/dev/null",
+			"-noreadconfig", "-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30", "-pluginspath", folder.path(),
+			"-autoboot_script", "s.lua" };
+	folder.write("s.lua",
+			"local frames = 0\n"
+			"emu.register_frame(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 60 then manager.machine:save('h') elseif frames == 70 then manager.machine:exit() end\n"
+			"end)\n");
+	lua_test::program_result const saved = lua_test::run_program(args, "", folder.path());
+	ASSERT_EQ(0, saved.code) << saved.err;
+	ASSERT_TRUE(std::filesystem::exists(folder.file("sta/nabupc/h.sta"))) << saved.err;
+
+	folder.write("boot.lua",
+			"wakes = 0\n"
+			"emu.register_frame(function()\n"
+			"  if go and not started then\n"
+			"    started = true\n"
+			"    coroutine.resume(coroutine.create(function() while true do emu.wait(3) end end))\n"
+			"    coroutine.resume(coroutine.create(function() while true do emu.wait(0.1) wakes = wakes + 1 end end))\n"
+			"  end\n"
+			"end)\n");
+	folder.write("s.lua",
+			"_G.runs = (_G.runs or 0) + 1\n"
+			"local run, frames, at = _G.runs, 0, 0\n"
+			"emu.register_frame(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 1 then at = wakes print(run, manager.machine.time:as_double() >= 1) end\n"
+			"  if run == 1 and frames == 5 then _G.go = true end\n"
+			"  if frames == 20 then\n"
+			"    print(run, wakes > at)\n"
+			"    if run == 1 then manager.machine:hard_reset() else manager.machine:exit() end\n"
+			"  end\n"
+			"end)\n");
+	std::vector<std::string> from_state = args;
+	from_state.insert(from_state.end(), { "-state", "h" });
+	lua_test::program_result const result = lua_test::run_program(from_state, "", folder.path());
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("1\ttrue\n1\ttrue\n2\ttrue\n2\ttrue\n", result.out) << result.err;
+	EXPECT_EQ(std::string::npos, result.err.find("put off")) << result.err;
+	EXPECT_EQ(std::string::npos, result.err.find("not loaded")) << result.err;
+}
 #endif
