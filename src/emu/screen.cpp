@@ -833,7 +833,20 @@ void resize_keeping_pixels(bitmap_t &bitmap, int width, int height)
 		bitmap.resize(width, height);
 		return;
 	}
-	std::size_t const row_bytes = std::size_t(std::min(old_width, width)) * (bitmap.bpp() / 8);
+	int const pixel_bytes = bitmap.bpp() / 8;
+	std::uint64_t const needed = std::uint64_t(std::max(width, 0)) * std::uint64_t(std::max(height, 0)) * std::uint64_t(pixel_bytes);
+	if (bitmap.valid() && width == old_width && bitmap.rowpixels() == width && needed <= bitmap.allocation_size())
+	{
+		// the same rows in the same memory: the rows both sizes share stay
+		// where they are, and only the rows it grows by are made black
+		bitmap.resize(width, height);
+		if (bitmap.valid() && height > old_height)
+			bitmap.fill(0, pixel_rect(0, width - 1, old_height, height - 1));
+		return;
+	}
+	// new memory comes cleared: then only the shared area is copied back
+	bool const new_memory = needed > bitmap.allocation_size();
+	std::size_t const row_bytes = std::size_t(std::min(old_width, width)) * pixel_bytes;
 	int const rows = std::min(old_height, height);
 	std::vector<u8> shared(row_bytes * std::size_t(std::max(rows, 0)));
 	for (int y = 0; y < rows; y++)
@@ -841,7 +854,8 @@ void resize_keeping_pixels(bitmap_t &bitmap, int width, int height)
 	bitmap.resize(width, height);
 	if (!bitmap.valid())
 		return;
-	bitmap.fill(0);
+	if (!new_memory)
+		bitmap.fill(0);
 	for (int y = 0; y < rows && row_bytes; y++)
 		std::memcpy(bitmap.raw_pixptr(y), &shared[std::size_t(y) * row_bytes], row_bytes);
 }

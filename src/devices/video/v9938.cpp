@@ -167,6 +167,9 @@ void v99x8_device::on_config_complete()
 void v99x8_device::on_start()
 {
 	m_int_callback.bind_targets_or_nothing();
+	// where the frame's changes are noted from the first one on
+	m_state_change_places = std::make_unique<u32[]>(STATE_CHANGES);
+	m_state_change_values = std::make_unique<u32[]>(STATE_CHANGES);
 
 	m_vdp_ops_count = 1;
 	m_command_step = nullptr;
@@ -189,10 +192,10 @@ void v99x8_device::on_start()
 	// place mark it themselves (vram_store)
 	m_vram_memory = static_cast<u8 *>(space(AS_DATA).read_pointer(0));
 	m_log.bind_run_serial(machine().scheduler().run_serial());
-	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t address, u8 &data, u8)
+	m_picture_tap = space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t address, u8 &data, u8)
 	{
-		if (m_log.keeping() && address < VRAM_END)
-			keep_vram_change(address, data);
+		if (address < VRAM_END)
+			note_vram_change(address, data);
 		picture_changed();
 	}));
 	m_vram_changes = space(AS_DATA).add_change_notifier(
@@ -254,32 +257,42 @@ void v99x8_device::on_start()
 	save_item(m_vblank_start, "m_vblank_start");
 	save_item(m_scanline_max, "m_scanline_max");
 	save_item(m_height, "m_height");
-	// the frame bitmap's rows, which hold the lines of the frame under way
-	// drawn before the state's moment; optional, so that a state saved
-	// before the rows were kept still loads (it holds none)
-	m_state_rows = std::make_unique<u32[]>(std::size_t(VTOTAL_PAL) * HVISIBLE);
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_rows");
-	machine().save().save_optional_item(this, name(), tag(), 0, m_state_row_count, "m_state_row_count", save_range::between(0, VTOTAL_PAL));
+	// what the lines of the frame under way drawn before the state's moment
+	// were drawn from; optional, so that a state saved before they were
+	// kept still loads (it holds none)
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_places.get(), STATE_CHANGES, "m_state_change_places");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_values.get(), STATE_CHANGES, "m_state_change_values");
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_change_count, "m_state_change_count", save_range::between(0, CHANGES_OVERFLOWED));
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.first_line, "m_state_frame.first_line", save_range::between(0, LINES_PAL - 1));
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.blink, "m_state_frame.blink");
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.offset_y, "m_state_frame.offset_y", save_range::between(-7, 8));
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.scanline_start, "m_state_frame.scanline_start", save_range::between(0, DISPLAY_START_PAL));
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.visible_y, "m_state_frame.visible_y");
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.status, "m_state_frame.status");
 
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(v99x8_device::check_loaded_state), this));
 	// a state holds the lines run up to its moment, whether or not the
 	// pixels were watched (lines left to run later run the same then, and
-	// those due at a save or load are run first), and the picture they
-	// drew: what was kept undrawn is drawn first, as a run that drew every
-	// frame holds it.  The frames kept undrawn are this machine's, drawn
-	// before a state replaces what they were drawn from.
+	// those due at a save or load are run first), and what the lines of its
+	// frame drawn before its moment were drawn from: a frame kept undrawn
+	// stays kept.  The frames kept undrawn are this machine's, drawn before
+	// a state replaces what they were drawn from.
 	machine().save().add_before_save_callback(save_prepost_delegate([this] ()
 	{
 		catch_up_for_access();
-		settle_undrawn_frames(true);
-		store_state_rows();
+		take_frame_changes();
+		// the places past those noted are cleared, so that one moment always
+		// saves the same bytes
+		u32 const noted = std::min(m_state_change_count, STATE_CHANGES);
+		std::fill(m_state_change_places.get() + noted, m_state_change_places.get() + STATE_CHANGES, 0U);
+		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
 	}, "v99x8_device::before_save"));
 	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
 	{
 		catch_up_for_access();
 		settle_undrawn_frames(true);
-		// a state without rows leaves none
-		m_state_row_count = 0;
+		// a state without the frame's changes leaves none
+		m_state_change_count = CHANGES_OVERFLOWED;
 	}, "v99x8_device::before_load"));
 }
 
@@ -332,6 +345,7 @@ void v99x8_device::on_reset()
 	// what the reset changed is not kept: the frame from its first line on
 	// is kept anew
 	m_log.forget();
+	begin_frame_changes(0);
 }
 
 // a state whose geometry or mode is out of range would send the renderers
@@ -354,6 +368,16 @@ std::string v99x8_device::check_loaded_state()
 		return util::string_format("%s: %d visible lines", tag(), m_visible_y);
 	if (m_mmc.CM > CMD_HMMC)
 		return util::string_format("%s: command %d out of range", tag(), m_mmc.CM);
+	if (m_state_change_count <= STATE_CHANGES)
+		for (u32 i = 0; i < m_state_change_count; i++)
+		{
+			u32 const what = m_state_change_places[i] & CHANGE_WHAT_MASK;
+			bool const known = what < VRAM_END
+					|| (what >= v99x8_video_log::CHANGE_REGISTER && what < v99x8_video_log::CHANGE_REGISTER + CONTROL_REGISTERS)
+					|| (what >= v99x8_video_log::CHANGE_PEN && what < v99x8_video_log::CHANGE_PEN + PALETTE_SIZE);
+			if (!known)
+				return util::string_format("%s: change %u of the frame under way names nothing the lines are drawn from (%u)", tag(), i, what);
+		}
 	return std::string();
 }
 
@@ -375,15 +399,11 @@ void v99x8_device::on_after_load()
 	picture_changed();
 	if (screen() && screen()->height() != (m_pal_ntsc ? VTOTAL_PAL : VTOTAL_NTSC))
 		apply_video_standard();
-	// the lines the state's frame had drawn before its moment, and the
-	// rest of its picture, as the saving machine held them
-	restore_state_rows();
-	// the frames before the load were drawn before it: the frame under way
-	// is kept from the line the state holds on (from its start, the first
-	// line's run keeps it)
+	// the frames before the load were drawn before it; the lines the
+	// state's frame had drawn before its moment are drawn again from what
+	// the state says they were drawn from (redraw_state_lines)
 	m_log.forget();
-	if (m_pixels_unwatched && m_scanline != 0)
-		begin_undrawn_frame(m_scanline);
+	redraw_state_lines();
 }
 
 
@@ -458,13 +478,14 @@ void v99x8_device::find_vram_in_place()
 		if (reads == nullptr)
 		{
 			reads = entry.entry;
-			one_reader = entry.start == 0 && reads->handler_name() == "memory@0";
+			one_reader = entry.start == 0 && reads->plain_memory_base() == m_vram_memory;
 		}
 		else if (entry.entry != reads)
 			one_reader = false;
 	}
 	m_vram_reads_plain = reads && one_reader;
 	handler_entry const *front = nullptr;
+	std::shared_ptr<emu::detail::memory_passthrough_handler_impl> const picture_tap = m_picture_tap.impl();
 	for (memory_entry const &entry : vram.dump_maps().second)
 	{
 		if (entry.start >= VRAM_END)
@@ -473,8 +494,10 @@ void v99x8_device::find_vram_in_place()
 			return;
 		if (front == nullptr)
 		{
+			// the chip's own picture tap, straight in front of VRAM's memory
 			front = entry.entry;
-			if (front->handler_name() != std::string("(") + PICTURE_TAP + ") memory@0")
+			handler_entry const *const behind = front->passthrough_next();
+			if (!picture_tap || front->passthrough_owner() != picture_tap.get() || !behind || behind->plain_memory_base() != m_vram_memory)
 				return;
 		}
 		else if (entry.entry != front)
@@ -527,8 +550,7 @@ void v99x8_device::write(offs_t offset, u8 data)
 			// vram_port_w stores it
 			m_cmd_write_first = 0;
 			u8 &byte = m_vram_in_place[address];
-			if (m_log.keeping())
-				keep_change(address, byte);
+			note_change(address, byte);
 			byte = data;
 			picture_changed();
 			advance_address();
@@ -677,8 +699,7 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 					{
 						if (!(taken + done == 0 ? stores_first : stores))
 							break;
-						if (m_log.keeping())
-							keep_change(address + done, at[done]);
+						note_change(address + done, at[done]);
 						at[done] = *data;
 						changed = true;
 					}
@@ -712,6 +733,8 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 					else
 						keep_change(address, vram[address]);
 				}
+				else
+					note_change(address, vram[address]);
 				vram[address] = *data;
 				changed = true;
 			}
@@ -800,8 +823,7 @@ void v99x8_device::vram_port_w(offs_t address, u8 data)
 		// the look for a change found VRAM in place, or found it not there
 		if (m_vram_in_place) [[likely]]
 		{
-			if (m_log.keeping())
-				keep_change(address, m_vram_in_place[address]);
+			note_change(address, m_vram_in_place[address]);
 			m_vram_in_place[address] = data;
 			picture_changed();
 		}
@@ -879,8 +901,7 @@ void v99x8_device::store_register(int reg, u8 data)
 	// all but the pointers and the address (R#14 to R#17) shape the picture
 	if (reg <= LAST_MASKED_REGISTER && (reg < R_VRAM_BANK || reg > R_REGISTER_POINTER))
 	{
-		if (m_log.keeping())
-			keep_change(v99x8_video_log::CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
+		note_change(v99x8_video_log::CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
 		picture_changed();
 	}
 
@@ -1032,8 +1053,7 @@ void v99x8_device::add_mouse_movement(int dx, int dy, u8 buttons)
 void v99x8_device::set_palette_entry(int entry, int red, int green, int blue)
 {
 	rgb_t colour(entry == 0 ? 0x00 : 0xff, level3(red), level3(green), level3(blue));
-	if (m_log.keeping())
-		keep_change(v99x8_video_log::CHANGE_PEN + u32(entry), m_pens[entry]);
+	note_change(v99x8_video_log::CHANGE_PEN + u32(entry), m_pens[entry]);
 	m_pens[entry] = colour;
 	set_pen_color(entry, colour);
 	picture_changed();
@@ -1096,6 +1116,16 @@ void v99x8_device::apply_video_standard()
 		pixel_rect const visible(0, HVISIBLE - 1, VBORDER_TOP, VBORDER_TOP + (pal ? VVISIBLE_PAL : VVISIBLE_NTSC) - 1);
 		scr->set_timing(HTOTAL, rows, visible, pal ? FRAME_PERIOD_PAL : FRAME_PERIOD_NTSC);
 	}
+	// the rows of the lines an NTSC frame never draws, which PAL shows, are
+	// black until a PAL frame draws them: what they show does not depend on
+	// when the chip last ran in PAL
+	if (pal && m_bitmap.valid() && m_bitmap.width() >= HVISIBLE)
+		for (int y = 2 * (LINES_NTSC - BLANKING_LINES); y < std::min<int>(m_bitmap.height(), int(m_row_versions.size())); y++)
+		{
+			std::fill_n(&m_bitmap.pix(y), HVISIBLE, 0U);
+			m_row_sources[y] = row_source{ 0, 0 };
+			m_row_versions[y] = m_held_versions[y] = ++m_row_version;
+		}
 }
 
 // where the active display starts and how long it is, from R#9 and R#18
@@ -1296,6 +1326,7 @@ int v99x8_device::run_line()
 		screen_device const *const scr = screen();
 		m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
 		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
+		begin_frame_changes(0);
 		if (m_pixels_unwatched)
 			begin_undrawn_frame(0);
 		else if (m_log.keeping())

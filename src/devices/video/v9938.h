@@ -188,6 +188,12 @@ public:
 	// on the next lines, also a write that changes nothing those lines see
 	// (for checks that leaving them to run later changes nothing)
 	void set_catch_up_every_write(bool every) { m_catch_up_every_write = every; }
+	// whether the chip's own stores go straight into VRAM's memory (only
+	// its picture tap stands in front of it) and its own fetches come
+	// straight from it (nothing but the RAM answers reads): a view for checks
+	bool stores_vram_in_place() { if (m_vram_in_place_stale) find_vram_in_place(); return m_vram_in_place != nullptr; }
+	bool fetches_vram_in_place() { if (m_vram_in_place_stale) find_vram_in_place(); return m_vram_reads_plain; }
+
 	// the screen's update copies every row it needs, and never takes the
 	// chip's bitmap in exchange for its own (for checks that handing the
 	// bitmap over changes nothing)
@@ -241,8 +247,7 @@ private:
 			find_vram_in_place();
 		if (m_vram_in_place) [[likely]]
 		{
-			if (m_log.keeping()) [[unlikely]]
-				keep_vram_change(address, data);
+			note_vram_change(address, data);
 			m_vram_in_place[address] = data;
 			picture_changed();
 		}
@@ -387,10 +392,10 @@ private:
 	}
 	void keep_change_looking(u32 what, u32 value);
 	void keep_change_at(u32 what, u32 value, attotime const &limit);
-	void keep_vram_change(offs_t address, u8 data)
+	void note_vram_change(offs_t address, u8 data)
 	{
 		if (m_vram_memory[address] != data)
-			keep_change(address, m_vram_memory[address]);
+			note_change(address, m_vram_memory[address]);
 	}
 	bool make_room_to_keep();
 	void begin_stamp_span();
@@ -453,6 +458,9 @@ private:
 	bool m_vram_reads_plain = false;
 	bool m_vram_in_place_stale = true;
 	util::notifier_subscription m_vram_changes;
+	// the write tap that marks the picture changed, which alone may stand
+	// in front of VRAM while the chip stores in place
+	memory_passthrough_handler m_picture_tap;
 	step_func m_command_step = nullptr;
 	bitmap_rgb32 m_bitmap;
 	scheduler_timer *m_line_timer = nullptr;
@@ -544,14 +552,54 @@ private:
 	void take_rows_back_from(copied_rows &record);
 	bool swap_with(screen_device &screen, copied_rows &record, int miny, int maxy);
 
-	// the rows of the frame bitmap a state carries (the lines of the frame
-	// under way drawn before its moment, and all the others): taken from
-	// the latest rows as a save begins, drawn back after a load; a state
-	// saved before they were added holds no rows (m_state_row_count 0)
-	void store_state_rows();
-	void restore_state_rows();
-	std::unique_ptr<u32[]> m_state_rows;
-	u32 m_state_row_count = 0;
+	// What a state carries of the picture: what the lines of the frame
+	// under way drawn before its moment were drawn from, so that a loading
+	// machine draws them again as the saving one drew them.  That is each
+	// change of VRAM, a display register or a palette colour made since the
+	// frame's first line (or the line a load or reset left it at), with the
+	// value before it and the first line that sees it, and the frame's line
+	// state at that first line.  A frame whose lines are drawn as they run
+	// notes its changes here as they come (note_change); a frame kept
+	// undrawn has them in the video log, and a save or a consumer's coming
+	// takes them from there (take_frame_changes).  More changes than the
+	// state holds leave none (CHANGES_OVERFLOWED): the lines before the
+	// moment then keep what the loading machine's bitmap holds.  A state
+	// saved before these were kept holds none.
+	static constexpr u32 STATE_CHANGES = 4096;
+	static constexpr u32 CHANGES_OVERFLOWED = STATE_CHANGES + 1;
+	// a change's place: what changed (as v99x8_video_log::change::what) in
+	// the low bits, the first line that sees it above them
+	static constexpr int CHANGE_LINE_SHIFT = 19;
+	static constexpr u32 CHANGE_WHAT_MASK = (1U << CHANGE_LINE_SHIFT) - 1;
+	struct state_frame
+	{
+		s32 first_line = 0;
+		s32 blink = 0;
+		s32 offset_y = 0;
+		s32 scanline_start = 0;
+		s32 visible_y = 0;
+		u8 status = 0;          // S#2's EO and VR
+	};
+	void note_change(u32 what, u32 value)
+	{
+		if (m_log.keeping())
+			keep_change(what, value);
+		else if (m_state_change_count < STATE_CHANGES) [[likely]]
+		{
+			m_state_change_places[m_state_change_count] = what | (u32(m_scanline) << CHANGE_LINE_SHIFT);
+			m_state_change_values[m_state_change_count++] = value;
+		}
+		else
+			m_state_change_count = CHANGES_OVERFLOWED;
+	}
+	void begin_frame_changes(int first_line);
+	void take_frame_changes();
+	void drop_unchanging_changes();
+	void redraw_state_lines();
+	std::unique_ptr<u32[]> m_state_change_places;
+	std::unique_ptr<u32[]> m_state_change_values;
+	u32 m_state_change_count = 0;
+	state_frame m_state_frame;
 };
 
 class v9938_device : public v99x8_device

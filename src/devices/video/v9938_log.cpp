@@ -293,6 +293,8 @@ void v99x8_device::settle_full_log()
 	if (m_drawing_kept)
 		return;
 	settle_undrawn_frames(true);
+	// more changes than a state holds
+	m_state_change_count = CHANGES_OVERFLOWED;
 }
 
 // A kept change undone, or made again whole: the value it holds and the
@@ -374,6 +376,8 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 	}
 	m_pixels_unwatched = false;
 	m_rows_skipped = false;
+	// the frame under way goes on drawn: its changes so far are noted for a state
+	take_frame_changes();
 	m_drawn_bitmap = &m_bitmap.pix(0);
 	draw_kept_frames(screen, frames);
 	m_log.forget();
@@ -488,3 +492,189 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 	picture_changed();
 }
 
+
+
+//**************************************************************************
+//  WHAT A STATE CARRIES OF THE PICTURE
+//**************************************************************************
+
+// The frame's changes noted anew from that line on, with the line state
+// there (a frame's start, or a reset's line).
+void v99x8_device::begin_frame_changes(int first_line)
+{
+	m_state_change_count = 0;
+	m_state_frame.first_line = first_line;
+	m_state_frame.blink = m_blink;
+	m_state_frame.offset_y = m_offset_y;
+	m_state_frame.scanline_start = m_scanline_start;
+	m_state_frame.visible_y = m_visible_y;
+	m_state_frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
+}
+
+// The changes of the frame under way that the video log keeps, as a state
+// carries them: each with the first line that sees it, the line a drawing
+// of the kept frames makes it again before (draw_kept_frames), a run's
+// bytes one by one.  The log keeps them on.
+void v99x8_device::take_frame_changes()
+{
+	if (!m_log.keeping() || m_log.frames().empty())
+		return;
+	v99x8_video_log::frame const &frame = m_log.frames().back();
+	m_state_change_count = 0;
+	m_state_frame.first_line = frame.first_line;
+	m_state_frame.blink = frame.blink;
+	m_state_frame.offset_y = frame.offset_y;
+	m_state_frame.scanline_start = frame.scanline_start;
+	m_state_frame.visible_y = frame.visible_y;
+	m_state_frame.status = frame.status;
+	attoseconds_t const period = m_line_period.is_never() ? 0 : m_line_period.as_attoseconds();
+	int const now_line = std::max(m_scanline, frame.first_line);
+	// a change is made again before the first line whose time is not
+	// before its own, and never before a change kept ahead of it
+	int line = frame.first_line;
+	auto const line_of = [&] (attotime const &limit)
+	{
+		if (limit > frame.first_time)
+		{
+			attotime const after = limit - frame.first_time;
+			int lines = now_line - frame.first_line;
+			if (period > 0 && after.seconds() == 0)
+				lines = int(std::min<attoseconds_t>((after.attoseconds() + period - 1) / period, lines));
+			line = std::max(line, frame.first_line + lines);
+		}
+		return line;
+	};
+	auto const note = [&] (u32 what, u32 value, attotime const &limit)
+	{
+		if (m_state_change_count >= STATE_CHANGES)
+		{
+			m_state_change_count = CHANGES_OVERFLOWED;
+			return false;
+		}
+		m_state_change_places[m_state_change_count] = what | (u32(line_of(limit)) << CHANGE_LINE_SHIFT);
+		m_state_change_values[m_state_change_count++] = value;
+		return true;
+	};
+	std::size_t span = 0;
+	auto const &spans = m_log.spans();
+	for (u64 number = frame.first_change; number < m_log.end(); number++)
+	{
+		v99x8_video_log::change &change = m_log.change_at(number);
+		if (change.what == v99x8_video_log::CHANGE_RUN)
+		{
+			v99x8_video_log::run &run = m_log.run_at(change.value);
+			u8 const *const bytes = m_log.bytes_at(run.bytes);
+			for (u32 i = 0; i < run.count; i++)
+				if (!note(run.address + i, bytes[i], run.limit(i)))
+					return;
+			continue;
+		}
+		while (span + 1 < spans.size() && spans[span + 1].first_change <= number)
+			span++;
+		attotime const limit = (span < spans.size() && spans[span].first_change <= number)
+				? v99x8_video_log::stamp_limit(spans[span], change.stamp) : frame.first_time;
+		if (!note(change.what, change.value, limit))
+			return;
+	}
+	drop_unchanging_changes();
+}
+
+// The noted changes that change nothing (the bytes of a run that VRAM
+// held already) left out, so that a frame's changes are the same however
+// they were made: backwards from what is there now, each change is undone
+// and the one that finds the value it would undo to in place is marked;
+// forwards, the rest are made again.
+void v99x8_device::drop_unchanging_changes()
+{
+	if (m_state_change_count > STATE_CHANGES)
+		return;
+	auto const held = [this] (u32 what) -> u32
+	{
+		if (what < v99x8_video_log::CHANGE_REGISTER)
+			return m_vram_memory[what];
+		if (what < v99x8_video_log::CHANGE_PEN)
+			return m_cont_reg[what - v99x8_video_log::CHANGE_REGISTER];
+		return m_pens[what - v99x8_video_log::CHANGE_PEN];
+	};
+	auto const put = [this] (u32 what, u32 value)
+	{
+		if (what < v99x8_video_log::CHANGE_REGISTER)
+			m_vram_memory[what] = u8(value);
+		else if (what < v99x8_video_log::CHANGE_PEN)
+			m_cont_reg[what - v99x8_video_log::CHANGE_REGISTER] = u8(value);
+		else
+			m_pens[what - v99x8_video_log::CHANGE_PEN] = value;
+	};
+	u32 *const places = m_state_change_places.get();
+	u32 *const values = m_state_change_values.get();
+	static constexpr u32 UNCHANGING = ~u32(0);
+	for (u32 i = m_state_change_count; i-- > 0; )
+	{
+		u32 const what = places[i] & CHANGE_WHAT_MASK;
+		u32 const after = held(what);
+		if (after == values[i])
+			places[i] = UNCHANGING;
+		else
+		{
+			put(what, values[i]);
+			values[i] = after;
+		}
+	}
+	u32 kept = 0;
+	for (u32 i = 0; i < m_state_change_count; i++)
+	{
+		if (places[i] == UNCHANGING)
+			continue;
+		u32 const what = places[i] & CHANGE_WHAT_MASK;
+		u32 const before = held(what);
+		put(what, values[i]);
+		places[kept] = places[i];
+		values[kept++] = before;
+	}
+	m_state_change_count = kept;
+}
+
+// After a load: the lines of the state's frame before its moment drawn
+// again from what the state says they were drawn from.  The frame is kept
+// from its first line with the state's changes, each at the time of the
+// first line that sees it; while nobody watches it stays kept, to be drawn
+// when a consumer comes, else it is drawn now.  A state without the
+// changes (saved before they were kept, or holding more than it can)
+// leaves the rows as the bitmap holds them.
+void v99x8_device::redraw_state_lines()
+{
+	int const now_line = m_scanline;
+	int const first_line = m_state_frame.first_line;
+	bool const usable = m_state_change_count <= STATE_CHANGES && first_line < now_line && m_bitmap.valid()
+			&& m_vram_memory && !m_line_period.is_never() && !m_lines.next_line().is_never() && screen();
+	if (!usable)
+	{
+		// the changes noted go on as the state holds them
+		if (m_pixels_unwatched && now_line != 0)
+			begin_undrawn_frame(now_line);
+		return;
+	}
+	v99x8_video_log::frame frame;
+	frame.first_line = first_line;
+	frame.first_time = m_lines.next_line() - m_line_period * u32(now_line - first_line);
+	frame.blink = m_state_frame.blink;
+	frame.status = m_state_frame.status;
+	frame.offset_y = m_state_frame.offset_y;
+	frame.scanline_start = m_state_frame.scanline_start;
+	frame.visible_y = m_state_frame.visible_y;
+	m_log.begin_frame(frame, attotime::never);
+	// half a line ahead of its line's time: the drawing's own sums of line
+	// periods meet it on the same line
+	attotime const half_line(0, m_line_period.as_attoseconds() / 2);
+	for (u32 i = 0; i < m_state_change_count; i++)
+	{
+		int const line = std::clamp(int(m_state_change_places[i] >> CHANGE_LINE_SHIFT), first_line, now_line);
+		attotime const limit = (line == first_line) ? frame.first_time : frame.first_time + m_line_period * u32(line - first_line) - half_line;
+		keep_change_at(m_state_change_places[i] & CHANGE_WHAT_MASK, m_state_change_values[i], limit);
+	}
+	if (m_pixels_unwatched)
+		return;
+	m_drawn_bitmap = &m_bitmap.pix(0);
+	draw_kept_frames(*screen(), 0);
+	m_log.forget();
+}

@@ -292,6 +292,13 @@ public:
 
 	virtual void dump_map(std::vector<memory_entry> &map) const;
 	virtual std::string handler_name() const = 0;
+	// what a handler is, told by its type and identity rather than by its
+	// name: the host memory of a plain RAM or ROM handler (none for any
+	// other); the handler behind a passthrough and the installation the
+	// passthrough belongs to (none for any other handler)
+	virtual void const *plain_memory_base() const { return nullptr; }
+	virtual handler_entry const *passthrough_next() const { return nullptr; }
+	virtual emu::detail::memory_passthrough_handler_impl const *passthrough_owner() const { return nullptr; }
 	virtual void collect_references(handler_reference_tally &tally) const { }
 	virtual void select_a(int slot);
 	virtual void select_u(int slot);

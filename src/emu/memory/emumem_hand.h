@@ -387,6 +387,7 @@ public:
 	void *direct_pointer(offs_t offset) const override { return m_base + this->unit_index(offset); }
 	void *memory_window(offs_t address, offs_t &start, offs_t &end) const override { return this->linear_window(m_base, address, start, end); }
 	std::string handler_name() const override { return util::string_format("memory@%x", this->m_address_base); }
+	void const *plain_memory_base() const override { return m_base; }
 
 private:
 	uX *m_base;
@@ -412,6 +413,7 @@ public:
 	void *direct_pointer(offs_t offset) const override { return m_base + this->unit_index(offset); }
 	void *memory_window(offs_t address, offs_t &start, offs_t &end) const override { return this->linear_window(m_base, address, start, end); }
 	std::string handler_name() const override { return util::string_format("memory@%x", this->m_address_base); }
+	void const *plain_memory_base() const override { return m_base; }
 
 private:
 	uX *m_base;
@@ -625,6 +627,8 @@ public:
 	virtual Own *clone_with_next(base_type *next) const = 0;
 
 	base_type *next() const { return m_next; }
+	handler_entry const *passthrough_next() const override { return m_next; }
+	emu::detail::memory_passthrough_handler_impl const *passthrough_owner() const override { return &m_mph; }
 	u16 flags_lookup(offs_t offset, uX mem_mask) const override { return m_next->flags_lookup(offset, mem_mask); }
 
 	// takes every passthrough of the set out of the chain behind this one,

@@ -5,6 +5,7 @@
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>
@@ -65,8 +66,18 @@ void rewind_buffer::check_capacity()
 		{
 			m_registry.machine().logerror("Rewind has been disabled, because rewind capacity is smaller than savestate size.\n");
 			m_registry.machine().logerror("Rewind buffer size: %d bytes. Savestate size: %d bytes.\n", limit, size);
+			show_popup("Rewind has been disabled. See error.log for details");
 		}
-		show_popup("Rewind has been disabled. See error.log for details");
+		else
+		{
+			// no error.log is written: the message carries the details, and
+			// the console has them too
+			std::string const text = util::string_format(
+					"Rewind has been disabled, because rewind capacity is smaller than savestate size (rewind buffer size: %d bytes, savestate size: %d bytes)",
+					limit, size);
+			osd_print_warning("%s\n", text);
+			show_popup(text);
+		}
 	}
 }
 

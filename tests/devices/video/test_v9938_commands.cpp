@@ -599,18 +599,23 @@ TEST(V9938Commands, StateSavedAmidEveryCommandRunsOnInAnotherChip)
 }
 
 // The engine's stores and fetches go straight to VRAM's memory only while
-// nothing stands in front of it: a tap on either side sees each of them,
-// and what it changes is what the engine reads or stores.
+// nothing stands in front of it (and then they do): a tap on either side
+// sees each of them, and what it changes is what the engine reads or stores.
 TEST(V9938Commands, TapsInFrontOfVramSeeTheEnginesStoresAndFetches)
 {
 	engine m;
 	m.vram_set(1 * 128 + 0, 0x12);
 	m.vram_set(1 * 128 + 1, 0x34);
+	// nothing but the chip's own picture tap in front: both go in place
+	EXPECT_TRUE(m.vdp.stores_vram_in_place());
+	EXPECT_TRUE(m.vdp.fetches_vram_in_place());
 	std::vector<std::pair<offs_t, u8>> stored;
 	memory_passthrough_handler write_tap = m.vdp.space(AS_DATA).install_write_tap(0x00000, 0x2ffff, 0, "stores",
 			tap_function<u8>([&stored] (offs_t address, u8 &data, u8) { stored.emplace_back(address, data); }));
 	memory_passthrough_handler read_tap = m.vdp.space(AS_DATA).install_read_tap(1 * 128, 1 * 128 + 127, 0, "fetches",
 			tap_function<u8>([] (offs_t, u8 &data, u8) { data ^= 0xff; }));
+	EXPECT_FALSE(m.vdp.stores_vram_in_place());
+	EXPECT_FALSE(m.vdp.fetches_vram_in_place());
 
 	// HMMV of four pixels: two bytes of the fill colour
 	m.dest(0, 10);
@@ -632,6 +637,8 @@ TEST(V9938Commands, TapsInFrontOfVramSeeTheEnginesStoresAndFetches)
 	// with the taps gone the engine fetches and stores VRAM's bytes as they are
 	write_tap.remove();
 	read_tap.remove();
+	EXPECT_TRUE(m.vdp.stores_vram_in_place());
+	EXPECT_TRUE(m.vdp.fetches_vram_in_place());
 	m.source(0, 1);
 	m.dest(0, 30);
 	m.size(4, 1);
@@ -640,6 +647,13 @@ TEST(V9938Commands, TapsInFrontOfVramSeeTheEnginesStoresAndFetches)
 	EXPECT_EQ(0x12, m.vram_at(30 * 128 + 0));
 	EXPECT_EQ(0x34, m.vram_at(30 * 128 + 1));
 	EXPECT_EQ(4u, stored.size());
+
+	// a tap of another's that bears the picture tap's name is not the chip's
+	memory_passthrough_handler namesake = m.vdp.space(AS_DATA).install_write_tap(0x00000, 0x2ffff, 0, "picture",
+			tap_function<u8>([] (offs_t, u8 &, u8) { }));
+	EXPECT_FALSE(m.vdp.stores_vram_in_place());
+	namesake.remove();
+	EXPECT_TRUE(m.vdp.stores_vram_in_place());
 }
 
 } // anonymous namespace

@@ -23,8 +23,8 @@ char const WARNING[] = "Rewind warning: Save states are not officially supported
 // a machine with one saved value, rewind on, and its pop-ups collected
 struct rewind_machine : test_machine
 {
-	explicit rewind_machine(game_driver const &system, bool rewind = true, int capacity = 100, u32 data_size = 4)
-		: test_machine(system, rewind, capacity)
+	explicit rewind_machine(game_driver const &system, bool rewind = true, int capacity = 100, u32 data_size = 4, bool logging = true)
+		: test_machine(system, rewind, capacity, logging)
 		, data(data_size, 0)
 	{
 		save().rewind().set_popup_handler([this] (std::string const &text) { popups.push_back(text); });
@@ -72,6 +72,17 @@ TEST(rewind, state_larger_than_the_capacity)
 	m.popups.clear();
 	EXPECT_FALSE(m.capture(1));
 	EXPECT_TRUE(m.popups.empty());
+}
+
+// Without an error log the message carries the details itself, instead of
+// naming a file nobody writes.
+TEST(rewind, state_larger_than_the_capacity_without_a_log)
+{
+	rewind_machine m(save_test::driver_savetest, true, 1, 2 * 1048576, false);
+	EXPECT_FALSE(m.rewind().enabled());
+	EXPECT_EQ(m.popups, texts{ "Rewind has been disabled, because rewind capacity is smaller than savestate size "
+			"(rewind buffer size: 1048576 bytes, savestate size: 2097184 bytes)" });
+	EXPECT_TRUE(m.log.empty());
 }
 
 TEST(rewind, capture_and_step_back)

@@ -16,6 +16,8 @@ changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
   frame before a switch, in the first frame of the other standard, amid a
   PAL stretch (its state loaded into a machine that starts in NTSC) and
   after the switch back.
+- A state in memory is small: the default rewind buffer holds at least
+  280 of busy's.
 - On vdp_standard, a script's first snapshot at the frame end of a switch
   or at the one before (and the snapshot at the next frame end) is that of
   a run whose screens drew every frame (-burnin), without a frame skip and
@@ -85,6 +87,22 @@ emu.register_frame_done(function()
   if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
 end)
 """
+
+# the size of a state in memory, amid the program's frames
+SIZE_SCRIPT = """
+local frames = 0
+emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == 60 then
+    print(string.format("state bytes %d", #manager.machine:buffer_save()))
+    manager.machine:exit()
+  end
+end)
+"""
+# the default rewind buffer (100 MB) holds at least this many states: a
+# state keeps what draws the lines its frame drew, not the frame's pixels
+# (the frame alone is 626 rows of 544 pixels, 1.36 MB)
+REWIND_STATES = 280
 
 # the frame ends where the screen's height changes
 PROBE_SCRIPT = """
@@ -185,6 +203,17 @@ def pictures_after_loads(program, rompath, pool, top, name, npz, at):
                   % (label, difference(shot, continuous)))
 
 
+def state_size(program, rompath, npz, folder):
+    """A state in memory is small enough for the default rewind buffer to
+    hold REWIND_STATES of them."""
+    status, output, _ = run(program, rompath, npz, folder, SIZE_SCRIPT)
+    found = re.findall(r"state bytes (\d+)", output)
+    if check(status == 0 and found, "the state's size: status %s: %s" % (status, output[-400:])):
+        size = int(found[0])
+        check(size * REWIND_STATES <= 100 * 1048576, "a state of %d bytes: the default rewind buffer holds %d of them, not %d or more"
+              % (size, 100 * 1048576 // size, REWIND_STATES))
+
+
 def standard_switches(program, rompath, npz, folder, frames):
     """vdp_standard's switches up to that frame: (frame end, height, time)."""
     status, output, _ = run(program, rompath, npz, folder, PROBE_SCRIPT % {"frames": frames})
@@ -228,6 +257,7 @@ def main():
         if not check(len(to_pal) >= 3 and len(to_ntsc) >= 3, "vdp_standard switches to PAL and back: %s" % switches):
             return
         if "loads" in parts:
+            state_size(program, rompath, busy, os.path.join(top, "size"))
             # a moment before the switch (the frame that writes R#9), in the
             # first frame of the other standard, amid a PAL stretch, and
             # after the switch back; each the time of a port write on
