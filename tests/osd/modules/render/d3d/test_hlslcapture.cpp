@@ -17,6 +17,7 @@
 
 #include "corefile.h"
 #include "osdentry.h"
+#include "osdepend.h"
 #include "png.h"
 
 #include <gtest/gtest.h>
@@ -187,10 +188,12 @@ protected:
 		for (int y = 0; y < 48; ++y)
 			for (int x = 0; x < 64; ++x)
 				picture.pix(y, x) = u32(0xff000000 | (x * 0x040201) | (y << 10));
+		vorn_test::output_capture capture;
 		{
 			vorn_test::file_size_limit const limit(size_limit);
 			hlsl_write_snapshot_file(*machine, picture);
 		}
+		std::fprintf(stderr, "%s", capture.all().c_str());
 		return osd_end_program(0);
 	}
 
@@ -199,14 +202,15 @@ protected:
 
 TEST_F(HlslSnapshotDeathTest, ASnapshotNotMadeIsALostOutput)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// forked as it is, so that the runs write into this test's folder
+	GTEST_FLAG_SET(death_test_style, "fast");
 	vorn_test::scratch_folder scratch;
 	scratch.write("taken", "a file where the folder should be");
 	struct row { char const *what; std::string folder; rlim_t limit; int status; char const *line; };
 	row const rows[] = {
 		{ "no folder", scratch.file("taken") + "/snaps", RLIM_INFINITY, 11, "Error creating HLSL snapshot file in .*/taken/snaps \\(.+\\)\n" },
 		{ "cut short", scratch.file("cut"), 100, 11, "Error generating PNG for HLSL snapshot \\(File too large\\)\n" },
-		{ "written", scratch.file("whole"), RLIM_INFINITY, 0, "^ended$" },
+		{ "written", scratch.file("whole"), RLIM_INFINITY, 0, "^ended\n$" },
 	};
 	for (row const &r : rows)
 	{
