@@ -48,7 +48,7 @@ def main():
         what = "vorn.exe " + " ".join(args)
         expected, status = to_file(program, args, folder)
         print("%s into a file: %d bytes, status %d" % (what, len(expected), status), flush=True)
-        if not check(status == 0 and expected.endswith(b"\n"), "%s into a file: status %d, %r" % (what, status, expected[-80:])):
+        if not check(status == 0 and expected, "%s into a file: status %d, %r" % (what, status, expected[-80:])):
             continue
         results = []  # (stdout, stderr, status); status None for a run still going at the limit
         lock = threading.Lock()

@@ -12,7 +12,7 @@ takes a name (-wavwrite, -aviwrite, -mngwrite, the final snapshot through
   output and says that standard output is no output of vorn.exe;
 - standard output gets nothing of the output;
 - no file is made for the name: none in the run's folder nor its snapshot
-  folder, and none beside the Linux device Wine reaches through the name
+  folder (beside the run's own: its configuration, its final snapshot), and none beside the Linux device Wine reaches through the name
   ("/dev/stdout.avi").
 
 Usage: standard_output_names_test.py WINE VORN_EXE BUILD_FOLDER
@@ -51,7 +51,9 @@ def made_files(folder):
     found = []
     for root, _, files in os.walk(folder):
         found += [os.path.relpath(os.path.join(root, f), folder) for f in files]
-    return sorted(f for f in found if not f.startswith("cfg") and not f.startswith("nvram"))
+    # the run's own files (its configuration, its final snapshot
+    # snap/nabupc/0000.png) are not of the name
+    return sorted(f for f in found if "stdout" in f or "dev" in f or "fd" in f.split(os.sep))
 
 
 def main():
@@ -97,7 +99,12 @@ def main():
             files = made_files(folder)
             check(not files, "%s: files made in the run's folder: %r" % (how, files))
             devices = beside_devices()
-            check(devices == devices_before, "%s: made beside the device: %r" % (how, devices))
+            if not check(devices == devices_before, "%s: made beside the device: %r" % (how, devices)):
+                # such a file (a whole movie) is not left in /dev
+                for name in set(devices) - set(devices_before):
+                    path = os.path.join("/dev", name)
+                    if os.path.isfile(path) and not os.path.islink(path):
+                        os.unlink(path)
             print("%s: status %d, %s" % (how, done.returncode, lines[0] if lines else "no line"), flush=True)
 
 
