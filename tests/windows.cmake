@@ -123,3 +123,22 @@ add_test(NAME vorn_exe_console_exit
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_console_exit PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
+
+# vorn.exe's console streams on pipes at a quick exit: many runs of
+# -version and -listfull, four at a time, each print on a pipe what they
+# print into a file
+add_test(NAME vorn_exe_quick_exit_pipe
+  COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/quick_exit_pipe_test.py
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_quick_exit_pipe PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+  PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
+
+# vorn.exe given the other hosts' names for standard output as an output
+# (-wavwrite, -aviwrite, -mngwrite, -snapname, -record): refused with a line
+# and the status that says so, nothing written to standard output, no file
+# made of the name
+add_test(NAME vorn_exe_standard_output_names
+  COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/standard_output_names_test.py
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_standard_output_names PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+  PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")

@@ -141,6 +141,8 @@ bool osd_is_stream_path(std::string_view path) noexcept;
 // writes to standard output itself, piped or redirected, and from then on
 // the console's text goes to standard error.  A terminal or another device
 // node on standard output is not counted: it is opened as any device is.
+// On Windows it is /dev/stdout or /dev/fd/1 by name, and an output of that
+// name is refused (the Windows build writes no output to standard output).
 bool osd_names_standard_output(std::string_view path) noexcept;
 
 // Whether an output's name names what is there to be written as it is,

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include <iostream>
 #include <string>
@@ -565,6 +566,8 @@ TEST(WindowsInput, RawInputKeyTappedBetweenPollsIsSeenHeldOnce)
 // (10 ms) on, lets it go.  Held much longer, a menu's key repeat would take
 // the tap for a key held down.  For the window-message keyboard (fed the
 // window's key messages as the message pump feeds it) and the raw input one.
+// The polls' own stamps are judged, against the real time around the reads
+// that made them, so that a test thread the host runs late shifts no bound.
 TEST(WindowsInput, KeyTappedWithinAPollIntervalIsHeldForOnePollOfTheHostClock)
 {
 	first_window_guard window;
@@ -608,25 +611,57 @@ TEST(WindowsInput, KeyTappedWithinAPollIntervalIsHeldForOnePollOfTheHostClock)
 			ASSERT_EQ(2, taken) << p.name;
 
 			// reads until the first due poll shows the key held, then until
-			// one shows it released (for five seconds at most each)
+			// one shows it released (for five seconds at most each); each
+			// read between two looks at the real clock, and the polls' clock
+			// before it
 			using clock = std::chrono::steady_clock;
+			struct read_span
+			{
+				clock::time_point before, after;
+				std::int64_t poll = 0;
+				std::int64_t last_miss = INT64_MIN; // the polls' clock before the last read that did not show it
+			};
+			auto const read_until = [&] (std::int32_t wanted, read_span &span)
+			{
+				clock::time_point const start = clock::now();
+				do
+				{
+					std::int64_t const polls_clock = input_module_base::now();
+					span.before = clock::now();
+					std::int32_t const value = key->read();
+					span.after = clock::now();
+					if (value == wanted)
+					{
+						span.poll = module.last_poll();
+						return true;
+					}
+					span.last_miss = polls_clock;
+				}
+				while ((span.after - start) < std::chrono::seconds(5));
+				return false;
+			};
 			std::uint64_t const before = keyboard.changes();
-			clock::time_point const queued = clock::now();
-			while (key->read() != 1 && (clock::now() - queued) < std::chrono::seconds(5))
-				;
-			ASSERT_EQ(1, key->read()) << p.name << ": the tap was never seen";
-			clock::time_point const pressed = clock::now();
-			while (key->read() != 0 && (clock::now() - pressed) < std::chrono::seconds(5))
-				;
-			auto const held = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - pressed);
-			std::cout << p.name << ": the tap was held " << held.count() << " ms\n";
-			EXPECT_EQ(0, key->read()) << p.name;
+			read_span press{}, release{};
+			ASSERT_TRUE(read_until(1, press)) << p.name << ": the tap was never seen";
+			ASSERT_TRUE(read_until(0, release)) << p.name << ": the tap was never let go";
 			// two polls changed the key: the one that pressed it, the next
 			EXPECT_EQ(before + 2, keyboard.changes()) << p.name;
-			// the next poll comes one interval on; a loaded host may run it
-			// late, but not by a key repeat's delay
-			EXPECT_GE(held.count(), 5) << p.name;
-			EXPECT_LT(held.count(), 250) << p.name;
+			// the next poll is the first one due, one interval on by the
+			// host's clock, and that clock keeps real time: the polls' span
+			// lies between the real time from the press's read to the
+			// release's and the time between those reads (a millisecond
+			// either way for the clocks' steps)
+			using std::chrono::nanoseconds;
+			std::int64_t const held = release.poll - press.poll;
+			std::int64_t const outer = std::chrono::duration_cast<nanoseconds>(release.after - press.before).count();
+			std::int64_t const inner = std::chrono::duration_cast<nanoseconds>(release.before - press.after).count();
+			std::cout << p.name << ": the tap was held " << held / 1000 << " us by the polls' clock, "
+					<< inner / 1000 << " to " << outer / 1000 << " us by the real one" << std::endl;
+			EXPECT_GE(held, input_module_base::POLL_INTERVAL_NS) << p.name;
+			EXPECT_LE(held, outer + 1'000'000) << p.name;
+			EXPECT_GE(held, inner - 1'000'000) << p.name;
+			// and no read made once the next poll was due still showed it
+			EXPECT_LT(release.last_miss, press.poll + input_module_base::POLL_INTERVAL_NS) << p.name;
 		});
 	}
 	set_focus_any_window(false);

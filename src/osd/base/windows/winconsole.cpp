@@ -253,21 +253,33 @@ struct console_relay
 	console_sink *sink = nullptr;
 	std::mutex lock;
 	std::condition_variable changed;
-	bool carrying = false; // read from the pipe, not yet in the queue
+	bool carrying = false; // being read from the pipe, not yet in the queue
 	bool ended = false;
 
+	// Bytes leave the pipe only once the thread has said it carries them,
+	// so that a settle finds each byte written before it either in the pipe,
+	// carried or in the queue.  A read of nothing waits for bytes without
+	// taking any; the read that takes them does not wait, only this thread
+	// reading the pipe.
 	void read_on()
 	{
 		std::unique_ptr<char[]> const buffer(new char[RELAY_PIPE_SIZE]);
 		for (;;)
 		{
 			DWORD got = 0;
-			if (!::ReadFile(read_end, buffer.get(), RELAY_PIPE_SIZE, &got, nullptr) || !got)
+			if (!::ReadFile(read_end, buffer.get(), 0, &got, nullptr))
 				break;
+			DWORD waiting = 0;
+			if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
+				break;
+			if (!waiting)
+				continue;
 			{
 				std::lock_guard const guard(lock);
 				carrying = true;
 			}
+			if (!::ReadFile(read_end, buffer.get(), std::min<DWORD>(waiting, RELAY_PIPE_SIZE), &got, nullptr) || !got)
+				break;
 			sink->take(buffer.get(), got);
 			{
 				std::lock_guard const guard(lock);

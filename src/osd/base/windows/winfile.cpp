@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -151,6 +152,50 @@ DWORD make_directory_chain(std::wstring const &path)
 	if (::CreateDirectoryW(path.c_str(), nullptr))
 		return 0;
 	return ::GetLastError();
+}
+
+// The names the other hosts give standard output, with either separator and
+// in any case: an output of such a name is refused with a line that says
+// so, rather than made a file of that name (a Windows path names no open
+// stream, and under Wine such a name reaches the Linux device behind the
+// program's own streams).
+bool is_standard_output_name(std::string_view path) noexcept
+{
+	for (std::string_view const name : { std::string_view("/dev/stdout"), std::string_view("/dev/fd/1") })
+	{
+		if (path.size() != name.size())
+			continue;
+		bool same = true;
+		for (std::size_t i = 0; same && (i < name.size()); ++i)
+		{
+			char a = path[i];
+			if (a == '\\')
+				a = '/';
+			if ((a >= 'A') && (a <= 'Z'))
+				a = char(a - 'A' + 'a');
+			same = (a == name[i]);
+		}
+		if (same)
+			return true;
+	}
+	return false;
+}
+
+// why such an output is refused, in the user's words
+class standard_output_refused_category final : public std::error_category
+{
+public:
+	char const *name() const noexcept override { return "standard output"; }
+	std::string message(int) const override
+	{
+		return "vorn.exe writes no output to standard output: name a file";
+	}
+};
+
+std::error_condition standard_output_refused() noexcept
+{
+	static standard_output_refused_category const category;
+	return std::error_condition(1, category);
 }
 
 bool is_pipe_path(std::string_view path) noexcept
@@ -358,10 +403,19 @@ bool osd_path_is_rooted(std::string_view path) noexcept
 	return win_path_is_rooted(path);
 }
 
-bool osd_names_standard_output(std::string_view) noexcept
+bool osd_names_standard_output(std::string_view path) noexcept
 {
-	// a Windows path names no open pipe nor the console's own handle
-	return false;
+	// a Windows path names no open pipe nor the console's own handle; the
+	// other hosts' names for standard output are known, so that no
+	// extension is added to them before an output of that name is refused
+	try
+	{
+		return is_standard_output_name(osd_expand_environment(path));
+	}
+	catch (...)
+	{
+		return false;
+	}
 }
 
 std::error_condition osd_file::open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept
@@ -376,6 +430,8 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 			return osd_open_socket_path(path, openflags, file, filesize);
 		if (is_pipe_path(path))
 			return osd_win::open_pipe(path.substr(OSD_PIPE_PREFIX.size()), openflags, file, filesize);
+		if ((openflags & OPEN_FLAG_FOR_WRITE) && is_standard_output_name(path))
+			return standard_output_refused();
 		return open_file(path, openflags, file, filesize);
 	}
 	catch (std::bad_alloc const &)

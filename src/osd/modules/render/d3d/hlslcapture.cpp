@@ -9,6 +9,7 @@
 #include "media/fileio.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
+#include "runtime/lostoutput.h"
 #include "runtime/machine.h"
 #include "render/rendutil.h"
 #include "runtime/main.h"
@@ -39,16 +40,20 @@ bool hlsl_read_back(hlsl_readback_source &source, bitmap_rgb32 &bitmap)
 
 void hlsl_write_snapshot_file(running_machine &machine, bitmap_rgb32 const &bitmap)
 {
+	// a snapshot that is not made is a lost output, as every other one
 	char const *const folder = machine.options().snapshot_directory();
 	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-	if (machine.video().expand_snapshot_name(file, "png"))
+	if (std::error_condition const err = machine.video().expand_snapshot_name(file, "png"))
+	{
+		report_lost_output("Error creating HLSL snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 		return;
+	}
 	png_image_info pnginfo;
 	pnginfo.append_text_chunk("Software", util::string_format("%s %s", application_name(), build_version_string()));
 	pnginfo.append_text_chunk("System", util::string_format("%s %s", machine.system().manufacturer, machine.system().type.fullname));
 	std::error_condition const err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, bitmap, 0, nullptr);
 	if (err)
-		osd_print_error("Error generating PNG for HLSL snapshot (%s)\n", osd_error_text(err));
+		report_lost_output("Error generating PNG for HLSL snapshot (%s)\n", osd_error_text(err));
 }
 
 void hlsl_load_texture_bitmap(emu_file &file, char const *name, bitmap_argb32 &bitmap)

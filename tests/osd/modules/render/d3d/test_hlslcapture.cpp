@@ -7,15 +7,27 @@
 
 #include "modules/render/d3d/hlslcapture.h"
 
+#include "emu/bare_root_device.h"
+#include "emu/device_test_support.h"
+#include "emu/machine_builder.h"
+#include "osd/file_size_limit.h"
+
 #include "media/fileio.h"
+#include "runtime/main.h"
 
 #include "corefile.h"
+#include "osdentry.h"
+#include "osdepend.h"
 #include "png.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+DEFINE_DEVICE_TYPE(HLSLSNAP_ROOT, vorn_test::bare_root_device, "hlslsnap_root", "HLSL Snapshot Test System")
 
 namespace {
 
@@ -141,6 +153,78 @@ TEST(hlsl_texture_bitmap, loads_a_png_and_leaves_missing_or_broken_ones_empty)
 		EXPECT_FALSE(other.valid()) << c.name;
 		EXPECT_EQ(c.message, capture.all()) << c.name;
 	}
+}
+
+} // anonymous namespace
+
+namespace {
+
+game_driver const s_snapshot_driver{
+	HLSLSNAP_ROOT, "0", "2026", "Test Makers", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "hlslsnap" };
+
+class quiet_osd : public osd_interface
+{
+public:
+	void init_machine(running_machine &machine) override { }
+	void frame_update(bool skip_redraw) override { }
+	void poll_input() override { }
+};
+
+// An HLSL snapshot that is not made is a lost output: its line, and the
+// program's status says so.  A snapshot folder that cannot be made (a file
+// stands where it should be), and a picture cut short by the host's file
+// size limit; a written one ends the program with status 0.
+class HlslSnapshotDeathTest : public devtest::config_test
+{
+protected:
+	int snapshot_status(std::string const &folder, rlim_t size_limit)
+	{
+		std::vector<std::string> const args{ "vorn", "-snapshot_directory", folder };
+		m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
+		build_system(&devtest::test_system_config, s_snapshot_driver);
+		machine_manager manager(m_options, m_osd);
+		std::unique_ptr<running_machine> const machine = vorn_test::machine_builder(*m_config).manager(manager).start();
+		bitmap_rgb32 picture(64, 48);
+		for (int y = 0; y < 48; ++y)
+			for (int x = 0; x < 64; ++x)
+				picture.pix(y, x) = u32(0xff000000 | (x * 0x040201) | (y << 10));
+		vorn_test::output_capture capture;
+		{
+			vorn_test::file_size_limit const limit(size_limit);
+			hlsl_write_snapshot_file(*machine, picture);
+		}
+		std::fprintf(stderr, "%s", capture.all().c_str());
+		return osd_end_program(0);
+	}
+
+	quiet_osd m_osd;
+};
+
+TEST_F(HlslSnapshotDeathTest, ASnapshotNotMadeIsALostOutput)
+{
+	// forked as it is, so that the runs write into this test's folder
+	GTEST_FLAG_SET(death_test_style, "fast");
+	vorn_test::scratch_folder scratch;
+	scratch.write("taken", "a file where the folder should be");
+	struct row { char const *what; std::string folder; rlim_t limit; int status; char const *line; };
+	row const rows[] = {
+		{ "no folder", scratch.file("taken") + "/snaps", RLIM_INFINITY, 11, "Error creating HLSL snapshot file in .*/taken/snaps \\(.+\\)\n" },
+		{ "cut short", scratch.file("cut"), 100, 11, "Error generating PNG for HLSL snapshot \\(File too large\\)\n" },
+		{ "written", scratch.file("whole"), RLIM_INFINITY, 0, "^ended\n$" },
+	};
+	for (row const &r : rows)
+	{
+		EXPECT_EXIT(
+				{
+					int const status = snapshot_status(r.folder, r.limit);
+					std::fprintf(stderr, "ended\n");
+					std::_Exit(status);
+				},
+				testing::ExitedWithCode(r.status), r.line) << r.what;
+	}
+	// the written one is a whole picture of the machine's snapshot name
+	std::string const png = vorn_test::read_file(scratch.file("whole") + "/hlslsnap/0000.png");
+	EXPECT_EQ(std::string("\x89PNG", 4), png.substr(0, 4));
 }
 
 } // anonymous namespace
