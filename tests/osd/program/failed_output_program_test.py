@@ -73,8 +73,12 @@ def piped(o, extra, folder):
 
 
 def read(path):
-    with open(path, "rb") as f:
-        return f.read()
+    """The file's bytes, None when it is not there."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 # the outputs that fail: (what, options naming `name`, the file's name
@@ -150,8 +154,10 @@ def inside(o):
             step("%s to /dev/full: %d" % (what, status))
             check(status == 11 and "No space left on device" in err,
                   "%s to /dev/full: status 11 with the host's reason, not %d: %r" % (what, status, err[-300:]))
-            st = os.lstat("/dev/full")
-            check(stat.S_ISCHR(st.st_mode) and st.st_rdev == os.makedev(1, 7), "%s to /dev/full: the device node stays" % what)
+            st = os.lstat("/dev/full") if os.path.lexists("/dev/full") else None
+            check(st and stat.S_ISCHR(st.st_mode) and st.st_rdev == os.makedev(1, 7), "%s to /dev/full: the device node stays" % what)
+            if not st:
+                os.mknod("/dev/full", 0o666 | stat.S_IFCHR, os.makedev(1, 7))
 
         for what, options, _ in OUTPUTS:
             status, _, err = run(closed_standard_output(command(o, options("/dev/stdout"))), folder)
@@ -200,7 +206,7 @@ def replaced_with_room(o):
         step("snapshot over a link to an existing file: %d" % status)
         check(status == 0, "snapshot over an existing file: status 0, not %d: %r" % (status, err[-300:]))
         check(os.path.islink(os.path.join(snap, "shot.png")), "snapshot over a link: the link stays a link")
-        check(read(real).startswith(b"\x89PNG\r\n\x1a\n"), "snapshot over a link: the file it names holds the new picture")
+        check((read(real) or b"").startswith(b"\x89PNG\r\n\x1a\n"), "snapshot over a link: the file it names holds the new picture")
         check(stat.S_IMODE(os.stat(real).st_mode) == 0o640, "snapshot over an existing file: its permissions stay (%o)"
               % stat.S_IMODE(os.stat(real).st_mode))
         check(sorted(os.listdir(snap)) == ["real.png", "shot.png"], "snapshot over an existing file: nothing beside it: %r"
@@ -217,7 +223,7 @@ def appended(o):
                 f.write(b"there before\n")
             with open(out, "ab") as f:
                 status, _, err = run(command(o, [option, "/dev/stdout"]), folder, f)
-            got = read(out)
+            got = read(out) or b""
             step("%s to standard output appended to a file: %d, %d bytes (%d piped)" % (what, status, len(got), len(wanted)))
             check(status == 0, "%s appended: status 0, not %d: %r" % (what, status, err[-300:]))
             check(got == b"there before\n" + wanted, "%s appended: the file holds what it held and then what a pipe gets "
@@ -243,7 +249,7 @@ def linked_names(o):
         status, out, err = piped(o, ["-snapshot_directory", "snap", "-aviwrite", "l"], folder)
         # (snap/nabupc holds the timed run's final snapshot)
         step("-aviwrite l, l a link to /dev/stdout in the working folder: %d, %r" % (status, sorted(os.listdir(snap))))
-        check(status == 0 and sorted(os.listdir(snap)) == ["l.avi", "nabupc"] and read(os.path.join(snap, "l.avi"))[8:12] == b"AVI ",
+        check(status == 0 and sorted(os.listdir(snap)) == ["l.avi", "nabupc"] and (read(os.path.join(snap, "l.avi")) or b"")[8:12] == b"AVI ",
               "a link in the working folder: the movie is snap/l.avi (%d, %r)" % (status, sorted(os.listdir(snap))))
         check(out == b"", "a link in the working folder: standard output carries no movie (%d bytes)" % len(out))
 
