@@ -441,9 +441,9 @@ private:
 		m_mode = st.st_mode;
 	}
 
+public:
 	// whether the name, or a link on the way from it, is one of the host's
 	// names of descriptor 1
-public:
 	static bool link_chain_reaches(std::string name)
 	{
 		std::string const own = "/proc/" + std::to_string(::getpid()) + "/fd/1";
@@ -839,7 +839,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		// written over
 		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode) || appending;
 		std::uint64_t size = 0;
-		if (S_ISREG(st.st_mode))
+		if (S_ISREG(st.st_mode) && !stream)
 		{
 			size = std::uint64_t(st.st_size);
 		}
