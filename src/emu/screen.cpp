@@ -1189,7 +1189,7 @@ void screen_device::write_burnin_snapshot()
 		}
 	}
 
-	emu_file file(machine().options().snapshot_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	emu_file file(machine().options().snapshot_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE);
 	std::string tagname = tag();
 	if (!tagname.empty() && tagname[0] == ':')
 		tagname.erase(0, 1);
@@ -1206,10 +1206,9 @@ void screen_device::write_burnin_snapshot()
 	std::error_condition const err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, finalmap, 0, nullptr);
 	if (err)
 	{
-		// a half-written picture is worse than none
-		std::string const fullpath = file.fullpath();
-		file.close();
-		std::remove(fullpath.c_str());
+		// a half-written picture is worse than none; one that was there
+		// stays
+		file.discard();
 		report_lost_output("Error writing burn-in image %s (%s)\n", filename, osd_error_text(err));
 	}
 }

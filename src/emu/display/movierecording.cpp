@@ -72,6 +72,9 @@ public:
 		std::string const path = file->fullpath();
 		osd_file::ptr const held = stream_held_open(path);
 		bool const stream = bool(held);
+		// the name's file made by its open goes again, and a file that was
+		// there is not touched: the writer's own open makes the movie
+		file->discard();
 		file.reset();
 
 		avi_movie_info const info = avi_rgb_movie_info(u32(1000.0 * refresh_of(m_screen)), width, height, u32(machine.sample_rate()));
@@ -83,14 +86,10 @@ public:
 		avi_file::error const err = avi_file::create_file(path, info, m_avi, &reason);
 		if (err != avi_file::error::NONE)
 		{
-			// the empty file made when the name was opened goes as well; a
-			// FIFO or device stays
 			if (reason)
 				report_lost_output("Error creating AVI: %s: %s\n", avi_file::error_text(err), osd_error_text(reason));
 			else
 				report_lost_output("Error creating AVI: %s\n", avi_file::error_text(err));
-			if (!stream)
-				osd_delete_file(path);
 			return false;
 		}
 		complete_at_exit(path, stream, [this] () { if (m_avi) m_avi->finish(); });
@@ -176,13 +175,11 @@ public:
 		if (err)
 		{
 			// a file that could not take its header is no MNG file and is
-			// not left behind; a FIFO or device is the user's own and stays
+			// not left behind, and one that was there stays; a FIFO or
+			// device is the user's own and stays
 			report_lost_output("Error capturing MNG (%s)\n", osd_error_text(err));
-			std::string const path = m_file->fullpath();
-			bool const stream = bool(stream_held_open(path));
+			m_file->discard();
 			m_file.reset();
-			if (!stream)
-				osd_delete_file(path);
 			return false;
 		}
 		complete_at_exit(m_file->fullpath(), bool(stream_held_open(m_file->fullpath())), [this] ()
@@ -216,6 +213,7 @@ public:
 		if (err)
 		{
 			m_error = osd_error_text(err);
+			m_failed = true;
 			return false;
 		}
 		return true;
@@ -231,6 +229,10 @@ public:
 				err = mng_end(static_cast<util::core_file &>(*m_file));
 				if (!err)
 					err = m_file->flush();
+				// a movie cut short keeps what reached its own file, and
+				// replaces no file that was there
+				if (err || m_failed)
+					m_file->discard(true);
 				m_file.reset();
 			}
 		}
@@ -246,6 +248,7 @@ public:
 private:
 	std::unique_ptr<emu_file> m_file;
 	std::map<std::string, std::string> m_info;      // keyword order
+	bool m_failed = false;
 };
 
 } // anonymous namespace
@@ -374,7 +377,13 @@ void video_manager::begin_recording(char const *name, movie_format format)
 	std::string base = name ? name : "";
 	std::string suffix = std::string(".") + movie_format_extension(format);
 	bool const single = !m_snap_native || (screens == 1);
-	if (name && single && osd_names_device(base))
+	// the name is judged where it is opened: a name that is not rooted is
+	// one in the snapshot folder, whatever the working folder holds
+	std::string opened = base;
+	char const *const folder = m_machine.options().snapshot_directory();
+	if (name && !osd_path_is_rooted(base) && folder && *folder)
+		opened = std::string(folder) + "/" + base;
+	if (name && single && osd_names_device(opened))
 	{
 		suffix.clear();
 	}
@@ -426,7 +435,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 		if (!folder)
 			folder = "";
 	}
-	auto file = std::make_unique<emu_file>(folder, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	auto file = std::make_unique<emu_file>(folder, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE);
 	std::error_condition const err = !name.empty() ? file->open(name) : expand_snapshot_name(*file, movie_format_extension(format));
 	if (err)
 	{

@@ -891,11 +891,11 @@ std::error_condition video_manager::write_snapshot_png(screen_device *screen, em
 
 	if (err)
 	{
-		// a broken picture is not left behind
-		// the host's reason, as the other files say theirs
+		// a broken picture is not left behind, and a picture that was there
+		// stays; a device or standard output stays as it is.  The host's
+		// reason, as the other files say theirs
 		report_lost_output("Error generating PNG for snapshot (%s)\n", osd_error_text(err));
-		file.delete_when_closed();
-		file.close();
+		file.discard();
 	}
 	return err;
 }
@@ -905,7 +905,7 @@ void video_manager::write_snapshot_file(screen_device *screen)
 	// a rooted name (/dev/stdout, /tmp/shot) is the file itself, in no folder
 	char const *const name = m_machine.options().snap_name();
 	char const *const folder = (name && osd_path_is_rooted(name)) ? "" : m_machine.options().snapshot_directory();
-	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE);
 	if (std::error_condition const err = expand_snapshot_name(file, "png"))
 		report_lost_output("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 	else

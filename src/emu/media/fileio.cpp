@@ -317,6 +317,14 @@ void emu_file::close()
 	m_fullpath.clear();
 }
 
+void emu_file::discard(bool keep_new)
+{
+	if (m_file)
+		m_file->discard(keep_new);
+	m_remove_on_close = false;
+	close();
+}
+
 emu_file::operator util::core_file &()
 {
 	if (!compressed_file_ready() || !m_file)

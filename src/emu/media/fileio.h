@@ -139,6 +139,12 @@ public:
 	void set_media_path_count(int count) { m_mediapaths_count = count; }
 	// the file is deleted when it is next closed
 	void delete_when_closed(bool remove = true) { m_remove_on_close = remove; }
+	// an output whose writing failed: closed, and only what its open made
+	// is removed (a file it created, a replacement written beside the file
+	// it replaces); a device, a FIFO, standard output or a file that was
+	// there stay as they are.  keep_new keeps a file it created with what
+	// reached it.
+	void discard(bool keep_new = false);
 	// the longest archive entry the caller takes: a longer one is never
 	// decompressed, and opening it gives "file too large"
 	void set_archive_entry_limit(u64 bytes) { m_archive_entry_limit = bytes; }

@@ -2,9 +2,9 @@
 // console, and the mark that makes the program's status say so.
 //
 // The files that count are the ones the run writes on its own or because
-// it was asked to: a WAV file, an AVI or MNG movie, a snapshot, a burn-in
-// image, a saved state, an input recording, the printout, -log's error.log
-// and -debuglog's debug.log, the configuration and NVRAM contents.  Each that could not be created, or
+// it was asked to; the one list of them is src/osd/README.md's ("The
+// files that count for 11", under "Exit statuses"), and a new kind of file
+// goes there.  Each that could not be created, or
 // could not be written to its end, is said here, and the program's status
 // is then 11 (LOST_OUTPUT_STATUS) whatever the exit.
 #pragma once

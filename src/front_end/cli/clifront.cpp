@@ -22,6 +22,7 @@
 #include "corestr.h"
 #include "osdprint.h"
 #include "osdepend.h"
+#include "osdfile.h"
 #include "osdlib.h"
 #include "path.h"
 #include "unzip.h"
@@ -199,6 +200,48 @@ void command_line_frontend::print_suggestions(std::string const &name)
 	}
 }
 
+namespace {
+
+// Refuses two outputs named as standard output (-wavwrite /dev/stdout
+// -aviwrite /dev/stdout): their bytes would mix in one stream that neither
+// reader could take apart.  Each name is judged where it is opened: one
+// that is not rooted in its own folder (a movie's or snapshot's in the
+// snapshot folder, an input recording in the input folder).
+void refuse_shared_standard_output(emu_options const &options)
+{
+	struct output { char const *option; char const *folder; };
+	output const outputs[] = {
+		{ "wavwrite", nullptr },
+		{ "aviwrite", "snapshot_directory" },
+		{ "mngwrite", "snapshot_directory" },
+		{ "snapname", "snapshot_directory" },
+		{ "record", "input_directory" },
+		{ "printout", nullptr },
+	};
+	std::vector<std::string> named;
+	for (output const &each : outputs)
+	{
+		char const *const value = options.value_text(each.option);
+		if (!value || !*value)
+			continue;
+		std::string path = value;
+		char const *const folder = each.folder ? options.value_text(each.folder) : nullptr;
+		if (!osd_path_is_rooted(path) && folder && *folder)
+			path = std::string(folder) + "/" + path;
+		if (osd_names_standard_output(path))
+			named.push_back(std::string("-") + each.option);
+	}
+	if (named.size() > 1)
+	{
+		std::string list;
+		for (std::size_t i = 0; i < named.size(); i++)
+			list += ((i == 0) ? "" : (i + 1 == named.size()) ? " and " : ", ") + named[i];
+		throw emu_fatalerror(EMU_ERR_INVALID_CONFIG, "Error: %s %s name standard output: their bytes would mix in one stream; name one of them there\n", list, (named.size() == 2) ? "both" : "all");
+	}
+}
+
+} // anonymous namespace
+
 void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector<std::string> &args)
 {
 	std::ostringstream option_errors;
@@ -244,6 +287,7 @@ void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector
 	if (!errors.empty())
 		osd_print_error("Error in command line:\n%s\n", std::string(trim_space(errors)));
 
+	refuse_shared_standard_output(m_options);
 	m_result = manager.run_machines();
 	// a run that found no system to run because none was named
 	if ((m_result == EMU_ERR_NO_SUCH_SYSTEM) && m_options.system_name().empty())

@@ -362,6 +362,7 @@ void osd_start_program(std::vector<std::string> &args)
 	// that takes nothing holds the program only until it is asked to end
 	bool const output_terminal = osd_stream_is_terminal(stdout);
 	bool const error_terminal = osd_stream_is_terminal(stderr);
+	osd_note_standard_output();
 	osd_console_streams_give_way();
 	if (!output_terminal)
 		std::setvbuf(stdout, nullptr, _IOFBF, 64);

@@ -54,10 +54,11 @@ bool console_ctrl_handler(unsigned event);
 //
 // The exit status says whether the run ended whole: the front end's own
 // (0 after an orderly exit) when every script finished and every file was
-// completed; LOST_OUTPUT_STATUS when the run gave up an output (a WAV
-// file, a movie, a printout, a log or an input recording that could not be
-// created or written: a FIFO nobody opened or read, a reader that closed,
-// a full disk), before CUT_STATUS when the exit had to stop a script
+// completed; LOST_OUTPUT_STATUS when the run gave up one of the files that
+// count (report_lost_output in emu/runtime/lostoutput.h, which says where
+// they are listed) because it could not be created or written (a FIFO
+// nobody opened or read, a reader that closed, a full disk), before
+// CUT_STATUS when the exit had to stop a script
 // before it ended or gave up the close at CLOSING; FORCED_STATUS at LIMIT
 // and for an exit at once.
 //

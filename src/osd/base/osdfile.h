@@ -16,6 +16,10 @@ constexpr std::uint32_t OPEN_FLAG_FOR_READ = 0x0001;     // open for reading
 constexpr std::uint32_t OPEN_FLAG_FOR_WRITE = 0x0002;    // open for writing
 constexpr std::uint32_t OPEN_FLAG_MAKE_FILE = 0x0004;    // with write: create, replacing an existing file
 constexpr std::uint32_t OPEN_FLAG_MAKE_FOLDERS = 0x0008; // with create: make missing parent directories
+// with create: a regular file that is there stays as it is until its
+// replacement is complete; the replacement is written beside it and takes
+// its name when it is closed (see osd_file::discard)
+constexpr std::uint32_t OPEN_FLAG_REPLACE_WHOLE = 0x0020;
 constexpr std::uint32_t OPEN_FLAG_WITHOUT_MARK = 0x0100; // write text without a leading UTF-8 byte-order mark
 
 // Prefix of a path that names a TCP connection: "socket.host:port"; opened
@@ -87,6 +91,19 @@ public:
 	// written over.
 	virtual bool is_stream() const noexcept { return false; }
 
+	// What was written is not to be kept (a header that could not be
+	// written, a recording cut by a full disk), and the file is closed.
+	// Only what this open made goes: a replacement written beside a file
+	// that was there (OPEN_FLAG_REPLACE_WHOLE) is removed and that file
+	// stays as it was, and a file the open created is removed too unless
+	// keep_new (a recording keeps the frames that reached it).  Anything
+	// else the path names (a device, a FIFO, standard output, a link, a
+	// file that was there) is left as it is.  Without a discard, a
+	// replacement takes the name of the file it replaces when it is closed
+	// (or at an exit at once, after the exit's completions); one that
+	// could not is said and counts as a lost output.
+	virtual void discard(bool keep_new = false) noexcept { }
+
 	// Opens a host file, a "socket.host:port" TCP connection, or anything
 	// else the host can open by path (FIFOs, device nodes).  On success the
 	// caller owns the new file and filesize holds its size (0 for streams);
@@ -144,6 +161,12 @@ bool osd_is_stream_path(std::string_view path) noexcept;
 // On Windows it is /dev/stdout or /dev/fd/1 by name, and an output of that
 // name is refused (the Windows build writes no output to standard output).
 bool osd_names_standard_output(std::string_view path) noexcept;
+
+// Takes note of what standard output is at the program's start, before a
+// file the program opens can take a descriptor that was closed: standard
+// output closed then (>&-) stays closed for every output that names it,
+// which fails with "Bad file descriptor".
+void osd_note_standard_output() noexcept;
 
 // Whether an output's name names what is there to be written as it is,
 // rather than a file to be made: a socket or pipe name, standard output, or

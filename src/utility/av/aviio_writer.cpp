@@ -27,7 +27,8 @@ public:
 
 	error configure_for_write(avi_movie_info const &info);
 	error write_initial_headers();
-	void close_file() { m_file.reset(); }
+	// what was written is not kept (osd_file::discard)
+	void discard_file() { if (m_file) m_file->discard(); m_file.reset(); }
 
 	error finish() override;
 	error append_rgb_frame(bitmap_rgb32 const &bitmap) override;
@@ -731,6 +732,10 @@ error avi_writer::finish()
 	if (err == error::NONE)
 		step(send_stream());
 
+	// a movie cut short keeps what reached its own file, and replaces no
+	// file that was there
+	if ((err != error::NONE) || m_write_failure)
+		m_file->discard(true);
 	m_file.reset();
 	m_tempbuffer.clear();
 	m_tempbuffer.shrink_to_fit();
@@ -813,13 +818,12 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 
 	osd_file::ptr host;
 	u64 length = 0;
-	if (std::error_condition const opened = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, host, length))
+	if (std::error_condition const opened = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE, host, length))
 	{
 		if (reason)
 			*reason = opened;
 		return error::CANT_OPEN_FILE;
 	}
-	bool const stream = host->is_stream();
 
 	std::unique_ptr<avi_detail::avi_writer> newfile;
 	error err = error::NONE;
@@ -839,14 +843,14 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 	{
 		if (reason && newfile)
 			*reason = newfile->write_failure();
+		// a file that is no AVI file is not left behind, and one that was
+		// there stays; a FIFO or device is the user's own and stays
 		if (newfile)
-			newfile->close_file();
+			newfile->discard_file();
+		else if (host)
+			host->discard();
 		newfile.reset();
 		host.reset();
-		// a file that is no AVI file is not left behind; a FIFO or device
-		// is the user's own and stays
-		if (!stream)
-			osd_delete_file(filename);
 		return err;
 	}
 	file = std::move(newfile);

@@ -86,7 +86,7 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	// opens fails here, with that reason
 	wav_file_ptr result(new wav_file);
 	std::uint64_t size = 0;
-	error = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, result->file, size);
+	error = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_REPLACE_WHOLE, result->file, size);
 	if (error)
 		return nullptr;
 
@@ -112,10 +112,8 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	if (error)
 	{
 		// a file that could not take its header (a full disk) is no WAV
-		// file: it is not left behind
-		result->file.reset();
-		if (!stream)
-			osd_delete_file(filename);
+		// file: it is not left behind, and one that was there stays
+		result->file->discard();
 		return nullptr;
 	}
 	return result;
@@ -208,6 +206,10 @@ std::error_condition wav_close(wav_file_ptr &&file)
 		patch(4, HEADER_BYTES - 8 + owned->data_bytes);
 		patch(40, owned->data_bytes);
 	}
+	// a recording cut short keeps what reached its own file, and replaces
+	// no file that was there
+	if (result)
+		owned->file->discard(true);
 	owned->file.reset();
 	return result;
 }

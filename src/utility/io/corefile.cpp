@@ -612,6 +612,15 @@ public:
 
 	bool is_stream() const noexcept override { return m_file && m_file->is_stream(); }
 
+	void discard(bool keep_new) noexcept override
+	{
+		discard_pushback();
+		m_bufferbytes = 0;
+		if (m_file)
+			m_file->discard(keep_new);
+		m_file.reset();
+	}
+
 private:
 	static constexpr std::size_t FILE_BUFFER_SIZE = 512;
 	static constexpr std::size_t MAX_HOST_CHUNK = 0xffffffffU;
@@ -733,6 +742,7 @@ public:
 	int write_text(std::string_view s) noexcept override { return m_file.write_text(s); }
 	int write_formatted_packed(detail::format_pack const &pack) override { return m_file.write_formatted_packed(pack); }
 	std::error_condition text_write_error() const noexcept override { return m_file.text_write_error(); }
+	void discard(bool keep_new) noexcept override { m_file.discard(keep_new); }
 	std::error_condition set_length(std::uint64_t length) noexcept override { return m_file.set_length(length); }
 	bool is_stream() const noexcept override { return m_file.is_stream(); }
 

@@ -86,6 +86,11 @@ public:
 	// for its writer.  Blocks of memory and archive entries are not.
 	virtual bool is_stream() const noexcept { return false; }
 
+	// What was written is not to be kept, and a host file is closed: only
+	// what its open made is removed (osd_file::discard); other files keep
+	// what they hold.
+	virtual void discard(bool keep_new = false) noexcept { }
+
 	// The packed form of write_formatted, one body for every argument list.
 	virtual int write_formatted_packed(detail::format_pack const &pack) = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -735,3 +736,92 @@ TEST_F(OsdFileTest, FileLockIsTakenOnTheNamedFileOnly)
 	EXPECT_EQ(errno_cond(ELOOP), osd_file_lock::take(path("link.tmp"), lock));
 	EXPECT_FALSE(lock);
 }
+
+namespace {
+
+// what a discard removes: only what the open made, never the file that
+// was there, nor another file that took the name meanwhile
+TEST_F(OsdFileTest, DiscardRemovesOnlyWhatTheOpenMade)
+{
+	auto write = [] (osd_file &file, std::string const &text)
+	{
+		std::uint32_t actual = 0;
+		EXPECT_FALSE(file.write_at(text.data(), 0, std::uint32_t(text.size()), actual));
+	};
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+
+	// a file the open created goes, or keeps what reached it
+	ASSERT_FALSE(osd_file::open_path(path("new.bin"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size));
+	write(*file, "half");
+	file->discard();
+	EXPECT_FALSE(std::filesystem::exists(path("new.bin")));
+	ASSERT_FALSE(osd_file::open_path(path("kept.bin"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size));
+	write(*file, "frames");
+	file->discard(true);
+	EXPECT_EQ(file_contents("kept.bin"), "frames");
+
+	// one whose name now names another file: that file stays
+	ASSERT_FALSE(osd_file::open_path(path("moved.bin"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size));
+	make_file("other.bin", "another's");
+	std::filesystem::rename(path("other.bin"), path("moved.bin"));
+	file->discard();
+	EXPECT_EQ(file_contents("moved.bin"), "another's");
+
+	// a file that was there, opened to be made anew, is not removed
+	make_file("there.bin", "there");
+	ASSERT_FALSE(osd_file::open_path(path("there.bin"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size));
+	file->discard();
+	EXPECT_TRUE(std::filesystem::exists(path("there.bin")));
+
+	// a link to a file: neither goes
+	make_file("target.bin", "target");
+	std::filesystem::create_symlink(path("target.bin"), path("link.bin"));
+	ASSERT_FALSE(osd_file::open_path(path("link.bin"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size));
+	file->discard();
+	EXPECT_TRUE(std::filesystem::is_symlink(path("link.bin")));
+	EXPECT_TRUE(std::filesystem::exists(path("target.bin")));
+}
+
+// a file that was there stays as it was until its replacement is closed
+TEST_F(OsdFileTest, ReplacementTakesTheNameOnlyWhenClosed)
+{
+	std::string const beside = path("picture.png") + "." + std::to_string(::getpid()) + ".tmp";
+	auto listing = [this] ()
+	{
+		std::vector<std::string> names;
+		for (auto const &entry : std::filesystem::directory_iterator(m_scratch.path()))
+			names.push_back(entry.path().filename().string());
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	std::uint32_t const flags = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_REPLACE_WHOLE;
+	make_file("picture.png", "old picture");
+	::chmod(path("picture.png").c_str(), 0640);
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	std::uint32_t actual = 0;
+
+	// discarded: the file stays, and nothing is left beside it
+	ASSERT_FALSE(osd_file::open_path(path("picture.png"), flags, file, size));
+	EXPECT_EQ(size, 0U);
+	EXPECT_FALSE(file->write_at("new", 0, 3, actual));
+	EXPECT_EQ(file_contents("picture.png"), "old picture");
+	EXPECT_TRUE(std::filesystem::exists(beside));
+	file->discard(true);
+	file.reset();
+	EXPECT_EQ(file_contents("picture.png"), "old picture");
+	EXPECT_EQ(listing(), std::vector<std::string>{ "picture.png" });
+
+	// closed: it takes the name, with the file's permissions
+	ASSERT_FALSE(osd_file::open_path(path("picture.png"), flags, file, size));
+	EXPECT_FALSE(file->write_at("new", 0, 3, actual));
+	file.reset();
+	EXPECT_EQ(file_contents("picture.png"), "new");
+	EXPECT_EQ(listing(), std::vector<std::string>{ "picture.png" });
+	struct stat st;
+	ASSERT_EQ(::stat(path("picture.png").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0640U);
+}
+
+} // anonymous namespace

@@ -68,8 +68,14 @@ def run(args, folder, stdout):
     return done.returncode, done.stderr
 
 
+# the names a file beside the device would have: /dev/stdout with the
+# extension an output adds; another program may make or remove anything
+# else in /dev while the test runs
+BESIDE = sorted({"stdout" + case[2] for case in CASES if case[2] and not case[3]})
+
+
 def made_beside_devices():
-    return sorted(name for name in os.listdir("/dev") if name.startswith("stdout."))
+    return sorted(name for name in BESIDE if os.path.lexists(os.path.join("/dev", name)))
 
 
 def reference(o, case, stream):
@@ -169,7 +175,7 @@ def main():
                   "%s: nothing of the output on standard error (%d bytes): %r" % (what, len(err), err[:200]))
             check(not stray, "%s: no file named after standard output is made: %r" % (what, stray))
     after = made_beside_devices()
-    check(after == before, "no file is made beside /dev/stdout: %r" % sorted(set(after) - set(before)))
+    check(set(after) <= set(before), "no file is made beside /dev/stdout: %r" % sorted(set(after) - set(before)))
 
 
 if __name__ == "__main__":

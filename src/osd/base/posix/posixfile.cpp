@@ -10,6 +10,7 @@
 #include "posix/posixfile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -31,11 +32,54 @@ namespace {
 class posix_file final : public osd_file
 {
 public:
+	// what an open for writing made: the file it created (a new file, or
+	// the replacement written beside the file it replaces), known by its
+	// device and inode so that a removal never takes another file of that
+	// name
+	struct made_file
+	{
+		std::string path;
+		std::string replaced; // empty unless path is a replacement
+		dev_t dev = 0;
+		ino_t ino = 0;
+	};
+
 	posix_file(int fd, bool stream) noexcept : m_fd(fd), m_stream(stream) { }
 	~posix_file() override
 	{
 		if (m_fd >= 0)
 			::close(m_fd);
+		if (!m_made.replaced.empty())
+			take_replaced_name();
+	}
+
+	// takes what the open made; a replacement takes the replaced file's
+	// name at an exit at once as well, after the exit's completions of the
+	// file (a recording's lengths), which write through the descriptor
+	void set_made(made_file &&made)
+	{
+		m_made = std::move(made);
+		if (!m_made.replaced.empty())
+			m_rename.set([from = m_made.path, to = m_made.replaced] () { ::rename(from.c_str(), to.c_str()); });
+	}
+
+	void discard(bool keep_new) noexcept override
+	{
+		if (m_fd >= 0)
+			::close(m_fd);
+		m_fd = -1;
+		m_failure = std::errc::bad_file_descriptor;
+		try
+		{
+			auto const held = osd_exit_action::hold();
+			m_rename.clear();
+			if (!m_made.replaced.empty() || !keep_new)
+				remove_made();
+		}
+		catch (...)
+		{
+		}
+		m_made = made_file();
 	}
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
@@ -206,9 +250,48 @@ private:
 		return err;
 	}
 
+	// removes the file this open made, if the path still names it
+	void remove_made() noexcept
+	{
+		struct stat st;
+		if (!m_made.path.empty() && (::lstat(m_made.path.c_str(), &st) == 0) && S_ISREG(st.st_mode)
+				&& (st.st_dev == m_made.dev) && (st.st_ino == m_made.ino))
+			::unlink(m_made.path.c_str());
+	}
+
+	// the replacement, complete, takes the name of the file it replaces;
+	// one that cannot is removed, and the file it was to replace stays
+	void take_replaced_name() noexcept
+	{
+		try
+		{
+			int failure = 0;
+			{
+				auto const held = osd_exit_action::hold();
+				if (::rename(m_made.path.c_str(), m_made.replaced.c_str()) < 0)
+				{
+					failure = errno;
+					remove_made();
+				}
+				m_rename.clear();
+			}
+			if (failure)
+			{
+				if (osd_output *const top = osd_output::top_handler())
+					top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, "Error: " + m_made.replaced + " was not replaced: " + osd_error_text(osd_errno_condition(failure)) + "\n");
+				osd_output_given_up();
+			}
+		}
+		catch (...)
+		{
+		}
+	}
+
 	int m_fd;
 	bool const m_stream;
 	std::error_condition m_failure;
+	made_file m_made;
+	osd_exit_action m_rename;
 };
 
 
@@ -276,16 +359,20 @@ public:
 	{
 		std::lock_guard const guard(m_lock);
 		take_note();
-		if (!m_known || S_ISCHR(m_mode))
+		if (m_known && S_ISCHR(m_mode))
 			return false;
 		try
 		{
+			// closed at the start, its names are still standard output's:
+			// whatever file takes descriptor 1 later is another's
 			if (link_chain_reaches(name))
 				return true;
 		}
 		catch (std::bad_alloc const &)
 		{
 		}
+		if (!m_known)
+			return false;
 		struct stat st;
 		return (::stat(name.c_str(), &st) == 0) && (st.st_dev == m_dev) && (st.st_ino == m_ino);
 	}
@@ -294,9 +381,17 @@ public:
 	// for a stream non-blocking, as every opened stream is, and for a
 	// regular file emptied when the output is made anew (unless the shell
 	// opened it to append), so that it gets what a file of its own would
-	int open(std::uint32_t openflags, std::error_condition &err) noexcept
+	int open(std::uint32_t openflags, std::error_condition &err, bool &appending) noexcept
 	{
+		appending = false;
 		std::lock_guard const guard(m_lock);
+		take_note();
+		if (!m_known)
+		{
+			// standard output was closed when the program started
+			err = std::errc::bad_file_descriptor;
+			return -1;
+		}
 		if (m_held < 0)
 			m_held = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
 		int const fd = (m_held < 0) ? -1 : ::fcntl(m_held, F_DUPFD_CLOEXEC, 3);
@@ -308,6 +403,7 @@ public:
 		int const status = ::fcntl(fd, F_GETFL);
 		if (S_ISREG(m_mode))
 		{
+			appending = (status >= 0) && (status & O_APPEND);
 			if ((openflags & OPEN_FLAG_MAKE_FILE) && (status >= 0) && !(status & O_APPEND) && (::ftruncate(fd, 0) < 0))
 			{
 				err = osd_posix::last_error();
@@ -320,6 +416,13 @@ public:
 			::fcntl(fd, F_SETFL, status | O_NONBLOCK);
 		}
 		return fd;
+	}
+
+	// what descriptor 1 is at the program's start
+	void note() noexcept
+	{
+		std::lock_guard const guard(m_lock);
+		take_note();
 	}
 
 private:
@@ -338,6 +441,7 @@ private:
 		m_mode = st.st_mode;
 	}
 
+public:
 	// whether the name, or a link on the way from it, is one of the host's
 	// names of descriptor 1
 	static bool link_chain_reaches(std::string name)
@@ -362,6 +466,7 @@ private:
 		return false;
 	}
 
+private:
 	std::mutex m_lock;
 	bool m_looked = false;
 	bool m_known = false;
@@ -412,6 +517,76 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 			say_waiting_for_reader(name);
 		said = true;
 		::poll(nullptr, 0, 10);
+	}
+}
+
+// Creates the file of an output when nothing has the name yet, so that
+// the file is known as this open's own (a failure removes it, and nothing
+// else); with OPEN_FLAG_REPLACE_WHOLE, a regular file that is there gets
+// its replacement beside it instead (the file a link names: the link
+// stays), under the name with the process's id, created with the file's
+// own permissions.  -1 and no error when neither applies (a device, a
+// FIFO, a folder, a link to standard output, a path with a missing folder
+// on the way): the ordinary open follows, and says what it finds.  The
+// hold keeps an exit at once out until the replacement's rename is set.
+int create_new(std::string const &name, int flags, std::uint32_t openflags, posix_file::made_file &made, osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
+{
+	int const creating = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
+	for (bool folders_made = false; ; folders_made = true)
+	{
+		int const fd = ::open(name.c_str(), creating, 0666);
+		if (fd >= 0)
+		{
+			made.path = name;
+			return fd;
+		}
+		if (errno == EINTR)
+			continue;
+		if ((errno == ENOENT) && !folders_made && (openflags & OPEN_FLAG_MAKE_FOLDERS))
+		{
+			if (create_parent_folders(name))
+				return -1;
+			continue;
+		}
+		if (errno != EEXIST)
+			return -1;
+		break;
+	}
+
+	struct stat st;
+	if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || (::stat(name.c_str(), &st) < 0) || !S_ISREG(st.st_mode)
+			|| standard_output::link_chain_reaches(name))
+		return -1;
+	std::string target = name;
+	struct stat link;
+	if ((::lstat(name.c_str(), &link) == 0) && S_ISLNK(link.st_mode))
+	{
+		char *const resolved = ::realpath(name.c_str(), nullptr);
+		if (!resolved)
+			return -1;
+		target = resolved;
+		std::free(resolved);
+	}
+	std::string const beside = target + "." + std::to_string(::getpid()) + ".tmp";
+	held = osd_exit_action::hold();
+	for (;;)
+	{
+		int const fd = ::open(beside.c_str(), (flags & ~O_TRUNC) | O_CREAT | O_EXCL | O_NOFOLLOW, st.st_mode & 07777);
+		if (fd >= 0)
+		{
+			// the creation's mask takes no bits from the file's own
+			::fchmod(fd, st.st_mode & 07777);
+			made.path = beside;
+			made.replaced = target;
+			return fd;
+		}
+		if (errno == EINTR)
+			continue;
+		// one left by a run of this id that was killed
+		if ((errno == EEXIST) && (::unlink(beside.c_str()) == 0))
+			continue;
+		err = osd_posix::last_error();
+		return -1;
 	}
 }
 
@@ -550,6 +725,11 @@ bool osd_path_is_rooted(std::string_view path) noexcept
 	return !path.empty() && path.front() == '/';
 }
 
+void osd_note_standard_output() noexcept
+{
+	program_output().note();
+}
+
 bool osd_names_standard_output(std::string_view path) noexcept
 {
 	try
@@ -610,10 +790,25 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		// nothing else: the console's text goes to standard error from now
 		// on
 		bool const to_output = (openflags & OPEN_FLAG_FOR_WRITE) && program_output().named_by(name);
+		bool appending = false;
 		std::error_condition openerr;
-		int fd = to_output ? program_output().open(openflags, openerr) : open_for_reader(name, flags, openerr);
-		if (to_output && (fd >= 0))
-			osd_console_output_taken();
+		posix_file::made_file made;
+		osd_exit_action::hold_lock held;
+		int fd = -1;
+		if (to_output)
+		{
+			fd = program_output().open(openflags, openerr, appending);
+			if (fd >= 0)
+				osd_console_output_taken();
+		}
+		else if (openflags & OPEN_FLAG_MAKE_FILE)
+		{
+			fd = create_new(name, flags, openflags, made, held, openerr);
+			if ((fd < 0) && openerr)
+				return openerr;
+		}
+		if ((fd < 0) && !to_output)
+			fd = open_for_reader(name, flags, openerr);
 		if (fd < 0 && !to_output && errno == ENOENT && (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
 		{
 			std::error_condition const err = create_parent_folders(name);
@@ -638,10 +833,13 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		}
 
 		// a stream stays non-blocking: reads take what is waiting, writes
-		// wait for room as long as the reader goes on reading
-		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+		// wait for room as long as the reader goes on reading.  Standard
+		// output on a file the shell opened to append is written as a pipe
+		// is: every write goes to its end, so nothing written can be
+		// written over
+		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode) || appending;
 		std::uint64_t size = 0;
-		if (S_ISREG(st.st_mode))
+		if (S_ISREG(st.st_mode) && !stream)
 		{
 			size = std::uint64_t(st.st_size);
 		}
@@ -651,11 +849,19 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 			size = (end > 0) ? std::uint64_t(end) : 0;
 		}
 
-		ptr result(new (std::nothrow) posix_file(fd, stream));
+		std::unique_ptr<posix_file> result(new (std::nothrow) posix_file(fd, stream));
 		if (!result)
 		{
 			::close(fd);
+			if (!made.path.empty())
+				::unlink(made.path.c_str());
 			return std::error_condition(std::errc::not_enough_memory);
+		}
+		if (!made.path.empty())
+		{
+			made.dev = st.st_dev;
+			made.ino = st.st_ino;
+			result->set_made(std::move(made));
 		}
 		file = std::move(result);
 		filesize = size;

@@ -33,9 +33,24 @@ public:
 	win_osd_file(HANDLE handle, bool stream) noexcept : m_handle(handle), m_stream(stream) { }
 	~win_osd_file() override
 	{
+		if (m_handle == INVALID_HANDLE_VALUE)
+			return;
 		if (!m_stream)
 			::FlushFileBuffers(m_handle);
 		::CloseHandle(m_handle);
+	}
+
+	// the path of the file this open created, which a discard removes
+	void set_made(std::wstring &&path) noexcept { m_made = std::move(path); }
+
+	void discard(bool keep_new) noexcept override
+	{
+		if (m_handle != INVALID_HANDLE_VALUE)
+			::CloseHandle(m_handle);
+		m_handle = INVALID_HANDLE_VALUE;
+		if (!m_made.empty() && !keep_new)
+			::DeleteFileW(m_made.c_str());
+		m_made.clear();
 	}
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
@@ -127,8 +142,9 @@ private:
 		return std::error_condition();
 	}
 
-	HANDLE const m_handle;
+	HANDLE m_handle;
 	bool const m_stream;
+	std::wstring m_made;
 };
 
 
@@ -240,7 +256,17 @@ std::error_condition open_file(std::string_view path, std::uint32_t openflags, o
 	}
 
 	DWORD const share = FILE_SHARE_READ | (drive ? FILE_SHARE_WRITE : 0);
-	HANDLE handle = ::CreateFileW(wpath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+	// a file made here is this open's own: a discard removes it, and
+	// nothing that was there before
+	bool made = false;
+	HANDLE handle = INVALID_HANDLE_VALUE;
+	if (disposition == CREATE_ALWAYS)
+	{
+		handle = ::CreateFileW(wpath.c_str(), access, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+		made = (handle != INVALID_HANDLE_VALUE);
+	}
+	if (handle == INVALID_HANDLE_VALUE)
+		handle = ::CreateFileW(wpath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 	if ((handle == INVALID_HANDLE_VALUE) && (::GetLastError() == ERROR_PATH_NOT_FOUND)
 			&& (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
 	{
@@ -251,6 +277,7 @@ std::error_condition open_file(std::string_view path, std::uint32_t openflags, o
 		if (DWORD const err = make_directory_chain(osd_win::wide(std::string_view(narrow).substr(0, parent))))
 			return win_error_condition(err);
 		handle = ::CreateFileW(wpath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+		made = (handle != INVALID_HANDLE_VALUE) && (::GetLastError() != ERROR_ALREADY_EXISTS);
 	}
 	if (handle == INVALID_HANDLE_VALUE)
 		return osd_win::last_error();
@@ -291,12 +318,14 @@ std::error_condition open_file(std::string_view path, std::uint32_t openflags, o
 		stream = true; // a character device ("NUL", "COM1") or a pipe
 	}
 
-	osd_file::ptr result(new (std::nothrow) win_osd_file(handle, stream));
+	std::unique_ptr<win_osd_file> result(new (std::nothrow) win_osd_file(handle, stream));
 	if (!result)
 	{
 		::CloseHandle(handle);
 		return std::errc::not_enough_memory;
 	}
+	if (made && !stream)
+		result->set_made(std::wstring(wpath));
 	file = std::move(result);
 	filesize = size;
 	return std::error_condition();
@@ -401,6 +430,10 @@ std::error_condition osd_delete_file(std::string_view path) noexcept
 bool osd_path_is_rooted(std::string_view path) noexcept
 {
 	return win_path_is_rooted(path);
+}
+
+void osd_note_standard_output() noexcept
+{
 }
 
 bool osd_names_standard_output(std::string_view path) noexcept

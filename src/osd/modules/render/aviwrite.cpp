@@ -51,7 +51,7 @@ void avi_recorder::begin(std::string const &name)
 	u32 const time_scale = video_time_scale(screen ? screen->frame_period_attoseconds() : 0);
 	m_frame_period = time_scale ? attotime(1000, 0).divide(time_scale) : attotime::never;
 
-	emu_file file(m_machine.options().snapshot_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	emu_file file(m_machine.options().snapshot_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE);
 	std::error_condition const err = (name.empty() || name == "auto") ? m_machine.video().expand_snapshot_name(file, "avi") : file.open(name);
 	if (err)
 	{
@@ -59,8 +59,10 @@ void avi_recorder::begin(std::string const &name)
 		report_lost_output("Error creating AVI: %s\n", osd_error_text(err));
 		return;
 	}
+	// the name's file made by its open goes again, and a file that was
+	// there is not touched: the writer's own open makes the movie
 	std::string const path = file.fullpath();
-	file.close();
+	file.discard();
 
 	avi_movie_info const info = avi_rgb_movie_info(time_scale, m_width, m_height, u32(m_machine.sample_rate()));
 
@@ -68,13 +70,11 @@ void avi_recorder::begin(std::string const &name)
 	avi_file::error const created = avi_file::create_file(path, info, m_file, &reason);
 	if (created != avi_file::error::NONE)
 	{
-		// the empty file made when the name was opened goes as well
 		if (reason)
 			report_lost_output("Error creating AVI: %s: %s\n", avi_file::error_text(created), osd_error_text(reason));
 		else
 			report_lost_output("Error creating AVI: %s\n", avi_file::error_text(created));
 		m_file.reset();
-		osd_delete_file(path);
 		return;
 	}
 	m_recording = true;
