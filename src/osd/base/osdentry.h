@@ -44,9 +44,12 @@ bool console_ctrl_handler(unsigned event);
 
 // How long the exit a console event asks for may take, from the first
 // event on.  Until INTERRUPT, whatever runs (a script's frame callback, a
-// stop callback, a finalizer, the files written at the end) may end by
-// itself; then the scripts still running are stopped (the listener below is
-// told), so that a script in an endless loop ends too.  From CLOSING on, a
+// finalizer, the files written at the end) may end by itself; then the
+// scripts still running are stopped (the listener below is told), so that a
+// script in an endless loop ends too.  The scripts' stop callbacks, which
+// run after the machine's own end (its autosave, NVRAM and configuration),
+// have a whole grace of INTERRUPT from when they begin
+// (osd_exit_stop_callbacks_begin), within LIMIT.  From CLOSING on, a
 // program whose machine took the request and ended is only closing, and
 // its close is given up (what still holds it cannot be stopped: a
 // finalizer the collector runs, which no hook reaches).  At LIMIT the
@@ -54,9 +57,9 @@ bool console_ctrl_handler(unsigned event);
 //
 // The exit status says whether the run ended whole: the front end's own
 // (0 after an orderly exit) when every script finished and every file was
-// completed; LOST_OUTPUT_STATUS when the run gave up an output (a WAV
-// file, a movie, a printout, a log or an input recording that could not be
-// created or written: a FIFO nobody opened or read, a reader that closed,
+// completed; LOST_OUTPUT_STATUS when the run gave up an output (one of the
+// files src/osd/README.md's exit statuses list, each said and marked by
+// report_lost_output: a FIFO nobody opened or read, a reader that closed,
 // a full disk), before CUT_STATUS when the exit had to stop a script
 // before it ended or gave up the close at CLOSING; FORCED_STATUS at LIMIT
 // and for an exit at once.
@@ -105,6 +108,24 @@ bool osd_exit_requested();
 // program ends once its machine has, and does not go back to the system
 // selection
 bool osd_exit_underway();
+
+// true from the start of the watch of an exit that ends the program (a
+// console event's, or osd_watch_exit's) to the program's end: the program is
+// exiting, and a stream's reader has the exit's patience from then on
+// (OSD_STREAM_EXIT_PATIENCE), to open it as to take the next bytes
+bool osd_exit_watched();
+
+// the moment by which the exit's watch ends the program as things stand
+// (the close's bound once only closing holds it, else LIMIT);
+// time_point::max() while no exit is watched
+std::chrono::steady_clock::time_point osd_exit_end_due();
+
+// The scripts' stop callbacks begin: the exit's grace counts from now for
+// them (a script that was stopped at the grace's end before, a frame
+// callback in a loop, does not take their time), unless a second Ctrl+C
+// stopped the scripts at once; the forced exit (LIMIT) still bounds them.
+// A console event's line that is on its way is written before them.
+void osd_exit_stop_callbacks_begin();
 
 // An exit that ends the program began other than by a console event (a
 // timed run's end, a quit from the user interface, a script's or the
