@@ -250,6 +250,25 @@ public:
 		m_changed.wait(lock, [this] () { return m_ended; });
 	}
 
+	// an output's write begins or ends waiting for a reader that reads
+	void output_wait(bool begins)
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			clock::time_point const now = clock::now();
+			if (begins)
+			{
+				if (m_output_waiting++ == 0)
+					m_output_since = now;
+			}
+			else if (m_output_waiting > 0 && --m_output_waiting == 0 && m_started)
+			{
+				m_output_time += now - std::max(m_output_since, m_start);
+			}
+		}
+		m_changed.notify_all();
+	}
+
 	// the host begins or ends closing its windows and devices
 	void host_close(bool begins)
 	{
@@ -278,6 +297,12 @@ private:
 		return std::min(m_grace_from + osd_exit_bounds::INTERRUPT + (m_host_time - m_grace_host_time), limit);
 	}
 
+	// the forced exit: LIMIT, the time outputs' readers took added
+	clock::time_point limit() const
+	{
+		return m_start + osd_exit_bounds::LIMIT + m_output_time;
+	}
+
 	// Once only closing holds the program, what still holds it cannot be
 	// stopped (a script's finalizer, which no hook reaches): its close is
 	// given up at the moment this gives (true then), and the status says
@@ -287,15 +312,15 @@ private:
 	// limit.  The caller holds the lock.
 	bool close_due(clock::time_point &due) const
 	{
-		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
+		clock::time_point const limit = this->limit();
 		auto const from_step = [this, limit] (clock::time_point step)
 		{
 			clock::time_point const at = std::max(m_start + osd_exit_bounds::CLOSING,
 					step + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT));
-			return std::min(at + m_host_time, limit);
+			return std::min(at + m_host_time + m_output_time, limit);
 		};
 		due = limit;
-		if (m_host_closing > 0)
+		if ((m_host_closing > 0) || (m_output_waiting > 0))
 			return false;
 		if (s_exit_underway.load())
 		{
@@ -315,12 +340,12 @@ private:
 	void run()
 	{
 		std::unique_lock lock(m_lock);
-		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
 		for (;;)
 		{
 			if (m_ended)
 				return;
 			clock::time_point now = clock::now();
+			clock::time_point const limit = this->limit();
 
 			// until the grace ends (or a second Ctrl+C), what runs may end
 			// by itself; a host still closing holds the grace
@@ -347,7 +372,9 @@ private:
 				write_text("The program did not finish closing after the exit request, exiting\n");
 				end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
 			}
-			if (now >= limit)
+			// an output's reader that reads holds even the forced exit: the
+			// write gives up one that stops
+			if ((now >= limit) && (m_output_waiting == 0))
 			{
 				write_text((m_host_closing > 0)
 						? "The windows did not finish closing after the exit request, exiting\n"
@@ -363,7 +390,10 @@ private:
 			clock::time_point wake = due;
 			if (!s_exit_interrupting.load() && (m_host_closing == 0))
 				wake = std::min(wake, grace_due(limit));
-			m_changed.wait_until(lock, wake);
+			if ((m_output_waiting > 0) && (wake <= now))
+				m_changed.wait(lock); // until the output's wait ends
+			else
+				m_changed.wait_until(lock, wake);
 		}
 	}
 
@@ -379,6 +409,11 @@ private:
 	int m_host_closing = 0;
 	clock::time_point m_host_since;
 	clock::duration m_host_time{};
+	// the outputs' writes waiting for readers that read: how many, since
+	// when, and how long those after the first request took
+	int m_output_waiting = 0;
+	clock::time_point m_output_since;
+	clock::duration m_output_time{};
 	// the last step of the close (the epoch while none came)
 	clock::time_point m_close_step;
 	// since when the grace counts (the first request, or the stop
@@ -604,6 +639,16 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener)
 void osd_exit_cut_work()
 {
 	s_exit_cut.store(true, std::memory_order_relaxed);
+}
+
+osd_exit_output_wait::osd_exit_output_wait()
+{
+	s_watch.output_wait(true);
+}
+
+osd_exit_output_wait::~osd_exit_output_wait()
+{
+	s_watch.output_wait(false);
 }
 
 osd_host_closing::osd_host_closing()

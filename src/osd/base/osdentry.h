@@ -180,6 +180,22 @@ public:
 	osd_host_closing &operator=(osd_host_closing const &) = delete;
 };
 
+// Held while an output's write waits for its reader during the exit (the
+// write gives up a reader that took nothing for OSD_STREAM_EXIT_PATIENCE):
+// every bound of the exit, the forced exit's included, waits for it and
+// does not count its time, so that an encoder that reads unevenly gets the
+// whole recording (an AVI into a stream holds back its last 0.75 s of
+// frames until its end), and only a reader that stopped reading is given
+// up.
+class osd_exit_output_wait
+{
+public:
+	osd_exit_output_wait();
+	~osd_exit_output_wait();
+	osd_exit_output_wait(osd_exit_output_wait const &) = delete;
+	osd_exit_output_wait &operator=(osd_exit_output_wait const &) = delete;
+};
+
 // an output the run writes (a recording, a movie, a printout, a log) was
 // given up, or never made: the program's status says that its run lost it
 void osd_output_given_up();

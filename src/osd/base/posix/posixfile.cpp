@@ -14,6 +14,7 @@
 #include <chrono>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -157,6 +158,7 @@ private:
 			return m_failure;
 		// the moment the reader last took something
 		auto progress = clock::now();
+		std::optional<osd_exit_output_wait> reading;
 		long unread = -1;
 		while (actual < length)
 		{
@@ -187,6 +189,9 @@ private:
 				return give_up(osd_stream_error(exiting ? osd_stream_fault::EXITING : osd_stream_fault::READER_IDLE));
 			if (exiting)
 			{
+				// a reader that reads holds the exit's bounds
+				if (!reading)
+					reading.emplace();
 				pollfd pfd{ m_fd, POLLOUT, 0 };
 				auto const wait = std::min<clock::duration>(deadline - now, std::chrono::milliseconds(10));
 				::poll(&pfd, 1, int(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
