@@ -68,9 +68,11 @@ bool console_ctrl_handler(unsigned event);
 // takes to close its windows and devices after the machine ended (a window
 // system that waits for a window manager which is not there to withdraw
 // the window, a graphics driver freeing its buffers on a loaded host) is
-// added to them (osd_host_closing below), never past LIMIT; and a machine
-// that ended late leaves its program's close the time from INTERRUPT to
-// CLOSING all the same.
+// added to them (osd_host_closing below), never past LIMIT; and a close
+// whose last step came late (osd_exit_closing_scripts, a machine's end)
+// leaves what follows it the time from INTERRUPT to CLOSING all the same.
+// The time an output's write waits for a reader that reads is added to
+// every bound, LIMIT's too (osd_exit_output_wait below).
 //
 // A sanitizer build runs everything several times slower (the window's
 // close with the full unwinder alone takes over a second): its bounds are
