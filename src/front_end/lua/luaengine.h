@@ -315,6 +315,8 @@ private:
 	void on_machine_prestart() { execute_function("LUA_ON_PRESTART"); }
 	void on_machine_start() { execute_function("LUA_ON_START"); }
 	void on_machine_stop();
+	// whether functions are registered for the event
+	bool has_functions(char const *key);
 	void on_machine_pause() { execute_function("LUA_ON_PAUSE"); }
 	void on_machine_resume() { execute_function("LUA_ON_RESUME"); }
 	void on_machine_frame();

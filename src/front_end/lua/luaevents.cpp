@@ -15,6 +15,7 @@
 #include "ui/uimain.h"
 
 #include "notifier.h"
+#include "osdentry.h"
 #include "osdprint.h"
 
 #include <algorithm>
@@ -931,7 +932,21 @@ void lua_engine::on_machine_stop()
 	// exit's messages need its own mode, or their lines never return to
 	// the first column
 	lua_linenoise_restore_terminal();
+	// the machine's own end (its autosave, NVRAM and configuration) took
+	// its time from the exit's grace: the stop callbacks have theirs whole
+	if (has_functions("LUA_ON_STOP"))
+		osd_exit_stop_callbacks_begin();
 	execute_function("LUA_ON_STOP");
+}
+
+bool lua_engine::has_functions(char const *key)
+{
+	lua_State *const L = m_lua;
+	if (!L)
+		return false;
+	bool const any = (lua_getfield(L, LUA_REGISTRYINDEX, key) == LUA_TTABLE) && (lua_rawlen(L, -1) > 0);
+	lua_pop(L, 1);
+	return any;
 }
 
 void lua_engine::register_machine_notifiers()

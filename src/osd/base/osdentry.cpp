@@ -36,6 +36,11 @@ std::atomic<std::chrono::steady_clock::rep> s_scripts_closing_since(0);
 std::atomic<bool> s_exit_taken(false);
 // a console event asked the program to end; it stays so to the end
 std::atomic<bool> s_exit_underway(false);
+// the watch of an exit that ends the program has begun: the program is
+// exiting, by a console event or otherwise
+std::atomic<bool> s_exit_watched(false);
+// console events being handled whose line is not handed to the console yet
+std::atomic<int> s_event_lines_coming(0);
 // the process is ending at once on the thread that began it: set before
 // s_exit_underway, so that whatever gave way to the exit under way can tell
 std::atomic<bool> s_ending_at_once(false);
@@ -122,10 +127,21 @@ void flush_streams_within_bound() noexcept
 }
 
 // The watch of the exit a console event asked for, or of another exit that
-// ends the program (osd_watch_exit): one thread, started at the first, that sleeps on a condition until the next bound of
-// osd_exit_bounds is due or the machine's end makes the closing bound
-// apply, and that ends with the program (end(), at the latest when the
-// object goes at exit).
+// ends the program (osd_watch_exit): one thread, started at the first,
+// that sleeps on a condition until the next bound of osd_exit_bounds is due
+// or something it looks at changed, and that ends with the program (end(),
+// at the latest when the object goes at exit).  Its rule, every bound
+// counted from the first request and never past LIMIT:
+// - the grace: INTERRUPT, then the scripts still running are stopped; the
+//   stop callbacks have a grace of their own from when they begin;
+// - the close: once only closing holds the program (the machine took the
+//   request and ended, or, for an exit no console event asked for, the
+//   scripts' state closes), it is given up at CLOSING, and never sooner
+//   than CLOSING - INTERRUPT after the close's last step (a machine's end,
+//   the scripts' close beginning or ending), so that a step that came late
+//   leaves what follows it the same time;
+// - the time the host spends closing its windows and devices is added to
+//   both, and LIMIT ends the process whatever holds it.
 class exit_watch
 {
 public:
@@ -141,6 +157,8 @@ public:
 			return;
 		m_started = true;
 		m_start = clock::now();
+		m_grace_from = m_start;
+		s_exit_watched.store(true);
 		try
 		{
 			m_thread = std::thread(&exit_watch::run, this);
@@ -174,15 +192,29 @@ public:
 		return hurried::NOW;
 	}
 
-	// something the watch waits for changed: a machine ended, or the
-	// scripts' close began or ended.  The close's bound counts from the
-	// last of these, so that a close still at work on the scripts' end
-	// (a stop callback writing to a slow reader) has its time from there.
-	void wake()
+	// a step of the close: a machine ended, or the scripts' close began or
+	// ended (the close's bound counts from the last step)
+	void close_step()
 	{
 		{
 			std::lock_guard const guard(m_lock);
-			m_machine_end = clock::now();
+			m_close_step = clock::now();
+		}
+		m_changed.notify_all();
+	}
+
+	// the stop callbacks begin: the grace counts from now for them, unless
+	// a second Ctrl+C stopped the scripts at once
+	void stop_callbacks_begin()
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			if (!m_started || m_ended || m_hurried)
+				return;
+			m_grace_from = clock::now();
+			m_grace_host_time = m_host_time;
+			// a hook the interrupt left on a script takes itself off
+			s_exit_interrupting.store(false);
 		}
 		m_changed.notify_all();
 	}
@@ -199,11 +231,42 @@ public:
 			m_thread.join();
 	}
 
+	// the moment the program's end is due by the watch: the close's bound
+	// when only closing holds it, else the limit; max() unwatched
+	clock::time_point end_due()
+	{
+		std::lock_guard const guard(m_lock);
+		if (!m_started || m_ended)
+			return clock::time_point::max();
+		clock::time_point due;
+		close_due(due);
+		return due;
+	}
+
 	// waits until the program has ended the watch
 	void wait_for_end()
 	{
 		std::unique_lock lock(m_lock);
 		m_changed.wait(lock, [this] () { return m_ended; });
+	}
+
+	// an output's write begins or ends waiting for a reader that reads
+	void output_wait(bool begins)
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			clock::time_point const now = clock::now();
+			if (begins)
+			{
+				if (m_output_waiting++ == 0)
+					m_output_since = now;
+			}
+			else if (m_output_waiting > 0 && --m_output_waiting == 0 && m_started)
+			{
+				m_output_time += now - std::max(m_output_since, m_start);
+			}
+		}
+		m_changed.notify_all();
 	}
 
 	// the host begins or ends closing its windows and devices
@@ -227,84 +290,81 @@ public:
 	}
 
 private:
-	// Waits until `done` holds or the bound has passed, the time the host
-	// spent closing its windows and devices after the request added (a
-	// close under way holds the bound), but never past LIMIT; true when
-	// `done` holds.
-	template <typename Done>
-	bool wait_for_bound(std::unique_lock<std::mutex> &lock, clock::duration bound, Done const &done)
+	// when the grace ends: INTERRUPT from its start, the time the host spent
+	// closing its windows and devices since then added
+	clock::time_point grace_due(clock::time_point limit) const
 	{
-		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
-		for (;;)
+		return std::min(m_grace_from + osd_exit_bounds::INTERRUPT + (m_host_time - m_grace_host_time), limit);
+	}
+
+	// the forced exit: LIMIT, the time outputs' readers took added
+	clock::time_point limit() const
+	{
+		return m_start + osd_exit_bounds::LIMIT + m_output_time;
+	}
+
+	// Once only closing holds the program, what still holds it cannot be
+	// stopped (a script's finalizer, which no hook reaches): its close is
+	// given up at the moment this gives (true then), and the status says
+	// the run was cut.  An exit no console event asked for (a timed run's
+	// end) waits for the outputs a close still writes to a reader: only the
+	// scripts' state closing (its finalizers) is given up there.  Else the
+	// limit.  The caller holds the lock.
+	bool close_due(clock::time_point &due) const
+	{
+		clock::time_point const limit = this->limit();
+		auto const from_step = [this, limit] (clock::time_point step)
 		{
-			if (done())
-				return true;
-			if (m_host_closing > 0)
-			{
-				if (!m_changed.wait_until(lock, limit, [this, &done] () { return done() || (m_host_closing == 0); }))
-					return false;
-				continue;
-			}
-			clock::time_point const due = std::min(m_start + bound + m_host_time, limit);
-			if (!m_changed.wait_until(lock, due, [this, &done] () { return done() || (m_host_closing > 0); }))
+			clock::time_point const at = std::max(m_start + osd_exit_bounds::CLOSING,
+					step + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT));
+			return std::min(at + m_host_time + m_output_time, limit);
+		};
+		due = limit;
+		if ((m_host_closing > 0) || (m_output_waiting > 0))
+			return false;
+		if (s_exit_underway.load())
+		{
+			if (!s_exit_taken.load() || s_machine_running.load())
 				return false;
+			due = from_step(m_close_step);
+			return true;
 		}
+		if (clock::rep const since = s_scripts_closing_since.load())
+		{
+			due = from_step(clock::time_point(clock::duration(since)));
+			return true;
+		}
+		return false;
 	}
 
 	void run()
 	{
 		std::unique_lock lock(m_lock);
-
-		// until the interrupt, what runs may end by itself
-		if (wait_for_bound(lock, osd_exit_bounds::INTERRUPT, [this] () { return m_ended || m_hurried; }) && m_ended)
-			return;
-		s_exit_interrupting.store(true);
-		lock.unlock();
-		{
-			std::lock_guard const guard(s_listener_lock);
-			if (s_interrupt_listener)
-				s_interrupt_listener();
-		}
-		lock.lock();
-
-		// From the closing bound on, a program whose machine took the
-		// request and ended is only closing, and what still holds it cannot
-		// be stopped (a script's finalizer, which no hook reaches): its close
-		// is given up, and the status says the run was cut.  A machine that
-		// ended late (a loaded host) leaves its close the time from the
-		// interrupt to the closing bound all the same.  An exit no console
-		// event asked for (a timed run's end) waits for the outputs a close
-		// still writes to a reader, which make progress: only the scripts'
-		// state closing (its finalizers) is given up, once it has closed for
-		// as long as the closing bound leaves after the grace.  At LIMIT a
-		// machine still running, or a host still closing its windows, is
-		// ended
-		clock::time_point const limit = m_start + osd_exit_bounds::LIMIT;
-		auto const close_due = [this, limit] (clock::time_point from)
-		{
-			clock::time_point const due = std::max(m_start + osd_exit_bounds::CLOSING,
-					from + (osd_exit_bounds::CLOSING - osd_exit_bounds::INTERRUPT));
-			return std::min(due + m_host_time, limit);
-		};
 		for (;;)
 		{
 			if (m_ended)
 				return;
-			// when the close is given up, if it is
-			bool closing = false;
-			clock::time_point due = limit;
-			if (s_exit_underway.load())
+			clock::time_point now = clock::now();
+			clock::time_point const limit = this->limit();
+
+			// until the grace ends (or a second Ctrl+C), what runs may end
+			// by itself; a host still closing holds the grace
+			if (!s_exit_interrupting.load() && (m_hurried || ((m_host_closing == 0) && (now >= grace_due(limit)))))
 			{
-				closing = s_exit_taken.load() && !s_machine_running.load() && (m_host_closing == 0);
-				if (closing)
-					due = close_due(m_machine_end);
+				s_exit_interrupting.store(true);
+				lock.unlock();
+				{
+					std::lock_guard const guard(s_listener_lock);
+					if (s_interrupt_listener)
+						s_interrupt_listener();
+				}
+				lock.lock();
+				continue;
 			}
-			else if (clock::rep const since = s_scripts_closing_since.load(); since && (m_host_closing == 0))
-			{
-				closing = true;
-				due = close_due(clock::time_point(clock::duration(since)));
-			}
-			clock::time_point const now = clock::now();
+
+			clock::time_point due;
+			bool const closing = close_due(due);
+			now = clock::now();
 			if (closing && (now >= due))
 			{
 				// an output already given up says so whatever the exit, as at
@@ -312,7 +372,9 @@ private:
 				write_text("The program did not finish closing after the exit request, exiting\n");
 				end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
 			}
-			if (now >= limit)
+			// an output's reader that reads holds even the forced exit: the
+			// write gives up one that stops
+			if ((now >= limit) && (m_output_waiting == 0))
 			{
 				write_text((m_host_closing > 0)
 						? "The windows did not finish closing after the exit request, exiting\n"
@@ -323,9 +385,15 @@ private:
 						: "The running machine did not take the exit request, exiting\n");
 				end_at_once(osd_exit_bounds::FORCED_STATUS);
 			}
-			// any change (the machine's end, the host's close, the
-			// program's end) wakes the watch to look again
-			m_changed.wait_until(lock, due);
+			// any change (the grace's new start, the machine's end, the
+			// host's close, the program's end) wakes the watch to look again
+			clock::time_point wake = due;
+			if (!s_exit_interrupting.load() && (m_host_closing == 0))
+				wake = std::min(wake, grace_due(limit));
+			if ((m_output_waiting > 0) && (wake <= now))
+				m_changed.wait(lock); // until the output's wait ends
+			else
+				m_changed.wait_until(lock, wake);
 		}
 	}
 
@@ -339,10 +407,19 @@ private:
 	// the host's close of its windows and devices: how many are under way,
 	// since when, and how long those after the first request took
 	int m_host_closing = 0;
-	// when the last machine ended (the epoch while none has)
-	clock::time_point m_machine_end;
 	clock::time_point m_host_since;
 	clock::duration m_host_time{};
+	// the outputs' writes waiting for readers that read: how many, since
+	// when, and how long those after the first request took
+	int m_output_waiting = 0;
+	clock::time_point m_output_since;
+	clock::duration m_output_time{};
+	// the last step of the close (the epoch while none came)
+	clock::time_point m_close_step;
+	// since when the grace counts (the first request, or the stop
+	// callbacks' start), and the host's closing time by then
+	clock::time_point m_grace_from;
+	clock::duration m_grace_host_time{};
 };
 
 exit_watch s_watch;
@@ -393,6 +470,12 @@ int osd_end_program(int result)
 
 bool console_ctrl_handler(unsigned event)
 {
+	// the event's line is on its way until the handler returns
+	struct line_coming
+	{
+		line_coming() { s_event_lines_coming.fetch_add(1); }
+		~line_coming() { s_event_lines_coming.fetch_sub(1); }
+	} const coming;
 	char const *caught;
 	switch (event)
 	{
@@ -469,7 +552,7 @@ void osd_set_machine_running(bool running)
 		s_machine_started.store(true);
 	s_machine_running.store(running);
 	if (!running)
-		s_watch.wake();
+		s_watch.close_step();
 }
 
 bool osd_machine_running()
@@ -495,10 +578,30 @@ bool osd_exit_underway()
 	return s_exit_underway.load();
 }
 
+bool osd_exit_watched()
+{
+	return s_exit_watched.load();
+}
+
+std::chrono::steady_clock::time_point osd_exit_end_due()
+{
+	return s_watch.end_due();
+}
+
+void osd_exit_stop_callbacks_begin()
+{
+	// the line of a console event being handled goes before what the stop
+	// callbacks print: it is handed to the console within a moment
+	auto const deadline = std::chrono::steady_clock::now() + OSD_CONSOLE_LINE_END_WAIT;
+	while ((s_event_lines_coming.load() > 0) && (std::chrono::steady_clock::now() < deadline))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	s_watch.stop_callbacks_begin();
+}
+
 void osd_exit_closing_scripts(bool closing)
 {
 	s_scripts_closing_since.store(closing ? std::max<std::chrono::steady_clock::rep>(1, std::chrono::steady_clock::now().time_since_epoch().count()) : 0);
-	s_watch.wake();
+	s_watch.close_step();
 }
 
 void osd_watch_exit()
@@ -537,6 +640,16 @@ void osd_set_exit_interrupt_listener(std::function<void ()> listener)
 void osd_exit_cut_work()
 {
 	s_exit_cut.store(true, std::memory_order_relaxed);
+}
+
+osd_exit_output_wait::osd_exit_output_wait()
+{
+	s_watch.output_wait(true);
+}
+
+osd_exit_output_wait::~osd_exit_output_wait()
+{
+	s_watch.output_wait(false);
 }
 
 osd_host_closing::osd_host_closing()

@@ -44,9 +44,12 @@ bool console_ctrl_handler(unsigned event);
 
 // How long the exit a console event asks for may take, from the first
 // event on.  Until INTERRUPT, whatever runs (a script's frame callback, a
-// stop callback, a finalizer, the files written at the end) may end by
-// itself; then the scripts still running are stopped (the listener below is
-// told), so that a script in an endless loop ends too.  From CLOSING on, a
+// finalizer, the files written at the end) may end by itself; then the
+// scripts still running are stopped (the listener below is told), so that a
+// script in an endless loop ends too.  The scripts' stop callbacks, which
+// run after the machine's own end (its autosave, NVRAM and configuration),
+// have a whole grace of INTERRUPT from when they begin
+// (osd_exit_stop_callbacks_begin), within LIMIT.  From CLOSING on, a
 // program whose machine took the request and ended is only closing, and
 // its close is given up (what still holds it cannot be stopped: a
 // finalizer the collector runs, which no hook reaches).  At LIMIT the
@@ -66,9 +69,11 @@ bool console_ctrl_handler(unsigned event);
 // takes to close its windows and devices after the machine ended (a window
 // system that waits for a window manager which is not there to withdraw
 // the window, a graphics driver freeing its buffers on a loaded host) is
-// added to them (osd_host_closing below), never past LIMIT; and a machine
-// that ended late leaves its program's close the time from INTERRUPT to
-// CLOSING all the same.
+// added to them (osd_host_closing below), never past LIMIT; and a close
+// whose last step came late (osd_exit_closing_scripts, a machine's end)
+// leaves what follows it the time from INTERRUPT to CLOSING all the same.
+// The time an output's write waits for a reader that reads is added to
+// every bound, LIMIT's too (osd_exit_output_wait below).
 //
 // A sanitizer build runs everything several times slower (the window's
 // close with the full unwinder alone takes over a second): its bounds are
@@ -106,6 +111,24 @@ bool osd_exit_requested();
 // program ends once its machine has, and does not go back to the system
 // selection
 bool osd_exit_underway();
+
+// true from the start of the watch of an exit that ends the program (a
+// console event's, or osd_watch_exit's) to the program's end: the program is
+// exiting, and a stream's reader has the exit's patience from then on
+// (OSD_STREAM_EXIT_PATIENCE), to open it as to take the next bytes
+bool osd_exit_watched();
+
+// the moment by which the exit's watch ends the program as things stand
+// (the close's bound once only closing holds it, else LIMIT);
+// time_point::max() while no exit is watched
+std::chrono::steady_clock::time_point osd_exit_end_due();
+
+// The scripts' stop callbacks begin: the exit's grace counts from now for
+// them (a script that was stopped at the grace's end before, a frame
+// callback in a loop, does not take their time), unless a second Ctrl+C
+// stopped the scripts at once; the forced exit (LIMIT) still bounds them.
+// A console event's line that is on its way is written before them.
+void osd_exit_stop_callbacks_begin();
 
 // An exit that ends the program began other than by a console event (a
 // timed run's end, a quit from the user interface, a script's or the
@@ -158,6 +181,22 @@ public:
 	~osd_host_closing();
 	osd_host_closing(osd_host_closing const &) = delete;
 	osd_host_closing &operator=(osd_host_closing const &) = delete;
+};
+
+// Held while an output's write waits for its reader during the exit (the
+// write gives up a reader that took nothing for OSD_STREAM_EXIT_PATIENCE):
+// every bound of the exit, the forced exit's included, waits for it and
+// does not count its time, so that an encoder that reads unevenly gets the
+// whole recording (an AVI into a stream holds back its last 0.75 s of
+// frames until its end), and only a reader that stopped reading is given
+// up.
+class osd_exit_output_wait
+{
+public:
+	osd_exit_output_wait();
+	~osd_exit_output_wait();
+	osd_exit_output_wait(osd_exit_output_wait const &) = delete;
+	osd_exit_output_wait &operator=(osd_exit_output_wait const &) = delete;
 };
 
 // an output the run writes (a recording, a movie, a printout, a log) was

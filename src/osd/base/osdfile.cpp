@@ -23,7 +23,9 @@ public:
 		case osd_stream_fault::READER_IDLE:
 			return "its reader took nothing for " + seconds_text();
 		case osd_stream_fault::EXITING:
-			return "the program is exiting and nobody is reading it";
+			return "its reader took nothing for " + std::to_string(OSD_STREAM_EXIT_PATIENCE.count()) + " seconds while the program was exiting";
+		case osd_stream_fault::EXIT_NO_READER:
+			return "nobody opened it for reading within " + std::to_string(OSD_STREAM_EXIT_PATIENCE.count()) + " seconds while the program was exiting";
 		}
 		return "the stream was given up";
 	}

@@ -36,11 +36,15 @@ constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
 // nothing for this long, or never opens, loses the stream.
 constexpr std::chrono::seconds OSD_STREAM_READER_PATIENCE{ 10 };
 
-// Once an exit is under way, how long a stream's write waits for a reader
-// that takes nothing: a reader that is reading gets every byte (an encoder
-// reading a movie to its end), within the exit's own bounds; one that took
-// nothing for this long is given up, so that the program ends in order.
-constexpr std::chrono::milliseconds OSD_STREAM_EXIT_PATIENCE{ 250 };
+// Once the program is exiting (a console event's exit, or any other exit
+// that ends the program: osd_exit_watched), how long a stream's write waits
+// for a reader that takes nothing: a reader that reads gets every byte,
+// however unevenly (an encoder that takes a megabyte and then works on it
+// for a second), within the exit's own bounds (osd_exit_bounds); one that
+// took nothing for this long is given up, so that the program ends in
+// order, and the output counts as lost.  A FIFO opened for writing then
+// waits this long for a reader to open it.
+constexpr std::chrono::seconds OSD_STREAM_EXIT_PATIENCE{ 2 };
 
 // Why a stream was given up: the file is closed (so that a reader sees its
 // end), and every later write to it fails with the same error at once.
@@ -48,7 +52,8 @@ enum class osd_stream_fault
 {
 	NO_READER = 1,  // nobody opened the FIFO for reading within the patience
 	READER_IDLE,    // the reader took nothing within the patience
-	EXITING         // the program is exiting and the reader has no room
+	EXITING,        // the program was exiting and the reader took nothing within the exit's patience
+	EXIT_NO_READER  // the program was exiting and nobody opened the FIFO for reading within the exit's patience
 };
 std::error_condition osd_stream_error(osd_stream_fault fault) noexcept;
 

@@ -88,11 +88,12 @@ void osd_write_error_at_once(std::string_view text) noexcept;
 void osd_console_report_dropped(bool at_once) noexcept;
 
 // The console's rules, the same on every host: during an exit a reader
-// that took nothing for OSD_CONSOLE_READER_GIVE_UP is given up (the output
-// streams' rule), and a console event's line waits for the line being
-// written to its file to end for OSD_CONSOLE_LINE_END_WAIT, then goes on a
-// line of its own.
-constexpr std::chrono::milliseconds OSD_CONSOLE_READER_GIVE_UP = OSD_STREAM_EXIT_PATIENCE;
+// that took nothing for OSD_CONSOLE_READER_GIVE_UP is given up, and a
+// console event's line waits for the line being written to its file to end
+// for OSD_CONSOLE_LINE_END_WAIT, then goes on a line of its own.  The
+// console is no output: it holds the exit a moment only, where an output's
+// reader has OSD_STREAM_EXIT_PATIENCE.
+constexpr std::chrono::milliseconds OSD_CONSOLE_READER_GIVE_UP{ 250 };
 constexpr std::chrono::milliseconds OSD_CONSOLE_LINE_END_WAIT{ 250 };
 
 // The line that says what a reader given up did not get: "Dropped 1,234

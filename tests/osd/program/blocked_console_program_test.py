@@ -8,7 +8,8 @@ in the program itself: vorn runs the NABU PC headless on hello.npz.
   script prints 50 lines a frame: one SIGTERM ends the run in order (status 0, the WAV
   file's lengths complete, the configuration written).  The main thread is
   in the terminal's write and the signal's own line finds no room: neither
-  holds the exit.
+  holds the exit.  A stopped terminal started again (Ctrl+Q) while the
+  program ends gets the line that says how much it lost.
 - A stop callback blocked in io.read() on a standard input pipe that stays
   open, then one Ctrl+C; a frame callback blocked writing into a FIFO
   whose reader opened it and never reads, then one SIGTERM: nothing stops
@@ -24,6 +25,7 @@ into a failure.
 
 import os
 import pty
+import re
 import select
 import signal
 import struct
@@ -61,9 +63,12 @@ def wav_whole(path):
     return riff == len(data) - 8 and size == len(data) - 44
 
 
-def frozen_terminal(program, rompath, npz, stopped):
-    """A terminal nobody reads, or one read whose output is stopped."""
-    what = "a terminal whose output is stopped" if stopped else "a terminal nobody reads"
+def frozen_terminal(program, rompath, npz, stopped, restarted=False):
+    """A terminal nobody reads, or one read whose output is stopped; with
+    `restarted`, started again (Ctrl+Q) once the exit has gone past the
+    print the terminal held: the line that says what it lost comes."""
+    what = ("a terminal stopped, then started again during the exit" if restarted
+            else "a terminal whose output is stopped" if stopped else "a terminal nobody reads")
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "print.lua"), "w") as f:
             f.write(PRINTING)
@@ -76,7 +81,7 @@ def frozen_terminal(program, rompath, npz, stopped):
             while not reading.is_set():
                 if select.select([master], [], [], 0.05)[0]:
                     try:
-                        drained.append(len(os.read(master, 65536)))
+                        drained.append(os.read(master, 65536))
                     except OSError:
                         return
         reader = threading.Thread(target=drain)
@@ -95,6 +100,10 @@ def frozen_terminal(program, rompath, npz, stopped):
                 termios.tcflow(slave, termios.TCOOFF)
             if check(running and no_room(probe, LIMIT), "%s: the script prints and the terminal fills" % what):
                 proc.send_signal(signal.SIGTERM)
+                # the configuration is written once the print the terminal
+                # held has been given up
+                if restarted and wait_until(proc, lambda: os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), LIMIT):
+                    termios.tcflow(slave, termios.TCOON)
             try:
                 status = proc.wait(LIMIT)
             except subprocess.TimeoutExpired:
@@ -103,11 +112,24 @@ def frozen_terminal(program, rompath, npz, stopped):
             check(status == 0, "%s: SIGTERM ends the run in order, status 0, not %s" % (what, status))
             check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
             check(wav_whole(os.path.join(folder, "w.wav")), "%s: the WAV file's lengths are complete" % what)
+            if restarted:
+                # what the terminal still holds reaches its reader
+                reading.set()
+                reader.join()
+                while select.select([master], [], [], 0.5)[0]:
+                    try:
+                        drained.append(os.read(master, 65536))
+                    except OSError:
+                        break
+                text = b"".join(drained).decode(errors="replace")
+                check(re.search(r"\nDropped [0-9,]+ bytes written to standard output and error: its reader took nothing for 250 ms "
+                                r"while the program was exiting\r?\n", text) is not None,
+                      "%s: the terminal gets the line that says what it lost: %r" % (what, text[-400:]))
         finally:
             reading.set()
             if reader.is_alive():
                 reader.join()
-            if stopped:
+            if stopped and not restarted:
                 termios.tcflow(slave, termios.TCOON)
             for fd in (probe, slave, master):
                 os.close(fd)
@@ -166,6 +188,7 @@ def blocked_fifo_write(program, rompath, npz):
 def main():
     program, rompath, npz = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     cases = [lambda: frozen_terminal(program, rompath, npz, False), lambda: frozen_terminal(program, rompath, npz, True),
+             lambda: frozen_terminal(program, rompath, npz, True, restarted=True),
              lambda: blocked_stop_callback(program, rompath, npz), lambda: blocked_fifo_write(program, rompath, npz)]
     side_by_side(cases)
 

@@ -16,6 +16,9 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
+- A stop callback that begins 1.2 s after the signal (a frame callback at
+  work holds the run's end): it has a whole grace of its own, and the
+  signal's line comes before its first.
 - Exits no signal asked for (a timed run's end, a script's machine:exit()),
   with a stop callback or a finalizer at the close that loops, and a stop
   callback that works 1.2 s: the bounds of a signal's exit.
@@ -30,8 +33,10 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 - The remote network adapter's download from a server that accepts the
   connection and never answers (the download's own timeout is 600 s).
 
-Each must end in order within two seconds, not at the forced exit that
-comes when the machine has not ended after five seconds; the status says
+Each must end in order within two seconds (a stop callback's case, whose
+grace counts from its start after the run's own end, before the forced
+exit), not at the forced exit that comes when the machine has not ended
+after five seconds; the status says
 whether the run ended whole: 0, or 10 where the exit stopped a script
 (every endless loop above) or gave up the close (the looping finalizer,
 at 1.8 s).  A Ctrl+C (or SIGQUIT) while a stop callback loops after a
@@ -273,7 +278,10 @@ def endless_scripts(program, rompath):
             # the stop callback that ends is the one whole run; the looping
             # finalizer holds the close, which is given up at its bound
             expected = 0 if name == "ending stop callback" else CUT
-            bound = CLOSING_BOUND if name == "finalizer" else BOUND
+            # a stop callback's grace counts from its start, after the
+            # machine's own end, which a loaded host stretches: the forced
+            # exit is the bound there
+            bound = CLOSING_BOUND if name == "finalizer" else LIMIT_BOUND if "stop callback" in name else BOUND
             output, took = orderly_exit("Lua " + name, proc, reached, expected=expected, bound=bound)
             check(stopped in output, "Lua %s: the script is stopped with its reason: %s" % (name, output[-1500:]))
             if name in with_configuration:
@@ -339,6 +347,52 @@ def finite_work(program, rompath):
             check(os.path.exists(os.path.join(folder, "done.txt")) and "interrupted" not in output,
                   "1.2 s %s: the work finishes and writes its file: %s" % (name, output[-600:]))
             check(took >= 1.0, "1.2 s %s: the program ends after the work, not %.2f s after the signal" % (name, took))
+    in_parallel(run, cases)
+
+
+def late_stop_callbacks(program, rompath):
+    """The run's own end comes 1.2 s after the signal (a frame callback at
+    work when it comes), so a stop callback begins with most of the grace
+    gone from the signal: it still has a whole grace of its own.  One that
+    works 1.2 s finishes (status 0); one that loops is stopped no sooner
+    than the grace after its start, which its own lines show by the host's
+    clock (status 10).  The signal's line comes before the callback's
+    first."""
+    frame_work = ('emu.register_frame_done(function()\n'
+                  '  if not busy and manager.machine.time:as_double() > 0.2 then busy = true print("working") ' + WORK + ' end\n'
+                  'end)\n')
+    stop_work = 'emu.register_stop(function() print("stopping") ' + WORK + ' print("stopped") end)\n'
+    # every 0.05 s how long the callback has run, by the host's clock
+    stop_loop = ('emu.register_stop(function() print("stopping")\n'
+                 '  local t, last = emu.osd_ticks(), 0\n'
+                 '  while true do\n'
+                 '    local ran = (emu.osd_ticks() - t) / emu.osd_ticks_per_second()\n'
+                 '    if ran - last >= 0.05 then last = ran print(string.format("ran %.2f", ran)) end\n'
+                 '  end\n'
+                 'end)\n')
+    cases = [("stop callback working 1.2 s", stop_work, 0), ("looping stop callback", stop_loop, CUT)]
+
+    def run(case):
+        name, script, expected = case
+        name = "after 1.2 s of the run's end, " + name
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "late.lua"), "w") as f:
+                f.write(frame_work + script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "late.lua"])
+            output, took = orderly_exit(name, proc, wait_for_line(proc, "working", LIMIT), expected=expected, bound=LIMIT_BOUND)
+            lines = output.splitlines()
+            caught = [i for i, line in enumerate(lines) if "Caught shutdown, exit requested" in line]
+            stopping = [i for i, line in enumerate(lines) if line == "stopping"]
+            check(caught and stopping and caught[0] < stopping[0],
+                  "%s: the signal's line comes before the stop callback's first: %s" % (name, output[-800:]))
+            if expected == 0:
+                check("stopped" in lines and os.path.exists(os.path.join(folder, "done.txt")) and "interrupted" not in output,
+                      "%s: the work finishes and writes its file: %s" % (name, output[-800:]))
+            else:
+                ran = [float(line.split()[1]) for line in lines if line.startswith("ran ")]
+                check(ran and ran[-1] >= 1.5 * SLOWDOWN - 0.3 and "[LUA ERROR] in execute_function: interrupted" in output,
+                      "%s: stopped after a grace of its own, not after %.2f s of it: %s"
+                      % (name, ran[-1] if ran else 0.0, output[-800:]))
     in_parallel(run, cases)
 
 
@@ -636,6 +690,7 @@ def main():
     endless_scripts(program, rompath)
     hooks_set_once(program, rompath)
     finite_work(program, rompath)
+    late_stop_callbacks(program, rompath)
     other_exits(program, rompath)
     collected_finalizer(program, rompath)
     hard_resets(program, rompath)

@@ -13,9 +13,10 @@ is a FIFO, and so is standard output.
   reader, once), and the run goes on to its end with the status of a run
   that lost an output, 11.
 - SIGTERM or Ctrl+C while the emulation waits for a reader (of the WAV file
-  or of standard output, where a script prints) ends the run in order at
-  once: the WAV file's lengths complete, the configuration saved; status 0
-  where the console waited, 11 where the WAV file's reader lost its tail.
+  or of standard output, where a script prints) ends the run in order
+  within the exit's bounds: the WAV file's lengths complete, the
+  configuration saved; status 0 where the console waited, 11 where the WAV
+  file's reader lost its tail.
 - -log naming a FIFO nobody opens is said with that reason and the run goes
   on; -record is needed from the start and ends the run, with the reason.
 - SIGTERM or Ctrl+C while -log, -debuglog or -record waits for its FIFO's
@@ -26,7 +27,13 @@ is a FIFO, and so is standard output.
   program's own lines go to standard error.
 - An AVI, MNG or WAV recording into a FIFO whose reader reads it to its
   end, stopped with Ctrl+C, ends whole with status 0: the exit's writes
-  wait for a reader that is reading.
+  wait for a reader that is reading, also one that takes a megabyte and
+  then pauses 0.4 s or 1 s, as an encoder does.  A reader that takes
+  nothing once the program exits is given up after the exit's patience
+  (2 s), and the line says so.
+- -burnin into a FIFO: the image is made on the way out, and the FIFO's
+  reader has the exit's patience to open it; one nobody opens is lost
+  within the exit's bounds (status 11), not at the forced exit.
 
 The printout comes from a program of the test's own that prints "A" without
 pause, the sound and pictures from busy.npz.
@@ -67,7 +74,9 @@ WAITING = "waiting up to %d s for a reader of " % PATIENCE
 # the status of a run that gave up an output
 LOST = 11
 IDLE = "its reader took nothing for %d seconds" % PATIENCE
-EXITING = "the program is exiting and nobody is reading it"
+# once the program is exiting, a reader has this long to take the next bytes
+EXIT_PATIENCE = 2
+EXITING = "its reader took nothing for %d seconds while the program was exiting" % EXIT_PATIENCE
 
 # a script that prints a few KiB at every frame: standard output fills at
 # once where nobody reads it
@@ -331,10 +340,10 @@ def signal_while_waiting(o, sig, case):
                 status = proc.wait(LIMIT)
                 took = time.monotonic() - sent
                 # the WAV file's reader lost what it had no room for; the
-                # console's is not an output
+                # console's is not an output.  Either status is that of an
+                # exit within its bounds (the forced one's is 3)
                 expected = LOST if held else 0
-                check(status == expected, "%s: ends in order with status %d, not %s" % (what, expected, status))
-                check(took < EXIT_AT_ONCE, "%s: ends at once, not after %.1f s" % (what, took))
+                check(status == expected, "%s: ends in order with status %d, not %s (%.1f s after it)" % (what, expected, status, took))
             else:
                 proc.kill()
                 proc.wait()
@@ -350,11 +359,6 @@ def signal_while_waiting(o, sig, case):
         else:
             check(said_once(output, "WAV recording stopped (%s)" % EXITING),
                   "%s: the stop is said once, with its reason: %s" % (what, output[-600:]))
-
-
-# well inside the exit's first bound (1.5 s): nothing waited out a reader's
-# patience or the forced end
-EXIT_AT_ONCE = 1.5
 
 
 def signal_while_opening(o, sig, option):
@@ -584,24 +588,56 @@ def log_and_record_cases(o):
             check("Unable to open error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
             waited_once("-log to a reader opening 1 s late", output, "error.log")
 
-    return [unopened_log, unopened_record, late_log]
+    def burnin(late):
+        # the burn-in image is made on the way out: its FIFO's reader has
+        # the exit's patience to open it, and one that never does loses it
+        # within the exit's bounds
+        what = "-burnin to a FIFO %s" % ("whose reader opens once the wait is said" if late else "nobody opens")
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "snap", "nabupc", "burnin-screen.png")
+            os.makedirs(os.path.dirname(fifo))
+            os.mkfifo(fifo)
+            proc = subprocess.Popen(o.vorn(1, ["-burnin"], o.npz), cwd=folder, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            came, seen = read_until(proc, "waiting up to %d s for a reader of " % EXIT_PATIENCE, LIMIT)
+            check(came, "%s: the wait is said, with the exit's patience: %s" % (what, seen[-600:]))
+            got = reader(fifo) if late else None
+            if got:
+                got.__enter__()
+            status, output = finish(proc, LIMIT)
+            if got:
+                got.__exit__(None, None, None)
+            output = seen + output
+            check(os.path.exists(fifo) and stat.S_ISFIFO(os.stat(fifo).st_mode), "%s: the FIFO is left as it was" % what)
+        if late:
+            ended(what, status, output)
+            data = bytes(got.data)
+            check(data[:8] == b"\x89PNG\r\n\x1a\n" and data[-8:-4] == b"IEND", "%s: the reader gets the picture, %d bytes" % (what, len(data)))
+        elif lost(what, status, output):
+            check(said_once(output, "Error creating burn-in image nabupc/burnin-screen.png (nobody opened it for reading within %d seconds "
+                            "while the program was exiting)" % EXIT_PATIENCE),
+                  "%s: said once, with its reason: %s" % (what, output[-600:]))
+
+    return [unopened_log, unopened_record, late_log, lambda: burnin(False), lambda: burnin(True)]
 
 
-def stopped_while_read(o, option, name, ending):
+def stopped_while_read(o, option, name, ending, reading=None, had=200000):
     """A recording into a FIFO whose reader reads it to its end, stopped with
     Ctrl+C once the reader has had some of it (the usual way to end a
     recording into an encoder): the run ends whole with status 0, and the
-    reader gets the file's end (`ending` among its last bytes)."""
-    what = "%s to a reader that reads to the end, stopped with Ctrl+C" % option
+    reader gets the file's end (`ending` among its last bytes).  With
+    `reading`, the reader reads so (an encoder that takes a megabyte, then
+    works on it), and the signal comes once it has had `had` bytes."""
+    what = "%s to a reader that reads to the end%s, stopped with Ctrl+C" % (option, " (%r)" % reading if reading else "")
     with tempfile.TemporaryDirectory() as folder:
         fifo = os.path.join(folder, name)
         os.mkfifo(fifo)
-        with reader(fifo) as got:
+        with reader(fifo, **(reading or {})) as got:
             proc = subprocess.Popen(o.vorn(600, [option, fifo]), cwd=folder, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             # a few frames of it have reached the reader
             begun = time.monotonic()
-            while len(got.data) < 200000 and proc.poll() is None and time.monotonic() - begun < LIMIT:
+            while len(got.data) < had and proc.poll() is None and time.monotonic() - begun < LIMIT:
                 time.sleep(0.01)
             proc.send_signal(signal.SIGINT)
             status, output = finish(proc, LIMIT)
@@ -631,6 +667,12 @@ def main():
                                      ("-wavwrite", "s.wav", b"")]:
             for _ in range(3):
                 cases.append(lambda option=option, name=name, ending=ending: stopped_while_read(o, option, name, ending))
+        # an encoder's way of reading: a megabyte, then a pause longer than
+        # the console's moment (0.4 s) or as long as a second, the signal
+        # amid its bursts
+        for rest in (0.4, 1.0):
+            cases.append(lambda rest=rest: stopped_while_read(o, "-aviwrite", "b.avi", b"idx1", dict(stretch=1 << 20, rest=rest),
+                                                              had=3 << 20))
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as pool:
             for done in [pool.submit(case) for case in cases]:
                 done.result()

@@ -85,6 +85,10 @@ std::mutex &s_pending_lock = *new std::mutex;
 std::string &s_pending = *new std::string;
 std::atomic<bool> s_has_pending(false);
 
+// how much sooner than the exit's end the line for a reader given up stops
+// waiting for room: the program's own end after it
+constexpr std::chrono::milliseconds END_MARGIN{ 100 };
+
 kind kind_of(int fd, struct stat &st) noexcept
 {
 	if (::fstat(fd, &st) != 0)
@@ -373,7 +377,59 @@ void osd_write_error_at_once(std::string_view text) noexcept
 	}
 }
 
-void osd_console_report_dropped(bool) noexcept
+namespace {
+
+// At the program's end, what is left for standard error's file though its
+// reader was given up (the line saying what it lost, and the console
+// events' lines still waiting): a terminal stopped with Ctrl+S and started
+// again a moment later, or a reader back from a long pause, still learns
+// what it lost.  Written as the file takes it, until the deadline.
+void write_after_give_up(std::string lines, clock::time_point deadline) noexcept
+{
+	try
+	{
+		std::lock_guard const guard(s_pending_lock);
+		lines.insert(0, s_pending);
+		s_pending.clear();
+		s_has_pending.store(false);
+	}
+	catch (...)
+	{
+	}
+	if (lines.empty())
+		return;
+	console_sink &sink = *s_error.sink;
+	std::unique_lock lock(sink.lock, std::defer_lock);
+	while (!lock.try_lock())
+	{
+		if (clock::now() >= deadline)
+			return;
+		::poll(nullptr, 0, 2);
+	}
+	// the bytes dropped may have ended inside a line
+	if (!sink.at_line_start)
+		lines.insert(0, "\n");
+	std::size_t done = 0;
+	while (done < lines.size())
+	{
+		ssize_t const written = write_now(s_error, lines.data() + done, lines.size() - done);
+		if (written < 0)
+			return;
+		done += std::size_t(written);
+		if (written > 0)
+			continue;
+		auto const now = clock::now();
+		if (now >= deadline)
+			return;
+		pollfd pfd{ s_error.fd, POLLOUT, 0 };
+		::poll(&pfd, 1, int(std::min<clock::duration>(deadline - now, std::chrono::milliseconds(10)) / std::chrono::milliseconds(1)) + 1);
+	}
+	sink.at_line_start = true;
+}
+
+} // anonymous namespace
+
+void osd_console_report_dropped(bool at_once) noexcept
 {
 	// the writes themselves are bounded by their readers' progress
 	std::string lines;
@@ -392,6 +448,14 @@ void osd_console_report_dropped(bool) noexcept
 		catch (...)
 		{
 		}
+	}
+	// standard error's own reader given up: the line waits for room a
+	// while, short of the exit's end
+	if (!at_once && s_error.sink->given_up.load())
+	{
+		auto const now = clock::now();
+		write_after_give_up(std::move(lines), std::min(now + OSD_STREAM_EXIT_PATIENCE, osd_exit_end_due() - END_MARGIN));
+		return;
 	}
 	// also the lines that still wait for a line end
 	osd_write_error_at_once(lines);

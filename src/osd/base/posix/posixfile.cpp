@@ -15,6 +15,7 @@
 #include <chrono>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -190,9 +191,10 @@ private:
 	// piece yet (a pipe's page read in part: a piece of up to PIPE_BUF bytes
 	// goes in whole or not at all).  A reader that takes nothing for that
 	// long loses the stream: it is closed, so that the reader sees its end,
-	// and the machine goes on without it.  Once an exit is under way the
-	// write waits only while the reader goes on taking something: one that
-	// took nothing for OSD_STREAM_EXIT_PATIENCE is given up.
+	// and the machine goes on without it.  Once the program is exiting
+	// (osd_exit_watched) the write waits only while the reader goes on
+	// taking something: one that took nothing for OSD_STREAM_EXIT_PATIENCE
+	// is given up.
 	std::error_condition write_stream(const char *src, std::uint32_t length, std::uint32_t &actual) noexcept
 	{
 		using clock = std::chrono::steady_clock;
@@ -201,6 +203,7 @@ private:
 			return m_failure;
 		// the moment the reader last took something
 		auto progress = clock::now();
+		std::optional<osd_exit_output_wait> reading;
 		long unread = -1;
 		while (actual < length)
 		{
@@ -224,13 +227,16 @@ private:
 			if ((unread >= 0) && (now_unread >= 0) && (now_unread < unread))
 				progress = clock::now();
 			unread = now_unread;
-			bool const exiting = osd_exit_underway();
+			bool const exiting = osd_exit_watched();
 			auto const deadline = progress + (exiting ? OSD_STREAM_EXIT_PATIENCE : OSD_STREAM_READER_PATIENCE);
 			auto const now = clock::now();
 			if (now >= deadline)
 				return give_up(osd_stream_error(exiting ? osd_stream_fault::EXITING : osd_stream_fault::READER_IDLE));
 			if (exiting)
 			{
+				// a reader that reads holds the exit's bounds
+				if (!reading)
+					reading.emplace();
 				pollfd pfd{ m_fd, POLLOUT, 0 };
 				auto const wait = std::min<clock::duration>(deadline - now, std::chrono::milliseconds(10));
 				::poll(&pfd, 1, int(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
@@ -327,7 +333,7 @@ bool is_pipe_path(std::string_view path) noexcept
 
 // Says once that the open of a FIFO waits for its reader, so that a run
 // that seems to hang tells what it waits for.
-void say_waiting_for_reader(std::string const &name) noexcept
+void say_waiting_for_reader(std::string const &name, std::chrono::seconds wait) noexcept
 {
 	osd_output *const top = osd_output::top_handler();
 	if (!top)
@@ -335,7 +341,7 @@ void say_waiting_for_reader(std::string const &name) noexcept
 	try
 	{
 		top->write_channel_text(OSD_OUTPUT_CHANNEL_WARNING,
-				"waiting up to " + std::to_string(OSD_STREAM_READER_PATIENCE.count()) + " s for a reader of " + name + "\n");
+				"waiting up to " + std::to_string(wait.count()) + " s for a reader of " + name + "\n");
 	}
 	catch (...)
 	{
@@ -485,10 +491,16 @@ standard_output &program_output() noexcept
 // Opens a path, waiting for the reader of a FIFO opened only for writing:
 // the host refuses such an open while nobody reads ("No such device or
 // address"), so it is tried again every hundredth of a second for
-// OSD_STREAM_READER_PATIENCE, and no longer once an exit is under way.
+// OSD_STREAM_READER_PATIENCE; once the program is exiting, for no more
+// than OSD_STREAM_EXIT_PATIENCE from then (a file opened on the way out, a
+// burn-in image, waits that long for its reader, within the exit's
+// bounds).
 int open_for_reader(std::string const &name, int flags, std::error_condition &err) noexcept
 {
-	auto const deadline = std::chrono::steady_clock::now() + OSD_STREAM_READER_PATIENCE;
+	using clock = std::chrono::steady_clock;
+	auto const deadline = clock::now() + OSD_STREAM_READER_PATIENCE;
+	// when the wait first saw the program exiting
+	auto exiting_since = clock::time_point::max();
 	bool said = false;
 	for (;;)
 	{
@@ -503,18 +515,21 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 		struct stat st;
 		if ((::stat(name.c_str(), &st) < 0) || !S_ISFIFO(st.st_mode))
 			return -1;
-		if (osd_exit_underway())
+		auto const now = clock::now();
+		if ((exiting_since == clock::time_point::max()) && osd_exit_watched())
+			exiting_since = now;
+		if ((exiting_since != clock::time_point::max()) && (now - exiting_since >= OSD_STREAM_EXIT_PATIENCE))
 		{
-			err = osd_stream_error(osd_stream_fault::EXITING);
+			err = osd_stream_error(osd_stream_fault::EXIT_NO_READER);
 			return -1;
 		}
-		if (std::chrono::steady_clock::now() >= deadline)
+		if (now >= deadline)
 		{
 			err = osd_stream_error(osd_stream_fault::NO_READER);
 			return -1;
 		}
 		if (!said)
-			say_waiting_for_reader(name);
+			say_waiting_for_reader(name, (exiting_since == clock::time_point::max()) ? OSD_STREAM_READER_PATIENCE : OSD_STREAM_EXIT_PATIENCE);
 		said = true;
 		::poll(nullptr, 0, 10);
 	}

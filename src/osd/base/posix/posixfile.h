@@ -27,10 +27,10 @@ enum class room_wait { READY, EXITING, TIMED_OUT };
 // Waits until a descriptor can take a write (or has failed, which the write
 // then says), in steps of a tenth of a second that give way to an exit
 // request: once an exit is under way it returns at once, and the writer
-// waits on only while its reader goes on taking bytes (for at most
-// OSD_STREAM_EXIT_PATIENCE without progress), so that a reader that is
-// reading still gets what the exit writes and one that takes nothing holds
-// it no more.  The deadline bounds the wait; time_point::max() waits for as
+// waits on only while its reader goes on taking bytes (an output's for at
+// most OSD_STREAM_EXIT_PATIENCE without progress, the console's for
+// OSD_CONSOLE_READER_GIVE_UP), so that a reader that is reading still gets
+// what the exit writes and one that takes nothing holds it no more.  The deadline bounds the wait; time_point::max() waits for as
 // long as the reader takes.
 room_wait wait_for_room(int fd, std::chrono::steady_clock::time_point deadline) noexcept;
 
