@@ -58,8 +58,47 @@ def run_checks(main):
     exits with status 1 after a failure, 0 otherwise."""
     main()
     if not failures:
-        print("all passed")
+        print("all passed", flush=True)
     sys.exit(1 if failures else 0)
+
+
+class test_steps:
+    """A test's steps within a time budget of its own, which is to be well
+    inside the test's CTest TIMEOUT: each wait's limit is cut to what is left
+    of the budget, so that a test that hangs fails with a FAIL line of its
+    own before CTest stops it, and each step is printed (flushed) as it
+    begins and as it ends, with its time, so that a test stopped all the
+    same names the step it was in."""
+
+    def __init__(self, budget):
+        self.begun = time.monotonic()
+        self.deadline = self.begun + budget
+
+    def limit(self, longest):
+        """How long a wait may take: longest, or what is left of the budget
+        when that is less (a second at least, so that a wait past the
+        budget still looks once)."""
+        return max(1.0, min(longest, self.deadline - time.monotonic()))
+
+    def left(self):
+        """Seconds left of the budget (0 once it has run out)."""
+        return max(0.0, self.deadline - time.monotonic())
+
+    @contextlib.contextmanager
+    def step(self, name):
+        """A with block that is one step: its name is printed as it begins
+        and as it ends, with its time and the test's time so far."""
+        print("step: %s ..." % name, flush=True)
+        begun = time.monotonic()
+        try:
+            yield
+        finally:
+            now = time.monotonic()
+            print("step: %s: %.1f s (%.1f s into the test)" % (name, now - begun, now - self.begun), flush=True)
+
+    def say(self, text):
+        """A line of the test's progress, printed at once."""
+        print("%s (%.1f s into the test)" % (text, time.monotonic() - self.begun), flush=True)
 
 
 def side_by_side(runs):
