@@ -107,15 +107,12 @@ void osd_common_t::register_modules()
 namespace {
 
 // The debugger front end "auto" takes: the first registered one, in table
-// order, that can run under these options.  The native Windows debugger opens
-// its own windows; the ImGui one draws into the emulation window, so it needs
-// a display and a video mode that reaches the OpenGL renderer; the GDB stub
-// would hold every run for a client, so only its name selects it.
-std::string auto_debugger(provider_module_registry const &registry, osd_options const &options)
+// order, that can run here.  The native Windows debugger opens its own
+// windows; the ImGui one draws into the emulation window, so it needs the
+// OpenGL renderer there (drawable); the GDB stub would hold every run for a
+// client, so only its name selects it.
+std::string auto_debugger(provider_module_registry const &registry, bool drawable)
 {
-	char const *const video = options.value_text("video");
-	std::string_view const mode = video ? video : "";
-	bool const drawable = !osd_headless_requested(options) && (mode == "auto" || mode == "opengl" || mode == "bgfx");
 	for (std::string const &name : registry.module_names(osd_options::DEBUG_PROVIDER))
 	{
 		if (name == "gdbstub" || (name == "imgui" && !drawable))
@@ -126,6 +123,13 @@ std::string auto_debugger(provider_module_registry const &registry, osd_options 
 }
 
 } // anonymous namespace
+
+bool osd_common_t::imgui_can_draw(osd_options const &options) const
+{
+	char const *const video = options.value_text("video");
+	std::string_view const mode = video ? video : "";
+	return !osd_headless_requested(options) && (mode == "auto" || mode == "opengl" || mode == "bgfx");
+}
 
 osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind)
 {
@@ -147,7 +151,7 @@ osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind
 	// an unknown debugger name falls back as "auto" does, not to whichever
 	// front end happens to be registered first
 	if (name.empty() && !std::strcmp(kind, osd_options::DEBUG_PROVIDER))
-		name = auto_debugger(m_registry, options);
+		name = auto_debugger(m_registry, imgui_can_draw(options));
 	return m_registry.select_module(kind, name);
 }
 

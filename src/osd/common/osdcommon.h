@@ -78,6 +78,12 @@ public:
 
 	// selects the provider of one kind from the option named after it
 	osd_module *choose_provider(osd_options &options, char const *kind);
+	// Whether the ImGui debugger can draw, which "auto" asks before it picks
+	// it: into the emulation window through the OpenGL renderer.  Here, with
+	// no windows of its own, a display and a video option that reaches
+	// OpenGL; a host with windows answers from the renderer its video start
+	// settled on.
+	virtual bool imgui_can_draw(osd_options const &options) const;
 
 	running_machine *machine() const { return m_machine; }
 	bool verbose() const { return m_verbose; }

@@ -45,6 +45,11 @@ bool windowed_osd_interface::start_video()
 	return true;
 }
 
+bool windowed_osd_interface::imgui_can_draw(osd_options const &) const
+{
+	return video_config.mode == VIDEO_MODE_OPENGL;
+}
+
 void windowed_osd_interface::frame_update(bool skip_redraw)
 {
 	osd_common_t::frame_update(skip_redraw);

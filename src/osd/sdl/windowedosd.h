@@ -31,6 +31,10 @@ public:
 	// monitor provider chooses, the first raised
 	bool start_video() override;
 	sdl_options &option_set() override { return m_host_options; }
+	// the renderer the video start settled on (after bgfx, Direct3D or
+	// OpenGL failed to start, the next in line) is OpenGL, in windows on a
+	// display
+	bool imgui_can_draw(osd_options const &options) const override;
 	void collect_sliders() override;
 	void recollect_sliders_if_changed() override;
 

@@ -15,6 +15,11 @@
 #include <malloc.h>
 #endif
 
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -47,6 +52,22 @@ void call_safely(Function const &function, Args &&... args)
 	catch (...)
 	{
 	}
+}
+
+// The bytes a socket holds that its peer has not acknowledged yet (sent and
+// unsent); nullopt where the system does not tell.  What a client's system
+// acknowledges, its reader has made room for.
+template <class socket_type>
+std::optional<std::size_t> unacknowledged_bytes(socket_type &socket)
+{
+#if defined(__linux__)
+	int count = 0;
+	if (::ioctl(socket.native_handle(), SIOCOUTQ, &count) == 0)
+		return std::size_t(count);
+#else
+	(void)socket;
+#endif
+	return std::nullopt;
 }
 
 } // anonymous namespace
@@ -560,9 +581,8 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 	// the close goes out after the frame being written, unless one has been
 	// queued or sent already.  The linger time counts once the close has
 	// reached the socket, whose end then leaves every frame whole; until
-	// then a client that reads late has BEHIND_WRITE_LIMIT to take the
-	// frame on its way and the close, and one that takes nothing loses the
-	// socket then
+	// then the client keeps its socket while it takes what waits for it,
+	// and one that takes nothing for BEHIND_WRITE_LIMIT loses it then
 	if (!connection->closed.exchange(true))
 	{
 		auto const payload = std::make_shared<SendStream>();
@@ -576,7 +596,7 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 		if (queue.size() == 1)
 			write_front(connection);
 	}
-	linger(connection, BEHIND_WRITE_LIMIT);
+	watch_behind(connection, unacknowledged_bytes(*connection->socket));
 
 	// from now on what it sends is read and dropped
 	if (connection->endpoint)
@@ -600,6 +620,41 @@ void SocketServerBase<socket_type>::linger(std::shared_ptr<Connection> const &co
 		connection->linger_timer = std::make_unique<asio::steady_timer>(connection->strand);
 	connection->linger_timer->expires_after(limit);
 	shut_down_when_due(*connection->linger_timer, connection->socket);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::watch_behind(std::shared_ptr<Connection> const &connection, std::optional<std::size_t> unacknowledged)
+{
+	// The frames on their way lie in the socket, so the client's reading
+	// shows only as the bytes its system acknowledges: what the socket still
+	// holds is looked at once per BEHIND_WRITE_LIMIT, and the socket is shut
+	// when it has not gone down since the last look (the client took nothing
+	// for that long), or at the first look where the system does not tell.
+	// The linger after the close replaces this wait, whose end is then
+	// cancelled.
+	if (!connection->linger_timer)
+		connection->linger_timer = std::make_unique<asio::steady_timer>(connection->strand);
+	connection->linger_timer->expires_after(BEHIND_WRITE_LIMIT);
+	std::weak_ptr<Connection> const weak(connection);
+	std::weak_ptr<int> const alive(m_alive);
+	connection->linger_timer->async_wait(
+			[this, alive, weak, unacknowledged] (std::error_code const &error)
+			{
+				if (error || alive.expired())
+					return;
+				auto const connection = weak.lock();
+				if (!connection || connection->close_written)
+					return;
+				std::optional<std::size_t> const now = unacknowledged_bytes(*connection->socket);
+				if (now && unacknowledged && (*now < *unacknowledged))
+				{
+					watch_behind(connection, now);
+					return;
+				}
+				std::error_code ignored;
+				connection->socket->shutdown(asio::socket_base::shutdown_both, ignored);
+				connection->socket->close(ignored);
+			});
 }
 
 template <class socket_type>

@@ -29,8 +29,10 @@
 // and the client has closed its side, or the linger time (request_timeout,
 // from one second to a minute) after the close went out, whichever comes
 // first: a client that reads late still gets whole frames and the close.
-// One that has not taken the frame on its way and the close within
-// BEHIND_WRITE_LIMIT loses the socket then.
+// Until the close has gone out the client keeps its socket while it takes
+// what waits for it, however slowly; one that takes nothing for
+// BEHIND_WRITE_LIMIT loses the socket then (where the system does not tell
+// what a socket's peer has taken: once BEHIND_WRITE_LIMIT has passed).
 #pragma once
 
 #include "headermap.h"
@@ -53,6 +55,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -75,9 +78,9 @@ constexpr std::uint64_t MAX_CONTROL_PAYLOAD = 125;
 // while another is being written finds the client too far behind.
 constexpr std::size_t MAX_QUEUED_OUTPUT = 1024 * 1024;
 
-// how long a client that fell behind may take to read the frame on its
-// way and the close that follows it, before its socket is shut (and that
-// frame cut)
+// how long a client that fell behind may take nothing of what waits for it
+// (the frames on their way, then the close) before its socket is shut (and
+// the frame being written cut)
 constexpr std::chrono::seconds BEHIND_WRITE_LIMIT{60};
 
 // close statuses of RFC 6455, 7.4.1, that the server sends by itself
@@ -289,6 +292,10 @@ private:
 	void write_front(std::shared_ptr<Connection> const &connection);
 	void fall_behind(std::shared_ptr<Connection> const &connection);
 	void drain_input(std::shared_ptr<Connection> const &connection, std::error_code const &error);
+	// shuts a client that fell behind out once it has taken nothing for
+	// BEHIND_WRITE_LIMIT: what its socket held unacknowledged at the last
+	// look is given
+	void watch_behind(std::shared_ptr<Connection> const &connection, std::optional<std::size_t> unacknowledged);
 	// shuts a client that fell behind out at the end of the limit
 	void linger(std::shared_ptr<Connection> const &connection, std::chrono::seconds limit);
 	void end_connection(std::shared_ptr<Connection> const &connection);

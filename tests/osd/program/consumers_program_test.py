@@ -44,10 +44,11 @@ headless on the hello program.
   paused machine's video memory is written to from a script.
 
 Usage: consumers_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ [PART...]
-(PART: still, changing, asked or skips; all of them when none is named)
+(PART: a key of PARTS below; all of them when none is named)
 
-Every step waits for an event (a line of output, an exit); the time limits
-only turn a hang into a failure.
+Every step waits for an event (a line of output, an exit); the time limits,
+drawn from one budget inside the test's CTest TIMEOUT, only turn a hang
+into a failure.  Each case is printed as it begins and ends.
 """
 
 import os
@@ -57,10 +58,11 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, failures, picture_frames, wait_for_line
+from program_test_support import check, failures, picture_frames, test_steps, wait_for_line
 from silent_sound_program_test import ROM_NAME, genuine_bios_stand_in
 
 LIMIT = 120
+STEPS = test_steps(270)
 # programs whose picture changes, the last three by streams of changed VRAM
 # bytes (a name table after each frame interrupt; 6 KiB a pass by OTIR and
 # by unrolled OUTI)
@@ -92,7 +94,7 @@ def timed_runs(program, rompath, npz):
             folder = os.path.join(top, name.replace(" ", "_"))
             os.mkdir(folder)
             proc = start(program, folder, rompath, npz, ["-seconds_to_run", "3"] + extra)
-            output, _ = proc.communicate(timeout=LIMIT)
+            output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
             check(proc.returncode == 0, "%s: the run ends with status 0, not %d: %s" % (name, proc.returncode, output[-400:]))
             images[name] = burnin_image(folder)
             check(images[name] is not None and images[name].startswith(PNG_SIGNATURE), "%s: a burn-in PNG is written" % name)
@@ -109,11 +111,11 @@ def terminated_run(program, rompath, npz):
                     "  if frames == 120 then print('two seconds run') end\n"
                     "end)\n")
         proc = start(program, folder, rompath, npz, ["-autoboot_script", "frames.lua"])
-        reached = wait_for_line(proc, "two seconds run", LIMIT)
+        reached = wait_for_line(proc, "two seconds run", STEPS.limit(LIMIT))
         check(reached, "SIGTERM run: the frame callback's line is seen")
         proc.send_signal(signal.SIGTERM)
         try:
-            output, _ = proc.communicate(timeout=LIMIT)
+            output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.communicate()
@@ -147,7 +149,7 @@ def script_pixels(program, rompath, npz, script, what, drawn):
         with open(os.path.join(folder, "pixels.lua"), "w") as f:
             f.write(script)
         proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "%s: status 0, not %d: %s" % (what, proc.returncode, output[-400:]))
         try:
             with open(os.path.join(folder, "pixels.bin"), "rb") as f:
@@ -245,7 +247,7 @@ def late_script_run(program, rompath, npz, extra, drawn, movie=False, first=402,
                 f.write(rom.ljust(0x1000, b"\0"))
             rompath = os.path.join(folder, "roms")
         proc = start(program, folder, rompath, npz, ["-autoboot_script", "late.lua"] + extra, burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "late snapshots: status 0, not %d: %s" % (proc.returncode, output[-400:]))
         shots = sorted(os.listdir(os.path.join(folder, "snap", "nabupc")))
         shots = [os.path.join("snap", "nabupc", name) for name in shots if not name.startswith("burnin")]
@@ -328,7 +330,7 @@ def final_snapshots(program, rompath, npz, seconds, extra, drawn):
     """The pictures a timed run leaves (one per screen)."""
     with tempfile.TemporaryDirectory() as folder:
         proc = start(program, folder, rompath, npz, ["-seconds_to_run", str(seconds)] + extra, burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "final snapshots: status 0, not %d: %s" % (proc.returncode, output[-400:]))
         shots = sorted(name for name in os.listdir(os.path.join(folder, "snap", "nabupc")) if not name.startswith("burnin"))
         return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
@@ -355,7 +357,7 @@ def debugger_snapshot(program, rompath, npz, drawn):
         with open(os.path.join(folder, "s.txt"), "w") as f:
             f.write("gtime #6000\nsnap late\nquit\n")
         proc = start(program, folder, rompath, npz, ["-debug", "-debugscript", "s.txt"], burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "debugger snapshot: status 0, not %d: %s" % (proc.returncode, output[-400:]))
         return pictures(folder, [os.path.join("snap", "late.png")])[0]
 
@@ -405,7 +407,7 @@ def script_snapshots(program, rompath, npz, script, extra, what, drawn):
         with open(os.path.join(folder, "script.lua"), "w") as f:
             f.write(script)
         proc = start(program, folder, rompath, npz, ["-autoboot_script", "script.lua"] + extra, burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "%s: status 0, not %d: %s" % (what, proc.returncode, output[-400:]))
         folder_shots = os.path.join(folder, "snap", "nabupc")
         shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
@@ -443,7 +445,7 @@ def late_debugger_stops(program, rompath, npz):
                 with open(os.path.join(folder, "s.txt"), "w") as f:
                     f.write("gtime #%d\nsnap late\nquit\n" % at)
                 proc = start(program, folder, rompath, busy, ["-debug", "-debugscript", "s.txt"], burnin=drawn)
-                output, _ = proc.communicate(timeout=LIMIT)
+                output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
                 check(proc.returncode == 0, "debugger stop at %d ms: status 0, not %d: %s" % (at, proc.returncode, output[-400:]))
                 shots.append(pictures(folder, [os.path.join("snap", "late.png")])[0])
         check(shots[0] is not None and shots[0] == shots[1],
@@ -482,7 +484,7 @@ def late_state_final_snapshots(program, rompath, npz):
             for name in os.listdir(states) if os.path.isdir(states) else []:
                 shutil.rmtree(os.path.join(states, name))
             proc = start(program, folder, rompath, busy, ["-state_directory", states, "-autoboot_script", "save.lua"], burnin=False)
-            output, _ = proc.communicate(timeout=LIMIT)
+            output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
             check(proc.returncode == 0, "state at %.2f s: the saving run ends with status 0, not %d: %s" % (at, proc.returncode, output[-400:]))
             loaded = ["-state_directory", states, "-state", "late"]
             late = final_snapshots(program, rompath, busy, 7, loaded, drawn=False)
@@ -499,7 +501,7 @@ def debugger_files(program, rompath, npz, commands, files, drawn, extra=()):
         with open(os.path.join(folder, "s.txt"), "w") as f:
             f.write(commands)
         proc = start(program, folder, rompath, npz, ["-debug", "-debugscript", "s.txt"] + list(extra), burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "debugger file: status 0, not %d: %s" % (proc.returncode, output[-400:]))
         return pictures(folder, [os.path.join("snap", name) for name in files])
 
@@ -573,7 +575,7 @@ def asked_run(program, rompath, npz, what, at, shots, drawn):
                             ["-state_directory", "sta", "-seconds_to_run", "8"], "%s at %.4f s" % (what, at), drawn)
 
 
-def late_after_asked_loads_and_resets(program, rompath, npz):
+def late_after_asked_loads_and_resets(program, rompath, npz, names=CHANGING):
     """A state load and a soft reset asked from a write to the video chip's
     ports in mid-frame, by a script that looked at nothing before: the
     snapshot at the next frame end (after the reset also the one the
@@ -584,7 +586,7 @@ def late_after_asked_loads_and_resets(program, rompath, npz):
     second later or at the next port write: asked for while the processor
     runs, the state is that of the same moment whether or not anything
     draws the lines."""
-    for name in CHANGING:
+    for name in names:
         image = os.path.join(os.path.dirname(npz), name + ".npz")
         for what, at, frames, shots in (("load", 3.0051, 1, 1), ("load", 3.0123, 1, 1), ("reset", 3.0051, 1, 2), ("reset", 3.0123, 1, 2),
                                         ("save", 3.0051, 2, 2), ("save", 3.0123, 2, 2), ("save at once", 3.0051, 2, 2), ("save at once", 3.0123, 2, 2)):
@@ -630,7 +632,7 @@ def standard_run(program, rompath, npz, shot, how, r9, drawn):
         with open(os.path.join(folder, "std.lua"), "w") as f:
             f.write(STANDARD_SCRIPT % {"shot": shot, "how": how, "r9": r9})
         proc = start(program, folder, rompath, npz, ["-autoboot_script", "std.lua"], burnin=drawn)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "standard switch: status 0, not %d: %s" % (proc.returncode, output[-400:]))
         if how == "pixels":
             try:
@@ -701,7 +703,7 @@ def bounded_log_while_paused(program, rompath, npz):
         with open(os.path.join(folder, "paused.lua"), "w") as f:
             f.write(PAUSED_WRITES_SCRIPT)
         proc = start(program, folder, rompath, busy, ["-autoboot_script", "paused.lua"], burnin=False)
-        output, _ = proc.communicate(timeout=LIMIT * 5)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT * 5))
         text = output.decode(errors="replace")
         check(proc.returncode == 0, "paused writes: status 0, not %d: %s" % (proc.returncode, text[-400:]))
         found = [line.split() for line in text.splitlines() if line.startswith("resident ")]
@@ -720,23 +722,39 @@ def unheard_state_loads_heard(program, rompath, npz):
                     "  if frames == 160 then manager.machine:exit() end\n"
                     "end)\n")
         proc = start(program, folder, rompath, npz, ["-state_directory", "sta", "-autoboot_script", "save.lua"], burnin=False)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "unheard state: the saving run ends with status 0, not %d: %s" % (proc.returncode, output[-400:]))
         proc = start(program, folder, rompath, npz, ["-state_directory", "sta", "-state", "s1", "-wavwrite", "out.wav", "-seconds_to_run", "4"], burnin=False)
-        output, _ = proc.communicate(timeout=LIMIT)
+        output, _ = proc.communicate(timeout=STEPS.limit(LIMIT))
         check(proc.returncode == 0, "unheard state: the heard run that loads it ends with status 0, not %d: %s" % (proc.returncode, output[-400:]))
         check(os.path.exists(os.path.join(folder, "out.wav")), "unheard state: the heard run writes its WAV file")
 
 
-# the cases in parts that run side by side, each a test of its own
+def asked_on(name):
+    """The loads and resets asked from a port write, on one program."""
+    def case(program, rompath, npz):
+        late_after_asked_loads_and_resets(program, rompath, npz, (name,))
+    case.__name__ = "late after asked loads and resets on " + name
+    return case
+
+
+# The cases in parts that run side by side, each a test of its own.  The
+# changing pictures' cases and the asked loads and resets, program by
+# program, are parts of their own: together they take minutes in a
+# sanitizer build, which runs each several times slower.
 PARTS = {
     "still": (timed_runs, terminated_run, late_pixel_reads, late_snapshots, late_final_snapshots, late_debugger_snapshot,
               late_state_final_snapshots, unheard_state_loads_heard),
-    "changing": (late_snapshots_of_changing_pictures, midframe_consumers, late_debugger_stops,
-                 late_pixel_reads_of_changing_pictures, late_after_debugger_loads, late_after_standard_switches),
-    "asked": (late_after_asked_loads_and_resets,),
+    "changing_snapshots": (late_snapshots_of_changing_pictures,),
+    "changing_midframe": (midframe_consumers,),
+    "changing_debugger_stops": (late_debugger_stops,),
+    "changing_pixel_reads": (late_pixel_reads_of_changing_pictures,),
+    "changing_debugger_loads": (late_after_debugger_loads,),
+    "changing_standard_switches": (late_after_standard_switches,),
     "skips": (late_snapshots_with_frameskip, bounded_log_while_paused),
 }
+for _name in CHANGING:
+    PARTS["asked_" + _name] = (asked_on(_name),)
 
 
 def main():
@@ -744,11 +762,12 @@ def main():
     parts = sys.argv[4:] or list(PARTS)
     for part in parts:
         for case in PARTS[part]:
-            case(program, rompath, npz)
+            with STEPS.step(case.__name__.replace("_", " ")):
+                case(program, rompath, npz)
     if failures:
-        print("%d failure(s)" % len(failures))
+        print("%d failure(s)" % len(failures), flush=True)
         return 1
-    print("all passed")
+    print("all passed", flush=True)
     return 0
 
 

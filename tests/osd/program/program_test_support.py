@@ -9,6 +9,11 @@ program in a window of its own, past its warning; and the pixels of the PNG
 pictures and MNG movies the program writes.
 
 Every wait ends on an event; the time limit only turns a hang into a failure.
+The output is written line by line as it comes, so that a test stopped by
+CTest shows all it printed; each run of the program that a wait here sees
+end prints a step line naming it.  Where CTest gives the test's TIMEOUT
+(VORN_TEST_TIMEOUT, in seconds), the waits here end in time for the test's
+own FAIL lines before it: each is cut to what is left of that time.
 """
 
 import contextlib
@@ -24,6 +29,38 @@ import time
 import zlib
 
 failures = []
+
+# every line out as it is printed, even when the output is a pipe
+sys.stdout.reconfigure(line_buffering=True)
+
+_BEGUN = time.monotonic()
+# a margin before the test's TIMEOUT for the FAIL lines and the runs' ends
+_MARGIN = 20
+try:
+    _DEADLINE = _BEGUN + float(os.environ["VORN_TEST_TIMEOUT"]) - _MARGIN
+except (KeyError, ValueError):
+    _DEADLINE = None
+
+
+def capped(limit):
+    """A wait's limit, cut to what is left before the test's TIMEOUT (its
+    margin kept) when CTest gave it; a second at least, so that a wait past
+    it still looks once."""
+    if _DEADLINE is None:
+        return limit
+    return max(1.0, min(limit, _DEADLINE - time.monotonic()))
+
+
+def _run_ended(proc, status):
+    """The step line of a run of the program that has ended (or was killed
+    at the end of its limit: status None)."""
+    args = proc.args if isinstance(proc.args, (list, tuple)) else [str(proc.args)]
+    words = [os.path.basename(str(args[0]))] + [str(word) for word in args[1:]]
+    text = " ".join(words)
+    if len(text) > 160:
+        text = text[:157] + "..."
+    print("step: %s: %s (%.1f s into the test)" % (text, "killed at its limit" if status is None else "status %s" % status,
+                                                   time.monotonic() - _BEGUN), flush=True)
 
 
 # A script of the program's own for the NABU PC under the build's boot ROM:
@@ -58,8 +95,47 @@ def run_checks(main):
     exits with status 1 after a failure, 0 otherwise."""
     main()
     if not failures:
-        print("all passed")
+        print("all passed", flush=True)
     sys.exit(1 if failures else 0)
+
+
+class test_steps:
+    """A test's steps within a time budget of its own, which is to be well
+    inside the test's CTest TIMEOUT: each wait's limit is cut to what is left
+    of the budget, so that a test that hangs fails with a FAIL line of its
+    own before CTest stops it, and each step is printed (flushed) as it
+    begins and as it ends, with its time, so that a test stopped all the
+    same names the step it was in."""
+
+    def __init__(self, budget):
+        self.begun = time.monotonic()
+        self.deadline = self.begun + budget
+
+    def limit(self, longest):
+        """How long a wait may take: longest, or what is left of the budget
+        when that is less (a second at least, so that a wait past the
+        budget still looks once)."""
+        return capped(max(1.0, min(longest, self.deadline - time.monotonic())))
+
+    def left(self):
+        """Seconds left of the budget (0 once it has run out)."""
+        return max(0.0, self.deadline - time.monotonic())
+
+    @contextlib.contextmanager
+    def step(self, name):
+        """A with block that is one step: its name is printed as it begins
+        and as it ends, with its time and the test's time so far."""
+        print("step: %s ..." % name, flush=True)
+        begun = time.monotonic()
+        try:
+            yield
+        finally:
+            now = time.monotonic()
+            print("step: %s: %.1f s (%.1f s into the test)" % (name, now - begun, now - self.begun), flush=True)
+
+    def say(self, text):
+        """A line of the test's progress, printed at once."""
+        print("%s (%.1f s into the test)" % (text, time.monotonic() - self.begun), flush=True)
 
 
 def side_by_side(runs):
@@ -85,7 +161,7 @@ def free_port():
 
 def exchange(port, data, address="127.0.0.1", limit=120):
     """Sends data, then reads until the server closes the connection."""
-    with socket.create_connection((address, port), timeout=limit) as s:
+    with socket.create_connection((address, port), timeout=capped(limit)) as s:
         s.sendall(data)
         received = b""
         while True:
@@ -112,7 +188,7 @@ def wait_for_line(proc, text, limit):
 def wait_until(proc, condition, limit, interval=0.01):
     """Polls the condition every interval seconds until it holds: whether it
     came (once the program has ended, whether it holds then)."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while time.monotonic() < deadline:
         if condition():
             return True
@@ -128,7 +204,7 @@ def no_room(write_fd, limit):
     file then wait for room; whether it came.  (The bytes held are no
     measure: a full pipe holds its writes in pages, each filled only as far
     as its writes went.)"""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while time.monotonic() < deadline:
         if not select.select([], [write_fd], [], 0.01)[1]:
             return True
@@ -139,7 +215,7 @@ def no_room(write_fd, limit):
 def read_until(proc, text, limit):
     """Reads the program's output until it holds text: whether it came (False
     when the program exits first), and all that was read, as text."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     seen = b""
     while time.monotonic() < deadline and text.encode() not in seen:
         ready, _, _ = select.select([proc.stdout], [], [], 1.0)
@@ -194,7 +270,7 @@ class program_output:
                 self.news.notify_all()
 
     def _wait(self, condition, limit):
-        deadline = time.monotonic() + limit
+        deadline = time.monotonic() + capped(limit)
         with self.news:
             while True:
                 if condition():
@@ -236,12 +312,13 @@ class program_output:
         if reached:
             self.proc.send_signal(sig)
         try:
-            status = self.proc.wait(timeout=limit)
+            status = self.proc.wait(timeout=capped(limit))
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
             status = None
-        self.reader.join(limit)
+        _run_ended(self.proc, status)
+        self.reader.join(capped(limit))
         return status, self.text()
 
 
@@ -269,12 +346,13 @@ def finish(proc, limit):
     the status is None when it has not ended within the limit (it is killed
     then, and the output is what it wrote until then)."""
     try:
-        output, _ = proc.communicate(timeout=limit)
+        output, _ = proc.communicate(timeout=capped(limit))
         status = proc.returncode
     except subprocess.TimeoutExpired:
         proc.kill()
         output, _ = proc.communicate()
         status = None
+    _run_ended(proc, status)
     return status, output.decode(errors="replace")
 
 
@@ -293,7 +371,7 @@ def _x_answer(args, limit):
     windows and the question, such as a program's window of a moment) ends
     at once with an X error (BadWindow) and no answer; its messages are
     kept from the test's output."""
-    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=limit)
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=capped(limit))
     return done.returncode, done.stdout
 
 
@@ -302,7 +380,7 @@ def _whole_screen(args, limit=120):
     on it, and one that goes meanwhile ends it with an X error, so it is
     taken again until it answers.  subprocess.TimeoutExpired when it never
     does."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while True:
         status, output = _x_answer(args, max(deadline - time.monotonic(), 1))
         if status == 0:
@@ -326,7 +404,7 @@ def picture():
 def picture_shows(what, test, limit=120):
     """Waits until the screen passes the test (a function of the picture);
     the picture (the last one taken, and a failure, when it never did)."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     now = picture()
     while not test(now) and time.monotonic() < deadline:
         now = picture()
@@ -336,7 +414,7 @@ def picture_shows(what, test, limit=120):
 
 def changed(what, before, limit=120):
     """Waits until the screen differs from `before`; the new picture."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     now = picture()
     while now == before and time.monotonic() < deadline:
         now = picture()
@@ -347,7 +425,7 @@ def changed(what, before, limit=120):
 def settled(what, last, limit=120):
     """Waits until two pictures in a row are the same and not of one colour;
     the last picture."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while time.monotonic() < deadline:
         now = picture()
         if now == last and len(set(now[::4097])) > 1:
@@ -426,7 +504,7 @@ def geometry(window, proc=None, limit=120):
     """The window's place and size on the screen: (x, y, width, height).
     With the program's process given, a window gone meanwhile (the program
     made another in its place) gives the program's window found again."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while True:
         status, out = _x_answer(["xdotool", "getwindowgeometry", "--shell", window], max(deadline - time.monotonic(), 1))
         if status == 0:
@@ -440,7 +518,7 @@ def geometry(window, proc=None, limit=120):
 def geometry_becomes(window, wanted, limit=120, proc=None):
     """Waits until the window's geometry passes the test; the geometry (a
     window gone meanwhile as geometry takes it)."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     now = geometry(window, proc)
     while not wanted(now) and time.monotonic() < deadline:
         now = geometry(window, proc)
@@ -456,7 +534,7 @@ def program_window(proc, limit=120):
     ends the search with an X error: the search is made again, and so it is
     when the window found is gone by the time it is asked about once more.
     subprocess.TimeoutExpired or IndexError when it never comes."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while True:
         left = deadline - time.monotonic()
         if left <= 0:
@@ -481,7 +559,7 @@ def focused_window(proc, limit=120):
     program may show a window of a moment before its own, which takes the
     focus with it when it goes: the window to type into is the one given
     the focus once the program's first picture is on the screen."""
-    deadline = time.monotonic() + limit
+    deadline = time.monotonic() + capped(limit)
     while True:
         window = program_window(proc, deadline - time.monotonic())
         if _x_answer(["xdotool", "windowfocus", "--sync", window], max(deadline - time.monotonic(), 1))[0] == 0:

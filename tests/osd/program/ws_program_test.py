@@ -6,7 +6,10 @@ python3-websockets client checks behaviour, keepalive included.
 Usage: ws_program_test.py VORN_PROGRAM
 
 Every step waits for an event (a line from the program, a reply, a frame,
-a close), except the one minute the client's keepalive must survive.
+a close), except the one minute the client's keepalive must survive and
+the pace of the clients that read late or slowly.  The steps' limits come
+out of one budget well inside the test's CTest TIMEOUT (300 s), and each
+step is printed as it ends.
 """
 
 import asyncio
@@ -16,13 +19,16 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 import websockets
 
-from program_test_support import check, exchange, failures, free_port, wait_for_line
+from program_test_support import check, exchange, failures, free_port, test_steps, wait_for_line
 
+# the longest any one wait may take, cut to what is left of the budget
 LIMIT = 120
 KEEPALIVE_SPAN = 60
+STEPS = test_steps(250)
 
 
 def read_exact(s, count):
@@ -60,7 +66,7 @@ def resident_mib(pid):
 
 
 def upgraded(port):
-    s = socket.create_connection(("127.0.0.1", port), timeout=LIMIT)
+    s = socket.create_connection(("127.0.0.1", port), timeout=STEPS.limit(LIMIT))
     s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
               b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
     read_exact(s, len(ANSWER) + len(GREETING))
@@ -74,7 +80,7 @@ GREETING = b"\x81\x0eupdate_machine"
 
 def raw_checks(port):
     answer, greeting = ANSWER, GREETING
-    with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
+    with socket.create_connection(("127.0.0.1", port), timeout=STEPS.limit(LIMIT)) as s:
         s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
         check(read_exact(s, len(answer) + len(greeting)) == answer + greeting, "raw handshake and greeting")
@@ -94,7 +100,7 @@ def raw_checks(port):
                 pass        # refused before the client had sent it all
             check(read_exact(s, 26) == b"\x88\x18\x03\xeacontrol frame too long", "a ping of %d bytes refused" % length)
     # another path: closed without an answer
-    with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
+    with socket.create_connection(("127.0.0.1", port), timeout=STEPS.limit(LIMIT)) as s:
         s.sendall(b"GET /x HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
         check(s.recv(100) == b"", "no answer for another path")
     # no key, a key that is not 16 bytes of Base64, a version other than 13:
@@ -105,11 +111,11 @@ def raw_checks(port):
                     upgrade + b"Sec-WebSocket-Key: c2hvcnQ=\r\nSec-WebSocket-Version: 13\r\n\r\n",
                     upgrade + b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 8\r\n\r\n",
                     upgrade + b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"]:
-        check(exchange(port, request) == refusal, "refused: %r" % request)
+        check(exchange(port, request, limit=STEPS.limit(LIMIT)) == refusal, "refused: %r" % request)
     # requests the server cannot read as HTTP/1.x
     for request in [b"GET / HTTP/9.9\r\n\r\n", b"GET / HTTP/1.x\r\n\r\n", b"GET / HTTP/1.1\n\n",
                     b"GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n"]:
-        check(exchange(port, request) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n", "refused: %r" % request)
+        check(exchange(port, request, limit=STEPS.limit(LIMIT)) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n", "refused: %r" % request)
 
 
 def flood_checks(proc, port):
@@ -157,55 +163,98 @@ def checked(function, *args):
         check(False, "%s: %r" % (function.__name__, error))
 
 
+def largest_send_buffer():
+    """The most a socket's send buffer may grow to on this system."""
+    try:
+        with open("/proc/sys/net/ipv4/tcp_wmem") as f:
+            return int(f.read().split()[2])
+    except (OSError, ValueError, IndexError):
+        return 4 << 20
+
+
+def flooded_round(port, name, payload, count, slow_span=0):
+    """One client with a 4 KiB receive buffer: it sends count pings carrying
+    the payload before it reads anything, then reads to the end (for the
+    first slow_span seconds 4 KiB each half second, a client that reads
+    slowly), and every frame the program sends must arrive whole: the
+    greeting, the pongs, the close with status 1008 and the end of the
+    connection."""
+    pong = bytes([0x8a, len(payload)]) + payload
+    close = b"\x88\x17\x03\xf0client too far behind"
+    flood = masked(0x89, payload) * count
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        # set before connecting, so that the window the client offers
+        # stays small
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        s.settimeout(STEPS.limit(LIMIT))
+        s.connect(("127.0.0.1", port))
+        s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+        if not check(read_exact(s, len(ANSWER) + len(GREETING)) == ANSWER + GREETING, "%s: handshake and greeting" % name):
+            return False
+        try:
+            s.sendall(flood)
+        except OSError:
+            pass
+        STEPS.say("%s: the pings sent" % name)
+        slow_until = time.monotonic() + slow_span
+        chunks = []
+        while True:
+            slow = time.monotonic() < slow_until
+            chunk = s.recv(4096 if slow else 1 << 20)
+            if not chunk:
+                break
+            chunks.append(chunk)
+            if slow:
+                time.sleep(0.5)
+    received = b"".join(chunks)
+    body = received[:-len(close)] if received.endswith(close) else received
+    first = 0
+    if body != pong * (len(body) // len(pong)):
+        # the first frame that is not a whole pong
+        size = len(pong)
+        while body[first * size:(first + 1) * size] == pong:
+            first += 1
+        return check(False, "%s: after %d pongs: %r" % (name, first, body[first * size:first * size + 24]))
+    if not check(received.endswith(close), "%s: no close at the end, after %d pongs: %r" % (name, len(body) // len(pong), received[-32:])):
+        return False
+    if not check(len(body) > 0, "%s: no pong came before the close" % name):
+        return False
+    STEPS.say("%s: %d pongs, then the close" % (name, len(body) // len(pong)))
+    return True
+
+
 def ping_floods(port, payload, rounds):
     """A client with a 4 KiB receive buffer sends 2,000,000 pings (more when
     the system lets a socket hold more) carrying the payload before it
     reads anything, then reads to the end, rounds times over.  The program
     gives up on it while the answer to some ping is on its way to the
-    socket; every frame it sends must still arrive whole: the greeting,
-    the pongs, the close with status 1008 and the end of the connection."""
-    pong = bytes([0x8a, len(payload)]) + payload
-    close = b"\x88\x17\x03\xf0client too far behind"
+    socket; every frame it sends must still arrive whole."""
     # enough that the pongs overflow what the program's socket may take
     # (its send buffer grows up to the system's largest) and its queue
-    try:
-        with open("/proc/sys/net/ipv4/tcp_wmem") as f:
-            largest = int(f.read().split()[2])
-    except (OSError, ValueError, IndexError):
-        largest = 4 << 20
-    flood = masked(0x89, payload) * max(2000000, 2 * largest // len(pong))
+    count = max(2000000, 2 * largest_send_buffer() // (2 + len(payload)))
     for number in range(rounds):
-        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-            # set before connecting, so that the window the client offers
-            # stays small
-            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-            s.settimeout(LIMIT)
-            s.connect(("127.0.0.1", port))
-            s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                      b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
-            if not check(read_exact(s, len(ANSWER) + len(GREETING)) == ANSWER + GREETING, "flood %d: handshake and greeting" % number):
-                return
-            try:
-                s.sendall(flood)
-            except OSError:
-                pass
-            chunks = []
-            while True:
-                chunk = s.recv(1 << 20)
-                if not chunk:
-                    break
-                chunks.append(chunk)
-        received = b"".join(chunks)
-        body = received[:-len(close)] if received.endswith(close) else received
-        first = 0
-        if body != pong * (len(body) // len(pong)):
-            # the first frame that is not a whole pong
-            size = len(pong)
-            while body[first * size:(first + 1) * size] == pong:
-                first += 1
-            check(False, "flood %d: after %d pongs: %r" % (number, first, body[first * size:first * size + 24]))
-        elif check(received.endswith(close), "flood %d: no close at the end: %r" % (number, received[-32:])):
-            check(len(body) > 0, "flood %d: no pong came before the close" % number)
+        if not flooded_round(port, "flood %d" % number, payload, count):
+            return
+
+
+# how long a client that fell behind may take nothing before the program
+# shuts its socket (its BEHIND_WRITE_LIMIT)
+TAKES_NOTHING_LIMIT = 60
+
+
+def slow_reader_checks(port):
+    """A client that falls behind and then reads slowly: pings of 125 bytes
+    whose pongs are twice what the program's socket may hold, then 4 KiB
+    each half second, for longer than the program gives a client that
+    takes nothing, then the rest at once.  It reads all along, so it keeps
+    its socket until the close has gone out, and gets the close after the
+    pongs (where the socket's bytes take longer than that to read at its
+    pace, a program that counted the limit from the fall would shut it
+    with the close unsent)."""
+    payload = b"s" * 125
+    flooded_round(port, "slow reader", payload, 2 * largest_send_buffer() // (2 + len(payload)),
+                  slow_span=TAKES_NOTHING_LIMIT + 10)
 
 
 # the web server's linger time: how long a client that fell behind has to
@@ -224,9 +273,9 @@ async def late_reader_checks(port):
     s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
     s.setblocking(False)
     await loop.sock_connect(s, ("127.0.0.1", port))
-    async with websockets.connect("ws://127.0.0.1:%d/" % port, sock=s, open_timeout=LIMIT, close_timeout=LIMIT,
+    async with websockets.connect("ws://127.0.0.1:%d/" % port, sock=s, open_timeout=STEPS.limit(LIMIT), close_timeout=STEPS.limit(LIMIT),
                                   ping_interval=None) as ws:
-        check(await asyncio.wait_for(ws.recv(), LIMIT) == "update_machine", "late reader: the greeting")
+        check(await asyncio.wait_for(ws.recv(), STEPS.limit(LIMIT)) == "update_machine", "late reader: the greeting")
         ws.transport.pause_reading()
         # some 7.5 MB of pongs: past the program's queue and what the two
         # sockets hold
@@ -238,7 +287,7 @@ async def late_reader_checks(port):
             pass
         await asyncio.sleep(LINGER + 2)
         ws.transport.resume_reading()
-        await asyncio.wait_for(ws.wait_closed(), LIMIT)
+        await asyncio.wait_for(ws.wait_closed(), STEPS.limit(LIMIT))
         answered = sum(1 for w in waiters if w.done() and not w.cancelled() and w.exception() is None)
         check(ws.close_code == 1008 and ws.close_reason == "client too far behind",
               "late reader: after %d pongs the close is %r %r" % (answered, ws.close_code, ws.close_reason))
@@ -248,19 +297,19 @@ async def late_reader_checks(port):
 async def client_checks(port):
     # the client itself, asking for a version the server does not speak
     try:
-        async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=LIMIT,
+        async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=STEPS.limit(LIMIT),
                                       extra_headers={"Sec-WebSocket-Version": "8"}):
             check(False, "a second version was accepted")
     except websockets.exceptions.InvalidStatusCode as refused:
         check(refused.status_code == 400, "status %r" % refused.status_code)
-    async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=LIMIT, close_timeout=LIMIT) as ws:
-        check(await asyncio.wait_for(ws.recv(), LIMIT) == "update_machine", "greeting through the client")
+    async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=STEPS.limit(LIMIT), close_timeout=STEPS.limit(LIMIT)) as ws:
+        check(await asyncio.wait_for(ws.recv(), STEPS.limit(LIMIT)) == "update_machine", "greeting through the client")
         await ws.send("dropped")
         pong = await ws.ping(b"abc")
-        await asyncio.wait_for(pong, LIMIT)
+        await asyncio.wait_for(pong, STEPS.limit(LIMIT))
         # the client matches each pong to its ping by the payload
         pongs = [await ws.ping(b"%d" % i) for i in range(2000)]
-        await asyncio.wait_for(asyncio.gather(*pongs), LIMIT)
+        await asyncio.wait_for(asyncio.gather(*pongs), STEPS.limit(LIMIT))
         # the library pings every 20 s and gives up 20 s after an unanswered one
         await asyncio.sleep(KEEPALIVE_SPAN)
         check(ws.open, "still open after the keepalive span")
@@ -291,26 +340,37 @@ def main():
                                  "-video", "none", "-sound", "none", "-seconds_to_run", "299", "-autoboot_script", script],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            check(wait_for_line(proc, "vorn-started", LIMIT), "the program started")
-            raw_checks(port)
-            flood_checks(proc, port)
-            asyncio.run(late_reader_checks(port))
-            # the floods of one-byte pings go on while the client below
-            # waits through its keepalive span; a sanitizer build, several
-            # times slower, floods once
-            floods = threading.Thread(target=checked, args=(ping_floods, port, b"x", 1 if SANITIZED else 10))
-            floods.start()
-            asyncio.run(client_checks(port))
-            floods.join()
+            with STEPS.step("start"):
+                check(wait_for_line(proc, "vorn-started", STEPS.limit(LIMIT)), "the program started")
+            with STEPS.step("raw frames"):
+                raw_checks(port)
+            with STEPS.step("a flood of pings of 125 bytes"):
+                flood_checks(proc, port)
+            with STEPS.step("a reader that reads after the linger time"):
+                asyncio.run(late_reader_checks(port))
+            # the floods of one-byte pings and the slow reader go on while
+            # the client below waits through its keepalive span.  The
+            # rounds of floods look for a fall that comes while a pong is
+            # being written; a few show it as well as many, and a sanitizer
+            # build, several times slower, floods once
+            with STEPS.step("the client's keepalive beside floods and a slow reader"):
+                beside = [threading.Thread(name="floods", target=checked, args=(ping_floods, port, b"x", 1 if SANITIZED else 3)),
+                          threading.Thread(name="slow reader", target=checked, args=(slow_reader_checks, port))]
+                for thread in beside:
+                    thread.start()
+                asyncio.run(client_checks(port))
+                for thread in beside:
+                    thread.join(STEPS.left())
+                    check(not thread.is_alive(), "%s: not done within the test's time" % thread.name)
             check(proc.poll() is None, "the program kept running")
         finally:
             proc.kill()
             proc.wait()
 
     if failures:
-        print("%d failures" % len(failures))
+        print("%d failures" % len(failures), flush=True)
         return 1
-    print("all passed")
+    print("all passed", flush=True)
     return 0
 
 

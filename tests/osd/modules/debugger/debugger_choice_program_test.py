@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""The debugger front end "-debug" gets when none is named ("-debugger
+auto"), in the real program's window on two X servers of the test's own:
+one with OpenGL (GLX) and one without it, where every OpenGL renderer falls
+back to the software one.
+- With OpenGL, "-video bgfx" (which falls back to OpenGL) and "-video
+  opengl": the ImGui debugger holds the machine at its first instruction.
+- Without OpenGL, "-video bgfx", "opengl" and "auto": nothing can draw the
+  ImGui debugger, so "auto" takes none, which runs the machine; a timed run
+  ends with status 0.
+- Without OpenGL, "-debugger imgui" named: a fatal error at start, status 3.
+A script of the program's own prints the PC at each of its periodic calls,
+which run in the ImGui debugger's wait loop too.
+
+Usage: debugger_choice_program_test.py VORN_PROGRAM ROM_FOLDER
+
+Every step waits for an event (the X server's display number, the
+program's lines, its end); the limits, drawn from one budget inside the
+test's CTest TIMEOUT, only turn a hang into a failure.
+"""
+
+import contextlib
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "program"))
+from program_test_support import check, program_output, run_checks, test_steps  # noqa: E402
+
+LIMIT = 60
+STEPS = test_steps(240)
+
+TICK_SCRIPT = """
+local cpu = manager.machine.devices[':maincpu']
+local ticks = 0
+emu.register_periodic(function()
+  ticks = ticks + 1
+  io.stdout:write(string.format('tick %d pc %04x', ticks, cpu.state['PC'].value), '\\n')
+  io.stdout:flush()
+end)
+"""
+
+REFUSAL = "Error: ImGui debugger requires the BGFX renderer."
+
+
+@contextlib.contextmanager
+def x_server(extra):
+    """An X server of the test's own (Xvfb, with the extra arguments) while
+    the with block runs: its display, once it takes clients."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]
+                              + extra, pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not check(number != "", "the X server %r did not start" % extra):
+            raise RuntimeError("no X server")
+        yield ":" + number
+    finally:
+        server.kill()
+        server.wait()
+
+
+def start(program, roms, folder, display, extra):
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", LIBGL_ALWAYS_SOFTWARE="1")
+    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-debug", "-window", "-sound", "none",
+                             "-autoboot_script", "script.lua", "-noreadconfig", "-skip_gameinfo"] + extra,
+                            cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def pcs(output, count):
+    """The PCs of the next count periodic lines (fewer when the program ends
+    or the limit passes first)."""
+    seen = []
+    for _ in range(count):
+        if not output.line("tick ", STEPS.limit(LIMIT)):
+            break
+        with output.news:
+            line = output.lines[output.looked_at - 1]
+        seen.append(line.split()[3])
+    return seen
+
+
+def held_in_the_debugger(program, roms, folder, display, video):
+    name = "OpenGL, -video %s" % video
+    proc = start(program, roms, folder, display, ["-video", video])
+    output = program_output(proc)
+    seen = pcs(output, 10)
+    check(len(seen) == 10 and len(set(seen)) == 1,
+          "%s: the ImGui debugger holds the machine at one PC, not %r: %s" % (name, seen, output.text()[-400:]))
+    status, text = output.end(True, STEPS.limit(LIMIT))
+    check(REFUSAL not in text, "%s: %s" % (name, text[-400:]))
+
+
+def run_without_a_debugger(program, roms, folder, display, video):
+    name = "no OpenGL, -video %s" % video
+    proc = start(program, roms, folder, display, ["-video", video, "-seconds_to_run", "2"])
+    output = program_output(proc)
+    status, text = output.end(False, STEPS.limit(LIMIT))
+    check(status == 0 and REFUSAL not in text, "%s: the machine runs to its end with status 0, not %r: %s" % (name, status, text[-400:]))
+    ticks = [line.split()[3] for line in text.split("\n") if line.startswith("tick ")]
+    check(len(set(ticks)) > 1, "%s: the PC moves while the run goes on: %r" % (name, ticks[:8]))
+
+
+def imgui_named(program, roms, folder, display):
+    proc = start(program, roms, folder, display, ["-video", "opengl", "-debugger", "imgui", "-seconds_to_run", "2"])
+    output = program_output(proc)
+    status, text = output.end(False, STEPS.limit(LIMIT))
+    check(status == 3 and REFUSAL in text, "no OpenGL, -debugger imgui: the fatal error at start, not %r: %s" % (status, text[-400:]))
+
+
+def main():
+    program, roms = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "script.lua"), "w") as f:
+            f.write(TICK_SCRIPT)
+        with x_server([]) as display:
+            for video in ("bgfx", "opengl"):
+                with STEPS.step("OpenGL, -video %s -debug" % video):
+                    held_in_the_debugger(program, roms, folder, display, video)
+        with x_server(["-extension", "GLX"]) as display:
+            for video in ("bgfx", "opengl", "auto"):
+                with STEPS.step("no OpenGL, -video %s -debug" % video):
+                    run_without_a_debugger(program, roms, folder, display, video)
+            with STEPS.step("no OpenGL, -debugger imgui"):
+                imgui_named(program, roms, folder, display)
+
+
+if __name__ == "__main__":
+    run_checks(main)
