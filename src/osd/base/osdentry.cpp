@@ -348,8 +348,10 @@ private:
 			clock::time_point const limit = this->limit();
 
 			// until the grace ends (or a second Ctrl+C), what runs may end
-			// by itself; a host still closing holds the grace
-			if (!s_exit_interrupting.load() && (m_hurried || ((m_host_closing == 0) && (now >= grace_due(limit)))))
+			// by itself; a host still closing holds the grace, up to the
+			// forced exit, which interrupts what runs before it ends them
+			if (!s_exit_interrupting.load()
+					&& (m_hurried || (now >= limit) || ((m_host_closing == 0) && (now >= grace_due(limit)))))
 			{
 				s_exit_interrupting.store(true);
 				lock.unlock();
