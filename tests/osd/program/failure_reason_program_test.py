@@ -7,10 +7,12 @@ the NABU PC headless, and each failure's line is read from its output.
   Every file lost this way or on a full disk ends the run with status 11.
 - A configuration written to a full disk is "No space left on device": on
   a small tmpfs in a mount namespace of its own where the host lets the
-  test make one (a snapshot there too), and through /dev/full everywhere
-  (the AVI, MNG and WAV recordings too, onto /dev/full by that name; an
-  AVI that cannot take its headers on the full tmpfs says the host's
-  reason).
+  test make one (a snapshot there too), and the AVI, MNG and WAV
+  recordings onto /dev/full by that name (an AVI that cannot take its
+  headers on the full tmpfs says the host's reason).  A link to /dev/full
+  that another process put where the settings are first written is not
+  written through: the line says why, and the settings that were there
+  stay.
 - Segment servers on loopback that answer with a Content-Length of -5 or
   a chunk size of 2^64 - 1, a port that refuses the connection and a name
   that does not resolve end the run with a fatal error that names the
@@ -134,7 +136,9 @@ def full_disks(program, rompath):
         print("no mount namespace to be had here: the full disk is /dev/full alone", flush=True)
 
     # the files the settings are first written to (their names hold the
-    # process's id) lead to /dev/full; the settings that were there stay
+    # process's id) are links to /dev/full that another process put there:
+    # the run does not write through them, says why, and the settings that
+    # were there stay
     with tempfile.TemporaryDirectory() as folder:
         cfg = os.path.join(folder, "cfg")
         os.mkdir(cfg)
@@ -152,7 +156,8 @@ def full_disks(program, rompath):
         output = said + output
         check(started and status == LOST, "/dev/full: the run ends in order with the status of lost files, not %s: %s"
               % (status, output[-600:]))
-        for line in full_disk_lines:
+        for name in ["default.cfg", "nabupc.cfg"]:
+            line = "Configuration file %s was not written: Too many levels of symbolic links\n" % name
             check(line in output, "/dev/full: %r in %s" % (line, output[-800:]))
         with open(os.path.join(cfg, "nabupc.cfg")) as f:
             check(f.read() == "the settings that were there\n", "/dev/full: the settings that were there are kept")
