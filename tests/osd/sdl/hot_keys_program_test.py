@@ -444,8 +444,6 @@ def main():
                     typed_across_switches(proc, window, windowed, whole)
                 with step("held while the focus is away"):
                     held_while_the_focus_is_away(proc, window)
-                with step("Alt as the focus comes back"):
-                    as_the_focus_comes_back(proc, window, windowed, whole)
                 with step("quick taps"):
                     quick_taps(proc, window, windowed, whole, 20)
                 with step("Alt+Enter taps"):
@@ -456,6 +454,8 @@ def main():
                             alt_enter_held(proc, window, windowed, whole)
                 with step("Alt+F12 taps"):
                     alt_f12_taps(proc, window, folder, 20)
+                with step("Alt as the focus comes back"):
+                    as_the_focus_comes_back(proc, window, windowed, whole)
                 with step("the main menu"):
                     # back in the window, then the main menu (Tab)
                     if geometry(window) == whole:
