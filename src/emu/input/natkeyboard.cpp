@@ -748,11 +748,13 @@ void natural_keyboard::type_char(char32_t ch)
 		return;
 	}
 
-	// a similar text, when every character of it can be typed
+	// a similar text, when every character of it has a key of its own (a
+	// replacement is never typed with Control: the host's Delete key,
+	// replaced by Backspace, types nothing where Backspace is Ctrl+H only)
 	if (char const *const replacement = find_replacement(ch))
 	{
 		std::u32string const chars = utf8_to_codepoints(replacement);
-		if (std::all_of(chars.begin(), chars.end(), [this] (char32_t each) { return find_code(each) != nullptr; }))
+		if (std::all_of(chars.begin(), chars.end(), [this] (char32_t each) { return find_key(each) != nullptr; }))
 		{
 			for (char32_t const each : chars)
 				internal_post(each);

@@ -11,8 +11,20 @@
 // hold and one let go while the focus was away reads let go.  The events
 // are the window system's, by the keyboard's scan-code index; the map is
 // by the server's own key numbers, learnt from the presses and releases it
-// reported.  Without the server's reports (another window system) every
-// release SDL makes is a release.
+// reported.
+//
+// SDL's own press of a modifier as the focus comes back reads the server's
+// map as it is when SDL takes the focus, which is later than the reports
+// still waiting behind the focus's arrival: Alt of the next Alt+Enter,
+// pressed while a switch shows the window again, would come before the
+// release of the last Enter, and its own report after the map sent with
+// the focus, which shows it up (SDL then makes a repeat of that report).
+// So with the server's reports a press SDL makes itself of a key the
+// server numbered waits for the server's word, in the reports' order: the
+// report of its press, or a map that shows it held.
+//
+// Without the server's reports (another window system) every press and
+// release SDL makes is one.
 #pragma once
 
 #include <array>
@@ -32,28 +44,41 @@ public:
 	// the server's own number of the key the next event is about
 	void learn_key_number(int index, int number);
 
-	// SDL's events, in their order, repeats left out; a release the server
-	// reported itself (reported), or one SDL made as the focus left or of a
-	// key it had forgotten
-	action key_down(int index);
+	// SDL's events, in their order, repeats left out; an event the server
+	// reported itself (reported), or one SDL made: a press of a modifier
+	// still held as the focus comes back, a release as the focus left or of
+	// a key it had forgotten
+	action key_down(int index, bool reported);
 	action key_up(int index, bool reported);
+	// the server's report of a press, before SDL's event of it (which SDL
+	// makes a repeat when it pressed the key itself): the index of the key
+	// it presses, -1 when the key of that number is held or not known
+	int key_number_pressed(int number);
 	// the server's report of a release, before SDL's event of it (which
 	// SDL leaves out for a key it forgot): the index of the key let go, -1
 	// when no key held has that number
 	int key_number_released(int number);
 	void focus_lost() { m_focused = false; }
 	void focus_gained() { m_focused = true; }
-	// the server's map of the keys held now, a bit for each of its key
-	// numbers; send is called with (index, action) for each key it shows
-	// let go
+	// the server's map of the keys held, a bit for each of its key numbers:
+	// the one the pump asks for, as the keys are now, and the one the
+	// server sends as the window gets the focus, as they were then; send is
+	// called with (index, action) for each key it shows let go, or held
+	// where SDL's own press waits for it
 	template <typename Send>
-	void key_map(std::uint8_t const *bits, Send &&send);
+	void key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, false, send); }
+	template <typename Send>
+	void sent_key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, true, send); }
 
 	bool held(int index) const { return m_held[index & 0xff]; }
 	// held as the focus left, and the window has not had it back since:
 	// only a map tells when it is let go
 	bool in_doubt(int index) const { return m_doubt[index & 0xff]; }
 	bool any_in_doubt() const { return m_doubts != 0; }
+	// pressed by SDL itself, waiting for the server's word
+	bool waiting(int index) const { return m_waiting[index & 0xff]; }
+	// a map of the keys as they are now would settle a key
+	bool wants_map() const { return m_doubts != 0 || m_waitings != 0; }
 
 private:
 	void set_doubt(int index, bool doubt)
@@ -61,12 +86,21 @@ private:
 		m_doubts += int(doubt) - int(m_doubt[index]);
 		m_doubt[index] = doubt;
 	}
+	void set_waiting(int index, bool waiting)
+	{
+		m_waitings += int(waiting) - int(m_waiting[index]);
+		m_waiting[index] = waiting;
+	}
+	template <typename Send>
+	void apply_map(std::uint8_t const *bits, bool sent, Send &send);
 
 	std::array<bool, 256> m_held{};            // held, as far as known
 	std::array<bool, 256> m_doubt{};           // SDL let it go, the server did not
+	std::array<bool, 256> m_waiting{};         // SDL pressed it, the server did not yet
 	std::array<std::int16_t, 256> m_number{};  // the server's number, + 1; 0 unknown
 	std::array<std::int16_t, 256> m_index{};   // the index of each number, + 1; 0 unknown
 	int m_doubts = 0;                          // keys in doubt
+	int m_waitings = 0;                        // keys waiting
 	bool m_focused = true;
 	bool m_server_reports = false;             // the server's own reports come
 };
@@ -83,14 +117,24 @@ inline void window_key_holds::learn_key_number(int index, int number)
 	}
 }
 
-inline window_key_holds::action window_key_holds::key_down(int index)
+inline window_key_holds::action window_key_holds::key_down(int index, bool reported)
 {
 	index &= 0xff;
 	// a key held all along that SDL presses again is known held once more
 	if (m_focused)
 		set_doubt(index, false);
 	if (m_held[index])
+	{
+		set_waiting(index, false);
 		return action::NONE;
+	}
+	if (m_server_reports && !reported && m_number[index])
+	{
+		// SDL's own press: the server's word comes in its order
+		set_waiting(index, true);
+		return action::NONE;
+	}
+	set_waiting(index, false);
 	m_held[index] = true;
 	return action::PRESS;
 }
@@ -98,6 +142,7 @@ inline window_key_holds::action window_key_holds::key_down(int index)
 inline window_key_holds::action window_key_holds::key_up(int index, bool reported)
 {
 	index &= 0xff;
+	set_waiting(index, false);
 	if (!m_held[index])
 		return action::NONE;
 	if (m_server_reports && !reported && m_number[index])
@@ -109,6 +154,17 @@ inline window_key_holds::action window_key_holds::key_up(int index, bool reporte
 	m_held[index] = false;
 	set_doubt(index, false);
 	return action::RELEASE;
+}
+
+inline int window_key_holds::key_number_pressed(int number)
+{
+	if (number < 0 || number >= 256 || !m_index[number])
+		return -1;
+	int const index = m_index[number] - 1;
+	if (m_held[index])
+		return -1;
+	key_down(index, true);
+	return index;
 }
 
 inline int window_key_holds::key_number_released(int number)
@@ -123,14 +179,32 @@ inline int window_key_holds::key_number_released(int number)
 }
 
 template <typename Send>
-void window_key_holds::key_map(std::uint8_t const *bits, Send &&send)
+void window_key_holds::apply_map(std::uint8_t const *bits, bool sent, Send &send)
 {
 	for (int index = 0; index < 256; ++index)
 	{
-		if (!m_held[index] || !m_number[index])
+		if (!m_number[index] || !(m_held[index] || m_waiting[index]))
 			continue;
 		int const number = m_number[index] - 1;
-		if (!((bits[number / 8] >> (number % 8)) & 1))
+		bool const down = (bits[number / 8] >> (number % 8)) & 1;
+		if (m_waiting[index])
+		{
+			// SDL's press: held in the map, the key was pressed before it
+			// (while the focus was elsewhere, where its report went); up
+			// in the map sent with the focus, its report is still to come;
+			// up now, it was let go since (a press after this one reports
+			// itself)
+			if (down)
+			{
+				key_down(index, true);
+				send(index, action::PRESS);
+			}
+			else if (!sent)
+			{
+				set_waiting(index, false);
+			}
+		}
+		else if (!down)
 		{
 			// let go where the window did not hear it
 			m_held[index] = false;

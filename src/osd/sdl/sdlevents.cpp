@@ -37,13 +37,25 @@ bool s_focus_any_window = false;
 // the modifiers of the last key pressed: the text it types follows it
 Uint16 s_key_modifiers = KMOD_NONE;
 
-// the keys as the user holds them across focus changes, and the window
-// system's own number of the key its next key event is about (-1: none)
+// the keys as the user holds them across focus changes
 window_key_holds s_key_holds;
-int s_next_key_number = -1;
-// the release SDL's next key event is about was taken from the server's
-// report of it
-bool s_release_taken = false;
+
+// The X server's report of a key pressed or let go, for the SDL key event
+// made of it, which SDL posts right after the report.  SDL makes no event
+// of some reports (a release of a key it let go itself as the focus left)
+// and makes key events of its own (the keys it lets go as the focus leaves,
+// the modifiers it presses again as the focus comes back), so a report
+// belongs only to a key event of its own kind that comes next: any other
+// event, and the end of a pass, ends it.  Taken by another key, its number
+// would be learnt for that key, and the server's next map of the held keys
+// would let that key go while the user holds it.
+struct key_report
+{
+	int number = -1;               // the server's key number; -1: no report
+	bool press = false;            // a press, else a release
+	bool release_taken = false;    // the release was sent from the report itself
+};
+key_report s_key_report;
 
 // Alt with a key, without Control or AltGr, is a shortcut (as Alt+E, "UI
 // Export List"), not typing: the text the window system makes of it is not
@@ -150,34 +162,44 @@ void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
 	if (!message || message->subsystem != SDL_SYSWM_X11)
 		return;
 	XEvent const &event = message->msg.x11.event;
+	s_key_report = key_report();
 	if (event.type == KeyPress || event.type == KeyRelease)
 	{
-		s_next_key_number = int(event.xkey.keycode);
-		s_release_taken = false;
-		if (event.type == KeyRelease)
+		s_key_report.number = int(event.xkey.keycode);
+		s_key_report.press = event.type == KeyPress;
+		if (event.type == KeyPress)
 		{
-			int const index = s_key_holds.key_number_released(s_next_key_number);
+			// a press of a key SDL pressed itself, which SDL makes a repeat
+			int const index = s_key_holds.key_number_pressed(s_key_report.number);
+			if (index >= 0)
+				send_key(osd, index, window_key_holds::action::PRESS);
+		}
+		else
+		{
+			int const index = s_key_holds.key_number_released(s_key_report.number);
 			if (index >= 0)
 			{
-				s_release_taken = true;
+				s_key_report.release_taken = true;
 				send_key(osd, index, window_key_holds::action::RELEASE);
 			}
 		}
 	}
 	else if (event.type == KeymapNotify)
-		s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(event.xkeymap.key_vector),
+		s_key_holds.sent_key_map(reinterpret_cast<std::uint8_t const *>(event.xkeymap.key_vector),
 				[osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
 #endif
 }
 
 // While a key SDL let go may still be held (the focus left with it held),
-// the X server's map of the held keys, asked for at each pass of the pump:
-// a key let go while the focus is elsewhere reaches no window, and reads
-// let go by the next pass.  The X library is the one SDL loaded.
+// or SDL pressed one itself that the server has not reported, the X
+// server's map of the held keys, asked for at each pass of the pump: a key
+// let go while the focus is elsewhere reaches no window, and reads let go
+// by the next pass; one held now is pressed.  The X library is the one SDL
+// loaded.
 void ask_for_key_map(osd_common_t *osd)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-	if (!s_key_holds.any_in_doubt())
+	if (!s_key_holds.wants_map())
 		return;
 	// SDL loaded the X library for its window already
 	using query_keymap = int (*)(Display *, char[32]);
@@ -303,6 +325,12 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
 	ui_input_manager *const ui = ui_queue(machine);
 
+	// the server's report is this event's only when this is the key event
+	// SDL made of it
+	key_report const report = s_key_report;
+	if (event.type != SDL_SYSWMEVENT)
+		s_key_report = key_report();
+
 	switch (event.type)
 	{
 	case SDL_QUIT:
@@ -326,16 +354,15 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 		// repeats reach nobody else, nor does a press of a key held all
 		// along, which SDL forgot as the focus left, nor SDL's release of
 		// it then; Alt is an ordinary key here
-		int const number = s_next_key_number;
-		bool const taken = s_release_taken;
-		s_next_key_number = -1;
-		s_release_taken = false;
+		bool const reported = report.number >= 0 && report.press == (event.type == SDL_KEYDOWN);
+		int const number = reported ? report.number : -1;
+		bool const taken = reported && report.release_taken;
 		if (event.key.repeat)
 			return;
 		int const index = sdl_scancode_to_index(event.key.keysym.scancode);
 		s_key_holds.learn_key_number(index, number);
 		if (event.type == SDL_KEYDOWN)
-			send_key(osd, index, s_key_holds.key_down(index));
+			send_key(osd, index, s_key_holds.key_down(index, number >= 0));
 		else if (!taken)
 			send_key(osd, index, s_key_holds.key_up(index, number >= 0));
 		return;
@@ -461,6 +488,8 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 			continue;
 		deliver_window_event(machine, event);
 	}
+	// SDL posts its key event with the report, in the same pass
+	s_key_report = key_report();
 	ask_for_key_map(dynamic_cast<osd_common_t *>(machine.osd_layer()));
 	update_pointer_capture(machine);
 }

@@ -5,6 +5,7 @@
 
 #include "input/ioport.h"
 #include "input/natkeyboard.h"
+#include "unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,9 @@ TEST_F(NaturalKeyboard, AControlCodeIsControlWithTheKeyOfItsLetter)
 	start();
 	ASSERT_EQ(4u, nk().keyboard_count());
 	char const *const ports[] = { ":kbd1:ROW0", ":kbd2:ROW0", ":kbd3:ROW0" };
+	// the host's Delete key as the interface posts it
+	char utf8_del[8] = {};
+	utf8_encode_char(utf8_del, sizeof(utf8_del), host_key_char(ITEM_ID_DEL));
 	for (std::size_t keyboard = 0; keyboard < 4; ++keyboard)
 		nk().set_keyboard_enabled(keyboard, false);
 	for (std::size_t keyboard = 0; keyboard < 3; ++keyboard)
@@ -276,6 +280,7 @@ TEST_F(NaturalKeyboard, AControlCodeIsControlWithTheKeyOfItsLetter)
 				{ "\x1d", { "50:Control", "100:Close+Control", "150:-" } },  // ]: 0x40 above the code
 				{ "\t", { "50:Tab", "100:-" } },                              // a code with a key of its own
 				{ "\b", { "50:Delete", "100:-" } },                           // a code with a replacement: not Ctrl+H
+				{ utf8_del, { } },                                            // the host's Delete, replaced by \b: not Ctrl+H
 				{ "\x02", { } } };                                            // no key of its letter: dropped
 		for (case_t const &c : cases)
 		{

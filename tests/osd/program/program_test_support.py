@@ -26,6 +26,7 @@ import sys
 import struct
 import threading
 import time
+import traceback
 import zlib
 
 failures = []
@@ -62,6 +63,11 @@ def _run_ended(proc, status):
     print("step: %s: %s (%.1f s into the test)" % (text, "killed at its limit" if status is None else "status %s" % status,
                                                    time.monotonic() - _BEGUN), flush=True)
 
+# the processes the helpers started, which a test ended for its time ends
+# too, and the step the test is at (step)
+_started = []
+_step = [None]
+
 
 # A script of the program's own for the NABU PC under the build's boot ROM:
 # "ready" once the network image's program runs with interrupts on (the
@@ -92,7 +98,9 @@ def check(condition, message):
 
 def run_checks(main):
     """Runs the test's main, prints "all passed" when no check failed, and
-    exits with status 1 after a failure, 0 otherwise."""
+    exits with status 1 after a failure, 0 otherwise.  Within the test's
+    time (within_test_time) when its CTest time is given."""
+    within_test_time()
     main()
     if not failures:
         print("all passed", flush=True)
@@ -456,6 +464,7 @@ def busy_beside(count):
     block runs: a host with every core taken, on which the program under
     test falls behind now and then."""
     loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
+    _started.extend(loops)
     try:
         yield
     finally:
@@ -488,10 +497,12 @@ def start_nabupc_window(program, roms, npz, folder, script, extra=()):
         ini.write("skip_warnings 1\n")
     with open(os.path.join(folder, "script.lua"), "w") as f:
         f.write(script)
-    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
+    proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
                             + ["-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
                                "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    _started.append(proc)
+    return proc
 
 
 def screen_size():
@@ -631,3 +642,53 @@ def picture_frames(data):
             frames.append((width, height, bytes(rgb)))
             header = None
     return frames
+
+
+# the share of its CTest time a test takes before it ends itself
+TEST_TIME_SHARE = 0.8
+
+
+def within_test_time():
+    """With the test's CTest time given (VORN_TEST_TIMEOUT, seconds), a
+    watch that ends the test once TEST_TIME_SHARE of it has passed, with a
+    FAIL line that names the step it is at (step), before CTest stops it
+    without a word; the program and the busy loops the helpers started end
+    with it."""
+    timeout = os.environ.get("VORN_TEST_TIMEOUT")
+    if not timeout:
+        return
+    limit = float(timeout) * TEST_TIME_SHARE
+
+    main = threading.main_thread()
+
+    def end():
+        # where the test waits: its step, and the lines of the test's own
+        # calls it is in
+        frames = traceback.extract_stack(sys._current_frames().get(main.ident))
+        here = [frame for frame in frames if frame.filename != __file__]
+        print("FAIL: %s did not end within the test's %d s, waiting in: %s" % (_step[0] or "the test", limit,
+              "; ".join("%s:%d %s" % (os.path.basename(frame.filename), frame.lineno, frame.line) for frame in here[-3:])), flush=True)
+        for proc in _started:
+            try:
+                proc.kill()
+            except OSError:
+                pass
+        os._exit(1)
+
+    watch = threading.Timer(limit, end)
+    watch.daemon = True
+    watch.start()
+
+
+@contextlib.contextmanager
+def step(name):
+    """A step of the test, named in the line printed as it ends (flushed)
+    and in the line of a test that runs out of its time meanwhile."""
+    _step[0] = name
+    started = time.monotonic()
+    try:
+        yield
+    finally:
+        print("step done: %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
+        _step[0] = None
+

@@ -10,7 +10,9 @@ it lose and regain the focus, and the X server repeats Enter meanwhile.
 Text typed between two switches reaches the NABU with one Return for each,
 a key held through a switch or a focus change is one press, one let go
 while the focus is away reads let go, and twenty taps 0.2 s apart
-switch twenty times.
+switch twenty times.  Alt pressed while a stopped program's focus goes
+away and comes back (a switch on a slow frame) makes the chord with the
+Enter after it.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
@@ -26,6 +28,7 @@ was lost) into a failure.
 
 import os
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -33,7 +36,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 from program_test_support import (NABU_KEYS_SCRIPT, busy_beside, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
-                                  read_until, settled, picture, start_nabupc_window, terminate, wait_for_line, wait_until)
+                                  read_until, settled, picture, start_nabupc_window, step, terminate, wait_for_line, wait_until)
 
 LIMIT = 120
 
@@ -257,6 +260,34 @@ def held_while_the_focus_is_away(proc, window):
         check(after == b"", "%s: the NABU got %r after the first W, not nothing" % (what, after))
 
 
+def as_the_focus_comes_back(proc, window, windowed, whole):
+    """Alt+Enter whose Alt the program takes as the focus comes back, as a
+    switch on a slow frame makes it: the program stopped (a frame falling
+    behind) while the focus goes to the root window and back and then Alt
+    goes down, so that Alt's press waits behind the focus's arrival, and
+    Enter after it goes on.  The program finds Alt held as it takes the
+    focus, later than the map of the held keys the server sent with it,
+    which shows Alt up: the chord switches the window once, and the NABU
+    gets its Return."""
+    if not keys_reach("Alt as the focus comes back", proc, window, "a"):
+        return
+    before = geometry(window)
+    wanted = windowed if before == whole else whole
+    os.kill(proc.pid, signal.SIGSTOP)
+    try:
+        for keys in (["windowfocus", "--sync", root_window()], ["windowfocus", "--sync", window], ["keydown", "alt"]):
+            subprocess.run(["xdotool"] + keys, check=True, timeout=LIMIT)
+    finally:
+        os.kill(proc.pid, signal.SIGCONT)
+    try:
+        subprocess.run(["xdotool", "keydown", "Return"], check=True)
+        check(wait_for_line(proc, "key 0d", LIMIT), "Alt as the focus comes back: Enter never reached the NABU")
+    finally:
+        subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
+    now = geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT)
+    check(now == wanted, "Alt pressed as the focus comes back to a stopped program: Alt+Enter switched nothing, the window is at %s" % (now,))
+
+
 def quick_taps(proc, window, windowed, whole, count):
     """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
     waiting for anything between: count switches (a size said for each),
@@ -272,11 +303,15 @@ def quick_taps(proc, window, windowed, whole, count):
     text = ""
     sizes = 0
     last = None
-    # a tap lost leaves the count short: the frames go on
-    deadline = time.monotonic() + count * TAP_LIMIT
+    # a tap lost leaves the count short while the frames go on: the wait
+    # ends TAP_LIMIT after the last switch
+    deadline = time.monotonic() + TAP_LIMIT
     while time.monotonic() < deadline:
         lines = text.splitlines()[:-1]
-        sizes = sum(1 for line in lines if line.startswith("size "))
+        switched = sum(1 for line in lines if line.startswith("size "))
+        if switched > sizes:
+            deadline = time.monotonic() + TAP_LIMIT
+        sizes = switched
         reported = [int(line.split()[1]) for line in lines if line.startswith("frames ")]
         if sizes >= count and last is None and reported:
             last = reported[-1]
@@ -403,26 +438,37 @@ def main():
             if check(running, "the program never ran with the keyboard's interrupt on"):
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
-                typing(proc, window)
-                typed_across_switches(proc, window, windowed, whole)
-                held_while_the_focus_is_away(proc, window)
-                quick_taps(proc, window, windowed, whole, 20)
-                alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
+                with step("typing"):
+                    typing(proc, window)
+                with step("typed across switches"):
+                    typed_across_switches(proc, window, windowed, whole)
+                with step("held while the focus is away"):
+                    held_while_the_focus_is_away(proc, window)
+                with step("quick taps"):
+                    quick_taps(proc, window, windowed, whole, 20)
+                with step("Alt+Enter taps"):
+                    alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
                 for held in range(2):
-                    if keys_reach("Alt+Enter held %d" % (held + 1), proc, window, "vy"[held]):
-                        alt_enter_held(proc, window, windowed, whole)
-                alt_f12_taps(proc, window, folder, 20)
-                # back in the window, then the main menu (Tab)
-                if geometry(window) == whole:
-                    keys_reach("back to the window", proc, window, "z")
-                    subprocess.run(["xdotool", "key", "alt+Return"], check=True)
-                    check(geometry_becomes(window, lambda g: g == windowed, LIMIT) == windowed, "the window never came back from full screen")
-                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
-                screen = settled("the NABU PC's screen", picture())
-                subprocess.run(["xdotool", "keydown", "Tab"], check=True)
-                changed("the main menu", screen, LIMIT)
-                subprocess.run(["xdotool", "keyup", "Tab"], check=True)
-                alt_enter_taps("Alt+Enter in the main menu", lambda name, tap: menu_keys_reach(name, window), window, windowed, whole, 10)
+                    with step("Alt+Enter held %d" % (held + 1)):
+                        if keys_reach("Alt+Enter held %d" % (held + 1), proc, window, "vy"[held]):
+                            alt_enter_held(proc, window, windowed, whole)
+                with step("Alt+F12 taps"):
+                    alt_f12_taps(proc, window, folder, 20)
+                with step("Alt as the focus comes back"):
+                    as_the_focus_comes_back(proc, window, windowed, whole)
+                with step("the main menu"):
+                    # back in the window, then the main menu (Tab)
+                    if geometry(window) == whole:
+                        keys_reach("back to the window", proc, window, "z")
+                        subprocess.run(["xdotool", "key", "alt+Return"], check=True)
+                        check(geometry_becomes(window, lambda g: g == windowed, LIMIT) == windowed, "the window never came back from full screen")
+                    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+                    screen = settled("the NABU PC's screen", picture())
+                    subprocess.run(["xdotool", "keydown", "Tab"], check=True)
+                    changed("the main menu", screen, LIMIT)
+                    subprocess.run(["xdotool", "keyup", "Tab"], check=True)
+                with step("Alt+Enter in the main menu"):
+                    alt_enter_taps("Alt+Enter in the main menu", lambda name, tap: menu_keys_reach(name, window), window, windowed, whole, 10)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")

@@ -40,7 +40,7 @@ struct host
 	{
 		if (server)
 			holds.learn_key_number(index, number);
-		send(index, holds.key_down(index));
+		send(index, holds.key_down(index, server));
 	}
 	// a key the server reports let go: SDL's event follows unless SDL had
 	// forgotten the key, and is left out when the report already told
@@ -60,14 +60,22 @@ struct host
 			send(index, holds.key_up(index, server));
 	}
 	// SDL's own press or release, which the server never reported
-	void sdl_press(int index) { send(index, holds.key_down(index)); }
+	void sdl_press(int index) { send(index, holds.key_down(index, false)); }
 	void sdl_release(int index) { send(index, holds.key_up(index, false)); }
-	void map(std::initializer_list<int> numbers)
+	// the map the pump asks for, as the keys are now, and the one the
+	// server sends as the window gets the focus, as they were then
+	void map(std::initializer_list<int> numbers) { key_map(numbers, false); }
+	void sent_map(std::initializer_list<int> numbers) { key_map(numbers, true); }
+	void key_map(std::initializer_list<int> numbers, bool sent)
 	{
 		std::array<std::uint8_t, 32> bits{};
 		for (int number : numbers)
 			bits[number / 8] |= std::uint8_t(1 << (number % 8));
-		holds.key_map(bits.data(), [this] (int index, action what) { send(index, what); });
+		auto const to_keyboards = [this] (int index, action what) { send(index, what); };
+		if (sent)
+			holds.sent_key_map(bits.data(), to_keyboards);
+		else
+			holds.key_map(bits.data(), to_keyboards);
 	}
 	sent take() { return std::exchange(keyboards, sent()); }
 	// the keys pressed, then the window hidden with them held: SDL lets them
@@ -109,7 +117,7 @@ TEST(window_key_holds, a_chord_held_across_a_focus_change_is_one_hold)
 	EXPECT_TRUE(h.holds.in_doubt(ALT) && h.holds.in_doubt(ENTER));
 	h.holds.focus_gained();
 	h.sdl_press(ALT);
-	h.map({ ALT_X, ENTER_X });
+	h.sent_map({ ALT_X, ENTER_X });
 	EXPECT_EQ(sent(), h.take());
 	EXPECT_FALSE(h.holds.any_in_doubt());
 
@@ -139,13 +147,14 @@ TEST(window_key_holds, keys_let_go_without_the_focus_read_let_go)
 	{
 		host h;
 		h.held_as_the_focus_leaves(ALT, ALT_X, ENTER, ENTER_X);
-		auto const map = [&h, &c] { h.map(c.alt_held ? std::initializer_list<int>{ ALT_X } : std::initializer_list<int>{}); };
+		// the map the pump asks for, or the one the server sends
+		auto const map = [&h, &c] (bool sent) { h.key_map(c.alt_held ? std::initializer_list<int>{ ALT_X } : std::initializer_list<int>{}, sent); };
 		if (c.map_while_away)
-			map();
+			map(false);
 		h.holds.focus_gained();
 		if (c.alt_held)
 			h.sdl_press(ALT);
-		map();
+		map(true);
 		sent const let_go = c.alt_held ? sent{ { ENTER, action::RELEASE } } : sent{ { ENTER, action::RELEASE }, { ALT, action::RELEASE } };
 		EXPECT_EQ(let_go, h.take()) << c.what;
 		EXPECT_FALSE(h.holds.held(ENTER)) << c.what;
@@ -201,6 +210,74 @@ TEST(window_key_holds, a_map_or_a_key_without_a_number_lets_go)
 	h.sdl_release(ENTER);
 	EXPECT_EQ((sent{ { ENTER, action::PRESS }, { ENTER, action::RELEASE } }), h.take());
 	EXPECT_FALSE(h.holds.any_in_doubt());
+}
+
+// Alt pressed while a switch shows the window again, after the server sent
+// the focus: SDL, taking the focus later, finds Alt held and presses it
+// itself, ahead of the reports still waiting (the last Enter's release).
+// That press waits for the server's word: the map sent with the focus,
+// older, shows Alt up, and Alt's own report (a repeat to SDL) is its press,
+// after Enter's release, so that the next Enter makes the chord once.  A
+// map of the keys as they are now presses it too, or drops it when it
+// shows it up (a press after that reports itself).  Alt held through the
+// switch stays held.
+TEST(window_key_holds, a_modifier_sdl_presses_as_the_focus_comes_waits_for_the_server)
+{
+	struct { char const *what; int settles; } const cases[] = {
+		{ "its own report", 0 },
+		{ "a map of the keys now", 1 },
+		{ "a map that shows it up, then its report", 2 } };
+	for (auto const &c : cases)
+	{
+		host h;
+		// the last chord, Alt let go first, then the switch hides the
+		// window with Enter held
+		h.press(ALT, ALT_X);
+		h.press(ENTER, ENTER_X);
+		h.release(ALT, ALT_X);
+		h.sdl_release(ENTER);
+		h.holds.focus_lost();
+		h.take();
+		// the next chord's Alt, held as SDL takes the focus; the map sent
+		// as it came shows Enter held, Alt not yet; then Enter's release
+		h.holds.focus_gained();
+		h.sdl_press(ALT);
+		h.sent_map({ ENTER_X });
+		h.release(ENTER, ENTER_X, false);
+		EXPECT_EQ((sent{ { ENTER, action::RELEASE } }), h.take()) << c.what;
+		EXPECT_TRUE(h.holds.waiting(ALT) && h.holds.wants_map()) << c.what;
+
+		if (c.settles == 1)
+			h.map({ ALT_X });
+		if (c.settles == 2)
+		{
+			h.map({});
+			EXPECT_EQ(sent(), h.take()) << c.what;
+			EXPECT_FALSE(h.holds.waiting(ALT)) << c.what;
+		}
+		if (c.settles != 1)
+		{
+			// the server's report, then SDL's repeat, which reaches nobody
+			int const index = h.holds.key_number_pressed(ALT_X);
+			EXPECT_EQ(ALT, index) << c.what;
+			h.send(index, action::PRESS);
+		}
+		EXPECT_EQ(-1, h.holds.key_number_pressed(ALT_X)) << c.what;
+		h.press(ENTER, ENTER_X);
+		EXPECT_EQ((sent{ { ALT, action::PRESS }, { ENTER, action::PRESS } }), h.take()) << c.what;
+		EXPECT_FALSE(h.holds.wants_map()) << c.what;
+	}
+
+	// held through the switch: SDL's press again changes nothing, whatever
+	// the map sent says
+	host h;
+	h.held_as_the_focus_leaves(ALT, ALT_X, ENTER, ENTER_X);
+	h.holds.focus_gained();
+	h.sdl_press(ALT);
+	h.sent_map({ ALT_X });
+	EXPECT_EQ((sent{ { ENTER, action::RELEASE } }), h.take());
+	EXPECT_TRUE(h.holds.held(ALT));
+	EXPECT_FALSE(h.holds.wants_map());
 }
 
 // Without the server's reports (no map, no key numbers) a release SDL makes

@@ -3,7 +3,8 @@
 the NABU PC runs with "-natural", and Return, then keypad Enter, each reach
 the boot ROM as the keyboard's Return code (0x0D), which its keyboard
 handler stores as the last byte received; Backspace reaches it as the
-Delete key's code (0x7F), as without the natural keyboard.  A script of the program's own
+Delete key's code (0x7F), as without the natural keyboard, and the host's
+Delete key, which no key of the NABU's types, reaches it as nothing.  A script of the program's own
 prints every byte stored there.  With the main menu open, a tap of Return
 still selects the menu's entry rather than typing: the submenu opens, and
 Escape comes back to the same main menu.  The screens are kept as
@@ -63,6 +64,12 @@ def main():
                     subprocess.run(["xdotool", "key", key], check=True)
                     check(output.line("key %02x" % code, LIMIT),
                           "%s with the natural keyboard never reached the NABU keyboard as its %s code" % (key, name))
+                # the host's Delete key has no key of the NABU's: it types
+                # nothing, and the NABU's next byte is the letter after it
+                subprocess.run(["xdotool", "key", "Delete", "key", "a"], check=True)
+                if check(output.line("key 61", LIMIT), "a after Delete with the natural keyboard never reached the NABU"):
+                    typed = [line for line in output.text().splitlines() if line.startswith("key ") and line not in ("key 94", "key 95")]
+                    check(typed[-2:] == ["key 7f", "key 61"], "Delete with the natural keyboard typed into the NABU: %s" % typed[-3:])
                 check(output.frames_drawn(SHOWN_AFTER, LIMIT), "the NABU PC's screen: the program stopped drawing frames")
                 screen = picture()
                 menu = press("the main menu", output, "Tab", screen)
