@@ -27,19 +27,13 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "program"))
 from program_test_support import check, program_output, run_checks, test_steps  # noqa: E402
+# the periodic tick that says the machine runs, as the host keys' test has it
+sys.path.insert(0, os.path.dirname(__file__))
+from debugger_host_keys_program_test import TICK_SCRIPT  # noqa: E402
 
 LIMIT = 60
 STEPS = test_steps(240)
 
-TICK_SCRIPT = """
-local cpu = manager.machine.devices[':maincpu']
-local ticks = 0
-emu.register_periodic(function()
-  ticks = ticks + 1
-  io.stdout:write(string.format('tick %d pc %04x', ticks, cpu.state['PC'].value), '\\n')
-  io.stdout:flush()
-end)
-"""
 
 REFUSAL = "Error: ImGui debugger requires the BGFX renderer."
 
