@@ -20,7 +20,13 @@ add_test(NAME test_windows COMMAND test_windows WORKING_DIRECTORY ${CMAKE_BINARY
 # the tests' home holds an ALSA setting that gives Wine's sound providers an
 # endpoint (a null device) on a host without sound hardware
 file(WRITE ${CMAKE_BINARY_DIR}/winehome/.asoundrc "pcm.!default { type null }\n")
-set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" "HOME=${CMAKE_BINARY_DIR}/winehome")
+# Mesa's shader cache is off: its writer thread runs at the lowest priority
+# and the host's OpenGL joins it when the process ends, after Wine's server
+# has seen the last Windows thread go; the server kills a process still
+# there half a second later, so on a busy host a run that ended with 0 was
+# reported killed (bash's 137)
+set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" "HOME=${CMAKE_BINARY_DIR}/winehome"
+  MESA_SHADER_CACHE_DISABLE=true)
 set_tests_properties(test_windows PROPERTIES TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe beside the Linux vorn: same arguments, relative paths (so that
