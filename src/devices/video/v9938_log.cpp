@@ -32,9 +32,9 @@ void v99x8_video_log::keep_at(u32 what, u32 value, attotime const &limit)
 	*m_end++ = change{ what, value, 0 };
 }
 
-void v99x8_video_log::begin_span(stamp_span span, s32 const *granted, int const *counter, bool lasting)
+void v99x8_video_log::begin_span(attotime const &base, attotime const &cap, device_execute_interface const *cpu, s32 const *granted, int const *counter, bool lasting)
 {
-	span.first_change = end();
+	u64 const first = end();
 	m_stamp_granted = granted ? granted : &s_no_cycles;
 	m_stamp_counter = counter ? counter : &s_no_cycles;
 	m_span_serial = lasting ? *m_run_serial : STALE_SPAN;
@@ -43,15 +43,23 @@ void v99x8_video_log::begin_span(stamp_span span, s32 const *granted, int const 
 		stamp_span &last = m_spans.back();
 		// a span that stamps no change yet gives way; one that gives every
 		// change the same time goes on
-		if (last.first_change == span.first_change)
+		if (last.first_change == first)
 		{
-			last = span;
+			last.base = base;
+			last.cap = cap;
+			last.cpu = cpu;
 			return;
 		}
-		if (!span.cpu && !last.cpu && last.base == span.base)
+		if (!cpu && !last.cpu && last.base == base)
 			return;
 	}
-	m_spans.push_back(span);
+	// the span's fields are stored one by one, not built whole and copied
+	// (hot path: a span begins for most changes made outside a port run)
+	stamp_span &span = m_spans.emplace_back();
+	span.first_change = first;
+	span.base = base;
+	span.cap = cap;
+	span.cpu = cpu;
 }
 
 attotime v99x8_video_log::stamp_limit(stamp_span const &span, u32 stamp)
@@ -64,16 +72,26 @@ attotime v99x8_video_log::stamp_limit(stamp_span const &span, u32 stamp)
 
 void v99x8_video_log::make_room()
 {
-	if (m_end == m_changes.get() + m_capacity)
+	change *const storage_end = m_changes.get() + m_capacity;
+	if (count() >= m_capacity)
 	{
-		std::size_t const held = size();
+		// the ring is full: a ring twice the size takes the changes kept,
+		// each at its number's place there
 		std::size_t const capacity = std::max<std::size_t>(4096, 2 * m_capacity);
 		std::unique_ptr<change[]> grown(new change[capacity]);
-		if (held)
-			std::memcpy(grown.get(), m_changes.get(), held * sizeof(change));
+		for (u64 number = m_head; number != end(); number++)
+			grown[std::size_t(number) & (capacity - 1)] = change_at(number);
+		u64 const last = end();
 		m_changes = std::move(grown);
 		m_capacity = capacity;
-		m_end = m_changes.get() + held;
+		m_lap = last & ~u64(capacity - 1);
+		m_end = m_changes.get() + (std::size_t(last) & (capacity - 1));
+	}
+	else if (m_end == storage_end)
+	{
+		// the ring goes round: its front holds changes let go
+		m_lap += m_capacity;
+		m_end = m_changes.get();
 	}
 	update_bound();
 }
@@ -99,20 +117,18 @@ void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
 				base = head;
 			}
 		};
-		std::size_t const gone = std::size_t(m_head - m_base);
-		if (gone > 3 * (size() - gone))
-		{
-			std::memmove(m_changes.get(), m_changes.get() + gone, (size() - gone) * sizeof(change));
-			m_end -= gone;
-			m_base = m_head;
-		}
 		give_back(m_runs, m_runs_base, m_runs_head);
 		give_back(m_bytes, m_bytes_base, m_bytes_head);
-		// the spans that stamp no change kept
-		std::size_t spent = 0;
+		// the spans that stamp no change kept, given back as the runs are
+		std::size_t spent = m_spans_head;
 		while (spent + 1 < m_spans.size() && m_spans[spent + 1].first_change <= m_head)
 			spent++;
-		m_spans.erase(m_spans.begin(), m_spans.begin() + std::ptrdiff_t(spent));
+		m_spans_head = spent;
+		if (spent > 3 * (m_spans.size() - spent))
+		{
+			m_spans.erase(m_spans.begin(), m_spans.begin() + std::ptrdiff_t(spent));
+			m_spans_head = 0;
+		}
 	}
 	update_bound();
 	first.first_change = end();
@@ -125,25 +141,28 @@ void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
 void v99x8_video_log::forget()
 {
 	m_end = m_changes.get();
+	m_lap = 0;
 	m_spans.clear();
+	m_spans_head = 0;
 	line_state_moved();
 	m_runs.clear();
 	m_bytes.clear();
-	m_base = m_runs_base = m_bytes_base = 0;
+	m_runs_base = m_bytes_base = 0;
 	m_head = m_runs_head = m_bytes_head = 0;
 	m_frames.clear();
 	m_keeping = false;
 	update_bound();
 }
 
-// Where the next change looks before it is kept: the log's bound, or the
-// storage's end when that comes first (or the bound is passed, while the
-// kept frames are drawn).
+// Where the next change looks before it is kept: the log's bound, the
+// storage's end or the place of the oldest change kept, whichever comes
+// first (the bound passed, while the kept frames are drawn, counts no more).
 void v99x8_video_log::update_bound()
 {
-	std::size_t const bound = std::size_t(m_head - m_base) + MAX_KEPT_CHANGES;
-	std::size_t const last = (size() < bound) ? std::min(bound, m_capacity) : m_capacity;
-	m_bound = m_changes.get() + last;
+	u64 const bound = m_head + MAX_KEPT_CHANGES;
+	u64 const ring_full = m_head + m_capacity;
+	u64 const last = (end() < bound) ? std::min(bound, ring_full) : ring_full;
+	m_bound = m_changes.get() + std::size_t(std::min<u64>(last - m_lap, m_capacity));
 }
 
 
@@ -239,25 +258,13 @@ bool v99x8_device::make_room_to_keep()
 // that keeps no count) the time now, for this change alone.
 void v99x8_device::begin_stamp_span()
 {
-	v99x8_video_log::stamp_span span{ 0, attotime::never, attotime::never, nullptr };
 	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
 	if (m_lines.in_line() || !(m_lines.next_line() < m_lines.timer()))
-	{
-		span.base = m_lines.next_line();
-		m_log.begin_span(span, nullptr, nullptr, true);
-	}
+		m_log.begin_span(m_lines.next_line(), attotime::never, nullptr, nullptr, nullptr, true);
 	else if (cpu && cpu->instruction_start_counter())
-	{
-		span.base = cpu->slice_start_time();
-		span.cap = m_lines.timer();
-		span.cpu = cpu;
-		m_log.begin_span(span, cpu->granted_cycles(), cpu->instruction_start_counter(), true);
-	}
+		m_log.begin_span(cpu->slice_start_time(), m_lines.timer(), cpu, cpu->granted_cycles(), cpu->instruction_start_counter(), true);
 	else
-	{
-		span.base = now_limit();
-		m_log.begin_span(span, nullptr, nullptr, false);
-	}
+		m_log.begin_span(now_limit(), attotime::never, nullptr, nullptr, nullptr, false);
 }
 
 
@@ -421,7 +428,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 	u64 const changes_end = m_log.end();
 	// each change's time from its stamp, before the changes are undone
 	std::vector<attotime> limits(std::size_t(changes_end - m_log.head()), attotime::never);
-	for (std::size_t i = 0, span = 0; i < limits.size(); i++)
+	for (std::size_t i = 0, span = m_log.first_span(); i < limits.size(); i++)
 	{
 		u64 const number = m_log.head() + i;
 		while (span + 1 < m_log.spans().size() && m_log.spans()[span + 1].first_change <= number)
@@ -555,7 +562,7 @@ void v99x8_device::take_frame_changes()
 		m_state_change_values[m_state_change_count++] = value;
 		return true;
 	};
-	std::size_t span = 0;
+	std::size_t span = m_log.first_span();
 	auto const &spans = m_log.spans();
 	for (u64 number = frame.first_change; number < m_log.end(); number++)
 	{

@@ -112,10 +112,11 @@ public:
 	// line being run) has the next change look anew at how its time is found
 	void line_state_moved() { m_span_serial = STALE_SPAN; }
 
-	// How the changes from the next on find their time: from `span.base`
-	// alone (no processor: for this change alone unless `lasting`), or from
-	// the processor's cycles counted by `granted` less `counter`.
-	void begin_span(stamp_span span, s32 const *granted, int const *counter, bool lasting);
+	// How the changes from the next on find their time: from `base` alone
+	// (no processor: for this change alone unless `lasting`), or from the
+	// cycles of `cpu` counted by `granted` less `counter`, from `base` up
+	// to `cap`.
+	void begin_span(attotime const &base, attotime const &cap, device_execute_interface const *cpu, s32 const *granted, int const *counter, bool lasting);
 	// the time from which a line sees a change of that stamp
 	static attotime stamp_limit(stamp_span const &span, u32 stamp);
 
@@ -130,33 +131,33 @@ public:
 	// stretch of a port run into VRAM a frame nobody watches gets)
 	void keep_run(run const &r, u8 const *replaced)
 	{
-		std::size_t const at = m_bytes.size();
 		*m_end++ = change{ CHANGE_RUN, u32(next_run()), 0 };
 		m_runs.push_back(r);
 		m_runs.back().bytes = next_byte();
-		m_bytes.resize(at + r.count);
-		std::memcpy(&m_bytes[at], replaced, r.count);
+		m_bytes.insert(m_bytes.end(), replaced, replaced + r.count);
 	}
 
 	// A frame begun at `first`, letting go of the oldest of four frames or
 	// more unless the screen still hands over a frame end at or after
-	// `oldest` that needs it (at most sixteen are kept); the logs give back
-	// their front once it holds three times what they hold after it.
+	// `oldest` that needs it (at most sixteen are kept); the run logs give
+	// back their front once it holds three times what they hold after it
+	// (the changes' ring reuses its front's places as it goes round).
 	void begin_frame(frame first, attotime const &oldest);
 	void forget();
 
 	// what is kept: the changes from `head()` to `end()`, the frames, the spans
-	std::size_t size() const { return std::size_t(m_end - m_changes.get()); }
-	std::size_t count() const { return size() - std::size_t(m_head - m_base); }
+	std::size_t count() const { return std::size_t(end() - m_head); }
 	u64 head() const { return m_head; }
-	u64 end() const { return m_base + size(); }
+	u64 end() const { return m_lap + u64(m_end - m_changes.get()); }
 	u64 next_run() const { return m_runs_base + m_runs.size(); }
 	u64 next_byte() const { return m_bytes_base + m_bytes.size(); }
-	change &change_at(u64 number) { return m_changes[std::size_t(number - m_base)]; }
+	change &change_at(u64 number) { return m_changes[std::size_t(number) & (m_capacity - 1)]; }
 	run &run_at(u64 number) { return m_runs[std::size_t(number - m_runs_base)]; }
 	u8 *bytes_at(u64 number) { return &m_bytes[std::size_t(number - m_bytes_base)]; }
 	std::vector<frame> const &frames() const { return m_frames; }
+	// the spans from the first that stamps a change kept on
 	std::vector<stamp_span> const &spans() const { return m_spans; }
+	std::size_t first_span() const { return m_spans_head; }
 
 private:
 	void update_bound();
@@ -166,18 +167,23 @@ private:
 	static inline s32 const s_no_cycles = 0;
 	static inline u64 const s_no_run = 0;
 
-	// the changes' storage (m_changes[0] is number m_base), the next free
-	// place, and where a change looks before it is kept: the storage's end
-	// or the log's bound
+	// the changes' storage, a ring whose size is a power of two: change n
+	// lives at n modulo the size, and m_changes[0] holds number m_lap in the
+	// ring's present round; the next free place, and where a change looks
+	// before it is kept: the storage's end, the place of the oldest change
+	// kept, or the log's bound, whichever comes first
 	std::unique_ptr<change[]> m_changes;
 	std::size_t m_capacity = 0;
+	u64 m_lap = 0;
 	change *m_end = nullptr;
 	change *m_bound = nullptr;
-	// the stamp spans, oldest first; the run serial the newest holds for
+	// the stamp spans, oldest first (those before m_spans_head stamp no change
+	// kept); the run serial the newest holds for
 	// (STALE_SPAN: the next change looks anew), and the counters whose
 	// difference is a change's stamp (both s_no_cycles when the span gives
 	// every change its time)
 	std::vector<stamp_span> m_spans;
+	std::size_t m_spans_head = 0;
 	u64 m_span_serial = STALE_SPAN;
 	u64 const *m_run_serial = &s_no_run;
 	s32 const *m_stamp_granted = &s_no_cycles;
@@ -187,7 +193,7 @@ private:
 	// a time, up to its head
 	std::vector<run> m_runs;
 	std::vector<u8> m_bytes;
-	u64 m_base = 0, m_runs_base = 0, m_bytes_base = 0;
+	u64 m_runs_base = 0, m_bytes_base = 0;
 	u64 m_head = 0, m_runs_head = 0, m_bytes_head = 0;
 	std::vector<frame> m_frames;
 	bool m_keeping = false;

@@ -1,0 +1,97 @@
+// The video chip's log of the frames nobody watched: its changes live in a
+// ring that goes round and grows, and what a frame let go of is given back.
+// These tests keep frames of changing sizes (small ones that go round in
+// the ring, large ones that make it grow while it has gone round) and check
+// after every frame that each change kept is the one kept under its number.
+
+#include "video/v9938_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using change = v99x8_video_log::change;
+
+// what change `number` is kept as: a VRAM address and a value of its own
+u32 what_of(u64 number) { return u32(number * 7 % 0x20000); }
+u32 value_of(u64 number) { return u32(number * 2654435761U); }
+
+void keep(v99x8_video_log &log, u64 number)
+{
+	if (log.at_bound())
+		log.make_room();
+	ASSERT_FALSE(log.at_bound());
+	log.keep_at(what_of(number), value_of(number), attotime(0, attoseconds_t(number)));
+}
+
+// the changes from the log's head to its end, each checked against the
+// number it is kept under; the frames kept and the first span that stamps
+// a change kept
+void expect_kept(v99x8_video_log &log, u64 first_kept, u64 end, char const *when)
+{
+	ASSERT_EQ(first_kept, log.head()) << when;
+	ASSERT_EQ(end, log.end()) << when;
+	ASSERT_EQ(end - first_kept, log.count()) << when;
+	ASSERT_FALSE(log.frames().empty()) << when;
+	EXPECT_EQ(first_kept, log.frames().front().first_change) << when;
+	for (u64 number = first_kept; number < end; number++)
+	{
+		change const &c = log.change_at(number);
+		ASSERT_EQ(what_of(number), c.what) << when << ": change " << number;
+		ASSERT_EQ(value_of(number), c.value) << when << ": change " << number;
+	}
+	// every change here has a span of its own: the first span counted is
+	// the head's
+	if (first_kept < end)
+	{
+		ASSERT_LT(log.first_span(), log.spans().size()) << when;
+		EXPECT_EQ(first_kept, log.spans()[log.first_span()].first_change) << when;
+	}
+}
+
+} // anonymous namespace
+
+TEST(V9938VideoLog, ChangesKeptAcrossFramesAreThoseKeptUnderEachNumber)
+{
+	// frame sizes: small (the ring goes round without growing), then
+	// growing past what the ring holds after it has gone round, then a
+	// frame with no change, then small again
+	std::vector<u32> sizes;
+	for (int i = 0; i < 12; i++)
+		sizes.push_back(300 + 170 * u32(i % 5));
+	for (u32 grown : { 2500U, 4000U, 7000U, 11000U, 15000U })
+		sizes.push_back(grown);
+	sizes.push_back(0);
+	for (int i = 0; i < 12; i++)
+		sizes.push_back(90 + 400 * u32(i % 3));
+
+	v99x8_video_log log;
+	std::vector<u64> frame_starts;
+	u64 number = 0;
+	for (std::size_t f = 0; f < sizes.size(); f++)
+	{
+		v99x8_video_log::frame frame;
+		frame.first_time = attotime(0, attoseconds_t(number));
+		log.begin_frame(frame, attotime::never);
+		frame_starts.push_back(number);
+		for (u32 i = 0; i < sizes[f]; i++)
+			keep(log, number++);
+		// the four frames last begun are kept
+		std::size_t const kept = std::min<std::size_t>(frame_starts.size(), v99x8_video_log::UNDRAWN_FRAMES);
+		std::string const when = "after frame " + std::to_string(f);
+		expect_kept(log, frame_starts[frame_starts.size() - kept], number, when.c_str());
+		ASSERT_EQ(kept, log.frames().size()) << when;
+	}
+
+	// after it is forgotten the log begins again from change 0
+	log.forget();
+	v99x8_video_log::frame frame;
+	log.begin_frame(frame, attotime::never);
+	for (u64 n = 0; n < 5000; n++)
+		keep(log, n);
+	expect_kept(log, 0, 5000, "after the log was forgotten");
+}
