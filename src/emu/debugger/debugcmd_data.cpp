@@ -904,8 +904,12 @@ void debugger_commands::cmd_rewind(parameter_list const &params)
 		m_console.print_formatted("Rewind refused: %s.\n", refusal);
 	else if (m_machine.rewind_one_step())
 		forget_tracking();
-	else
+	else if (m_machine.allow_logging())
 		m_console.print_formatted("Rewind error occured.  See error.log for details.\n");
+	else
+		// no error.log is written: the rewind's own line on the console
+		// says what failed
+		m_console.print_formatted("Rewind error occured.\n");
 }
 
 void debugger_commands::cmd_images(parameter_list const &params)

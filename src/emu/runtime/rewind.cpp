@@ -252,41 +252,51 @@ void rewind_buffer::report_status(state_result result, operation op)
 	case state_result::nothing_saved:
 		if (!load)
 			return;
-		if (logging)
-			machine.logerror("Rewind error: No rewind state to load.\n");
+		fail("Rewind error: No rewind state to load.\n");
 		break;
 
 	case state_result::rewind_off:
 		if (!load)
 			return;
-		if (logging)
-			machine.logerror("Rewind error: Rewind is disabled.\n");
+		fail("Rewind error: Rewind is disabled.\n");
 		break;
 
 	case state_result::late_registration:
-		if (logging)
-			machine.logerror("Rewind error: Unable to %s state due to illegal registrations.", verb);
+		fail(util::string_format("Rewind error: Unable to %s state due to illegal registrations.", verb));
 		break;
 
 	case state_result::header_mismatch:
-		if (logging)
-			machine.logerror("Rewind error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.\n", verb);
+		fail(util::string_format("Rewind error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.\n", verb));
 		break;
 
 	case state_result::read_failed:
-		if (logging)
-			machine.logerror("Rewind error: Unable to %s state due to a read error.\n", verb);
+		fail(util::string_format("Rewind error: Unable to %s state due to a read error.\n", verb));
 		break;
 
 	case state_result::write_failed:
-		if (logging)
-			machine.logerror("Rewind error: Unable to %s state due to a write error.\n", verb);
+		fail(util::string_format("Rewind error: Unable to %s state due to a write error.\n", verb));
 		break;
 
 	default:
-		if (logging)
-			machine.logerror("Error: Unknown error during state %s.\n", verb);
+		fail(util::string_format("Error: Unknown error during state %s.\n", verb));
 		break;
 	}
-	show_popup("Rewind error occured. See error.log for details.");
+}
+
+// A failed capture or step back: its line goes to error.log, and the pop-up
+// says so; without an error log the pop-up and the console carry the line
+// itself.
+void rewind_buffer::fail(std::string const &line)
+{
+	if (error_log_enabled())
+	{
+		m_registry.machine().logerror("%s", line);
+		show_popup("Rewind error occured. See error.log for details.");
+		return;
+	}
+	std::string text = line;
+	while (!text.empty() && text.back() == '\n')
+		text.pop_back();
+	osd_print_warning("%s\n", text);
+	show_popup(text);
 }

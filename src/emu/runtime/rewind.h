@@ -49,6 +49,7 @@ public:
 
 private:
 	bool current_is_last() const { return m_current == int(m_states.size()) - 1; }
+	void fail(std::string const &line);
 	bool error_log_enabled() const;
 	bool system_supports_save() const;
 	void show_popup(std::string const &text);

@@ -24,6 +24,16 @@ char const *status_name(int status)
 	}
 }
 
+void new_weak_keyed_registry_table(lua_State *L, void const *key)
+{
+	lua_newtable(L);
+	lua_createtable(L, 0, 1);
+	lua_pushliteral(L, "k");
+	lua_setfield(L, -2, "__mode");
+	lua_setmetatable(L, -2);
+	lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+}
+
 std::string text_chunk_name(std::string_view text)
 {
 	constexpr std::size_t LIMIT = 508;

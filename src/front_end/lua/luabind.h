@@ -22,6 +22,10 @@ namespace lua_bind {
 // "memory", "gc", "handler" or "file"
 char const *status_name(int status);
 
+// a new table whose keys the collector may take (weak keys), stored in the
+// registry under the light userdata `key`
+void new_weak_keyed_registry_table(lua_State *L, void const *key);
+
 // the name of a chunk loaded from a text: the text itself, cut at 508
 // characters with "..." appended when longer
 std::string text_chunk_name(std::string_view text);

@@ -191,12 +191,7 @@ namespace {
 
 void watch_coroutines(lua_State *L)
 {
-	lua_newtable(L);
-	lua_createtable(L, 0, 1);
-	lua_pushliteral(L, "k");
-	lua_setfield(L, -2, "__mode");
-	lua_setmetatable(L, -2);
-	lua_rawsetp(L, LUA_REGISTRYINDEX, &CREATED_FUNCTIONS);
+	lua_bind::new_weak_keyed_registry_table(L, &CREATED_FUNCTIONS);
 
 	lua_getglobal(L, "coroutine");
 	s_library_resume = library_function(L, "resume");

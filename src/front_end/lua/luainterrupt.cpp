@@ -24,6 +24,7 @@
 // nothing that needs destroying.
 
 #include "luainterrupt.h"
+#include "luabind.h"
 
 #include "osdentry.h"
 
@@ -849,12 +850,7 @@ void raise(lua_State *L)
 
 void install(lua_State *L)
 {
-	lua_newtable(L);
-	lua_createtable(L, 0, 1);
-	lua_pushliteral(L, "k");
-	lua_setfield(L, -2, "__mode");
-	lua_setmetatable(L, -2);
-	lua_rawsetp(L, LUA_REGISTRYINDEX, &CALLS_KEY);
+	lua_bind::new_weak_keyed_registry_table(L, &CALLS_KEY);
 	// Lua leaves the main thread's extra space as it was allocated and
 	// copies it into every new thread: it must name a list before any
 	// xpcall

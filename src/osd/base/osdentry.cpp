@@ -251,45 +251,32 @@ public:
 	}
 
 	// an output's write begins or ends waiting for a reader that reads
-	void output_wait(bool begins)
-	{
-		{
-			std::lock_guard const guard(m_lock);
-			clock::time_point const now = clock::now();
-			if (begins)
-			{
-				if (m_output_waiting++ == 0)
-					m_output_since = now;
-			}
-			else if (m_output_waiting > 0 && --m_output_waiting == 0 && m_started)
-			{
-				m_output_time += now - std::max(m_output_since, m_start);
-			}
-		}
-		m_changed.notify_all();
-	}
+	void output_wait(bool begins) { count_stretch(begins, m_output_waiting, m_output_since, m_output_time); }
 
 	// the host begins or ends closing its windows and devices
-	void host_close(bool begins)
+	void host_close(bool begins) { count_stretch(begins, m_host_closing, m_host_since, m_host_time); }
+
+private:
+	// One of the stretches that lengthen the exit's bounds begins or ends:
+	// `open` counts those under way, `since` holds when the first began, and
+	// `total` gains the time they lasted once the last ends (only what falls
+	// after the first request counts).
+	void count_stretch(bool begins, int &open, clock::time_point &since, clock::duration &total)
 	{
 		{
 			std::lock_guard const guard(m_lock);
 			clock::time_point const now = clock::now();
 			if (begins)
 			{
-				if (m_host_closing++ == 0)
-					m_host_since = now;
+				if (open++ == 0)
+					since = now;
 			}
-			else if (m_host_closing > 0 && --m_host_closing == 0 && m_started)
-			{
-				// only what falls after the first request counts
-				m_host_time += now - std::max(m_host_since, m_start);
-			}
+			else if (open > 0 && --open == 0 && m_started)
+				total += now - std::max(since, m_start);
 		}
 		m_changed.notify_all();
 	}
 
-private:
 	// when the grace ends: INTERRUPT from its start, the time the host spent
 	// closing its windows and devices since then added
 	clock::time_point grace_due(clock::time_point limit) const

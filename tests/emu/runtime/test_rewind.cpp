@@ -85,6 +85,16 @@ TEST(rewind, state_larger_than_the_capacity_without_a_log)
 	EXPECT_TRUE(m.log.empty());
 }
 
+// A step back that fails without an error log says what failed in its
+// pop-up, not "See error.log"
+TEST(rewind, failed_step_without_a_log)
+{
+	rewind_machine m(save_test::driver_savetest, true, 100, 4, false);
+	EXPECT_FALSE(m.rewind().step_back());
+	EXPECT_EQ(m.popups, texts{ "Rewind error: No rewind state to load." });
+	EXPECT_TRUE(m.log.empty());
+}
+
 TEST(rewind, capture_and_step_back)
 {
 	rewind_machine m(save_test::driver_savetest);
