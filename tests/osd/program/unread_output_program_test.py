@@ -93,6 +93,18 @@ def run(args, folder, stdout=subprocess.PIPE):
     return finish(proc, LIMIT)
 
 
+def fill_the_rest(write_fd):
+    """Fills what room a pipe or FIFO has left with bytes of the test's own,
+    through its non-blocking write end, down to the last byte (a write of at
+    most 4,096 bytes goes in whole or not at all)."""
+    size = 65536
+    while size >= 1:
+        try:
+            os.write(write_fd, bytes(size))
+        except BlockingIOError:
+            size //= 2
+
+
 class held_unread:
     """The FIFO open for reading, never read, until the block ends."""
 
@@ -334,7 +346,13 @@ def signal_while_waiting(o, sig, case):
         with open(os.path.join(folder, "err.txt"), "wb") as err:
             proc = subprocess.Popen(o.vorn(60, extra), cwd=folder, stdin=subprocess.DEVNULL, stdout=stdout, stderr=err)
         try:
+            # no room for the test's write may still leave room for the
+            # program's last bytes, which it then ends with whole on a slow
+            # host: the test fills the rest, so that what the program writes
+            # next waits for the reader
             if check(no_room(ends[1], LIMIT), "%s: the pipe fills" % what):
+                if held:
+                    fill_the_rest(ends[1])
                 sent = time.monotonic()
                 proc.send_signal(sig)
                 status = proc.wait(LIMIT)

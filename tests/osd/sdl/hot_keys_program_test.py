@@ -322,7 +322,8 @@ def quick_taps(proc, window, windowed, whole, count):
         if not chunk:
             break
         text += chunk.decode(errors="replace")
-    check(sizes == count, "%d taps of Alt+Enter 0.2 s apart switched %d times" % (count, sizes))
+    returns = sum(1 for line in text.splitlines() if line == "key 0d")
+    check(sizes == count, "%d taps of Alt+Enter 0.2 s apart switched %d times (the NABU got %d Returns)" % (count, sizes, returns))
     check(geometry_becomes(window, lambda g: g == start, TAP_LIMIT) == start, "after %d quick taps the window is not at %s" % (count, start))
 
 

@@ -19,7 +19,7 @@ the keyboard's interrupt on (the machine runs).  The screens are kept as
 ui_pictures/warning_keys_*.png in the working folder.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
-    warning_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+    warning_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ [escape|others]
 
 The X server and the program are other processes: every step waits for the
 program's line or end, or for the screen to show what the step looks for;
@@ -193,7 +193,11 @@ def run(program, roms, npz, name, extra, steps):
 
 def main():
     program, roms, npz = sys.argv[1:4]
+    # "escape": the Escape cases alone; "others": the rest; neither: all
+    part = sys.argv[4] if len(sys.argv) > 4 else None
     for name, extra, steps, count in CASES:
+        if part is not None and name.startswith("Escape") != (part == "escape"):
+            continue
         for _ in range(count):
             run(program, roms, npz, name, extra, steps)
 
