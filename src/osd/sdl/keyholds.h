@@ -23,6 +23,12 @@
 // server numbered waits for the server's word, in the reports' order: the
 // report of its press, or a map that shows it held.
 //
+// A key pressed while the focus was away reached another window, or none
+// (a tap that a full-screen switch's hiding and showing the window cut in
+// two: Alt pressed before the focus came, Enter after it): the map the
+// server sends right after its word that the focus came shows it held, and
+// such a key is pressed then; its release reports itself.
+//
 // Without the server's reports (another window system) every press and
 // release SDL makes is one.
 #pragma once
@@ -61,14 +67,19 @@ public:
 	void focus_lost() { m_focused = false; }
 	void focus_gained() { m_focused = true; }
 	// the server's map of the keys held, a bit for each of its key numbers:
-	// the one the pump asks for, as the keys are now, and the one the
-	// server sends as the window gets the focus, as they were then; send is
-	// called with (index, action) for each key it shows let go, or held
-	// where SDL's own press waits for it
+	// the one the pump asks for, as the keys are now, and the ones the
+	// server sends as the window gets the focus or the pointer, as they
+	// were then; send is called with (index, action) for each key it shows
+	// let go, or held where SDL's own press waits for it.  The map sent
+	// right after the server's word that the window has the focus also
+	// presses each key it shows held that the window does not hold (its
+	// press went where the focus was).
 	template <typename Send>
-	void key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, false, send); }
+	void key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, false, false, send); }
 	template <typename Send>
-	void sent_key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, true, send); }
+	void sent_key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, true, false, send); }
+	template <typename Send>
+	void focus_key_map(std::uint8_t const *bits, Send &&send) { apply_map(bits, true, true, send); }
 
 	bool held(int index) const { return m_held[index & 0xff]; }
 	// held as the focus left, and the window has not had it back since:
@@ -92,7 +103,7 @@ private:
 		m_waiting[index] = waiting;
 	}
 	template <typename Send>
-	void apply_map(std::uint8_t const *bits, bool sent, Send &send);
+	void apply_map(std::uint8_t const *bits, bool sent, bool with_focus, Send &send);
 
 	std::array<bool, 256> m_held{};            // held, as far as known
 	std::array<bool, 256> m_doubt{};           // SDL let it go, the server did not
@@ -179,14 +190,25 @@ inline int window_key_holds::key_number_released(int number)
 }
 
 template <typename Send>
-void window_key_holds::apply_map(std::uint8_t const *bits, bool sent, Send &send)
+void window_key_holds::apply_map(std::uint8_t const *bits, bool sent, bool with_focus, Send &send)
 {
 	for (int index = 0; index < 256; ++index)
 	{
-		if (!m_number[index] || !(m_held[index] || m_waiting[index]))
+		if (!m_number[index])
 			continue;
 		int const number = m_number[index] - 1;
 		bool const down = (bits[number / 8] >> (number % 8)) & 1;
+		if (!(m_held[index] || m_waiting[index]))
+		{
+			// pressed while the focus was away, as a tap that a switch's
+			// hiding and showing the window cut in two
+			if (with_focus && down)
+			{
+				key_down(index, true);
+				send(index, action::PRESS);
+			}
+			continue;
+		}
 		if (m_waiting[index])
 		{
 			// SDL's press: held in the map, the key was pressed before it

@@ -24,10 +24,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,9 @@ struct key_report
 	bool release_taken = false;    // the release was sent from the report itself
 };
 key_report s_key_report;
+// the server's last event was its word that a window of the program has
+// the focus
+bool s_focus_came = false;
 
 // Alt with a key, without Control or AltGr, is a shortcut (as Alt+E, "UI
 // Export List"), not typing: the text the window system makes of it is not
@@ -145,7 +150,51 @@ KeyPressEventArgs key_event(int index, window_key_holds::action action)
 	return args;
 }
 
+// The keys a map showed let go where the window did not hear it, at some
+// moment while the focus was away, wait for the next key the server
+// reports itself, or the end of the pump's pass: the keys a map sent with
+// the focus shows pressed meanwhile go first, so that a chord's key let go
+// and another pressed while the focus was away (Alt+Enter tapped across a
+// switch) are seen held together, as the keyboards see a chord tapped at
+// once.  A key the server reports came after both.
+std::array<bool, 256> s_releases_from_maps{};
+bool s_any_release_from_a_map = false;
+
+void dispatch_key(osd_common_t *osd, int index, window_key_holds::action action);
+
+void send_releases_from_maps(osd_common_t *osd)
+{
+	if (!std::exchange(s_any_release_from_a_map, false))
+		return;
+	for (int index = 0; index < 256; ++index)
+		if (std::exchange(s_releases_from_maps[index], false))
+			dispatch_key(osd, index, window_key_holds::action::RELEASE);
+}
+
+// what the holds tell the keyboards of a map
+auto map_to_keyboards(osd_common_t *osd)
+{
+	return [osd] (int index, window_key_holds::action action)
+	{
+		if (action == window_key_holds::action::RELEASE)
+		{
+			s_releases_from_maps[index & 0xff] = true;
+			s_any_release_from_a_map = true;
+		}
+		else
+			dispatch_key(osd, index, action);
+	};
+}
+
+// a key event the server reported, or SDL made
 void send_key(osd_common_t *osd, int index, window_key_holds::action action)
+{
+	if (action != window_key_holds::action::NONE)
+		send_releases_from_maps(osd);
+	dispatch_key(osd, index, action);
+}
+
+void dispatch_key(osd_common_t *osd, int index, window_key_holds::action action)
 {
 	if (!osd || action == window_key_holds::action::NONE)
 		return;
@@ -162,6 +211,9 @@ void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
 	if (!message || message->subsystem != SDL_SYSWM_X11)
 		return;
 	XEvent const &event = message->msg.x11.event;
+	// the map that comes right after the word that the window has the focus
+	bool const with_focus = s_focus_came;
+	s_focus_came = event.type == FocusIn;
 	s_key_report = key_report();
 	if (event.type == KeyPress || event.type == KeyRelease)
 	{
@@ -185,8 +237,14 @@ void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
 		}
 	}
 	else if (event.type == KeymapNotify)
-		s_key_holds.sent_key_map(reinterpret_cast<std::uint8_t const *>(event.xkeymap.key_vector),
-				[osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
+	{
+		auto const bits = reinterpret_cast<std::uint8_t const *>(event.xkeymap.key_vector);
+		auto const to_keyboards = map_to_keyboards(osd);
+		if (with_focus)
+			s_key_holds.focus_key_map(bits, to_keyboards);
+		else
+			s_key_holds.sent_key_map(bits, to_keyboards);
+	}
 #endif
 }
 
@@ -213,8 +271,7 @@ void ask_for_key_map(osd_common_t *osd)
 		return;
 	char bits[32] = {};
 	query(info.info.x11.display, bits);
-	s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(bits),
-			[osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
+	s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(bits), map_to_keyboards(osd));
 #endif
 }
 
@@ -490,7 +547,9 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 	}
 	// SDL posts its key event with the report, in the same pass
 	s_key_report = key_report();
-	ask_for_key_map(dynamic_cast<osd_common_t *>(machine.osd_layer()));
+	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
+	ask_for_key_map(osd);
+	send_releases_from_maps(osd);
 	update_pointer_capture(machine);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -64,15 +65,20 @@ struct host
 	void sdl_release(int index) { send(index, holds.key_up(index, false)); }
 	// the map the pump asks for, as the keys are now, and the one the
 	// server sends as the window gets the focus, as they were then
+	// and the one that comes right after the server's word that the focus
+	// came
 	void map(std::initializer_list<int> numbers) { key_map(numbers, false); }
 	void sent_map(std::initializer_list<int> numbers) { key_map(numbers, true); }
-	void key_map(std::initializer_list<int> numbers, bool sent)
+	void focus_map(std::initializer_list<int> numbers) { key_map(numbers, true, true); }
+	void key_map(std::initializer_list<int> numbers, bool sent, bool with_focus = false)
 	{
 		std::array<std::uint8_t, 32> bits{};
 		for (int number : numbers)
 			bits[number / 8] |= std::uint8_t(1 << (number % 8));
 		auto const to_keyboards = [this] (int index, action what) { send(index, what); };
-		if (sent)
+		if (with_focus)
+			holds.focus_key_map(bits.data(), to_keyboards);
+		else if (sent)
 			holds.sent_key_map(bits.data(), to_keyboards);
 		else
 			holds.key_map(bits.data(), to_keyboards);
@@ -210,6 +216,61 @@ TEST(window_key_holds, a_map_or_a_key_without_a_number_lets_go)
 	h.sdl_release(ENTER);
 	EXPECT_EQ((sent{ { ENTER, action::PRESS }, { ENTER, action::RELEASE } }), h.take());
 	EXPECT_FALSE(h.holds.any_in_doubt());
+}
+
+// A tap that a switch's hiding and showing the window cuts in two: its
+// keys pressed while the focus was away went to no window of the program,
+// and the map that comes right after the server's word that the focus
+// came shows those still held.  Each is pressed then, and let go by its
+// own report, so the keyboards get the chord.  Another map the server
+// sends (the pointer coming in, the focus elsewhere) presses nothing, nor
+// does a key whose number the server never told, and a key held through
+// the switch is not pressed twice.
+TEST(window_key_holds, keys_pressed_while_the_focus_was_away_press_with_it)
+{
+	struct
+	{
+		char const *what;
+		std::initializer_list<int> held_as_it_came;  // the map's keys
+		bool with_focus;                             // the map right after the focus came
+		sent keyboards;
+	} const cases[] = {
+		{ "Alt before the focus came, Enter after it", { ALT_X }, true,
+			{ { ALT, action::PRESS }, { ENTER, action::PRESS }, { ALT, action::RELEASE }, { ENTER, action::RELEASE } } },
+		{ "Alt and Enter before the focus came", { ALT_X, ENTER_X }, true,
+			{ { ENTER, action::PRESS }, { ALT, action::PRESS }, { ALT, action::RELEASE }, { ENTER, action::RELEASE } } },
+		{ "the map of the pointer coming in", { ALT_X, ENTER_X }, false,
+			{ { ENTER, action::PRESS }, { ENTER, action::RELEASE } } } };
+	for (auto const &c : cases)
+	{
+		host h;
+		// the last tap, whose reports taught the numbers
+		h.press(ALT, ALT_X);
+		h.press(ENTER, ENTER_X);
+		h.release(ALT, ALT_X);
+		h.release(ENTER, ENTER_X);
+		h.holds.focus_lost();
+		h.take();
+
+		h.holds.focus_gained();
+		h.key_map(c.held_as_it_came, true, c.with_focus);
+		bool const enter_before = std::find(c.held_as_it_came.begin(), c.held_as_it_came.end(), ENTER_X) != c.held_as_it_came.end();
+		if (!enter_before || !c.with_focus)
+			h.press(ENTER, ENTER_X);
+		h.release(ALT, ALT_X, false);
+		h.release(ENTER, ENTER_X);
+		EXPECT_EQ(c.keyboards, h.take()) << c.what;
+		EXPECT_FALSE(h.holds.held(ALT) || h.holds.held(ENTER) || h.holds.wants_map()) << c.what;
+	}
+
+	// A, never reported, shown held; Alt held through the switch
+	host h;
+	h.held_as_the_focus_leaves(ALT, ALT_X, ENTER, ENTER_X);
+	h.holds.focus_gained();
+	h.focus_map({ ALT_X, A_X });
+	EXPECT_EQ((sent{ { ENTER, action::RELEASE } }), h.take());
+	EXPECT_TRUE(h.holds.held(ALT));
+	EXPECT_FALSE(h.holds.held(A));
 }
 
 // Alt pressed while a switch shows the window again, after the server sent
