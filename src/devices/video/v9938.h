@@ -399,7 +399,7 @@ private:
 	}
 	bool make_room_to_keep();
 	void begin_stamp_span();
-	bool keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round);
+	bool keep_run(offs_t address, u32 count, attotime first, attoseconds_t round);
 	void begin_undrawn_frame(int first_line);
 	void settle_undrawn_frames(bool keep_on);
 	void settle_full_log();

@@ -22,10 +22,10 @@ using namespace v99x8;
 void v99x8_video_log::keep_at(u32 what, u32 value, attotime const &limit)
 {
 	stamp_span const span{ end(), limit, attotime::never, nullptr };
-	if (!m_spans.empty() && m_spans.back().first_change == span.first_change)
-		m_spans.back() = span;
+	if (m_spans.next() != 0 && m_spans.at(m_spans.next() - 1).first_change == span.first_change)
+		m_spans.at(m_spans.next() - 1) = span;
 	else
-		m_spans.push_back(span);
+		m_spans.push(m_spans_head) = span;
 	m_stamp_granted = &s_no_cycles;
 	m_stamp_counter = &s_no_cycles;
 	m_span_serial = STALE_SPAN;
@@ -38,9 +38,9 @@ void v99x8_video_log::begin_span(attotime const &base, attotime const &cap, devi
 	m_stamp_granted = granted ? granted : &s_no_cycles;
 	m_stamp_counter = counter ? counter : &s_no_cycles;
 	m_span_serial = lasting ? *m_run_serial : STALE_SPAN;
-	if (!m_spans.empty())
+	if (m_spans.next() != 0)
 	{
-		stamp_span &last = m_spans.back();
+		stamp_span &last = m_spans.at(m_spans.next() - 1);
 		// a span that stamps no change yet gives way; one that gives every
 		// change the same time goes on
 		if (last.first_change == first)
@@ -55,7 +55,7 @@ void v99x8_video_log::begin_span(attotime const &base, attotime const &cap, devi
 	}
 	// the span's fields are stored one by one, not built whole and copied
 	// (hot path: a span begins for most changes made outside a port run)
-	stamp_span &span = m_spans.emplace_back();
+	stamp_span &span = m_spans.push(m_spans_head);
 	span.first_change = first;
 	span.base = base;
 	span.cap = cap;
@@ -77,7 +77,7 @@ void v99x8_video_log::make_room()
 	{
 		// the ring is full: a ring twice the size takes the changes kept,
 		// each at its number's place there
-		std::size_t const capacity = std::max<std::size_t>(4096, 2 * m_capacity);
+		std::size_t const capacity = std::max<std::size_t>(256, 2 * m_capacity);
 		std::unique_ptr<change[]> grown(new change[capacity]);
 		for (u64 number = m_head; number != end(); number++)
 			grown[std::size_t(number) & (capacity - 1)] = change_at(number);
@@ -106,29 +106,11 @@ void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
 		m_runs_head = next.first_run;
 		m_bytes_head = next.first_byte;
 		m_frames.erase(m_frames.begin());
-		auto const give_back = [] (auto &log, u64 &base, u64 head)
-		{
-			// a move of what is left costs at most a third of a copy for each
-			// entry let go
-			std::size_t const gone = std::size_t(head - base);
-			if (gone > 3 * (log.size() - gone))
-			{
-				log.erase(log.begin(), log.begin() + std::ptrdiff_t(gone));
-				base = head;
-			}
-		};
-		give_back(m_runs, m_runs_base, m_runs_head);
-		give_back(m_bytes, m_bytes_base, m_bytes_head);
-		// the spans that stamp no change kept, given back as the runs are
-		std::size_t spent = m_spans_head;
-		while (spent + 1 < m_spans.size() && m_spans[spent + 1].first_change <= m_head)
+		// the spans that stamp no change kept
+		u64 spent = m_spans_head;
+		while (spent + 1 < m_spans.next() && m_spans.at(spent + 1).first_change <= m_head)
 			spent++;
 		m_spans_head = spent;
-		if (spent > 3 * (m_spans.size() - spent))
-		{
-			m_spans.erase(m_spans.begin(), m_spans.begin() + std::ptrdiff_t(spent));
-			m_spans_head = 0;
-		}
 	}
 	update_bound();
 	first.first_change = end();
@@ -147,7 +129,6 @@ void v99x8_video_log::forget()
 	line_state_moved();
 	m_runs.clear();
 	m_bytes.clear();
-	m_runs_base = m_bytes_base = 0;
 	m_head = m_runs_head = m_bytes_head = 0;
 	m_frames.clear();
 	m_keeping = false;
@@ -197,7 +178,7 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 // kept whole with the bytes VRAM holds there now; byte i comes `round`
 // after byte i - 1, the first at `first`.  False when the log is full:
 // what it keeps is then drawn and let go, and the run is kept anew.
-bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, attoseconds_t round)
+bool v99x8_device::keep_run(offs_t address, u32 count, attotime first, attoseconds_t round)
 {
 	if (m_log.bytes_full(count)) [[unlikely]]
 	{
@@ -207,13 +188,8 @@ bool v99x8_device::keep_run(offs_t address, u32 count, attotime const &first, at
 	}
 	if (m_log.at_bound() && !make_room_to_keep())
 		return false;
-	v99x8_video_log::run run;
-	run.address = address;
-	run.count = count;
-	run.first = first;
-	run.round = round;
-	run.cap = (m_lines.next_line() < m_lines.timer()) ? m_lines.timer() : m_lines.next_line();
-	m_log.keep_run(run, m_vram_memory + address);
+	attotime const cap = (m_lines.next_line() < m_lines.timer()) ? m_lines.timer() : m_lines.next_line();
+	m_log.keep_run(address, count, first, round, cap, m_vram_memory + address);
 	return true;
 }
 
@@ -428,14 +404,15 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 	u64 const changes_end = m_log.end();
 	// each change's time from its stamp, before the changes are undone
 	std::vector<attotime> limits(std::size_t(changes_end - m_log.head()), attotime::never);
-	for (std::size_t i = 0, span = m_log.first_span(); i < limits.size(); i++)
+	u64 span = m_log.first_span();
+	for (std::size_t i = 0; i < limits.size(); i++)
 	{
 		u64 const number = m_log.head() + i;
-		while (span + 1 < m_log.spans().size() && m_log.spans()[span + 1].first_change <= number)
+		while (span + 1 < m_log.spans_end() && m_log.span_at(span + 1).first_change <= number)
 			span++;
 		// a run's changes need no time of their own, and may come before any span
-		if (span < m_log.spans().size() && m_log.spans()[span].first_change <= number)
-			limits[i] = v99x8_video_log::stamp_limit(m_log.spans()[span], m_log.change_at(number).stamp);
+		if (span < m_log.spans_end() && m_log.span_at(span).first_change <= number)
+			limits[i] = v99x8_video_log::stamp_limit(m_log.span_at(span), m_log.change_at(number).stamp);
 	}
 	auto const limit_of = [&] (u64 number) -> attotime const & { return limits[std::size_t(number - m_log.head())]; };
 	for (u64 number = changes_end; number > m_log.head(); number--)
@@ -562,8 +539,7 @@ void v99x8_device::take_frame_changes()
 		m_state_change_values[m_state_change_count++] = value;
 		return true;
 	};
-	std::size_t span = m_log.first_span();
-	auto const &spans = m_log.spans();
+	u64 span = m_log.first_span();
 	for (u64 number = frame.first_change; number < m_log.end(); number++)
 	{
 		v99x8_video_log::change &change = m_log.change_at(number);
@@ -576,10 +552,10 @@ void v99x8_device::take_frame_changes()
 					return;
 			continue;
 		}
-		while (span + 1 < spans.size() && spans[span + 1].first_change <= number)
+		while (span + 1 < m_log.spans_end() && m_log.span_at(span + 1).first_change <= number)
 			span++;
-		attotime const limit = (span < spans.size() && spans[span].first_change <= number)
-				? v99x8_video_log::stamp_limit(spans[span], change.stamp) : frame.first_time;
+		attotime const limit = (span < m_log.spans_end() && m_log.span_at(span).first_change <= number)
+				? v99x8_video_log::stamp_limit(m_log.span_at(span), change.stamp) : frame.first_time;
 		if (!note(change.what, change.value, limit))
 			return;
 	}

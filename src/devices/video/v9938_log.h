@@ -126,22 +126,29 @@ public:
 	// room for the next change: full storage grows, and the bound moves
 	void make_room();
 	// a stretch of `count` bytes would pass the byte log's bound
-	bool bytes_full(u32 count) const { return full() || m_bytes.size() - std::size_t(m_bytes_head - m_bytes_base) + count > MAX_KEPT_BYTES; }
+	bool bytes_full(u32 count) const { return full() || next_byte() - m_bytes_head + count > MAX_KEPT_BYTES; }
 	// a run kept with the bytes VRAM holds there now (hot path: every
-	// stretch of a port run into VRAM a frame nobody watches gets)
-	void keep_run(run const &r, u8 const *replaced)
+	// stretch of a port run into VRAM a frame nobody watches gets); its
+	// fields are stored one by one where it is kept, not built whole and
+	// copied (a copy that reads a whole built of smaller stores waits for
+	// them)
+	void keep_run(offs_t address, u32 count, attotime first, attoseconds_t round, attotime cap, u8 const *replaced)
 	{
 		*m_end++ = change{ CHANGE_RUN, u32(next_run()), 0 };
-		m_runs.push_back(r);
-		m_runs.back().bytes = next_byte();
-		m_bytes.insert(m_bytes.end(), replaced, replaced + r.count);
+		run &kept = m_runs.push(m_runs_head);
+		kept.address = address;
+		kept.count = count;
+		kept.first = first;
+		kept.round = round;
+		kept.cap = cap;
+		kept.made = 0;
+		std::memcpy(m_bytes.push(m_bytes_head, count, kept.bytes), replaced, count);
 	}
 
 	// A frame begun at `first`, letting go of the oldest of four frames or
 	// more unless the screen still hands over a frame end at or after
-	// `oldest` that needs it (at most sixteen are kept); the run logs give
-	// back their front once it holds three times what they hold after it
-	// (the changes' ring reuses its front's places as it goes round).
+	// `oldest` that needs it (at most sixteen are kept); the rings reuse
+	// the places of what was let go as they go round.
 	void begin_frame(frame first, attotime const &oldest);
 	void forget();
 
@@ -149,17 +156,60 @@ public:
 	std::size_t count() const { return std::size_t(end() - m_head); }
 	u64 head() const { return m_head; }
 	u64 end() const { return m_lap + u64(m_end - m_changes.get()); }
-	u64 next_run() const { return m_runs_base + m_runs.size(); }
-	u64 next_byte() const { return m_bytes_base + m_bytes.size(); }
+	u64 next_run() const { return m_runs.next(); }
+	u64 next_byte() const { return m_bytes.next(); }
 	change &change_at(u64 number) { return m_changes[std::size_t(number) & (m_capacity - 1)]; }
-	run &run_at(u64 number) { return m_runs[std::size_t(number - m_runs_base)]; }
-	u8 *bytes_at(u64 number) { return &m_bytes[std::size_t(number - m_bytes_base)]; }
+	run &run_at(u64 number) { return m_runs.at(number); }
+	u8 *bytes_at(u64 number) { return &m_bytes.at(number); }
 	std::vector<frame> const &frames() const { return m_frames; }
-	// the spans from the first that stamps a change kept on
-	std::vector<stamp_span> const &spans() const { return m_spans; }
-	std::size_t first_span() const { return m_spans_head; }
+	// the spans from the first that stamps a change kept on, up to the end
+	u64 first_span() const { return m_spans_head; }
+	u64 spans_end() const { return m_spans.next(); }
+	stamp_span const &span_at(u64 number) const { return m_spans.at(number); }
 
 private:
+	// Entries numbered on from 0 in a ring whose size is a power of two,
+	// entry n at n modulo the size; those from a head on are kept, and the
+	// places of those before it are taken again.  A full ring grows to
+	// twice the size, each entry kept moving to its number's place there.
+	// A stretch pushed whole lies in one piece: one that would pass the
+	// ring's end begins at its start instead, the numbers between left
+	// unused.
+	template <typename T>
+	class ring
+	{
+	public:
+		u64 next() const { return m_next; }
+		T &at(u64 number) { return m_items[std::size_t(number) & m_mask]; }
+		T const &at(u64 number) const { return m_items[std::size_t(number) & m_mask]; }
+		T &push(u64 head)
+		{
+			if (m_next - head >= m_size) [[unlikely]]
+				grow(head, 1);
+			return m_items[std::size_t(m_next++) & m_mask];
+		}
+		// `count` entries in one piece; the first's number in `first`
+		T *push(u64 head, u32 count, u64 &first)
+		{
+			u64 const skip = ((std::size_t(m_next) & m_mask) + count > m_size) ? m_size - (std::size_t(m_next) & m_mask) : 0;
+			if (m_next + skip + count - head > m_size) [[unlikely]]
+				return push_grown(head, count, first);
+			first = m_next + skip;
+			m_next = first + count;
+			return &m_items[std::size_t(first) & m_mask];
+		}
+		void clear() { m_next = 0; }
+
+	private:
+		void grow(u64 head, u64 count);
+		T *push_grown(u64 head, u32 count, u64 &first);
+
+		std::unique_ptr<T[]> m_items;
+		std::size_t m_size = 0;
+		std::size_t m_mask = 0;
+		u64 m_next = 0;
+	};
+
 	void update_bound();
 
 	// the spans' stand-ins while a span gives every change its time
@@ -182,18 +232,16 @@ private:
 	// (STALE_SPAN: the next change looks anew), and the counters whose
 	// difference is a change's stamp (both s_no_cycles when the span gives
 	// every change its time)
-	std::vector<stamp_span> m_spans;
-	std::size_t m_spans_head = 0;
+	ring<stamp_span> m_spans;
+	u64 m_spans_head = 0;
 	u64 m_span_serial = STALE_SPAN;
 	u64 const *m_run_serial = &s_no_run;
 	s32 const *m_stamp_granted = &s_no_cycles;
 	int const *m_stamp_counter = &s_no_cycles;
-	// the runs and their bytes; each log numbered on from its base (the
-	// number of its first entry held) and let go from the front a frame at
-	// a time, up to its head
-	std::vector<run> m_runs;
-	std::vector<u8> m_bytes;
-	u64 m_runs_base = 0, m_bytes_base = 0;
+	// the runs and their bytes, let go of a frame at a time: those from
+	// each head on are kept
+	ring<run> m_runs;
+	ring<u8> m_bytes;
 	u64 m_head = 0, m_runs_head = 0, m_bytes_head = 0;
 	std::vector<frame> m_frames;
 	bool m_keeping = false;
@@ -220,3 +268,25 @@ private:
 	attotime m_timer = attotime::never;
 	bool m_in_line = false;
 };
+
+template <typename T>
+void v99x8_video_log::ring<T>::grow(u64 head, u64 count)
+{
+	std::size_t size = std::max<std::size_t>(64, 2 * m_size);
+	while (m_next - head + count > size)
+		size *= 2;
+	std::unique_ptr<T[]> grown(new T[size]);
+	for (u64 number = head; number != m_next; number++)
+		grown[std::size_t(number) & (size - 1)] = at(number);
+	m_items = std::move(grown);
+	m_size = size;
+	m_mask = size - 1;
+}
+
+template <typename T>
+T *v99x8_video_log::ring<T>::push_grown(u64 head, u32 count, u64 &first)
+{
+	// room for the stretch and for the places it may leave unused
+	grow(head, 2 * u64(count));
+	return push(head, count, first);
+}

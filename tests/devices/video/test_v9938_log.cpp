@@ -48,8 +48,8 @@ void expect_kept(v99x8_video_log &log, u64 first_kept, u64 end, char const *when
 	// the head's
 	if (first_kept < end)
 	{
-		ASSERT_LT(log.first_span(), log.spans().size()) << when;
-		EXPECT_EQ(first_kept, log.spans()[log.first_span()].first_change) << when;
+		ASSERT_LT(log.first_span(), log.spans_end()) << when;
+		EXPECT_EQ(first_kept, log.span_at(log.first_span()).first_change) << when;
 	}
 }
 
@@ -94,4 +94,62 @@ TEST(V9938VideoLog, ChangesKeptAcrossFramesAreThoseKeptUnderEachNumber)
 	for (u64 n = 0; n < 5000; n++)
 		keep(log, n);
 	expect_kept(log, 0, 5000, "after the log was forgotten");
+}
+
+// Runs kept across frames: their bytes lie in a ring of their own that
+// goes round, each run's in one piece (one that would pass the ring's end
+// begins at its start), and grows while it has gone round.  After every
+// frame each run kept gives back its own fields and the bytes it was kept
+// with.
+TEST(V9938VideoLog, RunsKeptAcrossFramesGiveBackTheirBytes)
+{
+	// a run's byte count and the bytes it keeps, from its number
+	auto const count_of = [] (u64 number) { return u32(1 + number * 37 % 300); };
+	auto const byte_of = [] (u64 number, u32 i) { return u8(number * 131 + i * 7); };
+	// runs a frame: few (the rings go round), then many (they grow)
+	std::vector<u32> runs;
+	for (int i = 0; i < 20; i++)
+		runs.push_back(3 + u32(i % 4));
+	for (u32 grown : { 40U, 90U, 200U })
+		runs.push_back(grown);
+	for (int i = 0; i < 20; i++)
+		runs.push_back(2 + u32(i % 5));
+
+	v99x8_video_log log;
+	std::vector<u64> frame_runs;
+	u64 number = 0;
+	std::vector<u8> replaced;
+	for (std::size_t f = 0; f < runs.size(); f++)
+	{
+		v99x8_video_log::frame frame;
+		log.begin_frame(frame, attotime::never);
+		frame_runs.push_back(number);
+		for (u32 r = 0; r < runs[f]; r++, number++)
+		{
+			replaced.resize(count_of(number));
+			for (u32 i = 0; i < replaced.size(); i++)
+				replaced[i] = byte_of(number, i);
+			if (log.at_bound())
+				log.make_room();
+			ASSERT_FALSE(log.bytes_full(count_of(number)));
+			log.keep_run(offs_t(number % 0x10000), count_of(number), attotime(0, attoseconds_t(number)), attoseconds_t(number + 1), attotime::never, replaced.data());
+		}
+		std::size_t const kept = std::min<std::size_t>(frame_runs.size(), v99x8_video_log::UNDRAWN_FRAMES);
+		std::string const when = "after frame " + std::to_string(f);
+		u64 const first = frame_runs[frame_runs.size() - kept];
+		ASSERT_EQ(number - first, log.count()) << when;
+		for (u64 n = first; n < number; n++)
+		{
+			change const &c = log.change_at(log.head() + (n - first));
+			ASSERT_EQ(v99x8_video_log::CHANGE_RUN, c.what) << when;
+			v99x8_video_log::run &run = log.run_at(c.value);
+			ASSERT_EQ(offs_t(n % 0x10000), run.address) << when << ": run " << n;
+			ASSERT_EQ(count_of(n), run.count) << when << ": run " << n;
+			ASSERT_EQ(attotime(0, attoseconds_t(n)), run.first) << when << ": run " << n;
+			ASSERT_EQ(attoseconds_t(n + 1), run.round) << when << ": run " << n;
+			u8 const *const bytes = log.bytes_at(run.bytes);
+			for (u32 i = 0; i < run.count; i++)
+				ASSERT_EQ(byte_of(n, i), bytes[i]) << when << ": run " << n << ", byte " << i;
+		}
+	}
 }
