@@ -349,6 +349,10 @@ void vorn_ui_manager::set_ui_handler(handler_kind kind, handler_func handler)
 	m_handler = nullptr;
 	m_handler = std::move(handler);
 	m_handler_kind = kind;
+	// a key held as the handler changes is no press for the natural
+	// keyboard: the Escape that closed a menu, still held (or its release
+	// not yet polled), types nothing; let go and pressed again, it types
+	std::fill(std::begin(m_non_char_keys_down), std::end(m_non_char_keys_down), u8(0xff));
 }
 
 void vorn_ui_manager::activate_menu_ui()

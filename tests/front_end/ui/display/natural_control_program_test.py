@@ -10,7 +10,9 @@ Control chords type.  A read tap on the keyboard UART's data port (0x90) prints
 every byte the NABU reads there; the keyboard's status bytes (0x94,
 0x95) and the spaces that start the machine are left out.  With a menu
 open, Ctrl+C types nothing: the NABU reads no 0x03 while the main menu
-shows, and the same tap after it is closed does.
+shows, and the same tap after it is closed does.  The Escape that closes
+the menu, held down until it closed and a few frames after (as a busy host
+polls its release late), types nothing either.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     natural_control_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
@@ -103,12 +105,16 @@ def main():
                 start = len(output.text().split("\n"))
                 subprocess.run(["xdotool", "key", "ctrl+c"], check=True)
                 check(output.frames_drawn(SHOWN_AFTER, LIMIT), "Ctrl+C in the menu: the program stopped drawing frames")
-                subprocess.run(["xdotool", "key", "Escape"], check=True)
+                # Escape held until the menu closed and a few frames after
+                # (as a busy host polls its release late) types nothing
+                subprocess.run(["xdotool", "keydown", "Escape"], check=True)
                 changed("the menu closed", menu, LIMIT)
+                check(output.frames_drawn(SHOWN_AFTER, LIMIT), "Escape held after the menu closed: the program stopped drawing frames")
+                subprocess.run(["xdotool", "keyup", "Escape"], check=True)
                 subprocess.run(["xdotool", "key", "c"], check=True)
                 check(output.line("port 63", LIMIT), "c after the menu never reached the NABU")
                 got = reads(output, start)
-                check(got == [0x63], "with the menu open Ctrl+C typed: the NABU read %s" % " ".join("%02x" % b for b in got))
+                check(got == [0x63], "with the menu open Ctrl+C typed, then Escape held as the menu closed: the NABU read %s" % " ".join("%02x" % b for b in got))
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")
