@@ -44,6 +44,8 @@ void rewind_buffer::show_popup(std::string const &text)
 {
 	if (m_popup_handler)
 		m_popup_handler(text);
+	else
+		m_registry.machine().show_popup_message("%s", text);
 }
 
 

@@ -43,8 +43,8 @@ public:
 
 	void report_status(state_result result, operation op);
 
-	// Where pop-up messages go until the machine's own pop-up service takes
-	// them; nothing is shown without a handler.
+	// Where pop-up messages go instead of the machine's own pop-ups (a test
+	// collecting them).
 	void set_popup_handler(std::function<void (std::string const &)> handler) { m_popup_handler = std::move(handler); }
 
 private:

@@ -276,6 +276,19 @@ TEST_F(UiFrame, TheFpsKeyShowsTheSpeedText)
 // Without a display the in-game interface draws nothing and reads no key
 // while nothing else can read it; a script, a menu or a display brings the
 // reads back with the same hot keys.
+// rewind's captures, steps and errors show as the machine's pop-ups
+TEST_F(UiFrame, RewindShowsItsPopups)
+{
+	h.options.assign_value("rewind", "1", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	h.frame();
+	ASSERT_TRUE(h.machine().rewind_capture_state());
+	EXPECT_TRUE(h.ui().popup_showing());
+	EXPECT_EQ(0u, vorn_ui_manager::popup_text().find("Rewind state 1 captured.\n"));
+	EXPECT_FALSE(h.machine().rewind_one_step());
+	EXPECT_EQ(0u, vorn_ui_manager::popup_text().find("Rewind error")) << vorn_ui_manager::popup_text();
+}
+
 TEST_F(UiFrame, HeadlessAndUnreadTheInGameUiReadsNoKeys)
 {
 	h.start(ui_test::test_system());
