@@ -31,11 +31,17 @@ AT_ONCE = 4
 LIMIT = 200
 
 
+# Wine's own errors stay on (the suite's Wine runs turn all its messages
+# off): a run that ends before the program could write says why on its
+# standard error, which a failure prints
+WINE_ERRORS = dict(os.environ, WINEDEBUG="err+all,fixme-all")
+
+
 def to_file(program, args, folder):
     """The run's standard output written into a file: its bytes and status."""
     with tempfile.TemporaryFile(dir=folder) as out:
         status = subprocess.run(program + args, cwd=folder, stdin=subprocess.DEVNULL, stdout=out,
-                                stderr=subprocess.DEVNULL, timeout=LIMIT).returncode
+                                stderr=subprocess.DEVNULL, timeout=LIMIT, env=WINE_ERRORS).returncode
         out.seek(0)
         return out.read(), status
 
@@ -55,7 +61,7 @@ def main():
 
         def one_run():
             proc = subprocess.Popen(program + args, cwd=folder, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=WINE_ERRORS)
             try:
                 out, err = proc.communicate(timeout=max(1.0, deadline - time.monotonic()))
                 status = proc.returncode
