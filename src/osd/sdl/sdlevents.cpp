@@ -180,9 +180,13 @@ auto map_to_keyboards(osd_common_t *osd)
 		{
 			s_releases_from_maps[index & 0xff] = true;
 			s_any_release_from_a_map = true;
+			return;
 		}
-		else
-			dispatch_key(osd, index, action);
+		// a key a map let go and the focus's map shows pressed again goes
+		// up before it goes down
+		if (std::exchange(s_releases_from_maps[index & 0xff], false))
+			dispatch_key(osd, index, window_key_holds::action::RELEASE);
+		dispatch_key(osd, index, action);
 	};
 }
 
