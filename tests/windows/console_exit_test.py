@@ -13,6 +13,10 @@ and a stop callback printing numbered lines, then "END".
   signal's line whole.  (Both streams on one pipe of the Linux side are
   two objects to Wine, which the program cannot tell for one; 2>&1 of a
   Windows shell hands it one object, whose two streams keep their order.)
+- The same with a reader of 1 KiB every 25 ms: what the program's relay
+  still holds when the machine has ended (its queue and its own pipe, some
+  190 KiB) takes the reader longer than the close's bound, and the close
+  waits for a reader that reads (status 0, not the cut close's 10).
 
 The cases are those of tests/osd/program/exiting_console_program_test.py,
 run with vorn.exe (a pipe is what Wine makes a Windows pipe of; a terminal
@@ -35,7 +39,9 @@ def main():
     npz = os.path.join(folder, "nabupc", "hello.npz")
     runs = [lambda: console.unread_output(program, folder, npz),
             lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 10 ms",
-                                            False, 1024, 0.01, 200, split=True)]
+                                            False, 1024, 0.01, 200, split=True),
+            lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 25 ms",
+                                            False, 1024, 0.025, 200, split=True)]
     side_by_side(runs)
 
 

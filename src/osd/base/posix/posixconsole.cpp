@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -157,6 +158,10 @@ void write_span(console_target const &target, char const *text, std::size_t size
 	clock::time_point idle_since = clock::time_point::min();
 	long queued = -1;
 	bool room_said = false;
+	// a stream's wait for a reader that reads holds the exit's bounds, as
+	// an output's write does; giving up the reader ends it.  Not for the
+	// events' lines, which the exit's watch writes itself.
+	std::optional<osd_exit_output_wait> reading;
 	std::size_t done = 0;
 	while (done < size)
 	{
@@ -196,6 +201,8 @@ void write_span(console_target const &target, char const *text, std::size_t size
 			sink.dropped.fetch_add(size - done, std::memory_order_relaxed);
 			return;
 		}
+		if (patient && !reading)
+			reading.emplace();
 		pollfd pfd{ target.fd, POLLOUT, 0 };
 		::poll(&pfd, 1, 5);
 	}

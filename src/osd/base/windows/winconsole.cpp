@@ -28,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -68,10 +69,12 @@ public:
 	// event's line waiting for a line end going in at the first one.
 	void take(char const *text, std::size_t size)
 	{
+		std::optional<osd_exit_output_wait> reading; // ends after the lock is let go
 		std::unique_lock lock(m_lock);
 		while (!m_given_up && !m_broken && (queued() + size > QUEUE_LIMIT) && queued())
 		{
 			judge();
+			hold_exit_for_reader(lock, reading);
 			m_changed.wait_for(lock, std::chrono::milliseconds(20));
 		}
 		if (m_broken)
@@ -137,13 +140,17 @@ public:
 
 	// Waits until the writer has handed over all the queue holds: for as
 	// long as it takes before an exit, while the reader takes bytes during
-	// one, and never past the deadline.
-	void drain(clock::time_point deadline)
+	// one, and never past the deadline.  `hold_exit` is false on the exit's
+	// own watch, which takes no hold of itself.
+	void drain(clock::time_point deadline, bool hold_exit)
 	{
+		std::optional<osd_exit_output_wait> reading; // ends after the lock is let go
 		std::unique_lock lock(m_lock);
 		while (!m_given_up && !m_broken && (queued() || m_writing) && (clock::now() < deadline))
 		{
 			judge();
+			if (hold_exit)
+				hold_exit_for_reader(lock, reading);
 			m_changed.wait_for(lock, std::chrono::milliseconds(20));
 		}
 	}
@@ -186,6 +193,19 @@ private:
 		m_head = 0;
 		m_pending.clear();
 		m_changed.notify_all();
+	}
+
+	// A wait for a reader that reads, once an exit is under way, holds the
+	// exit's bounds as an output's write does (judge gives up a reader that
+	// stopped, which ends the wait).  The exit's watch is taken with the
+	// queue's lock let go: its thread writes its own lines through here.
+	void hold_exit_for_reader(std::unique_lock<std::mutex> &lock, std::optional<osd_exit_output_wait> &reading)
+	{
+		if (reading || m_given_up || m_broken || !osd_exit_underway())
+			return;
+		lock.unlock();
+		reading.emplace();
+		lock.lock();
 	}
 
 	void write_on()
@@ -477,7 +497,7 @@ void osd_console_report_dropped(bool at_once) noexcept
 			if (!relay->sink)
 				continue;
 			relay->settle(deadline);
-			relay->sink->drain(deadline);
+			relay->sink->drain(deadline, !at_once);
 		}
 		for (console_relay *const relay : { &s_output, &s_error })
 		{
@@ -495,5 +515,5 @@ void osd_console_report_dropped(bool at_once) noexcept
 		return;
 	osd_write_error_at_once(lines);
 	if (s_error.sink)
-		s_error.sink->drain(clock::now() + OSD_CONSOLE_READER_GIVE_UP);
+		s_error.sink->drain(clock::now() + OSD_CONSOLE_READER_GIVE_UP, false);
 }
