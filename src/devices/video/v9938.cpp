@@ -636,110 +636,135 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 	bool const unread = !lines_due_read_vram();
 	// the rounds' times while a frame is kept: the first round's, and the
 	// time from one to the next
-	attotime first;
-	attoseconds_t round = 0;
+	run_rounds rounds;
 	if (m_log.keeping())
 	{
 		device_execute_interface const *const cpu = machine().scheduler().currently_executing();
 		if (cpu && cpu->run_round_cycles())
 		{
-			first = now_limit();
-			round = cpu->device().attoseconds_per_clock() * attoseconds_t(cpu->convert_cycles_to_clocks(cpu->run_round_cycles()));
+			rounds.first = now_limit();
+			rounds.round = cpu->device().attoseconds_per_clock() * attoseconds_t(cpu->convert_cycles_to_clocks(cpu->run_round_cycles()));
 		}
 	}
-	bool const timed = m_log.keeping() && round > 0;
-	bool const stores = settled || (unread && (!m_log.keeping() || timed));
-	bool const stores_first = stores || unread;
+	bool const timed = m_log.keeping() && rounds.round > 0;
+	rounds.stores = settled || (unread && (!m_log.keeping() || timed));
+	rounds.stores_first = rounds.stores || unread;
+	if ((m_cont_reg[R_ARG] & ARG_MXC) || interleaved())
+		return write_run_mapped(vram, data, step, count, rounds);
+	// linear VRAM: stretches of consecutive addresses, each up to where the
+	// address latch wraps (a bitmap mode then carries into R#14)
 	bool changed = false;
 	u32 taken = 0;
-	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
+	while (taken < count)
 	{
-		// linear VRAM: stretches of consecutive addresses, each up to where
-		// the address latch wraps (a bitmap mode then carries into R#14)
-		while (taken < count)
+		offs_t const latch = m_address_latch;
+		offs_t const address = cpu_address();
+		u32 const stretch = std::min<u32>(count - taken, ADDRESS_LATCH_MASK + 1 - latch);
+		// the bytes that land in VRAM; the rest land nowhere
+		u32 const landing = (address < m_vram_size) ? std::min<u32>(stretch, m_vram_size - address) : 0;
+		u8 *const at = vram + address;
+		u32 done = 0;
+		if (timed && rounds.stores && landing)
 		{
-			offs_t const latch = m_address_latch;
-			offs_t const address = cpu_address();
-			u32 const stretch = std::min<u32>(count - taken, ADDRESS_LATCH_MASK + 1 - latch);
-			// the bytes that land in VRAM; the rest land nowhere
-			u32 const landing = (address < m_vram_size) ? std::min<u32>(stretch, m_vram_size - address) : 0;
-			u8 *const at = vram + address;
-			u32 done = 0;
-			if (timed && stores && landing)
+			// the stretch from its first byte that changes VRAM to its last
+			// kept whole, each byte at its round's time (hot path: every
+			// stretch of a port run a frame nobody watches gets)
+			u8 const *from = data;
+			u32 low = 0;
+			while (low < landing && at[low] == *from)
 			{
-				// the stretch from its first byte that changes VRAM to its
-				// last kept whole, each byte at its round's time
-				u8 const *from = data;
-				u32 low = 0;
-				while (low < landing && at[low] == *from)
-				{
-					++low;
-					from += step;
-				}
-				if (low < landing)
-				{
-					u32 high = landing - 1;
-					for (u8 const *last = data + std::ptrdiff_t(step) * std::ptrdiff_t(high); at[high] == *last; last -= step)
-						--high;
-					if (!keep_run(address + low, high - low + 1, first + attotime(0, round * attoseconds_t(taken + low)), round))
-						return taken;
-					if (step == 1)
-						std::memcpy(at + low, from, high - low + 1);
-					else
-						for (u32 i = low; i <= high; ++i, from += step)
-							at[i] = *from;
-					changed = true;
-				}
-				data += std::ptrdiff_t(step) * std::ptrdiff_t(landing);
-				done = landing;
+				++low;
+				from += step;
 			}
-			else
-				for (; done < landing; ++done, data += step)
-					if (at[done] != *data)
-					{
-						if (!(taken + done == 0 ? stores_first : stores))
-							break;
-						note_change(address + done, at[done]);
-						at[done] = *data;
-						changed = true;
-					}
-			if (done == landing)
+			if (low < landing)
 			{
-				data += std::ptrdiff_t(step) * std::ptrdiff_t(stretch - landing);
-				done = stretch;
-			}
-			taken += done;
-			offs_t const end = latch + done;
-			m_address_latch = u16(end & ADDRESS_LATCH_MASK);
-			if (end > ADDRESS_LATCH_MASK && (m_cont_reg[R_MODE0] & R0_M4M5))
-				m_cont_reg[R_VRAM_BANK] = (m_cont_reg[R_VRAM_BANK] + 1) & 7;
-			if (done < stretch)
-				break;
-		}
-	}
-	else
-	{
-		for (; taken < count; ++taken, data += step)
-		{
-			offs_t const address = cpu_store_address();
-			if (address != NO_STORE && vram[address] != *data)
-			{
-				if (!(taken == 0 ? stores_first : stores))
-					break;
-				if (m_log.keeping())
-				{
-					if (timed && m_lines.next_line() < m_lines.timer())
-						keep_change_at(address, vram[address], std::min(first + attotime(0, round * attoseconds_t(taken)), m_lines.timer()));
-					else
-						keep_change(address, vram[address]);
-				}
+				u32 high = landing - 1;
+				for (u8 const *last = data + std::ptrdiff_t(step) * std::ptrdiff_t(high); at[high] == *last; last -= step)
+					--high;
+				if (!keep_run(address + low, high - low + 1, rounds.first + attotime(0, rounds.round * attoseconds_t(taken + low)), rounds.round)) [[unlikely]]
+					return taken;
+				if (step == 1) [[likely]]
+					std::memcpy(at + low, from, high - low + 1);
 				else
-					note_change(address, vram[address]);
-				vram[address] = *data;
+					for (u32 i = low; i <= high; ++i, from += step)
+						at[i] = *from;
 				changed = true;
 			}
-			advance_address();
+			data += std::ptrdiff_t(step) * std::ptrdiff_t(landing);
+			done = landing;
 		}
+		else
+			done = store_stretch(at, address, data, step, landing, taken == 0 ? rounds.stores_first : rounds.stores, rounds.stores, changed);
+		if (done == landing)
+		{
+			data += std::ptrdiff_t(step) * std::ptrdiff_t(stretch - landing);
+			done = stretch;
+		}
+		taken += done;
+		offs_t const end = latch + done;
+		m_address_latch = u16(end & ADDRESS_LATCH_MASK);
+		if (end > ADDRESS_LATCH_MASK && (m_cont_reg[R_MODE0] & R0_M4M5))
+			m_cont_reg[R_VRAM_BANK] = (m_cont_reg[R_VRAM_BANK] + 1) & 7;
+		if (done < stretch)
+			break;
+	}
+	if (taken)
+		m_cmd_write_first = 0;
+	if (changed)
+		picture_changed();
+	return taken;
+}
+
+// A stretch of a port run into linear VRAM from `address` (in place at
+// `at`), taken byte by byte with each change noted as a write notes it, up
+// to the first byte that changes VRAM where the run may store none (its
+// first byte may be stored where the later ones may not); moves `data` past
+// the bytes taken and returns how many.  Out of line: the run's kept
+// stretches do without it.
+u32 v99x8_device::store_stretch(u8 *at, offs_t address, u8 const *&data, int step, u32 landing, bool stores_first, bool stores, bool &changed)
+{
+	u32 done = 0;
+	for (; done < landing; ++done, data += step)
+		if (at[done] != *data)
+		{
+			if (!(done == 0 ? stores_first : stores))
+				break;
+			note_change(address + done, at[done]);
+			at[done] = *data;
+			changed = true;
+		}
+	return done;
+}
+
+// A port run into VRAM whose addresses do not follow one another (the
+// interleaved modes) or into the expansion RAM, byte by byte; while a frame
+// is kept undrawn and a line is due, a byte at its round's time.  Out of
+// line: the linear run does without it.
+u32 v99x8_device::write_run_mapped(u8 *vram, u8 const *data, int step, u32 count, run_rounds const &rounds)
+{
+	bool const timed = m_log.keeping() && rounds.round > 0;
+	bool changed = false;
+	u32 taken = 0;
+	for (; taken < count; ++taken, data += step)
+	{
+		offs_t const address = cpu_store_address();
+		if (address != NO_STORE && vram[address] != *data)
+		{
+			if (!(taken == 0 ? rounds.stores_first : rounds.stores))
+				break;
+			if (m_log.keeping())
+			{
+				if (timed && m_lines.next_line() < m_lines.timer())
+					keep_change_at(address, vram[address], std::min(rounds.first + attotime(0, rounds.round * attoseconds_t(taken)), m_lines.timer()));
+				else
+					keep_change(address, vram[address]);
+			}
+			else
+				note_change(address, vram[address]);
+			vram[address] = *data;
+			changed = true;
+		}
+		advance_address();
 	}
 	if (taken)
 		m_cmd_write_first = 0;

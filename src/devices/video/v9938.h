@@ -262,7 +262,8 @@ private:
 			find_vram_in_place();
 		return m_vram_reads_plain ? m_vram_memory[address] : vram_read(address);
 	}
-	void find_vram_in_place();
+	// rare (a map change): kept out of the ports' way
+	[[gnu::cold]] void find_vram_in_place();
 	// tables addressed linearly: in the interleaved modes even bytes live
 	// in the first 64 KB bank and odd bytes in the second
 	u8 vram_read_linear(offs_t address) const
@@ -281,6 +282,18 @@ private:
 		return m_vram_in_place && m_vram_in_place[address] == data;
 	}
 	static constexpr offs_t NO_STORE = ~offs_t(0);
+	// what a port run's bytes may do, and when they come while a frame is
+	// kept undrawn: the first round's time and the time from one to the
+	// next (0 when the processor does not tell)
+	struct run_rounds
+	{
+		attotime first;
+		attoseconds_t round = 0;
+		bool stores = false;            // a byte that changes VRAM is stored
+		bool stores_first = false;      // the run's first byte that changes VRAM is
+	};
+	[[gnu::noinline]] u32 store_stretch(u8 *at, offs_t address, u8 const *&data, int step, u32 landing, bool stores_first, bool stores, bool &changed);
+	[[gnu::noinline]] u32 write_run_mapped(u8 *vram, u8 const *data, int step, u32 count, run_rounds const &rounds);
 	u8 cpu_fetch();
 	offs_t cpu_store_address() const;
 	void advance_address();
@@ -397,12 +410,12 @@ private:
 		if (m_vram_memory[address] != data)
 			note_change(address, m_vram_memory[address]);
 	}
-	bool make_room_to_keep();
+	[[gnu::cold]] bool make_room_to_keep();
 	void begin_stamp_span();
 	bool keep_run(offs_t address, u32 count, attotime first, attoseconds_t round);
 	void begin_undrawn_frame(int first_line);
-	void settle_undrawn_frames(bool keep_on);
-	void settle_full_log();
+	[[gnu::cold]] void settle_undrawn_frames(bool keep_on);
+	[[gnu::cold]] void settle_full_log();
 	void swap_change(v99x8_video_log::change &change);
 	bool make_change_again(v99x8_video_log::change &change, attotime const &limit, attotime const &when, bool all);
 	void draw_undrawn_frames(screen_device &screen, int frames);

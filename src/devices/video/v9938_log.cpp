@@ -105,9 +105,14 @@ void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
 		m_head = next.first_change;
 		m_runs_head = next.first_run;
 		m_bytes_head = next.first_byte;
+		u64 const next_span = next.first_span;
 		m_frames.erase(m_frames.begin());
-		// the spans that stamp no change kept
-		u64 spent = m_spans_head;
+		// the spans that stamp no change kept: those before the last whose
+		// first change is not after the head.  The last span when the frame
+		// began is one such (a span's first change never moves), so the
+		// look goes on from there rather than through the frames' spans (a
+		// frame holds one for every line a port run crosses).
+		u64 spent = std::max(m_spans_head, next_span);
 		while (spent + 1 < m_spans.next() && m_spans.at(spent + 1).first_change <= m_head)
 			spent++;
 		m_spans_head = spent;
@@ -116,6 +121,7 @@ void v99x8_video_log::begin_frame(frame first, attotime const &oldest)
 	first.first_change = end();
 	first.first_run = next_run();
 	first.first_byte = next_byte();
+	first.first_span = (m_spans.next() != 0) ? m_spans.next() - 1 : 0;
 	m_frames.push_back(first);
 	m_keeping = true;
 }

@@ -68,6 +68,7 @@ public:
 		u64 first_change = 0;       // the numbers of its first change, run and run byte
 		u64 first_run = 0;
 		u64 first_byte = 0;
+		u64 first_span = 0;         // the newest span when it began
 		int first_line = 0;         // 0, or the line a state load or reset left the frame at
 		attotime first_time;        // that line's time
 		int blink = 0;
@@ -124,7 +125,7 @@ public:
 	// of what is kept)
 	bool full() const { return count() >= MAX_KEPT_CHANGES; }
 	// room for the next change: full storage grows, and the bound moves
-	void make_room();
+	[[gnu::cold]] void make_room();
 	// a stretch of `count` bytes would pass the byte log's bound
 	bool bytes_full(u32 count) const { return full() || next_byte() - m_bytes_head + count > MAX_KEPT_BYTES; }
 	// a run kept with the bytes VRAM holds there now (hot path: every
@@ -201,8 +202,9 @@ private:
 		void clear() { m_next = 0; }
 
 	private:
-		void grow(u64 head, u64 count);
-		T *push_grown(u64 head, u32 count, u64 &first);
+		// rare: a ring grows only until it holds what a few frames keep
+		[[gnu::cold]] void grow(u64 head, u64 count);
+		[[gnu::cold]] T *push_grown(u64 head, u32 count, u64 &first);
 
 		std::unique_ptr<T[]> m_items;
 		std::size_t m_size = 0;

@@ -153,3 +153,47 @@ TEST(V9938VideoLog, RunsKeptAcrossFramesGiveBackTheirBytes)
 		}
 	}
 }
+
+// Spans that each stamp several changes: some last from one frame into the
+// next, some begin at a frame's start before its first change, and some
+// frames keep no change.  As the frames are let go the spans ring goes
+// round; after every frame the first span counted stamps the head, and
+// each change kept finds under it the span it was kept under.
+TEST(V9938VideoLog, SpansLetGoWithTheFramesStillStampEveryChangeKept)
+{
+	v99x8_video_log log;
+	u64 const serial = 1;
+	log.bind_run_serial(&serial);
+	std::vector<attoseconds_t> base_of;     // by change number: its span's time
+	attoseconds_t base = 0;
+	auto const begin_span = [&] { log.begin_span(attotime(0, ++base), attotime::never, nullptr, nullptr, nullptr, true); };
+	u64 number = 0;
+	for (int f = 0; f < 40; f++)
+	{
+		v99x8_video_log::frame frame;
+		log.begin_frame(frame, attotime::never);
+		if (f % 3 == 0)
+			begin_span();
+		int const changes = (f % 7 == 3) ? 0 : 5 + f % 11;
+		for (int i = 0; i < changes; i++, number++)
+		{
+			if (i % 4 == 2)
+				begin_span();
+			if (log.at_bound())
+				log.make_room();
+			ASSERT_TRUE(log.keep(what_of(number), value_of(number)));
+			base_of.push_back(base);
+		}
+
+		std::string const when = "after frame " + std::to_string(f);
+		ASSERT_LT(log.first_span(), log.spans_end()) << when;
+		EXPECT_LE(log.span_at(log.first_span()).first_change, log.head()) << when;
+		u64 span = log.first_span();
+		for (u64 n = log.head(); n < log.end(); n++)
+		{
+			while (span + 1 < log.spans_end() && log.span_at(span + 1).first_change <= n)
+				span++;
+			ASSERT_EQ(attotime(0, base_of[n]), v99x8_video_log::stamp_limit(log.span_at(span), log.change_at(n).stamp)) << when << ": change " << n;
+		}
+	}
+}
