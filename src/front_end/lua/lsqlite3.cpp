@@ -191,9 +191,14 @@ sqlite3 *open_database(lua_State *L, int index = 1)
 	return box.record->db;
 }
 
+statement_box &statement_box_at(lua_State *L, int index)
+{
+	return *static_cast<statement_box *>(luaL_checkudata(L, index, STATEMENT_META));
+}
+
 statement_record &statement_at(lua_State *L, int index)
 {
-	statement_box &box = *static_cast<statement_box *>(luaL_checkudata(L, index, STATEMENT_META));
+	statement_box &box = statement_box_at(L, index);
 	// (let go by the guard, which a script reached through the registry)
 	if (!box.record)
 		luaL_error(L, "attempt to use closed sqlite3 statement");
@@ -312,22 +317,32 @@ int statement_gc(lua_State *L)
 	return 0;
 }
 
+// the statement's compiled form, or null for one finalized or one whose
+// own finalizer has run: these answer as a closed statement, as a database
+// does, rather than raise
+sqlite3_stmt *statement_or_closed(lua_State *L)
+{
+	statement_box &box = statement_box_at(L, 1);
+	return box.record ? box.record->vm : nullptr;
+}
+
 int statement_tostring(lua_State *L)
 {
-	statement_record &s = statement_at(L, 1);
-	lua_pushfstring(L, s.vm ? "sqlite statement (%p)" : "sqlite statement (closed)", static_cast<void *>(s.vm));
+	sqlite3_stmt *const vm = statement_or_closed(L);
+	lua_pushfstring(L, vm ? "sqlite statement (%p)" : "sqlite statement (closed)", static_cast<void *>(vm));
 	return 1;
 }
 
 int statement_isopen(lua_State *L)
 {
-	lua_pushboolean(L, statement_at(L, 1).vm != nullptr);
+	lua_pushboolean(L, statement_or_closed(L) != nullptr);
 	return 1;
 }
 
 int statement_finalize(lua_State *L)
 {
-	lua_pushinteger(L, statement_at(L, 1).finalize());
+	statement_box &box = statement_box_at(L, 1);
+	lua_pushinteger(L, box.record ? box.record->finalize() : SQLITE_OK);
 	return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "osdoptions.h"
 #include "osdprint.h"
 #include "sdlhost.h"
+#include "strformat.h"
 #include "watchdog.h"
 #include "modules/provider_creators.h"
 #include "modules/monitor/monitor_module.h"
@@ -124,11 +125,15 @@ std::string auto_debugger(provider_module_registry const &registry, bool drawabl
 
 } // anonymous namespace
 
-bool osd_common_t::imgui_can_draw(osd_options const &options) const
+std::string osd_common_t::why_imgui_cannot_draw(osd_options const &options) const
 {
+	if (osd_headless_requested(options))
+		return "this run has no window (no display, or -video none)";
 	char const *const video = options.value_text("video");
 	std::string_view const mode = video ? video : "";
-	return !osd_headless_requested(options) && (mode == "auto" || mode == "opengl" || mode == "bgfx");
+	if (mode == "auto" || mode == "opengl" || mode == "bgfx")
+		return std::string();
+	return util::string_format("-video %s does not draw with OpenGL", mode);
 }
 
 osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind)
@@ -151,7 +156,20 @@ osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind
 	// an unknown debugger name falls back as "auto" does, not to whichever
 	// front end happens to be registered first
 	if (name.empty() && !std::strcmp(kind, osd_options::DEBUG_PROVIDER))
-		name = auto_debugger(m_registry, imgui_can_draw(options));
+	{
+		std::string const refusal = why_imgui_cannot_draw(options);
+		name = auto_debugger(m_registry, refusal.empty());
+		// -debug that gets no debugger says why, once: the machine then
+		// runs as without it
+		if ((name.empty() || (name == "none")) && options.debug() && !m_said_no_debugger)
+		{
+			m_said_no_debugger = true;
+			if (!refusal.empty())
+				osd_print_warning("Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and %s\n", refusal);
+			else
+				osd_print_warning("Warning: -debug starts no debugger: this build has none that can run here\n");
+		}
+	}
 	return m_registry.select_module(kind, name);
 }
 

@@ -78,12 +78,13 @@ public:
 
 	// selects the provider of one kind from the option named after it
 	osd_module *choose_provider(osd_options &options, char const *kind);
-	// Whether the ImGui debugger can draw, which "auto" asks before it picks
-	// it: into the emulation window through the OpenGL renderer.  Here, with
-	// no windows of its own, a display and a video option that reaches
-	// OpenGL; a host with windows answers from the renderer its video start
-	// settled on.
-	virtual bool imgui_can_draw(osd_options const &options) const;
+	// Why the ImGui debugger cannot draw, or nothing where it can; "auto"
+	// asks before it picks it, and -debug says it where "auto" then starts
+	// no debugger.  It draws into the emulation window through the OpenGL
+	// renderer.  Here, with no windows of its own, a display and a video
+	// option that reaches OpenGL; a host with windows answers from the
+	// renderer its video start settled on.
+	virtual std::string why_imgui_cannot_draw(osd_options const &options) const;
 
 	running_machine *machine() const { return m_machine; }
 	bool verbose() const { return m_verbose; }
@@ -113,6 +114,8 @@ protected:
 	running_machine *m_machine = nullptr;
 	osd_options &m_options;
 	bool m_verbose = false;
+	// -debug has said why "auto" started no debugger (once a run)
+	bool m_said_no_debugger = false;
 	provider_module_registry m_registry;
 
 	font_module *m_font_module = nullptr;

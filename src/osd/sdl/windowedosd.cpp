@@ -10,6 +10,8 @@
 
 #include "runtime/machine.h"
 
+#include "strformat.h"
+
 windowed_osd_interface::windowed_osd_interface(sdl_options &options)
 	: osd_common_t(options)
 	, m_host_options(options)
@@ -45,9 +47,25 @@ bool windowed_osd_interface::start_video()
 	return true;
 }
 
-bool windowed_osd_interface::imgui_can_draw(osd_options const &) const
+std::string windowed_osd_interface::why_imgui_cannot_draw(osd_options const &options) const
 {
-	return video_config.mode == VIDEO_MODE_OPENGL;
+	char const *const video = options.value_text("video");
+	std::string_view const asked = video ? video : "";
+	switch (video_config.mode)
+	{
+	case VIDEO_MODE_OPENGL:
+		return std::string();
+	case VIDEO_MODE_NONE:
+		return "-video none draws no window";
+	case VIDEO_MODE_BGFX:
+		return "the window is drawn by bgfx";
+	case VIDEO_MODE_GDI:
+		if (asked == "gdi")
+			return "-video gdi draws the window with the software renderer";
+		return util::string_format("-video %s fell back to the software renderer: this display has no OpenGL", asked);
+	default:
+		return util::string_format("the window is drawn by -video %s", asked);
+	}
 }
 
 void windowed_osd_interface::frame_update(bool skip_redraw)

@@ -34,7 +34,7 @@ public:
 	// the renderer the video start settled on (after bgfx, Direct3D or
 	// OpenGL failed to start, the next in line) is OpenGL, in windows on a
 	// display
-	bool imgui_can_draw(osd_options const &options) const override;
+	std::string why_imgui_cannot_draw(osd_options const &options) const override;
 	void collect_sliders() override;
 	void recollect_sliders_if_changed() override;
 

@@ -61,13 +61,17 @@ TEST(LuaModulesProgram, SqliteObjectsReachedAfterTheirFinalizerAreClosed)
 			"    print(pcall(db.exec, db, 'select 1'))\n"
 			"    print(pcall(s.step, s))\n"
 			"    print(db:isopen(), tostring(db))\n"
+			"    print(s:isopen(), tostring(s), s:finalize())\n"
+			"    print(s)\n"
 			"  end })\n"
 			"  collectgarbage()\n"
 			"end })\n"
 			"manager.machine:exit()\n");
 	EXPECT_EQ("false\tattempt to use closed sqlite database\n"
 			"false\tattempt to use closed sqlite3 statement\n"
-			"false\tsqlite database (closed)\n", out);
+			"false\tsqlite database (closed)\n"
+			"false\tsqlite statement (closed)\t0\n"
+			"sqlite statement (closed)\n", out);
 }
 
 #if defined(VORN_NABUPC_ROM_PATH)

@@ -397,3 +397,44 @@ TEST(OsdCommon, DebuggerChoiceFollowsTheDisplay)
 	if (saved_wayland)
 		setenv("WAYLAND_DISPLAY", saved_wayland_text.c_str(), 1);
 }
+
+// -debug that "auto" leaves without a debugger says why, once however often
+// the machine starts again; a debugger named, or one that starts, says
+// nothing
+TEST(OsdCommon, DebugWithoutADebuggerSaysWhyOnce)
+{
+	char const *const saved = std::getenv("DISPLAY");
+	std::string const saved_display = saved ? saved : "";
+	setenv("DISPLAY", ":99", 1);
+
+	struct row { char const *debugger; char const *video; char const *warning; };
+	row const rows[] =
+	{
+		{ "auto", "gdi", "Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and -video gdi does not draw with OpenGL\n" },
+		{ "auto", "none", "Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and this run has no window (no display, or -video none)\n" },
+		{ "auto", "opengl", "" },
+		{ "none", "gdi", "" },
+	};
+	for (row const &r : rows)
+	{
+		osd_options options;
+		test_osd osd(options);
+		osd.register_modules();
+		options.assign_value("debugger", r.debugger, 200);
+		options.assign_value("video", r.video, 200);
+		options.assign_value("debug", "1", 200);
+		std::string const label = std::string(r.debugger) + " video " + r.video;
+		for (int start = 0; start < 2; ++start)
+		{
+			vorn_test::output_capture capture;
+			ASSERT_NE(nullptr, osd.choose_provider(options, "debugger")) << label;
+			EXPECT_EQ(start ? "" : r.warning, capture.warning()) << label << ", start " << start;
+			osd.registry().stop_selected();
+		}
+	}
+
+	if (saved)
+		setenv("DISPLAY", saved_display.c_str(), 1);
+	else
+		unsetenv("DISPLAY");
+}

@@ -367,7 +367,6 @@ public:
 
 	int start(osd_options const &options) override
 	{
-		m_video = options.value_text("video") ? options.value_text("video") : "";
 		m_font_name = options.value_text("debugger_font") ? options.value_text("debugger_font") : "auto";
 		float size = options.value_float("debugger_font_size");
 		m_font_size = (size <= 0.0f) ? 12.0f : std::min(size, 96.0f);
@@ -412,7 +411,6 @@ private:
 	static int command_line_callback(ImGuiInputTextCallbackData *data);
 
 	running_machine *m_machine = nullptr;
-	std::string m_video;
 	std::string m_font_name;
 	float m_font_size = 12.0f;
 	s32 m_mouse_x = 0, m_mouse_y = 0;
@@ -456,9 +454,9 @@ void debug_imgui::start_debugger(running_machine &machine)
 	m_frames = 0;
 	m_mouse_button = m_prev_mouse_button = false;
 
-	// only the OpenGL renderer draws the layer ("bgfx" falls back to it)
-	bool const video_ok = (m_video == "bgfx" || m_video == "opengl" || m_video == "auto");
-	if (!video_ok || !imgui_layer::has_gl_context())
+	// only the OpenGL renderer draws the layer, whatever -video word led
+	// to it ("bgfx" and "d3d" fall back to it where they cannot start)
+	if (!imgui_layer::has_gl_context())
 		throw emu_fatalerror("Error: ImGui debugger requires the BGFX renderer.\n");
 
 	m_has_media = false;

@@ -3,11 +3,15 @@
 auto"), in the real program's window on two X servers of the test's own:
 one with OpenGL (GLX) and one without it, where every OpenGL renderer falls
 back to the software one.
-- With OpenGL, "-video bgfx" (which falls back to OpenGL) and "-video
-  opengl": the ImGui debugger holds the machine at its first instruction.
+- With OpenGL, "-video bgfx" and "-video d3d" (which fall back to OpenGL)
+  and "-video opengl": the ImGui debugger holds the machine at its first
+  instruction.
+- With OpenGL, "-video gdi": the software renderer cannot draw the ImGui
+  debugger, so "auto" takes none, which runs the machine, and says why once
+  (also across a hard reset, which starts the machine again).
 - Without OpenGL, "-video bgfx", "opengl" and "auto": nothing can draw the
-  ImGui debugger, so "auto" takes none, which runs the machine; a timed run
-  ends with status 0.
+  ImGui debugger, so "auto" takes none, which runs the machine and says why
+  once; a timed run ends with status 0.
 - Without OpenGL, "-debugger imgui" named: a fatal error at start, status 3.
 A script of the program's own prints the PC at each of its periodic calls,
 which run in the ImGui debugger's wait loop too.
@@ -32,10 +36,32 @@ sys.path.insert(0, os.path.dirname(__file__))
 from debugger_host_keys_program_test import TICK_SCRIPT  # noqa: E402
 
 LIMIT = 60
+# the ticks, and a hard reset ten frames in; a mark file says it was made,
+# since the script's state starts again with the machine
+RESET_SCRIPT = TICK_SCRIPT + """
+local mark = io.open('reset.mark')
+if mark then
+  mark:close()
+  print('reset done')
+else
+  local frames = 0
+  emu.register_frame_done(function()
+    frames = frames + 1
+    if frames == 10 then
+      io.open('reset.mark', 'w'):close()
+      manager.machine:hard_reset()
+    end
+  end)
+end
+"""
 STEPS = test_steps(240)
 
 
 REFUSAL = "Error: ImGui debugger requires the BGFX renderer."
+NO_DEBUGGER = "Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and "
+# the reason "-debug" gives, by the -video word, on each server
+GDI_REASON = NO_DEBUGGER + "-video gdi draws the window with the software renderer"
+FALLBACK_REASON = NO_DEBUGGER + "-video %s fell back to the software renderer: this display has no OpenGL"
 
 
 @contextlib.contextmanager
@@ -85,17 +111,20 @@ def held_in_the_debugger(program, roms, folder, display, video):
     check(len(seen) == 10 and len(set(seen)) == 1,
           "%s: the ImGui debugger holds the machine at one PC, not %r: %s" % (name, seen, output.text()[-400:]))
     status, text = output.end(True, STEPS.limit(LIMIT))
-    check(REFUSAL not in text, "%s: %s" % (name, text[-400:]))
+    check(REFUSAL not in text and NO_DEBUGGER not in text, "%s: %s" % (name, text[-400:]))
 
 
-def run_without_a_debugger(program, roms, folder, display, video):
-    name = "no OpenGL, -video %s" % video
-    proc = start(program, roms, folder, display, ["-video", video, "-seconds_to_run", "2"])
+def run_without_a_debugger(program, roms, folder, display, video, reason, extra=()):
+    name = "%s, -video %s" % ("OpenGL" if video == "gdi" else "no OpenGL", video)
+    proc = start(program, roms, folder, display, ["-video", video, "-seconds_to_run", "2"] + list(extra))
     output = program_output(proc)
     status, text = output.end(False, STEPS.limit(LIMIT))
     check(status == 0 and REFUSAL not in text, "%s: the machine runs to its end with status 0, not %r: %s" % (name, status, text[-400:]))
     ticks = [line.split()[3] for line in text.split("\n") if line.startswith("tick ")]
     check(len(set(ticks)) > 1, "%s: the PC moves while the run goes on: %r" % (name, ticks[:8]))
+    said = [line for line in text.split("\n") if line.startswith(NO_DEBUGGER)]
+    check(said == [reason], "%s: -debug says once why it starts no debugger, not %r" % (name, said))
+    return text
 
 
 def imgui_named(program, roms, folder, display):
@@ -110,14 +139,19 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "script.lua"), "w") as f:
             f.write(TICK_SCRIPT)
+        with open(os.path.join(folder, "reset.lua"), "w") as f:
+            f.write(RESET_SCRIPT)
         with x_server([]) as display:
-            for video in ("bgfx", "opengl"):
+            for video in ("bgfx", "d3d", "opengl"):
                 with STEPS.step("OpenGL, -video %s -debug" % video):
                     held_in_the_debugger(program, roms, folder, display, video)
+            with STEPS.step("OpenGL, -video gdi -debug, a hard reset"):
+                text = run_without_a_debugger(program, roms, folder, display, "gdi", GDI_REASON, ["-autoboot_script", "reset.lua"])
+                check("reset done" in text, "-video gdi: the hard reset was made: %s" % text[-400:])
         with x_server(["-extension", "GLX"]) as display:
             for video in ("bgfx", "opengl", "auto"):
                 with STEPS.step("no OpenGL, -video %s -debug" % video):
-                    run_without_a_debugger(program, roms, folder, display, video)
+                    run_without_a_debugger(program, roms, folder, display, video, FALLBACK_REASON % video)
             with STEPS.step("no OpenGL, -debugger imgui"):
                 imgui_named(program, roms, folder, display)
 
