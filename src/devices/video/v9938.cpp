@@ -270,6 +270,10 @@ void v99x8_device::on_start()
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.visible_y, "m_state_frame.visible_y");
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.status, "m_state_frame.status");
 
+	// earlier builds' states carried the frame bitmap's rows instead: such a
+	// state is told from one of another machine
+	machine().save().register_retired_item(name(), tag(), 0, "m_state_rows", 4, u32(VTOTAL_PAL) * HVISIBLE);
+	machine().save().register_retired_item(name(), tag(), 0, "m_state_row_count", 4, 1);
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(v99x8_device::check_loaded_state), this));
 	// a state holds the lines run up to its moment, whether or not the
 	// pixels were watched (lines left to run later run the same then, and

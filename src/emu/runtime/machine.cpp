@@ -939,6 +939,8 @@ std::string state_result_message(state_result result, char const *verb, char con
 		return util::string_format("Error: Unable to %s state due to illegal registrations. See error.log for details.", verb);
 	case state_result::header_mismatch:
 		return util::string_format("Error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.", verb);
+	case state_result::old_layout:
+		return util::string_format("Error: Unable to %s state: it was saved by an earlier build whose states this build cannot read.", verb);
 	case state_result::read_failed:
 		return util::string_format("Error: Unable to %s state due to a read error (file is likely corrupt).", verb);
 	case state_result::write_failed:

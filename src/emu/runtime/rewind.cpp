@@ -271,6 +271,10 @@ void rewind_buffer::report_status(state_result result, operation op)
 		fail(util::string_format("Rewind error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.\n", verb));
 		break;
 
+	case state_result::old_layout:
+		fail(util::string_format("Rewind error: Unable to %s state: it was saved by an earlier build whose states this build cannot read.\n", verb));
+		break;
+
 	case state_result::read_failed:
 		fail(util::string_format("Rewind error: Unable to %s state due to a read error.\n", verb));
 		break;

@@ -106,6 +106,14 @@ void save_state_registry::register_optional_item(device_t *owner, char const *mo
 	m_has_optional_items = true;
 }
 
+void save_state_registry::register_retired_item(char const *module, char const *tag, u32 index, char const *name, u32 element_size, u32 element_count)
+{
+	std::string const full = tag
+			? util::string_format("%s/%s/%X/%s", module, tag, index, name)
+			: util::string_format("%s/%X/%s", module, index, name);
+	m_retired_items.push_back(retired_item{ full, element_size, element_count });
+}
+
 void save_state_registry::set_item_range(std::string_view name, save_range const &range)
 {
 	for (auto const &item : m_items)
@@ -225,6 +233,21 @@ void save_state_registry::set_registration_open(bool open)
 //  shapes in list order
 //-------------------------------------------------
 
+namespace {
+
+u32 crc_of_item(u32 crc, std::string const &name, u32 element_size, u32 element_count, u32 block_count, u32 stride)
+{
+	crc = crc32_update(crc, name.data(), u32(name.size()));
+	u32 const shape[4] = { element_size, element_count, block_count, stride };
+	u8 bytes[16];
+	for (int field = 0; field < 4; ++field)
+		for (int byte = 0; byte < 4; ++byte)
+			bytes[field * 4 + byte] = u8(shape[field] >> (8 * byte));
+	return crc32_update(crc, bytes, sizeof(bytes));
+}
+
+} // anonymous namespace
+
 u32 save_state_registry::layout_crc(bool with_optional) const
 {
 	u32 crc = 0;
@@ -232,15 +255,32 @@ u32 save_state_registry::layout_crc(bool with_optional) const
 	{
 		if (item->optional && !with_optional)
 			continue;
-		crc = crc32_update(crc, item->name.data(), u32(item->name.size()));
-
-		u32 const shape[4] = { item->element_size, item->element_count, item->block_count, item->stride };
-		u8 bytes[16];
-		for (int field = 0; field < 4; ++field)
-			for (int byte = 0; byte < 4; ++byte)
-				bytes[field * 4 + byte] = u8(shape[field] >> (8 * byte));
-		crc = crc32_update(crc, bytes, sizeof(bytes));
+		crc = crc_of_item(crc, item->name, item->element_size, item->element_count, item->block_count, item->stride);
 	}
+	return crc;
+}
+
+u32 save_state_registry::retired_layout_crc() const
+{
+	if (m_retired_items.empty())
+		return 0;
+	// in name order, as the items of that layout were written; a retired
+	// item was one block with its elements side by side
+	struct entry
+	{
+		std::string const *name;
+		u32 element_size, element_count, block_count, stride;
+	};
+	std::vector<entry> entries;
+	for (auto const &item : m_items)
+		if (!item->optional)
+			entries.push_back(entry{ &item->name, item->element_size, item->element_count, item->block_count, item->stride });
+	for (auto const &item : m_retired_items)
+		entries.push_back(entry{ &item.name, item.element_size, item.element_count, 1, item.element_size * item.element_count });
+	std::stable_sort(entries.begin(), entries.end(), [] (entry const &a, entry const &b) { return *a.name < *b.name; });
+	u32 crc = 0;
+	for (entry const &e : entries)
+		crc = crc_of_item(crc, *e.name, e.element_size, e.element_count, e.block_count, e.stride);
 	return crc;
 }
 

@@ -58,7 +58,8 @@ enum class state_result : int
 	header_mismatch = 3,    // magic, version, system or signature differ
 	read_failed = 4,
 	write_failed = 5,
-	rewind_off = 6
+	rewind_off = 6,
+	old_layout = 7          // written by a build whose state layout this one cannot read
 };
 
 struct save_state_item
@@ -168,6 +169,11 @@ public:
 		register_optional_item(owner, module, tag, index, name, save_shape_of(value), range);
 	}
 	void register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range = save_range());
+	// An item that earlier builds' states held in place of the optional
+	// items, and this one no longer reads: a state whose signature is that
+	// of the layout with these instead is told apart from one of another
+	// machine.  Only its name and shape are kept.
+	void register_retired_item(char const *module, char const *tag, u32 index, char const *name, u32 element_size, u32 element_count);
 
 	// the range of an item registered earlier, by its full name
 	void set_item_range(std::string_view name, save_range const &range);
@@ -188,6 +194,9 @@ public:
 	// fixed once registration is closed; a state without the optional
 	// items has the layout's signature and size without them
 	u32 layout_crc(bool with_optional = true) const;
+	// the signature of the earlier builds' layout (the items without the
+	// optional ones, with the retired ones); 0 when none was retired
+	u32 retired_layout_crc() const;
 	u64 total_state_size(bool with_optional = true) const;
 	// the longest a state file written here can be: the header, then the
 	// data as a zlib stream that compressed nothing
@@ -255,6 +264,13 @@ private:
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
 	bool m_has_checked_items = false;   // items with a range or a time
 	bool m_has_optional_items = false;
+	struct retired_item
+	{
+		std::string name;
+		u32 element_size;
+		u32 element_count;
+	};
+	std::vector<retired_item> m_retired_items;
 	std::string m_last_load_error;
 	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
 	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked

@@ -100,7 +100,11 @@ state_result save_state_registry::check_header(u8 const *header, bool &swap, boo
 	{
 		// a state written before the optional items were added
 		if (!m_has_optional_items || stored != layout_crc(false))
-			return state_result::header_mismatch;
+		{
+			// a state of this machine in a layout this build has given up
+			u32 const retired = retired_layout_crc();
+			return (retired && stored == retired) ? state_result::old_layout : state_result::header_mismatch;
+		}
 		whole = false;
 	}
 
