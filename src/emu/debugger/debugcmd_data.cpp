@@ -21,6 +21,7 @@
 #include "render/render.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+#include "runtime/rewind.h"
 #include "screen.h"
 
 #include "osdfile.h"
@@ -900,15 +901,22 @@ void debugger_commands::cmd_stateload(parameter_list const &params)
 
 void debugger_commands::cmd_rewind(parameter_list const &params)
 {
+	rewind_buffer &rewind = m_machine.save().rewind();
 	if (std::string const refusal = m_machine.immediate_state_refusal(true); !refusal.empty())
+	{
 		m_console.print_formatted("Rewind refused: %s.\n", refusal);
-	else if (m_machine.rewind_one_step())
+		return;
+	}
+	// (a line an earlier rewind left is not this one's)
+	rewind.take_last_failure();
+	if (m_machine.rewind_one_step())
 		forget_tracking();
-	else if (m_machine.allow_logging())
+	else if (std::string const failure = rewind.take_last_failure(); m_machine.writes_error_log())
 		m_console.print_formatted("Rewind error occured.  See error.log for details.\n");
+	else if (!failure.empty())
+		// no error.log is written: the line it would hold says what failed
+		m_console.print_formatted("%s\n", failure);
 	else
-		// no error.log is written: the rewind's own line on the console
-		// says what failed
 		m_console.print_formatted("Rewind error occured.\n");
 }
 

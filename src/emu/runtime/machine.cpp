@@ -228,6 +228,11 @@ void running_machine::emit_log_text(char const *text)
 		(*m_logerror_list[index])(text);
 }
 
+bool running_machine::writes_error_log() const
+{
+	return m_logfile && m_logfile->is_open();
+}
+
 void running_machine::write_error_log(char const *text)
 {
 	if (!m_logfile || !m_logfile->is_open())

@@ -216,6 +216,8 @@ public:
 	// logging goes to every registered callback; nothing is formatted when
 	// there is none.  Callbacks are refused once the machine has started.
 	bool allow_logging() const { return !m_logerror_list.empty(); }
+	// error.log is open and written (-log), not only some other log
+	bool writes_error_log() const;
 	void add_logerror_callback(std::function<void (char const *)> callback);
 	[[nodiscard]] machine_registration add_owned_logerror_callback(std::function<void (char const *)> callback);
 	void emit_log_text(char const *text);

@@ -35,6 +35,11 @@ bool rewind_buffer::error_log_enabled() const
 	return m_registry.machine().allow_logging();
 }
 
+bool rewind_buffer::error_log_file_written() const
+{
+	return m_error_log_file_check ? m_error_log_file_check() : m_registry.machine().writes_error_log();
+}
+
 bool rewind_buffer::system_supports_save() const
 {
 	return (m_registry.machine().system().flags & MACHINE_SUPPORTS_SAVE) != 0;
@@ -68,12 +73,14 @@ void rewind_buffer::check_capacity()
 		{
 			m_registry.machine().logerror("Rewind has been disabled, because rewind capacity is smaller than savestate size.\n");
 			m_registry.machine().logerror("Rewind buffer size: %d bytes. Savestate size: %d bytes.\n", limit, size);
-			show_popup("Rewind has been disabled. See error.log for details");
 		}
+		if (error_log_file_written())
+			show_popup("Rewind has been disabled. See error.log for details");
 		else
 		{
-			// no error.log is written: the message carries the details, and
-			// the console has them too
+			// no error.log is written (the lines may have gone to another
+			// log, the debugger's among them): the message carries the
+			// details, and the console has them too
 			std::string const text = util::string_format(
 					"Rewind has been disabled, because rewind capacity is smaller than savestate size (rewind buffer size: %d bytes, savestate size: %d bytes)",
 					limit, size);
@@ -289,20 +296,22 @@ void rewind_buffer::report_status(state_result result, operation op)
 	}
 }
 
-// A failed capture or step back: its line goes to error.log, and the pop-up
-// says so; without an error log the pop-up and the console carry the line
-// itself.
+// A failed capture or step back: its line goes to the machine's log, and
+// where that is error.log the pop-up says so; otherwise the pop-up and the
+// console carry the line itself.
 void rewind_buffer::fail(std::string const &line)
 {
-	if (error_log_enabled())
-	{
-		m_registry.machine().logerror("%s", line);
-		show_popup("Rewind error occured. See error.log for details.");
-		return;
-	}
 	std::string text = line;
 	while (!text.empty() && text.back() == '\n')
 		text.pop_back();
+	m_last_failure = text;
+	if (error_log_enabled())
+		m_registry.machine().logerror("%s", line);
+	if (error_log_file_written())
+	{
+		show_popup("Rewind error occured. See error.log for details.");
+		return;
+	}
 	osd_print_warning("%s\n", text);
 	show_popup(text);
 }

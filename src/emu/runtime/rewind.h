@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class rewind_buffer
@@ -46,11 +47,21 @@ public:
 	// Where pop-up messages go instead of the machine's own pop-ups (a test
 	// collecting them).
 	void set_popup_handler(std::function<void (std::string const &)> handler) { m_popup_handler = std::move(handler); }
+	// What answers whether an error.log is written, instead of the machine
+	// (a test standing for -log).  Other logs (the debugger's error log
+	// window, -oslog) get the lines too, but a message names error.log only
+	// where it is written.
+	void set_error_log_file_check(std::function<bool ()> check) { m_error_log_file_check = std::move(check); }
+
+	// the line of the last failed capture or step back, which error.log
+	// holds where it is written; empty once taken
+	std::string take_last_failure() { return std::exchange(m_last_failure, std::string()); }
 
 private:
 	bool current_is_last() const { return m_current == int(m_states.size()) - 1; }
 	void fail(std::string const &line);
 	bool error_log_enabled() const;
+	bool error_log_file_written() const;
 	bool system_supports_save() const;
 	void show_popup(std::string const &text);
 
@@ -64,4 +75,6 @@ private:
 	std::vector<std::unique_ptr<memory_snapshot>> m_states;
 	std::unique_ptr<memory_snapshot> m_spare;   // storage of a trimmed state, for the next capture
 	std::function<void (std::string const &)> m_popup_handler;
+	std::function<bool ()> m_error_log_file_check;
+	std::string m_last_failure;
 };

@@ -20,14 +20,18 @@ using texts = std::vector<std::string>;
 char const ERROR_POPUP[] = "Rewind error occured. See error.log for details.";
 char const WARNING[] = "Rewind warning: Save states are not officially supported for this machine.\n";
 
-// a machine with one saved value, rewind on, and its pop-ups collected
+// a machine with one saved value, rewind on, and its pop-ups collected;
+// its log stands for error.log unless error_log_file is false (the log of
+// -debug, which writes no file)
 struct rewind_machine : test_machine
 {
-	explicit rewind_machine(game_driver const &system, bool rewind = true, int capacity = 100, u32 data_size = 4, bool logging = true)
+	explicit rewind_machine(game_driver const &system, bool rewind = true, int capacity = 100, u32 data_size = 4, bool logging = true, bool error_log_file = true)
 		: test_machine(system, rewind, capacity, logging)
 		, data(data_size, 0)
 	{
 		save().rewind().set_popup_handler([this] (std::string const &text) { popups.push_back(text); });
+		bool const file = logging && error_log_file;
+		save().rewind().set_error_log_file_check([file] { return file; });
 		save().register_item(nullptr, "global", nullptr, 0, "m_data", data.data(), 1, u32(data.size()), 1, u32(data.size()));
 		save().set_registration_open(false);
 	}
@@ -93,6 +97,23 @@ TEST(rewind, failed_step_without_a_log)
 	EXPECT_FALSE(m.rewind().step_back());
 	EXPECT_EQ(m.popups, texts{ "Rewind error: No rewind state to load." });
 	EXPECT_TRUE(m.log.empty());
+}
+
+// A log that is not error.log (the debugger's error log window) gets the
+// lines, and the pop-up still carries them, since no error.log holds them
+TEST(rewind, failures_with_a_log_but_no_error_log_file)
+{
+	rewind_machine m(save_test::driver_savetest, true, 100, 4, true, false);
+	EXPECT_FALSE(m.rewind().step_back());
+	EXPECT_EQ(m.popups, texts{ "Rewind error: No rewind state to load." });
+	EXPECT_EQ(m.log, texts{ "Rewind error: No rewind state to load.\n" });
+	EXPECT_EQ("Rewind error: No rewind state to load.", m.rewind().take_last_failure());
+	EXPECT_EQ("", m.rewind().take_last_failure());
+
+	rewind_machine big(save_test::driver_savetest, true, 1, 2 * 1048576, true, false);
+	EXPECT_EQ(big.popups, texts{ "Rewind has been disabled, because rewind capacity is smaller than savestate size "
+			"(rewind buffer size: 1048576 bytes, savestate size: 2097184 bytes)" });
+	EXPECT_EQ(2u, big.log.size());
 }
 
 TEST(rewind, capture_and_step_back)
@@ -229,6 +250,7 @@ TEST(rewind, failed_operations)
 		test_machine m(save_test::driver_savetest, true);
 		texts popups;
 		m.save().rewind().set_popup_handler([&popups] (std::string const &text) { popups.push_back(text); });
+		m.save().rewind().set_error_log_file_check([] { return true; });
 		struct checked { u8 value = 0; std::string check() const { return (value > 9) ? "value too large" : ""; } } item;
 		m.save().register_item(nullptr, "global", nullptr, 0, "m_value", &item.value, 1, 1, 1, 1);
 		m.save().add_load_check_callback(save_check_delegate(VORN_FUNC(checked::check), &item));

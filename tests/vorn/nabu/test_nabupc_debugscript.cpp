@@ -417,9 +417,28 @@ TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 	result const r = run("snap\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
 	expect_sequence(r.console, { ">snap", "Saved snapshot" });
 	EXPECT_TRUE(m_folder.exists("snap/nabupc/0000.png"));
-	expect_sequence(r.console, { ">rewind", "Rewind error occured.  See error.log for details." });
+	// rewind is off, and no error.log is written: the console says what
+	// failed, not where to look for it
+	expect_sequence(r.console, { ">rewind", "Rewind error: Rewind is disabled." });
 	expect_sequence(r.console, { ">mount nosuch,x", "No image instance nosuch", ">unmount nosuch", "No image instance nosuch" });
 	expect_sequence(r.console, { ">dumpkbd e.bin/x", "Cannot open \"e.bin/x\"" });
+}
+
+// A rewind with nothing to step to: with -log the console names error.log,
+// which holds the line; without it, also with -rewind on, the console has
+// the line itself, and error.log is not made
+TEST_F(NabuPCDebugScript, RewindErrorNamesErrorLogOnlyWhereItIsWritten)
+{
+	result const logged = run("rewind\n", "-rewind -log");
+	expect_sequence(logged.console, { ">rewind", "Rewind error occured.  See error.log for details." });
+	EXPECT_NE(std::string::npos, m_folder.read("error.log").find("Rewind error: No rewind state to load.\n")) << m_folder.read("error.log");
+
+	std::filesystem::remove(std::filesystem::path(m_folder.path()) / "error.log");
+	result const unlogged = run("rewind\n", "-rewind");
+	expect_sequence(unlogged.console, { ">rewind", "Rewind error: No rewind state to load." });
+	EXPECT_EQ(std::string::npos, unlogged.console.find("See error.log")) << unlogged.console;
+	EXPECT_NE(std::string::npos, unlogged.error.find("Rewind error: No rewind state to load.\n")) << unlogged.error;
+	EXPECT_FALSE(m_folder.exists("error.log"));
 }
 
 // Without a window no popup shows the outcome of a state save or load: the
