@@ -116,6 +116,16 @@ HINSTANCE osd_win::module_instance() noexcept
 	return HINSTANCE(info.AllocationBase);
 }
 
+void osd_win::destroy_window_at_once(HWND window) noexcept
+{
+	if (!window)
+		return;
+	LONG_PTR const style = ::GetWindowLongPtrW(window, GWL_STYLE);
+	if (style & WS_VISIBLE)
+		::SetWindowLongPtrW(window, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
+	::DestroyWindow(window);
+}
+
 int osd_win::message_box_utf8(HWND owner, char const *text, char const *caption, UINT type)
 {
 	std::wstring const wtext = text ? wide(text) : std::wstring();

@@ -49,6 +49,14 @@ std::vector<std::string> utf8_command_line();
 // classes and windows.
 HINSTANCE module_instance() noexcept;
 
+// Destroys a top-level window without hiding it first.  DestroyWindow hides
+// a visible window before it destroys it, and Wine's X11 driver holds a hide
+// until the window manager has taken the window (two seconds on a display
+// with none, for each window): the window stops being visible in its style
+// alone, so that the destroy only takes the window down.  Its children go
+// with it, as DestroyWindow's always do.
+void destroy_window_at_once(HWND window) noexcept;
+
 // A message box with UTF-8 texts (null stays null).
 int message_box_utf8(HWND owner, char const *text, char const *caption, UINT type);
 

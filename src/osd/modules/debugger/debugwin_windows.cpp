@@ -8,6 +8,7 @@
 #include "modules/input/input_common.h"
 #include "modules/provider_creators.h"
 #include "sdl/sdlevents.h"
+#include "windows/winutil.h"
 
 #include "debugger/debugcon.h"
 #include "debugger/debugcpu.h"
@@ -185,7 +186,7 @@ debugwin_info::~debugwin_info()
 	if (m_window)
 	{
 		SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-		DestroyWindow(m_window);
+		osd_win::destroy_window_at_once(m_window);
 	}
 }
 
@@ -199,7 +200,7 @@ void debugwin_info::destroy_window()
 {
 	destroy_views();
 	if (m_window)
-		DestroyWindow(m_window);
+		osd_win::destroy_window_at_once(m_window);
 }
 
 void debugwin_info::set_view(int slot, std::unique_ptr<debugview_info> &&view)

@@ -251,7 +251,7 @@ void win_window_info::close_window()
 		{
 			::KillTimer(wnd, MODAL_LOOP_TIMER_ID);
 			::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-			::DestroyWindow(wnd);
+			osd_win::destroy_window_at_once(wnd);
 		}
 	}
 	destroy_renderer();
