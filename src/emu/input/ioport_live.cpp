@@ -794,9 +794,10 @@ s64 ioport_manager::build_all_ports()
 			config_section_loader(VORN_FUNC(ioport_manager::load_config), this),
 			config_section_saver(VORN_FUNC(ioport_manager::save_config), this));
 
-	s64 const basetime = playback_init();
-	record_init();
-	return basetime;
+	// a recording is opened only once the machine is known to start (its
+	// ROMs found, its devices started): a start that fails leaves the
+	// recording that was there as it was
+	return playback_init();
 }
 
 void ioport_manager::notify_port_changes(device_t &device, ioport_port_changed_delegate const &callback)

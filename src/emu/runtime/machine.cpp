@@ -478,6 +478,10 @@ void running_machine::start_machine()
 	if (m_manager)
 		m_manager->on_devices_started(*this);
 
+	// the outputs that replace what was there are made once the start can
+	// no longer fail for a missing ROM or a device: the input recording
+	// first, which stops the start where it cannot be made, then the movies
+	m_ioport->record_init();
 	m_video->begin_recording_from_options();
 
 	emu_options &opts = options();

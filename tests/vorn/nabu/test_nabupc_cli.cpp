@@ -82,6 +82,40 @@ TEST_F(NabuPCCommandLine, WithoutTheBootRomTheRunStopsWithExitCodeTwo)
 	EXPECT_NE(std::string::npos, result.error.find("Required files are missing, the machine cannot be run.\n")) << result.error;
 }
 
+// -record replaces the recording named only once the machine starts: a run
+// that ends 2 for a missing ROM, or 4 for a medium that cannot be loaded
+// (an adapter server nobody runs), leaves the one that was there as it was;
+// a run that starts writes its own over it
+TEST_F(NabuPCCommandLine, ARecordingIsReplacedOnlyByARunThatStarts)
+{
+	std::string const old_recording(4096, 'k');
+	m_folder.write("keep.inp", old_recording);
+	m_folder.write("empty/readme.txt", "no ROMs here\n");
+	m_folder.write("stream.bin", "");
+	std::string const unserved = "socket.127.0.0.1:" + std::to_string(free_port());
+	struct failed_start { std::vector<std::string> arguments; std::string rompath; int code; };
+	failed_start const cases[] =
+	{
+		{ { "-bitbanger", m_folder.file("stream.bin") }, m_folder.file("empty"), 2 },
+		{ { "-bitbanger", unserved }, std::string(), 4 },
+	};
+	for (failed_start const &c : cases)
+	{
+		std::vector<std::string> arguments = c.arguments;
+		arguments.insert(arguments.end(), { "-record", m_folder.file("keep.inp"), "-seconds_to_run", "1" });
+		run_result const failed = run(arguments, c.rompath);
+		EXPECT_EQ(c.code, failed.code) << failed.error;
+		EXPECT_EQ(old_recording, vorn_test::read_file(m_folder.file("keep.inp"))) << c.arguments[1];
+	}
+
+	run_result const started = run({ "-bitbanger", m_folder.file("stream.bin"), "-record", m_folder.file("keep.inp"), "-seconds_to_run", "1" });
+	EXPECT_EQ(0, started.code) << started.error;
+	std::string const recording = vorn_test::read_file(m_folder.file("keep.inp"));
+	ASSERT_GT(recording.size(), 64u);
+	EXPECT_EQ(std::string("VORNINP\0", 8), recording.substr(0, 8));
+	EXPECT_EQ(std::string("nabupc"), recording.substr(20, 6));
+}
+
 TEST_F(NabuPCCommandLine, CheatsAreLoadedAndWrittenBackAsOutput)
 {
 	std::string const stream = m_folder.file("stream.bin");
