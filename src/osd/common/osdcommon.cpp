@@ -159,9 +159,11 @@ osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind
 	{
 		std::string const refusal = why_imgui_cannot_draw(options);
 		name = auto_debugger(m_registry, refusal.empty());
-		// -debug that gets no debugger says why, once: the machine then
-		// runs as without it
-		if ((name.empty() || (name == "none")) && options.debug() && !m_said_no_debugger)
+		// -debug in a window that gets no debugger says why, once: the
+		// machine then runs as without it.  Without a window (-video none,
+		// no display) the debugger's console and its command files are the
+		// debugger, and nothing is missing
+		if ((name.empty() || (name == "none")) && options.debug() && !m_said_no_debugger && !osd_headless_requested(options))
 		{
 			m_said_no_debugger = true;
 			if (!refusal.empty())

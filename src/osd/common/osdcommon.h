@@ -79,8 +79,8 @@ public:
 	// selects the provider of one kind from the option named after it
 	osd_module *choose_provider(osd_options &options, char const *kind);
 	// Why the ImGui debugger cannot draw, or nothing where it can; "auto"
-	// asks before it picks it, and -debug says it where "auto" then starts
-	// no debugger.  It draws into the emulation window through the OpenGL
+	// asks before it picks it, and -debug in a window says it where "auto"
+	// then starts no debugger.  It draws into the emulation window through the OpenGL
 	// renderer.  Here, with no windows of its own, a display and a video
 	// option that reaches OpenGL; a host with windows answers from the
 	// renderer its video start settled on.

@@ -398,8 +398,9 @@ TEST(OsdCommon, DebuggerChoiceFollowsTheDisplay)
 		setenv("WAYLAND_DISPLAY", saved_wayland_text.c_str(), 1);
 }
 
-// -debug that "auto" leaves without a debugger says why, once however often
-// the machine starts again; a debugger named, or one that starts, says
+// -debug in a window that "auto" leaves without a debugger says why, once
+// however often the machine starts again; a debugger named, one that
+// starts, or a run without a window (its console is the debugger) says
 // nothing
 TEST(OsdCommon, DebugWithoutADebuggerSaysWhyOnce)
 {
@@ -411,7 +412,8 @@ TEST(OsdCommon, DebugWithoutADebuggerSaysWhyOnce)
 	row const rows[] =
 	{
 		{ "auto", "gdi", "Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and -video gdi does not draw with OpenGL\n" },
-		{ "auto", "none", "Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and this run has no window (no display, or -video none)\n" },
+		{ "auto", "soft", "Warning: -debug starts no debugger: the ImGui debugger draws with the OpenGL renderer, and -video soft does not draw with OpenGL\n" },
+		{ "auto", "none", "" },
 		{ "auto", "opengl", "" },
 		{ "none", "gdi", "" },
 	};
