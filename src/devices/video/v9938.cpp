@@ -269,6 +269,27 @@ void v99x8_device::on_start()
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.scanline_start, "m_state_frame.scanline_start", save_range::between(0, DISPLAY_START_PAL));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.visible_y, "m_state_frame.visible_y");
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.status, "m_state_frame.status");
+	// the frames before the one under way whose rows the bitmap still
+	// shows; optional, so that a state saved before they were kept still
+	// loads (it holds the frame under way alone)
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_older_count, "m_state_older_count", save_range::between(0, STATE_OLDER_FRAMES), 2);
+	for (u32 i = 0; i < STATE_OLDER_FRAMES; i++)
+	{
+		static char const *const names[STATE_OLDER_FRAMES][8] = {
+			{ "m_state_older[0].first_line", "m_state_older[0].blink", "m_state_older[0].offset_y", "m_state_older[0].scanline_start",
+			  "m_state_older[0].visible_y", "m_state_older[0].status", "m_state_older[0].lines", "m_state_older[0].changes" },
+			{ "m_state_older[1].first_line", "m_state_older[1].blink", "m_state_older[1].offset_y", "m_state_older[1].scanline_start",
+			  "m_state_older[1].visible_y", "m_state_older[1].status", "m_state_older[1].lines", "m_state_older[1].changes" } };
+		state_frame &frame = m_state_older[i];
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.first_line, names[i][0], save_range::between(0, LINES_PAL - 1), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.blink, names[i][1], save_range(), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.offset_y, names[i][2], save_range::between(-7, 8), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.scanline_start, names[i][3], save_range::between(0, DISPLAY_START_PAL), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.visible_y, names[i][4], save_range(), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.status, names[i][5], save_range(), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.lines, names[i][6], save_range::between(0, LINES_PAL), 2);
+		machine().save().save_optional_item(this, name(), tag(), 0, frame.changes, names[i][7], save_range::between(0, STATE_CHANGES), 2);
+	}
 
 	// earlier builds' states carried the frame bitmap's rows instead: such a
 	// state is told from one of another machine
@@ -295,8 +316,10 @@ void v99x8_device::on_start()
 	{
 		catch_up_for_access();
 		settle_undrawn_frames(true);
-		// a state without the frame's changes leaves none
+		// a state without the frame's changes leaves none, one without the
+		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
+		m_state_older_count = 0;
 	}, "v99x8_device::before_load"));
 }
 
@@ -349,7 +372,7 @@ void v99x8_device::on_reset()
 	// what the reset changed is not kept: the frame from its first line on
 	// is kept anew
 	m_log.forget();
-	begin_frame_changes(0);
+	begin_frame_changes(0, false);
 }
 
 // a state whose geometry or mode is out of range would send the renderers
@@ -372,6 +395,11 @@ std::string v99x8_device::check_loaded_state()
 		return util::string_format("%s: %d visible lines", tag(), m_visible_y);
 	if (m_mmc.CM > CMD_HMMC)
 		return util::string_format("%s: command %d out of range", tag(), m_mmc.CM);
+	if (m_state_change_count <= STATE_CHANGES && older_frame_changes() > m_state_change_count)
+		return util::string_format("%s: the frames before the one under way hold %u changes of %u", tag(), older_frame_changes(), m_state_change_count);
+	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES; i++)
+		if (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL)
+			return util::string_format("%s: a frame before the one under way of %d lines", tag(), m_state_older[i].lines);
 	if (m_state_change_count <= STATE_CHANGES)
 		for (u32 i = 0; i < m_state_change_count; i++)
 		{
@@ -1355,7 +1383,7 @@ int v99x8_device::run_line()
 		screen_device const *const scr = screen();
 		m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
 		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
-		begin_frame_changes(0);
+		begin_frame_changes(0, true);
 		if (m_pixels_unwatched)
 			begin_undrawn_frame(0);
 		else if (m_log.keeping())

@@ -565,21 +565,27 @@ private:
 	void take_rows_back_from(copied_rows &record);
 	bool swap_with(screen_device &screen, copied_rows &record, int miny, int maxy);
 
-	// What a state carries of the picture: what the lines of the frame
-	// under way drawn before its moment were drawn from, so that a loading
-	// machine draws them again as the saving one drew them.  That is each
-	// change of VRAM, a display register or a palette colour made since the
-	// frame's first line (or the line a load or reset left it at), with the
-	// value before it and the first line that sees it, and the frame's line
-	// state at that first line.  A frame whose lines are drawn as they run
-	// notes its changes here as they come (note_change); a frame kept
-	// undrawn has them in the video log, and a save or a consumer's coming
-	// takes them from there (take_frame_changes).  More changes than the
-	// state holds leave none (CHANGES_OVERFLOWED): the lines before the
-	// moment then keep what the loading machine's bitmap holds.  A state
-	// saved before these were kept holds none.
+	// What a state carries of the picture: what the lines drawn before its
+	// moment were drawn from, so that a loading machine draws them again as
+	// the saving one drew them: the lines of the frame under way, and the
+	// frames before it whose rows the bitmap still shows (below the beam,
+	// and in interlace the other field).  That is each change of VRAM, a
+	// display register or a palette colour made since the oldest such
+	// frame's first line (or the line a load or reset left it at), with
+	// the value before it and the first line of its frame that sees it,
+	// and each frame's line state at its first line.  A frame whose lines
+	// are drawn as they run notes its changes here as they come
+	// (note_change); frames kept undrawn have them in the video log, and a
+	// save or a consumer's coming takes them from there
+	// (take_frame_changes).  More changes than the state holds leave none
+	// (CHANGES_OVERFLOWED): the lines before the moment then keep what the
+	// loading machine's bitmap holds.  A state saved before these were
+	// kept holds none; one saved before the frames before were kept holds
+	// the frame under way alone.
 	static constexpr u32 STATE_CHANGES = 4096;
 	static constexpr u32 CHANGES_OVERFLOWED = STATE_CHANGES + 1;
+	// the frames before the one under way a state carries at most
+	static constexpr u32 STATE_OLDER_FRAMES = 2;
 	// a change's place: what changed (as v99x8_video_log::change::what) in
 	// the low bits, the first line that sees it above them
 	static constexpr int CHANGE_LINE_SHIFT = 19;
@@ -592,6 +598,14 @@ private:
 		s32 scanline_start = 0;
 		s32 visible_y = 0;
 		u8 status = 0;          // S#2's EO and VR
+		// (the frames before the one under way) its lines, and the changes
+		// of it that the lists hold
+		s32 lines = 0;
+		u32 changes = 0;
+		// which frame it is, as the frames' serial numbers count, and whether
+		// the video log kept some of its changes instead (not saved)
+		u64 serial = 0;
+		bool kept = false;
 	};
 	void note_change(u32 what, u32 value)
 	{
@@ -603,16 +617,23 @@ private:
 			m_state_change_values[m_state_change_count++] = value;
 		}
 		else
-			m_state_change_count = CHANGES_OVERFLOWED;
+			note_change_making_room(what, value);
 	}
-	void begin_frame_changes(int first_line);
+	[[gnu::cold]] void note_change_making_room(u32 what, u32 value);
+	bool drop_oldest_state_frame();
+	void begin_frame_changes(int first_line, bool keep_older);
 	void take_frame_changes();
 	void drop_unchanging_changes();
 	void redraw_state_lines();
+	u32 older_frame_changes() const;
 	std::unique_ptr<u32[]> m_state_change_places;
 	std::unique_ptr<u32[]> m_state_change_values;
 	u32 m_state_change_count = 0;
 	state_frame m_state_frame;
+	// the frames before, oldest first: the last m_state_older_count of them
+	std::array<state_frame, STATE_OLDER_FRAMES> m_state_older{};
+	u32 m_state_older_count = 0;
+	u64 m_frame_serial = 0;
 };
 
 class v9938_device : public v99x8_device

@@ -177,6 +177,9 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 	frame.offset_y = m_offset_y;
 	frame.scanline_start = m_scanline_start;
 	frame.visible_y = m_visible_y;
+	frame.lines = m_height;
+	frame.serial = m_state_frame.serial;
+	m_state_frame.kept = true;
 	m_log.begin_frame(frame, oldest);
 }
 
@@ -365,8 +368,10 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 	}
 	m_pixels_unwatched = false;
 	m_rows_skipped = false;
-	// the frame under way goes on drawn: its changes so far are noted for a state
+	// the frame under way goes on drawn: its changes so far, and those of
+	// the frames before, are noted for a state
 	take_frame_changes();
+	m_state_frame.kept = false;
 	m_drawn_bitmap = &m_bitmap.pix(0);
 	draw_kept_frames(screen, frames);
 	m_log.forget();
@@ -432,7 +437,9 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		u64 const end = last ? changes_end : m_log.frames()[k + 1].first_change;
 		// the frame under way up to the line to run next; a frame the next
 		// began after to its last line
-		int const stop = (last && now_line != 0) ? now_line : m_height;
+		int const height = frame.lines ? frame.lines : m_height;
+		int const vblank_start = m_vblank_start - m_height + height;
+		int const stop = (last && now_line != 0) ? now_line : height;
 		m_blink = frame.blink;
 		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
 		m_offset_y = frame.offset_y;
@@ -462,7 +469,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 				m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;
 			else if (s == top + m_visible_y)
 				m_stat_reg[S_RETRACE_COMMAND] |= S2_VR;
-			if (s >= m_vblank_start || !line_has_rows(s))
+			if (s >= vblank_start || !line_has_rows(s))
 				continue;
 			bool const retrace = m_stat_reg[S_RETRACE_COMMAND] & S2_VR;
 			int const line = s - top;
@@ -486,85 +493,261 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 
 //**************************************************************************
 //  WHAT A STATE CARRIES OF THE PICTURE
-//**************************************************************************
+
+// the changes the frames before the one under way hold, at the lists' front
+u32 v99x8_device::older_frame_changes() const
+{
+	u32 changes = 0;
+	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES; i++)
+		changes += m_state_older[i].changes;
+	return changes;
+}
+
+// The oldest of the frames before the one under way let go, its changes
+// leaving the lists' front; false when there is none.
+bool v99x8_device::drop_oldest_state_frame()
+{
+	if (m_state_older_count == 0 || m_state_change_count > STATE_CHANGES)
+		return false;
+	state_frame &oldest = m_state_older[STATE_OLDER_FRAMES - m_state_older_count];
+	u32 const gone = oldest.changes;
+	if (gone != 0)
+	{
+		std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+		std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+		m_state_change_count -= gone;
+	}
+	oldest.changes = 0;
+	m_state_older_count--;
+	return true;
+}
+
+// A change the lists have no room for: the frames before the one under
+// way give up theirs, oldest first, and what is left of them still draws
+// their rows; with none left the frame under way holds more than a state
+// carries.
+void v99x8_device::note_change_making_room(u32 what, u32 value)
+{
+	while (m_state_change_count == STATE_CHANGES && drop_oldest_state_frame())
+		;
+	if (m_state_change_count < STATE_CHANGES)
+	{
+		m_state_change_places[m_state_change_count] = what | (u32(m_scanline) << CHANGE_LINE_SHIFT);
+		m_state_change_values[m_state_change_count++] = value;
+	}
+	else
+	{
+		m_state_change_count = CHANGES_OVERFLOWED;
+		m_state_older_count = 0;
+	}
+}
 
 // The frame's changes noted anew from that line on, with the line state
-// there (a frame's start, or a reset's line).
-void v99x8_device::begin_frame_changes(int first_line)
+// there (a frame's start, or a reset's line).  At a frame's start
+// (`keep_older`) the frame that ends becomes the newest of the frames
+// before, and the oldest of them is let go; a reset keeps none.
+void v99x8_device::begin_frame_changes(int first_line, bool keep_older)
 {
-	m_state_change_count = 0;
+	if (!keep_older || m_state_change_count > STATE_CHANGES)
+	{
+		m_state_older_count = 0;
+		m_state_change_count = 0;
+	}
+	else
+	{
+		u32 const before = older_frame_changes();
+		state_frame ended = m_state_frame;
+		ended.lines = m_state_frame.lines ? m_state_frame.lines : m_height;
+		ended.changes = m_state_change_count - before;
+		if (m_state_older_count == STATE_OLDER_FRAMES)
+		{
+			// the oldest one's changes leave the lists' front
+			u32 const gone = m_state_older[0].changes;
+			if (gone != 0)
+			{
+				std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+				std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+				m_state_change_count -= gone;
+			}
+			m_state_older_count--;
+		}
+		for (u32 i = 0; i + 1 < STATE_OLDER_FRAMES; i++)
+			m_state_older[i] = m_state_older[i + 1];
+		m_state_older[STATE_OLDER_FRAMES - 1] = ended;
+		m_state_older_count++;
+	}
 	m_state_frame.first_line = first_line;
 	m_state_frame.blink = m_blink;
 	m_state_frame.offset_y = m_offset_y;
 	m_state_frame.scanline_start = m_scanline_start;
 	m_state_frame.visible_y = m_visible_y;
 	m_state_frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
+	m_state_frame.lines = m_height;
+	m_state_frame.changes = 0;
+	m_state_frame.serial = ++m_frame_serial;
+	m_state_frame.kept = false;
 }
 
-// The changes of the frame under way that the video log keeps, as a state
-// carries them: each with the first line that sees it, the line a drawing
+// The changes of the frames the video log keeps, as a state carries them:
+// each with the first line of its frame that sees it, the line a drawing
 // of the kept frames makes it again before (draw_kept_frames), a run's
-// bytes one by one.  The log keeps them on.
+// bytes one by one.  The frames before the log's that were drawn as they
+// ran stay as they were noted.  The log keeps them on.
 void v99x8_device::take_frame_changes()
 {
 	if (!m_log.keeping() || m_log.frames().empty())
 		return;
-	v99x8_video_log::frame const &frame = m_log.frames().back();
-	m_state_change_count = 0;
-	m_state_frame.first_line = frame.first_line;
-	m_state_frame.blink = frame.blink;
-	m_state_frame.offset_y = frame.offset_y;
-	m_state_frame.scanline_start = frame.scanline_start;
-	m_state_frame.visible_y = frame.visible_y;
-	m_state_frame.status = frame.status;
+	std::vector<v99x8_video_log::frame> const &frames = m_log.frames();
+	// the log's newest frames, up to as many as a state carries; a frame
+	// after another begins at its first line, else what came before it in
+	// its own frame is not there to undo
+	std::size_t taken = 1;
+	while (taken < frames.size() && taken <= STATE_OLDER_FRAMES && frames[frames.size() - taken].first_line == 0
+			&& frames[frames.size() - taken - 1].serial + 1 == frames[frames.size() - taken].serial)
+		taken++;
+	std::size_t const first = frames.size() - taken;
+	// the frames noted before the log's first taken one, which they must lead up to
+	u32 noted = 0;
+	u32 keep_older = 0;
+	if (m_state_change_count <= STATE_CHANGES && frames[first].first_line == 0 && taken <= STATE_OLDER_FRAMES)
+	{
+		u64 serial = frames[first].serial;
+		for (u32 i = STATE_OLDER_FRAMES; i-- > STATE_OLDER_FRAMES - m_state_older_count; )
+		{
+			if (m_state_older[i].kept || m_state_older[i].serial + 1 != serial || keep_older + taken > STATE_OLDER_FRAMES)
+				break;
+			serial = m_state_older[i].serial;
+			keep_older++;
+			if (m_state_older[i].first_line != 0)
+				break;
+		}
+	}
+	// what is kept of the noted frames: the newest keep_older of them
+	std::array<state_frame, STATE_OLDER_FRAMES> older{};
+	u32 older_count = 0;
+	{
+		u32 skipped = 0;
+		for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES - keep_older; i++)
+			skipped += m_state_older[i].changes;
+		for (u32 i = STATE_OLDER_FRAMES - keep_older; i < STATE_OLDER_FRAMES; i++)
+		{
+			older[older_count++] = m_state_older[i];
+			noted += m_state_older[i].changes;
+		}
+		if (skipped != 0 && noted != 0)
+		{
+			std::memmove(m_state_change_places.get(), m_state_change_places.get() + skipped, noted * sizeof(u32));
+			std::memmove(m_state_change_values.get(), m_state_change_values.get() + skipped, noted * sizeof(u32));
+		}
+	}
+	m_state_change_count = noted;
+
 	attoseconds_t const period = m_line_period.is_never() ? 0 : m_line_period.as_attoseconds();
-	int const now_line = std::max(m_scanline, frame.first_line);
-	// a change is made again before the first line whose time is not
-	// before its own, and never before a change kept ahead of it
-	int line = frame.first_line;
-	auto const line_of = [&] (attotime const &limit)
+	u64 span = m_log.first_span();
+	bool overflowed = false;
+	state_frame *current = nullptr;
+	u32 frame_first = 0;
+	// no room: the oldest frame before gives up its changes
+	auto const make_room = [&] ()
 	{
-		if (limit > frame.first_time)
-		{
-			attotime const after = limit - frame.first_time;
-			int lines = now_line - frame.first_line;
-			if (period > 0 && after.seconds() == 0)
-				lines = int(std::min<attoseconds_t>((after.attoseconds() + period - 1) / period, lines));
-			line = std::max(line, frame.first_line + lines);
-		}
-		return line;
-	};
-	auto const note = [&] (u32 what, u32 value, attotime const &limit)
-	{
-		if (m_state_change_count >= STATE_CHANGES)
-		{
-			m_state_change_count = CHANGES_OVERFLOWED;
+		if (older_count == 0)
 			return false;
+		u32 const gone = older[0].changes;
+		if (gone != 0)
+		{
+			std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+			std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+			m_state_change_count -= gone;
+			frame_first -= gone;
 		}
-		m_state_change_places[m_state_change_count] = what | (u32(line_of(limit)) << CHANGE_LINE_SHIFT);
-		m_state_change_values[m_state_change_count++] = value;
+		for (u32 i = 0; i + 1 < older_count; i++)
+			older[i] = older[i + 1];
+		older_count--;
 		return true;
 	};
-	u64 span = m_log.first_span();
-	for (u64 number = frame.first_change; number < m_log.end(); number++)
+	for (std::size_t k = first; k < frames.size() && !overflowed; k++)
 	{
-		v99x8_video_log::change &change = m_log.change_at(number);
-		if (change.what == v99x8_video_log::CHANGE_RUN)
+		v99x8_video_log::frame const &frame = frames[k];
+		bool const last = k + 1 == frames.size();
+		state_frame noted_frame;
+		noted_frame.first_line = frame.first_line;
+		noted_frame.blink = frame.blink;
+		noted_frame.offset_y = frame.offset_y;
+		noted_frame.scanline_start = frame.scanline_start;
+		noted_frame.visible_y = frame.visible_y;
+		noted_frame.status = frame.status;
+		noted_frame.lines = frame.lines ? frame.lines : m_height;
+		noted_frame.serial = frame.serial;
+		frame_first = m_state_change_count;
+		// a frame the next began after ran to its last line
+		int const now_line = last ? std::max(m_scanline, frame.first_line) : noted_frame.lines;
+		u64 const end = last ? m_log.end() : frames[k + 1].first_change;
+		// a change is made again before the first line whose time is not
+		// before its own, and never before a change kept ahead of it
+		int line = frame.first_line;
+		auto const line_of = [&] (attotime const &limit)
 		{
-			v99x8_video_log::run &run = m_log.run_at(change.value);
-			u8 const *const bytes = m_log.bytes_at(run.bytes);
-			for (u32 i = 0; i < run.count; i++)
-				if (!note(run.address + i, bytes[i], run.limit(i)))
-					return;
-			continue;
+			if (limit > frame.first_time)
+			{
+				attotime const after = limit - frame.first_time;
+				int lines = now_line - frame.first_line;
+				if (period > 0 && after.seconds() == 0)
+					lines = int(std::min<attoseconds_t>((after.attoseconds() + period - 1) / period, lines));
+				line = std::max(line, frame.first_line + lines);
+			}
+			return line;
+		};
+		auto const note = [&] (u32 what, u32 value, attotime const &limit)
+		{
+			while (m_state_change_count >= STATE_CHANGES)
+				if (!make_room())
+				{
+					overflowed = true;
+					return false;
+				}
+			m_state_change_places[m_state_change_count] = what | (u32(line_of(limit)) << CHANGE_LINE_SHIFT);
+			m_state_change_values[m_state_change_count++] = value;
+			return true;
+		};
+		for (u64 number = frame.first_change; number < end && !overflowed; number++)
+		{
+			v99x8_video_log::change &change = m_log.change_at(number);
+			if (change.what == v99x8_video_log::CHANGE_RUN)
+			{
+				v99x8_video_log::run &run = m_log.run_at(change.value);
+				u8 const *const bytes = m_log.bytes_at(run.bytes);
+				for (u32 i = 0; i < run.count; i++)
+					if (!note(run.address + i, bytes[i], run.limit(i)))
+						break;
+				continue;
+			}
+			while (span + 1 < m_log.spans_end() && m_log.span_at(span + 1).first_change <= number)
+				span++;
+			attotime const limit = (span < m_log.spans_end() && m_log.span_at(span).first_change <= number)
+					? v99x8_video_log::stamp_limit(m_log.span_at(span), change.stamp) : frame.first_time;
+			note(change.what, change.value, limit);
 		}
-		while (span + 1 < m_log.spans_end() && m_log.span_at(span + 1).first_change <= number)
-			span++;
-		attotime const limit = (span < m_log.spans_end() && m_log.span_at(span).first_change <= number)
-				? v99x8_video_log::stamp_limit(m_log.span_at(span), change.stamp) : frame.first_time;
-		if (!note(change.what, change.value, limit))
-			return;
+		noted_frame.changes = m_state_change_count - frame_first;
+		if (last)
+		{
+			// the log keeps on with the frame under way
+			noted_frame.kept = true;
+			m_state_frame = noted_frame;
+			current = &m_state_frame;
+		}
+		else
+			older[older_count++] = noted_frame;
 	}
+	if (overflowed || !current)
+	{
+		m_state_change_count = CHANGES_OVERFLOWED;
+		m_state_older_count = 0;
+		return;
+	}
+	// the frames before, oldest first, at the end of the array
+	m_state_older_count = older_count;
+	for (u32 i = 0; i < older_count; i++)
+		m_state_older[STATE_OLDER_FRAMES - older_count + i] = older[i];
 	drop_unchanging_changes();
 }
 
@@ -572,7 +755,7 @@ void v99x8_device::take_frame_changes()
 // held already) left out, so that a frame's changes are the same however
 // they were made: backwards from what is there now, each change is undone
 // and the one that finds the value it would undo to in place is marked;
-// forwards, the rest are made again.
+// forwards, the rest are made again.  Each frame's count follows.
 void v99x8_device::drop_unchanging_changes()
 {
 	if (m_state_change_count > STATE_CHANGES)
@@ -609,9 +792,24 @@ void v99x8_device::drop_unchanging_changes()
 			values[i] = after;
 		}
 	}
+	// each frame's count follows what it keeps: the frames before, oldest
+	// first, then the frame under way with the rest
+	u32 const older = m_state_older_count;
+	std::array<u32, STATE_OLDER_FRAMES> ends{};
+	u32 end = 0;
+	for (u32 k = 0; k < older; k++)
+	{
+		state_frame &frame = m_state_older[STATE_OLDER_FRAMES - older + k];
+		end += frame.changes;
+		ends[k] = end;
+		frame.changes = 0;
+	}
 	u32 kept = 0;
+	u32 frame = 0;
 	for (u32 i = 0; i < m_state_change_count; i++)
 	{
+		while (frame < older && i >= ends[frame])
+			frame++;
 		if (places[i] == UNCHANGING)
 			continue;
 		u32 const what = places[i] & CHANGE_WHAT_MASK;
@@ -619,23 +817,36 @@ void v99x8_device::drop_unchanging_changes()
 		put(what, values[i]);
 		places[kept] = places[i];
 		values[kept++] = before;
+		if (frame < older)
+			m_state_older[STATE_OLDER_FRAMES - older + frame].changes++;
 	}
 	m_state_change_count = kept;
 }
 
-// After a load: the lines of the state's frame before its moment drawn
-// again from what the state says they were drawn from.  The frame is kept
-// from its first line with the state's changes, each at the time of the
-// first line that sees it; while nobody watches it stays kept, to be drawn
-// when a consumer comes, else it is drawn now.  A state without the
-// changes (saved before they were kept, or holding more than it can)
+// After a load: the lines drawn before the state's moment drawn again from
+// what the state says they were drawn from: the frames before the one
+// under way whole, then that one up to its moment.  The frames are kept
+// from their first lines with the state's changes, each at the time of
+// the first line that sees it; while nobody watches they stay kept, to be
+// drawn when a consumer comes, else they are drawn now.  A state without
+// the changes (saved before they were kept, or holding more than it can)
 // leaves the rows as the bitmap holds them.
 void v99x8_device::redraw_state_lines()
 {
 	int const now_line = m_scanline;
 	int const first_line = m_state_frame.first_line;
-	bool const usable = m_state_change_count <= STATE_CHANGES && first_line < now_line && m_bitmap.valid()
-			&& m_vram_memory && !m_line_period.is_never() && !m_lines.next_line().is_never() && screen();
+	bool const usable = m_state_change_count <= STATE_CHANGES && first_line <= now_line && m_bitmap.valid()
+			&& m_vram_memory && !m_line_period.is_never() && !m_lines.next_line().is_never() && screen()
+			&& (first_line < now_line || m_state_older_count > 0);
+	m_frame_serial += STATE_OLDER_FRAMES + 1;
+	m_state_frame.serial = m_frame_serial;
+	m_state_frame.lines = m_height;
+	m_state_frame.kept = false;
+	for (u32 i = 0; i < STATE_OLDER_FRAMES; i++)
+	{
+		m_state_older[i].serial = m_frame_serial - (STATE_OLDER_FRAMES - i);
+		m_state_older[i].kept = false;
+	}
 	if (!usable)
 	{
 		// the changes noted go on as the state holds them
@@ -643,26 +854,63 @@ void v99x8_device::redraw_state_lines()
 			begin_undrawn_frame(now_line);
 		return;
 	}
-	v99x8_video_log::frame frame;
-	frame.first_line = first_line;
-	frame.first_time = m_lines.next_line() - m_line_period * u32(now_line - first_line);
-	frame.blink = m_state_frame.blink;
-	frame.status = m_state_frame.status;
-	frame.offset_y = m_state_frame.offset_y;
-	frame.scanline_start = m_state_frame.scanline_start;
-	frame.visible_y = m_state_frame.visible_y;
-	m_log.begin_frame(frame, attotime::never);
+	// the frames to draw again, oldest first; a frame the next follows ran
+	// to its last line
+	u32 const older = m_state_older_count;
+	std::array<v99x8_video_log::frame, STATE_OLDER_FRAMES + 1> frames{};
+	std::array<u32, STATE_OLDER_FRAMES + 1> counts{};
+	std::array<int, STATE_OLDER_FRAMES + 1> ends{};
+	auto const frame_of = [] (state_frame const &noted)
+	{
+		v99x8_video_log::frame frame;
+		frame.first_line = noted.first_line;
+		frame.blink = noted.blink;
+		frame.status = noted.status;
+		frame.offset_y = noted.offset_y;
+		frame.scanline_start = noted.scanline_start;
+		frame.visible_y = noted.visible_y;
+		frame.lines = noted.lines;
+		frame.serial = noted.serial;
+		return frame;
+	};
+	frames[older] = frame_of(m_state_frame);
+	frames[older].lines = 0;
+	frames[older].first_time = m_lines.next_line() - m_line_period * u32(now_line - first_line);
+	counts[older] = m_state_change_count - older_frame_changes();
+	ends[older] = now_line;
+	for (u32 k = older; k-- > 0; )
+	{
+		state_frame const &noted = m_state_older[STATE_OLDER_FRAMES - older + k];
+		frames[k] = frame_of(noted);
+		frames[k].first_time = frames[k + 1].first_time - m_line_period * u32(noted.lines - noted.first_line);
+		counts[k] = noted.changes;
+		ends[k] = noted.lines;
+	}
 	// half a line ahead of its line's time: the drawing's own sums of line
 	// periods meet it on the same line
 	attotime const half_line(0, m_line_period.as_attoseconds() / 2);
-	for (u32 i = 0; i < m_state_change_count; i++)
+	// a frame under way none of whose lines has run adds its changes to
+	// the frame before, after its last line
+	u32 const drawn = (now_line == first_line) ? older : older + 1;
+	u32 i = 0;
+	for (u32 k = 0; k <= older; k++)
 	{
-		int const line = std::clamp(int(m_state_change_places[i] >> CHANGE_LINE_SHIFT), first_line, now_line);
-		attotime const limit = (line == first_line) ? frame.first_time : frame.first_time + m_line_period * u32(line - first_line) - half_line;
-		keep_change_at(m_state_change_places[i] & CHANGE_WHAT_MASK, m_state_change_values[i], limit);
+		v99x8_video_log::frame const &frame = frames[k];
+		if (k < drawn)
+			m_log.begin_frame(frame, attotime::never);
+		for (u32 n = 0; n < counts[k]; n++, i++)
+		{
+			int const line = std::clamp(int(m_state_change_places[i] >> CHANGE_LINE_SHIFT), frame.first_line, ends[k]);
+			attotime const limit = (line == frame.first_line) ? frame.first_time : frame.first_time + m_line_period * u32(line - frame.first_line) - half_line;
+			keep_change_at(m_state_change_places[i] & CHANGE_WHAT_MASK, m_state_change_values[i], limit);
+		}
 	}
 	if (m_pixels_unwatched)
+	{
+		// the log keeps on with the frame under way
+		m_state_frame.kept = true;
 		return;
+	}
 	m_drawn_bitmap = &m_bitmap.pix(0);
 	draw_kept_frames(*screen(), 0);
 	m_log.forget();

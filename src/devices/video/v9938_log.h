@@ -76,6 +76,8 @@ public:
 		int offset_y = 0;
 		int scanline_start = 0;
 		int visible_y = 0;
+		int lines = 0;              // its lines (0: those of the frame under way)
+		u64 serial = 0;             // which frame it is, as the chip counts them
 	};
 	static constexpr u32 CHANGE_REGISTER = 0x40000;
 	static constexpr u32 CHANGE_PEN = 0x40100;

@@ -96,14 +96,14 @@ void save_state_registry::register_item(device_t *owner, char const *module, cha
 		set_range(item, range);
 }
 
-void save_state_registry::register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range)
+void save_state_registry::register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range, int generation)
 {
 	std::size_t const items_before = m_items.size();
 	register_item(owner, module, tag, index, name, shape, range);
 	if (m_items.size() == items_before)
 		return;
-	m_items.back()->optional = true;
-	m_has_optional_items = true;
+	m_items.back()->optional = std::max(generation, 1);
+	m_generations = std::max(m_generations, m_items.back()->optional);
 }
 
 void save_state_registry::register_retired_item(char const *module, char const *tag, u32 index, char const *name, u32 element_size, u32 element_count)
@@ -248,12 +248,12 @@ u32 crc_of_item(u32 crc, std::string const &name, u32 element_size, u32 element_
 
 } // anonymous namespace
 
-u32 save_state_registry::layout_crc(bool with_optional) const
+u32 save_state_registry::layout_crc(int generations) const
 {
 	u32 crc = 0;
 	for (auto const &item : m_items)
 	{
-		if (item->optional && !with_optional)
+		if (item->optional > generations)
 			continue;
 		crc = crc_of_item(crc, item->name, item->element_size, item->element_count, item->block_count, item->stride);
 	}
@@ -284,11 +284,11 @@ u32 save_state_registry::retired_layout_crc() const
 	return crc;
 }
 
-u64 save_state_registry::total_state_size(bool with_optional) const
+u64 save_state_registry::total_state_size(int generations) const
 {
 	u64 total = HEADER_SIZE;
 	for (auto const &item : m_items)
-		if (with_optional || !item->optional)
+		if (item->optional <= generations)
 			total += item->state_size();
 	return total;
 }

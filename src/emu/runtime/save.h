@@ -83,7 +83,7 @@ struct save_state_item
 	enum class time_field : u8 { none, attoseconds, seconds };
 	time_field time = time_field::none;
 	std::string time_name;
-	bool optional = false;    // states written before it was added lack it
+	int optional = 0;         // 0, or the generation of optional items it came with: states written before lack it
 
 	// bytes of data the item contributes to a state (never the gaps between
 	// blocks), counted in 64 bits so that a large item cannot wrap to a small size
@@ -155,20 +155,22 @@ public:
 	{
 		register_item(owner, module, tag, index, name, save_shape_of(structs, member), range);
 	}
-	// An optional item (see the top of this file): a state holds every
-	// optional item or none, and one that holds none leaves them as the
+	// An optional item (see the top of this file), of a generation: a
+	// state holds the optional items of every generation up to one (none,
+	// the first, the first two...), and leaves those it lacks as the
 	// before-load callbacks left them, which is how a device tells.
 	template <typename T>
-	void save_optional_pointer(device_t *owner, char const *module, char const *tag, u32 index, T *values, std::size_t count, char const *name, save_range const &range = save_range())
+	void save_optional_pointer(device_t *owner, char const *module, char const *tag, u32 index, T *values, std::size_t count, char const *name, save_range const &range = save_range(), int generation = 1)
 	{
-		register_optional_item(owner, module, tag, index, name, save_shape_of(values, count), range);
+		register_optional_item(owner, module, tag, index, name, save_shape_of(values, count), range, generation);
 	}
 	template <typename T>
-	void save_optional_item(device_t *owner, char const *module, char const *tag, u32 index, T &value, char const *name, save_range const &range = save_range())
+	void save_optional_item(device_t *owner, char const *module, char const *tag, u32 index, T &value, char const *name, save_range const &range = save_range(), int generation = 1)
 	{
-		register_optional_item(owner, module, tag, index, name, save_shape_of(value), range);
+		register_optional_item(owner, module, tag, index, name, save_shape_of(value), range, generation);
 	}
-	void register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range = save_range());
+	void register_optional_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range = save_range(), int generation = 1);
+	static constexpr int ALL_GENERATIONS = 1 << 30;
 	// An item that earlier builds' states held in place of the optional
 	// items, and this one no longer reads: a state whose signature is that
 	// of the layout with these instead is told apart from one of another
@@ -193,11 +195,11 @@ public:
 
 	// fixed once registration is closed; a state without the optional
 	// items has the layout's signature and size without them
-	u32 layout_crc(bool with_optional = true) const;
+	u32 layout_crc(int generations = ALL_GENERATIONS) const;
 	// the signature of the earlier builds' layout (the items without the
 	// optional ones, with the retired ones); 0 when none was retired
 	u32 retired_layout_crc() const;
-	u64 total_state_size(bool with_optional = true) const;
+	u64 total_state_size(int generations = ALL_GENERATIONS) const;
 	// the longest a state file written here can be: the header, then the
 	// data as a zlib stream that compressed nothing
 	u64 largest_state_file() const;
@@ -245,9 +247,9 @@ public:
 
 private:
 	void set_range(save_state_item &item, save_range const &range);
-	state_result check_header(u8 const *header, bool &swap, bool &whole) const;
-	state_result apply_state(u8 const *data, bool swap, bool whole);
-	std::string check_incoming_values(u8 const *data, bool swap, bool whole) const;
+	state_result check_header(u8 const *header, bool &swap, int &generations) const;
+	state_result apply_state(u8 const *data, bool swap, int generations);
+	std::string check_incoming_values(u8 const *data, bool swap, int generations) const;
 	std::string check_loaded_values() const;
 	state_result refuse(std::string &&problem);
 
@@ -263,7 +265,7 @@ private:
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
 	bool m_has_checked_items = false;   // items with a range or a time
-	bool m_has_optional_items = false;
+	int m_generations = 0;       // the newest generation of optional items
 	struct retired_item
 	{
 		std::string name;

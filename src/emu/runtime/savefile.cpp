@@ -84,7 +84,7 @@ void save_state_registry::fill_header(u8 *header) const
 //  and whether it holds the optional items
 //-------------------------------------------------
 
-state_result save_state_registry::check_header(u8 const *header, bool &swap, bool &whole) const
+state_result save_state_registry::check_header(u8 const *header, bool &swap, int &generations) const
 {
 	if (std::memcmp(header, STATE_MAGIC, sizeof(STATE_MAGIC)) || (header[8] != STATE_VERSION))
 		return state_result::header_mismatch;
@@ -95,17 +95,20 @@ state_result save_state_registry::check_header(u8 const *header, bool &swap, boo
 	u32 stored = 0;
 	for (int byte = 0; byte < 4; ++byte)
 		stored |= u32(header[SIGNATURE_OFFSET + byte]) << (8 * byte);
-	whole = true;
+	generations = ALL_GENERATIONS;
 	if (signature && (signature != stored))
 	{
-		// a state written before the optional items were added
-		if (!m_has_optional_items || stored != layout_crc(false))
+		// a state written before the optional items of the later
+		// generations were added
+		generations = m_generations - 1;
+		while (generations >= 0 && stored != layout_crc(generations))
+			generations--;
+		if (generations < 0)
 		{
 			// a state of this machine in a layout this build has given up
 			u32 const retired = retired_layout_crc();
 			return (retired && stored == retired) ? state_result::old_layout : state_result::header_mismatch;
 		}
-		whole = false;
 	}
 
 	swap = (header[9] & FLAG_BIG_ENDIAN) != 0;
@@ -141,12 +144,12 @@ s64 element_value(u8 const *data, u8 size, bool swap, bool is_signed)
 
 // The values of items with a range, and the two fields of every time, are
 // read from the incoming data: a refused state has touched nothing.
-std::string save_state_registry::check_incoming_values(u8 const *data, bool swap, bool whole) const
+std::string save_state_registry::check_incoming_values(u8 const *data, bool swap, int generations) const
 {
 	u8 const *item_data = data;
 	for (auto const &item : m_items)
 	{
-		if (item->optional && !whole)
+		if (item->optional > generations)
 			continue;
 		u8 const *const next = item_data + item->state_size();
 		if (item->time == save_state_item::time_field::none && item->range.any())
@@ -191,7 +194,7 @@ std::string save_state_registry::check_loaded_values() const
 	return std::string();
 }
 
-state_result save_state_registry::apply_state(u8 const *data, bool swap, bool whole)
+state_result save_state_registry::apply_state(u8 const *data, bool swap, int generations)
 {
 	m_last_load_error.clear();
 
@@ -199,7 +202,7 @@ state_result save_state_registry::apply_state(u8 const *data, bool swap, bool wh
 	// incoming data before any of it reaches an item
 	if (m_has_checked_items)
 	{
-		std::string problem = check_incoming_values(data, swap, whole);
+		std::string problem = check_incoming_values(data, swap, generations);
 		if (!problem.empty())
 			return refuse(std::move(problem));
 	}
@@ -222,7 +225,7 @@ state_result save_state_registry::apply_state(u8 const *data, bool swap, bool wh
 	u8 const *source = data;
 	for (auto const &item : m_items)
 	{
-		if (item->optional && !whole)
+		if (item->optional > generations)
 			continue;
 		for (u32 block = 0; block < item->block_count; ++block, source += item->block_size())
 			std::memcpy(item->block_base(block), source, item->block_size());
@@ -334,13 +337,14 @@ state_result save_state_registry::read_from_compressed_stream(util::core_file &f
 	if (!holder)
 		return state_result::read_failed;
 
-	bool swap = false, whole = true;
-	state_result const checked = check_header(header, swap, whole);
+	bool swap = false;
+	int generations = ALL_GENERATIONS;
+	state_result const checked = check_header(header, swap, generations);
 	if (checked != state_result::ok)
 		return checked;
 
 	// every byte must arrive before the first one is applied
-	std::size_t const length = std::size_t(total_state_size(whole) - HEADER_SIZE);
+	std::size_t const length = std::size_t(total_state_size(generations) - HEADER_SIZE);
 	m_staging.resize(length);
 	if (!read_all(*holder, m_staging.data(), length))
 		return state_result::read_failed;
@@ -363,7 +367,7 @@ state_result save_state_registry::read_from_compressed_stream(util::core_file &f
 	if (checksum != stored)
 		return state_result::read_failed;
 
-	return apply_state(m_staging.data(), swap, whole);
+	return apply_state(m_staging.data(), swap, generations);
 }
 
 state_result save_state_registry::save_state_to_path(std::string const &path, std::error_condition &open_error)
@@ -422,11 +426,12 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 	if (!begin || (end < begin) || (u64(end - begin) < HEADER_SIZE))
 		return state_result::read_failed;
 
-	bool swap = false, whole = true;
-	state_result const checked = check_header(begin, swap, whole);
+	bool swap = false;
+	int generations = ALL_GENERATIONS;
+	state_result const checked = check_header(begin, swap, generations);
 	if (checked != state_result::ok)
 		return checked;
-	u64 const total = total_state_size(whole);
+	u64 const total = total_state_size(generations);
 	if (length != total)
 		return state_result::read_failed;
 	begin += HEADER_SIZE;
@@ -435,7 +440,7 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 	std::size_t const data_length = std::size_t(total - HEADER_SIZE);
 	if (u64(end - begin) < data_length)
 		return state_result::read_failed;
-	return apply_state(begin, swap, whole);
+	return apply_state(begin, swap, generations);
 }
 
 state_result save_state_registry::read_buffer_span(void const *data, u64 length)
@@ -455,17 +460,18 @@ state_result save_state_registry::read_from_stream(std::istream &stream)
 	if (stream.fail() || stream.bad())
 		return state_result::read_failed;
 
-	bool swap = false, whole = true;
-	state_result const checked = check_header(header, swap, whole);
+	bool swap = false;
+	int generations = ALL_GENERATIONS;
+	state_result const checked = check_header(header, swap, generations);
 	if (checked != state_result::ok)
 		return checked;
 
-	std::size_t const length = std::size_t(total_state_size(whole) - HEADER_SIZE);
+	std::size_t const length = std::size_t(total_state_size(generations) - HEADER_SIZE);
 	m_staging.resize(length);
 	stream.read(reinterpret_cast<char *>(m_staging.data()), std::streamsize(length));
 	if (stream.fail() || stream.bad())
 		return state_result::read_failed;
-	return apply_state(m_staging.data(), swap, whole);
+	return apply_state(m_staging.data(), swap, generations);
 }
 
 

@@ -15,7 +15,14 @@ changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
   drew nothing.  On busy and tiles at two moments, on vdp_standard in the
   frame before a switch, in the first frame of the other standard, amid a
   PAL stretch (its state loaded into a machine that starts in NTSC) and
-  after the switch back.
+  after the switch back; also for states saved from a tap on the
+  processor's fetches in the last 2.7 ms of a PAL frame, where the frame
+  end shows rows of the chip's frame before, and in interlace (a script
+  sets R#9's interlace bit in the program's copy of it), where every other
+  row is the field before.
+- The debugger's snapshot right after `sl` of a state saved 1,000 steps
+  before is the snapshot of the run that did not load, rows below the
+  beam included.
 - A state in memory is small: the default rewind buffer holds at least
   280 of busy's.
 - On vdp_standard, a script's first snapshot at the frame end of a switch
@@ -63,6 +70,40 @@ emu.register_frame_done(function()
   end
 end)
 """
+
+# the same from a tap on the processor's fetches, which comes at any
+# moment; with INTERLACE, R#9's interlace bit is set in the program's copy
+# of it at 2 s, so that its next switch of the standard turns interlace on
+SAVE_ANY_SCRIPT = """
+local at, interlace = %(at).6f, %(interlace)s
+local asked, set, ends = false, false, 0
+local program = manager.machine.devices[':maincpu'].spaces.program
+tap = program:install_read_tap(0, 0xffff, "fetch", function(offset, data)
+  local now = manager.machine.time:as_double()
+  if interlace and not set and now >= 2.0 then
+    set = true
+    program:write_u8(0xc001, program:read_u8(0xc001) | 0x08)
+  end
+  if not asked and now >= at then
+    asked = true
+    manager.machine:save("s")
+  end
+  return data
+end)
+emu.register_frame_done(function()
+  if asked then
+    ends = ends + 1
+    if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
+  end
+end)
+"""
+# vdp_standard's PAL frame: 313 lines of 1,368 cycles of 21.47727 MHz
+PAL_FRAME = 313 * 1368 / 21477270.0
+
+# the debugger's snapshot at step 2,000, and the same after a state saved
+# there is loaded 1,000 steps later
+SNAP_REFERENCE = "gtime #2000\nsnap r\nquit\n"
+SNAP_LOADED = "gtime #2000\nss s1\nstep 1000\nsl s1\nsnap b\nquit\n"
 
 # a snapshot at the first frame end (after a -state load)
 FIRST_END_SCRIPT = """
@@ -170,12 +211,14 @@ def first_shot(result, what):
     return shots[0] if shots else None
 
 
-def pictures_after_loads(program, rompath, pool, top, name, npz, at):
-    """A state saved from a port write at AT; the pictures at the first
-    frame end after its loads against the saving run's."""
-    case = os.path.join(top, "%s_%.4f" % (name, at))
+def pictures_after_loads(program, rompath, pool, top, name, npz, at, save=None):
+    """A state saved from a port write at AT (or by the script SAVE); the
+    pictures at the first frame end after its loads against the saving
+    run's."""
+    case = os.path.join(top, "%s_%.4f%s" % (re.sub(r"\W+", "_", name), at, "" if save is None else "_any"))
     drawn, undrawn = os.path.join(case, "drawn"), os.path.join(case, "undrawn")
-    saves = [pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % {"at": at}, ["-state_directory", "sta"], burnin)
+    script = SAVE_SCRIPT % {"at": at} if save is None else save
+    saves = [pool.submit(run, program, rompath, npz, folder, script, ["-state_directory", "sta"], burnin)
              for folder, burnin in ((drawn, True), (undrawn, False))]
     continuous = first_shot(saves[0].result(), "%s, saved at %.4f s, drawing" % (name, at))
     first_shot(saves[1].result(), "%s, saved at %.4f s, drawing nothing" % (name, at))
@@ -196,11 +239,31 @@ def pictures_after_loads(program, rompath, pool, top, name, npz, at):
     jobs = {what: pool.submit(run, program, rompath, npz, os.path.join(case, "load%d" % i), script, extra, burnin)
             for i, (what, (script, extra, burnin)) in enumerate(loads.items())}
     for what, job in jobs.items():
-        label = "%s, a state saved from a port write at %.4f s, %s" % (name, at, what)
+        label = "%s, a state saved at %.4f s%s, %s" % (name, at, "" if save is None else " (any moment)", what)
         shot = first_shot(job.result(), label)
         if continuous is not None and shot is not None:
             check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s"
                   % (label, difference(shot, continuous)))
+
+
+def snapshot_after_sl(program, rompath, name, npz, folder):
+    """The debugger's snapshot right after `sl` against the one of the
+    run that did not load, at the same moment."""
+    shots = {}
+    for kind, commands in (("r", SNAP_REFERENCE), ("b", SNAP_LOADED)):
+        place = os.path.join(folder, kind)
+        os.makedirs(place, exist_ok=True)
+        with open(os.path.join(place, "commands.txt"), "w") as f:
+            f.write(commands)
+        status, output, _ = run(program, rompath, npz, place, "", ["-state_directory", "sta", "-debug", "-debugger", "none",
+                                                                     "-debugscript", "commands.txt", "-seconds_to_run", "5"])
+        shot = os.path.join(place, "snap", kind + ".png")
+        check(status == 0 and os.path.exists(shot), "%s, the debugger's snapshot (%s): status %s, no %s: %s"
+              % (name, kind, status, shot, output[-400:]))
+        shots[kind] = open(shot, "rb").read() if os.path.exists(shot) else None
+    if shots["r"] is not None and shots["b"] is not None:
+        check(shots["b"] == shots["r"], "%s: the debugger's snapshot right after `sl` is that of the run that did not load: %s"
+              % (name, difference(shots["b"], shots["r"])))
 
 
 def state_size(program, rompath, npz, folder):
@@ -266,6 +329,16 @@ def main():
                      ("vdp_standard", standard, to_pal[1] + 0.3), ("vdp_standard", standard, to_ntsc[1] + 0.004)]
             for name, npz, at in cases:
                 pictures_after_loads(program, rompath, pool, top, name, npz, at)
+            # the last 2.7 ms of a PAL frame, the frame end 0.8 and 2.2 ms
+            # after the state; interlace amid a frame and at its end
+            pal_end = to_pal[1] + 15 * PAL_FRAME
+            for at, interlace in ((pal_end - 0.0008, False), (pal_end - 0.0022, False), (3.0123, True), (3.5, True)):
+                pictures_after_loads(program, rompath, pool, top, "vdp_standard" + (", interlaced" if interlace else ""), standard, at,
+                                     SAVE_ANY_SCRIPT % {"at": at, "interlace": "true" if interlace else "false"})
+            jobs = [pool.submit(snapshot_after_sl, program, rompath, name, npz, os.path.join(top, "sl_" + name))
+                    for name, npz in (("busy", busy), ("tiles", tiles), ("vdp_standard", standard))]
+            for job in jobs:
+                job.result()
         if "switches" in parts:
             late_pictures_at_switches(program, rompath, pool, top, standard, switches)
 
