@@ -258,6 +258,15 @@ void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
 // let go while the focus is elsewhere reaches no window, and reads let go
 // by the next pass; one held now is pressed.  The X library is the one SDL
 // loaded.
+//
+// The map is the keys as they are when the server answers, which may be
+// later than events it sent before the answer and the pump has not taken
+// yet (they came after its last look): the map sent with the focus, and
+// the reports of the keys let go since.  Applied first, such an answer
+// would let a chord's keys go before that map, which shows them held and
+// the window holding none, presses them again: one Alt+Enter would switch
+// twice.  So an answer with an older event waiting behind it is dropped,
+// and the next pass asks again once those events are taken.
 void ask_for_key_map(osd_common_t *osd)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -265,16 +274,34 @@ void ask_for_key_map(osd_common_t *osd)
 		return;
 	// SDL loaded the X library for its window already
 	using query_keymap = int (*)(Display *, char[32]);
+	using next_request = unsigned long (*)(Display *);
+	using events_queued = int (*)(Display *, int);
+	using peek_event = int (*)(Display *, XEvent *);
 	static osd::dynamic_module::ptr const x11 = osd::dynamic_module::open_first({ "libX11.so.6" });
 	static query_keymap const query = x11->bind<query_keymap>("XQueryKeymap");
+	static next_request const request_number = x11->bind<next_request>("XNextRequest");
+	static events_queued const queued = x11->bind<events_queued>("XEventsQueued");
+	static peek_event const peek = x11->bind<peek_event>("XPeekEvent");
 	auto const &windows = osd_window_list();
 	SDL_Window *const window = windows.empty() ? nullptr : static_cast<sdl_window_info &>(*windows.front()).platform_window();
 	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
-	if (!query || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+	if (!query || !request_number || !queued || !peek || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
 		return;
+	Display *const display = info.info.x11.display;
+	// an event carries the number of the last request the server had
+	// handled as it made the event: one older than the answer has a number
+	// below the question's
+	unsigned long const asked = request_number(display);
 	char bits[32] = {};
-	query(info.info.x11.display, bits);
+	query(display, bits);
+	if (queued(display, QueuedAlready) > 0)
+	{
+		XEvent first;
+		peek(display, &first);
+		if (first.xany.serial < asked)
+			return;
+	}
 	s_key_holds.key_map(reinterpret_cast<std::uint8_t const *>(bits), map_to_keyboards(osd));
 #endif
 }

@@ -35,8 +35,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
+sys.path.insert(0, os.path.dirname(__file__))
 from program_test_support import (NABU_KEYS_SCRIPT, busy_beside, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
                                   read_until, settled, picture, start_nabupc_window, step, terminate, wait_for_line, wait_until)
+from x_key_listener import key_listener  # noqa: E402
 
 LIMIT = 120
 
@@ -260,7 +262,7 @@ def held_while_the_focus_is_away(proc, window):
         check(after == b"", "%s: the NABU got %r after the first W, not nothing" % (what, after))
 
 
-def as_the_focus_comes_back(proc, window, windowed, whole):
+def as_the_focus_comes_back(proc, window, windowed, whole, listener):
     """Alt+Enter whose Alt the program takes as the focus comes back, as a
     switch on a slow frame makes it: the program stopped (a frame falling
     behind) while the focus goes to the root window and back and then Alt
@@ -268,11 +270,15 @@ def as_the_focus_comes_back(proc, window, windowed, whole):
     Enter after it goes on.  The program finds Alt held as it takes the
     focus, later than the map of the held keys the server sent with it,
     which shows Alt up: the chord switches the window once, and the NABU
-    gets its Return."""
+    gets its Return.  Once, and not again after the release: the switch
+    hides and shows the window while the keys are let go, and the program
+    is watched (its sizes, and the sizes the X server gave the window)
+    until a letter held after it has reached the NABU and 60 frames more."""
     if not keys_reach("Alt as the focus comes back", proc, window, "a"):
         return
     before = geometry(window)
     wanted = windowed if before == whole else whole
+    mark = listener.mark()
     os.kill(proc.pid, signal.SIGSTOP)
     try:
         for keys in (["windowfocus", "--sync", root_window()], ["windowfocus", "--sync", window], ["keydown", "alt"]):
@@ -281,17 +287,38 @@ def as_the_focus_comes_back(proc, window, windowed, whole):
         os.kill(proc.pid, signal.SIGCONT)
     try:
         subprocess.run(["xdotool", "keydown", "Return"], check=True)
-        check(wait_for_line(proc, "key 0d", LIMIT), "Alt as the focus comes back: Enter never reached the NABU")
+        reached, text = read_until(proc, "key 0d\n", LIMIT)
+        check(reached, "Alt as the focus comes back: Enter never reached the NABU")
     finally:
         subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
     now = geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT)
     check(now == wanted, "Alt pressed as the focus comes back to a stopped program: Alt+Enter switched nothing, the window is at %s" % (now,))
+    # the later known event: a letter held until the NABU has it, then 60
+    # frames (two frames lines after the next)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    subprocess.run(["xdotool", "keydown", "b"], check=True)
+    try:
+        came, more = read_until(proc, "key 62\n", LIMIT)
+    finally:
+        subprocess.run(["xdotool", "keyup", "b"], check=True)
+    text += more
+    for _ in range(3):
+        text += read_until(proc, "frames ", LIMIT)[1]
+    check(came, "Alt as the focus comes back: B held after it never reached the NABU")
+    sizes = [line for line in text.splitlines() if line.startswith("size ")]
+    check(len(sizes) == 1, "Alt as the focus comes back: one Alt+Enter switched %d times, not once: %s" % (len(sizes), sizes))
+    check(listener.settle(LIMIT), "Alt as the focus comes back: the listener never caught up with the X server")
+    given = [size for size in listener.sizes(mark) if size != tuple(before[2:])]
+    check(len(given) == 1, "Alt as the focus comes back: the X server gave the window the sizes %s after one Alt+Enter, from %dx%d" % (given, before[2], before[3]))
 
 
-def quick_taps(proc, window, windowed, whole, count):
+def quick_taps(proc, window, windowed, whole, count, listener):
     """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
-    waiting for anything between: count switches (a size said for each),
-    and no more in the 60 frames after the last."""
+    waiting for anything between: a switch (a size said) and a Return to
+    the NABU for each tap the X server delivered to the window, and no more
+    in the 60 frames after the last.  A tap made while the window had no
+    focus (each switch hides and shows it) reached no window: the server's
+    deliveries are counted by a listener of the test's own on the window."""
     keys_reach("before the quick taps", proc, window, "u")
     start = geometry(window)
     if not program_shows(proc, start, "before the quick taps"):
@@ -299,7 +326,11 @@ def quick_taps(proc, window, windowed, whole, count):
     taps = []
     for _ in range(count):
         taps += ["key", "alt+Return", "sleep", "0.2"]
+    mark = listener.mark()
     subprocess.run(["xdotool"] + taps, check=True)
+    check(listener.settle(LIMIT), "quick taps: the listener never caught up with the X server")
+    delivered = listener.chords_delivered(mark)
+    print("quick taps: the X server delivered %d of %d taps to the window" % (delivered, count), flush=True)
     text = ""
     sizes = 0
     last = None
@@ -313,7 +344,7 @@ def quick_taps(proc, window, windowed, whole, count):
             deadline = time.monotonic() + TAP_LIMIT
         sizes = switched
         reported = [int(line.split()[1]) for line in lines if line.startswith("frames ")]
-        if sizes >= count and last is None and reported:
+        if sizes >= delivered and last is None and reported:
             last = reported[-1]
         if last is not None and reported and reported[-1] >= last + 60:
             break
@@ -323,8 +354,11 @@ def quick_taps(proc, window, windowed, whole, count):
             break
         text += chunk.decode(errors="replace")
     returns = sum(1 for line in text.splitlines() if line == "key 0d")
-    check(sizes == count, "%d taps of Alt+Enter 0.2 s apart switched %d times (the NABU got %d Returns)" % (count, sizes, returns))
-    check(geometry_becomes(window, lambda g: g == start, TAP_LIMIT) == start, "after %d quick taps the window is not at %s" % (count, start))
+    check(sizes == delivered and returns == delivered, "%d taps of Alt+Enter 0.2 s apart, %d delivered to the window, switched %d times and the NABU got %d Returns"
+          % (count, delivered, sizes, returns))
+    # an even number of switches brings the window back where it began
+    back = start if delivered % 2 == 0 else (windowed if start == whole else whole)
+    check(geometry_becomes(window, lambda g: g == back, TAP_LIMIT) == back, "after %d quick taps the window is not at %s" % (count, back))
 
 
 def alt_enter_held(proc, window, windowed, whole):
@@ -427,6 +461,8 @@ def main():
         reached = False
         try:
             window = focused_window(proc, LIMIT)
+            # what the X server delivers to the window
+            listener = key_listener(window)
             # the build's boot ROM is not the genuine one: the program warns
             # of it first, until a key; a key sent before the warning took
             # the keys is sent again while the program does not run
@@ -446,7 +482,7 @@ def main():
                 with step("held while the focus is away"):
                     held_while_the_focus_is_away(proc, window)
                 with step("quick taps"):
-                    quick_taps(proc, window, windowed, whole, 20)
+                    quick_taps(proc, window, windowed, whole, 20, listener)
                 with step("Alt+Enter taps"):
                     alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
                 for held in range(2):
@@ -455,8 +491,9 @@ def main():
                             alt_enter_held(proc, window, windowed, whole)
                 with step("Alt+F12 taps"):
                     alt_f12_taps(proc, window, folder, 20)
-                with step("Alt as the focus comes back"):
-                    as_the_focus_comes_back(proc, window, windowed, whole)
+                for again in range(3):
+                    with step("Alt as the focus comes back %d" % (again + 1)):
+                        as_the_focus_comes_back(proc, window, windowed, whole, listener)
                 with step("the main menu"):
                     # back in the window, then the main menu (Tab)
                     if geometry(window) == whole:
