@@ -11,7 +11,7 @@
 // hold and one let go while the focus was away reads let go.  The events
 // are the window system's, by the keyboard's scan-code index; the map is
 // by the server's own key numbers, learnt from the presses and releases it
-// reported.
+// reported (a press SDL makes a repeat of included).
 //
 // SDL's own press of a modifier as the focus comes back reads the server's
 // map as it is when SDL takes the focus, which is later than the reports

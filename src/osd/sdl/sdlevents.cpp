@@ -445,10 +445,17 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 		bool const reported = report.number >= 0 && report.press == (event.type == SDL_KEYDOWN);
 		int const number = reported ? report.number : -1;
 		bool const taken = reported && report.release_taken;
+		int const index = sdl_scancode_to_index(event.key.keysym.scancode);
+		// a repeat made of the server's report names the key's number too:
+		// the report of a modifier SDL pressed itself as the focus came back
+		// comes as one.  With the number unknown, SDL's release of Alt as
+		// the focus leaves again (the switch that Alt+Enter made hides the
+		// window) would be taken for the user's, and SDL's press as the
+		// focus returns for a new one, which with Enter still held is a
+		// second switch
+		s_key_holds.learn_key_number(index, number);
 		if (event.key.repeat)
 			return;
-		int const index = sdl_scancode_to_index(event.key.keysym.scancode);
-		s_key_holds.learn_key_number(index, number);
 		if (event.type == SDL_KEYDOWN)
 			send_key(osd, index, s_key_holds.key_down(index, number >= 0));
 		else if (!taken)

@@ -10,9 +10,14 @@ it lose and regain the focus, and the X server repeats Enter meanwhile.
 Text typed between two switches reaches the NABU with one Return for each,
 a key held through a switch or a focus change is one press, one let go
 while the focus is away reads let go, and twenty taps 0.2 s apart
-switch twenty times.  Alt pressed while a stopped program's focus goes
-away and comes back (a switch on a slow frame) makes the chord with the
-Enter after it.
+switch as many times as the X server delivered them with Alt held (a
+listener of the test's own on the window counts what the server
+delivered: a tap made while a switch has the window hidden reaches no
+window).  Alt pressed while a stopped program's focus goes away and comes
+back (a switch on a slow frame) makes the chord with the Enter after it,
+and switches once: the program is watched until a key held after it has
+reached the NABU, from another program's window as the first chord the
+program gets, and from the root window later.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
@@ -38,7 +43,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 sys.path.insert(0, os.path.dirname(__file__))
 from program_test_support import (NABU_KEYS_SCRIPT, busy_beside, changed, check, focused_window, geometry, geometry_becomes, run_checks, screen_size,  # noqa: E402
                                   read_until, settled, picture, start_nabupc_window, step, terminate, wait_for_line, wait_until)
-from x_key_listener import key_listener  # noqa: E402
+from x_key_listener import key_listener, other_window  # noqa: E402
 
 LIMIT = 120
 
@@ -262,10 +267,11 @@ def held_while_the_focus_is_away(proc, window):
         check(after == b"", "%s: the NABU got %r after the first W, not nothing" % (what, after))
 
 
-def as_the_focus_comes_back(proc, window, windowed, whole, listener):
+def as_the_focus_comes_back(proc, window, windowed, whole, listener, away):
     """Alt+Enter whose Alt the program takes as the focus comes back, as a
     switch on a slow frame makes it: the program stopped (a frame falling
-    behind) while the focus goes to the root window and back and then Alt
+    behind) while the focus goes away (to the window away, the root window
+    or another program's) and back and then Alt
     goes down, so that Alt's press waits behind the focus's arrival, and
     Enter after it goes on.  The program finds Alt held as it takes the
     focus, later than the map of the held keys the server sent with it,
@@ -273,7 +279,9 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener):
     gets its Return.  Once, and not again after the release: the switch
     hides and shows the window while the keys are let go, and the program
     is watched (its sizes, and the sizes the X server gave the window)
-    until a letter held after it has reached the NABU and 60 frames more."""
+    until a letter held after it has reached the NABU and 60 frames more.
+    Run before any other key with Alt, the program has not yet learnt which
+    of the server's keys Alt is when it finds it held."""
     if not keys_reach("Alt as the focus comes back", proc, window, "a"):
         return
     before = geometry(window)
@@ -281,7 +289,7 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener):
     mark = listener.mark()
     os.kill(proc.pid, signal.SIGSTOP)
     try:
-        for keys in (["windowfocus", "--sync", root_window()], ["windowfocus", "--sync", window], ["keydown", "alt"]):
+        for keys in (["windowfocus", "--sync", away], ["windowfocus", "--sync", window], ["keydown", "alt"]):
             subprocess.run(["xdotool"] + keys, check=True, timeout=LIMIT)
     finally:
         os.kill(proc.pid, signal.SIGCONT)
@@ -294,7 +302,7 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener):
     now = geometry_becomes(window, lambda g: g == wanted, TAP_LIMIT)
     check(now == wanted, "Alt pressed as the focus comes back to a stopped program: Alt+Enter switched nothing, the window is at %s" % (now,))
     # the later known event: a letter held until the NABU has it, then 60
-    # frames (two frames lines after the next)
+    # frames at least (three of the program's frames lines, one each 30)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
     subprocess.run(["xdotool", "keydown", "b"], check=True)
     try:
@@ -308,17 +316,22 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener):
     sizes = [line for line in text.splitlines() if line.startswith("size ")]
     check(len(sizes) == 1, "Alt as the focus comes back: one Alt+Enter switched %d times, not once: %s" % (len(sizes), sizes))
     check(listener.settle(LIMIT), "Alt as the focus comes back: the listener never caught up with the X server")
-    given = [size for size in listener.sizes(mark) if size != tuple(before[2:])]
-    check(len(given) == 1, "Alt as the focus comes back: the X server gave the window the sizes %s after one Alt+Enter, from %dx%d" % (given, before[2], before[3]))
+    given = listener.sizes(mark)
+    changes, last = 0, tuple(before[2:])
+    for size in given:
+        changes, last = changes + (size != last), size
+    check(changes == 1, "Alt as the focus comes back: the X server gave the window the sizes %s after one Alt+Enter, from %dx%d" % (given, before[2], before[3]))
 
 
 def quick_taps(proc, window, windowed, whole, count, listener):
     """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
-    waiting for anything between: a switch (a size said) and a Return to
-    the NABU for each tap the X server delivered to the window, and no more
-    in the 60 frames after the last.  A tap made while the window had no
-    focus (each switch hides and shows it) reached no window: the server's
-    deliveries are counted by a listener of the test's own on the window."""
+    waiting for anything between: a Return to the NABU for each tap the X
+    server delivered to the window, a switch (a size said) for each that
+    came with Alt held, and no more in the 60 frames after the last.  A tap
+    made while the window had no focus (each switch hides and shows it)
+    reached no window, and one whose Alt went up before the focus came
+    back reached it as Return alone: the server's deliveries are counted
+    by a listener of the test's own on the window."""
     keys_reach("before the quick taps", proc, window, "u")
     start = geometry(window)
     if not program_shows(proc, start, "before the quick taps"):
@@ -329,8 +342,8 @@ def quick_taps(proc, window, windowed, whole, count, listener):
     mark = listener.mark()
     subprocess.run(["xdotool"] + taps, check=True)
     check(listener.settle(LIMIT), "quick taps: the listener never caught up with the X server")
-    delivered = listener.chords_delivered(mark)
-    print("quick taps: the X server delivered %d of %d taps to the window" % (delivered, count), flush=True)
+    returns_delivered, delivered = listener.taps_delivered(mark)
+    print("quick taps: the X server delivered %d of %d taps to the window, %d of them with Alt held" % (returns_delivered, count, delivered), flush=True)
     text = ""
     sizes = 0
     last = None
@@ -354,8 +367,9 @@ def quick_taps(proc, window, windowed, whole, count, listener):
             break
         text += chunk.decode(errors="replace")
     returns = sum(1 for line in text.splitlines() if line == "key 0d")
-    check(sizes == delivered and returns == delivered, "%d taps of Alt+Enter 0.2 s apart, %d delivered to the window, switched %d times and the NABU got %d Returns"
-          % (count, delivered, sizes, returns))
+    if not check(sizes == delivered and returns == returns_delivered, "%d taps of Alt+Enter 0.2 s apart, %d delivered to the window (%d with Alt held), switched %d times and the NABU got %d Returns"
+                 % (count, returns_delivered, delivered, sizes, returns)):
+        print("quick taps: what the X server delivered: %s" % listener.described(mark), flush=True)
     # an even number of switches brings the window back where it began
     back = start if delivered % 2 == 0 else (windowed if start == whole else whole)
     check(geometry_becomes(window, lambda g: g == back, TAP_LIMIT) == back, "after %d quick taps the window is not at %s" % (count, back))
@@ -475,6 +489,14 @@ def main():
             if check(running, "the program never ran with the keyboard's interrupt on"):
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
+                # first, while no key with Alt has reached the program yet
+                other = other_window(width - 40, height - 40)
+                try:
+                    for again in range(3):
+                        with step("Alt as the focus comes back from another window %d" % (again + 1)):
+                            as_the_focus_comes_back(proc, window, windowed, whole, listener, other.id())
+                finally:
+                    other.close()
                 with step("typing"):
                     typing(proc, window)
                 with step("typed across switches"):
@@ -493,7 +515,7 @@ def main():
                     alt_f12_taps(proc, window, folder, 20)
                 for again in range(3):
                     with step("Alt as the focus comes back %d" % (again + 1)):
-                        as_the_focus_comes_back(proc, window, windowed, whole, listener)
+                        as_the_focus_comes_back(proc, window, windowed, whole, listener, root_window())
                 with step("the main menu"):
                     # back in the window, then the main menu (Tab)
                     if geometry(window) == whole:

@@ -19,8 +19,8 @@ import select
 import threading
 import time
 
-KEY_PRESS, KEY_RELEASE, FOCUS_IN, FOCUS_OUT, CONFIGURE_NOTIFY = 2, 3, 9, 10, 22
-KEY_PRESS_MASK, KEY_RELEASE_MASK, FOCUS_CHANGE_MASK, STRUCTURE_NOTIFY_MASK = 1 << 0, 1 << 1, 1 << 21, 1 << 17
+KEY_PRESS, KEY_RELEASE, FOCUS_IN, FOCUS_OUT, KEYMAP_NOTIFY, CONFIGURE_NOTIFY = 2, 3, 9, 10, 11, 22
+KEY_PRESS_MASK, KEY_RELEASE_MASK, KEYMAP_STATE_MASK, FOCUS_CHANGE_MASK, STRUCTURE_NOTIFY_MASK = 1 << 0, 1 << 1, 1 << 14, 1 << 21, 1 << 17
 MOD1_MASK = 1 << 3
 # the key symbols of Return and the left Alt
 XK_RETURN, XK_ALT_L = 0xff0d, 0xffe9
@@ -36,6 +36,7 @@ _x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
 _x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x11.XkbSetDetectableAutoRepeat.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p]
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
 _x11.XSetErrorHandler.restype = ctypes.c_void_p
@@ -70,9 +71,14 @@ class key_listener:
         if not self.display:
             raise OSError("the listener could not reach the X server")
         self.window = int(window, 0) if isinstance(window, str) else int(window)
+        # a key held (and a key the server takes as held, as xdotool's
+        # presses may be) repeats as presses alone, as the program has them
+        # (SDL asks for the same), not as a release and a press each time
+        supported = ctypes.c_int()
+        _x11.XkbSetDetectableAutoRepeat(self.display, 1, ctypes.byref(supported))
         self.return_key = _x11.XKeysymToKeycode(self.display, XK_RETURN)
         self.alt_key = _x11.XKeysymToKeycode(self.display, XK_ALT_L)
-        _x11.XSelectInput(self.display, self.window, KEY_PRESS_MASK | KEY_RELEASE_MASK | FOCUS_CHANGE_MASK | STRUCTURE_NOTIFY_MASK)
+        _x11.XSelectInput(self.display, self.window, KEY_PRESS_MASK | KEY_RELEASE_MASK | KEYMAP_STATE_MASK | FOCUS_CHANGE_MASK | STRUCTURE_NOTIFY_MASK)
         # once the server has the selection every event after it comes here
         _x11.XSync(self.display, 0)
         self.events = []
@@ -94,12 +100,18 @@ class key_listener:
                 _x11.XSync(self.display, 0)
             while _x11.XPending(self.display):
                 _x11.XNextEvent(self.display, ctypes.byref(event))
-                if event.window != self.window:
+                # a map of the held keys names no window: it follows the
+                # focus's arrival here, the one kind of event it follows
+                if event.type != KEYMAP_NOTIFY and event.window != self.window:
                     continue
                 if event.type in (KEY_PRESS, KEY_RELEASE):
                     kept = ("press" if event.type == KEY_PRESS else "release", _int_at(event, 84), _int_at(event, 80))
                 elif event.type in (FOCUS_IN, FOCUS_OUT):
                     kept = ("focus in" if event.type == FOCUS_IN else "focus out",)
+                elif event.type == KEYMAP_NOTIFY:
+                    # the library leaves the first byte (keys 0-7, none of
+                    # which the server has) as it was
+                    kept = ("keymap", b"\0" + bytes(ctypes.string_at(ctypes.addressof(event) + 41, 31)))
                 elif event.type == CONFIGURE_NOTIFY:
                     kept = ("size", _int_at(event, 56), _int_at(event, 60))
                 else:
@@ -150,14 +162,59 @@ class key_listener:
         with self.news:
             return list(self.events[mark:])
 
-    def chords_delivered(self, mark, key=None):
-        """The presses of the key (Return by default) that the server
-        delivered to the window with Alt held, since the mark: each is a
-        tap of Alt and the key that reached the program, however the
-        focus came and went around it (Alt's own press may have gone
-        where the focus was)."""
+    def taps_delivered(self, mark, key=None):
+        """The taps of the key (Return by default) that reached the window
+        since the mark, and how many of them came with Alt held: a press
+        of the key delivered to it, or the key found held, not held
+        before, in the map of the held keys that comes with the focus (its
+        press went where the focus was, as a switch hides and shows the
+        window, and the program takes it from that map; Alt counts when
+        the press's modifiers or that map have it, or Alt's press reached
+        the window and its release did not, as the program sees a chord's
+        keys pressed and let go across a switch held together).  Whatever the focus
+        did around it, each tap counts once; a tap made wholly while the
+        focus was away is not counted, as it reached no window, and one
+        whose Alt went up while the focus was away reached it as the key
+        alone.  (taps, taps with Alt)"""
         key = self.return_key if key is None else key
-        return sum(1 for e in self.since(mark) if e[0] == "press" and e[1] == key and e[2] & MOD1_MASK)
+        taps = chords = 0
+        # as the window knows them: Alt's press delivered and its release
+        # not (it went up while the focus was away) holds until the next map
+        down = alt_down = False
+        for e in self.since(mark):
+            if e[0] in ("press", "release") and e[1] == self.alt_key:
+                alt_down = e[0] == "press"
+            elif e[0] == "press" and e[1] == key:
+                if not down:
+                    taps += 1
+                    chords += 1 if e[2] & MOD1_MASK else 0
+                down = True
+            elif e[0] == "release" and e[1] == key:
+                down = False
+            elif e[0] == "keymap":
+                held = bool(e[1][key // 8] >> (key % 8) & 1)
+                alt = bool(e[1][self.alt_key // 8] >> (self.alt_key % 8) & 1)
+                if held and not down:
+                    taps += 1
+                    chords += 1 if alt or alt_down else 0
+                down, alt_down = held, alt
+        return taps, chords
+
+    def described(self, mark):
+        """The events since the mark, for a failure's message: keys by
+        number with their modifier state, the held keys of a map by
+        number."""
+        words = []
+        for e in self.since(mark):
+            if e[0] in ("press", "release"):
+                words.append("%s %d/%x" % (e[0], e[1], e[2]))
+            elif e[0] == "keymap":
+                words.append("keymap [%s]" % " ".join(str(n) for n in range(256) if e[1][n // 8] >> (n % 8) & 1))
+            elif e[0] == "size":
+                words.append("size %dx%d" % e[1:])
+            else:
+                words.append(e[0])
+        return ", ".join(words)
 
     def sizes(self, mark):
         """The sizes the server gave the window since the mark, each change
@@ -178,3 +235,34 @@ class key_listener:
                     return False
                 self.news.wait(left)
             return True
+
+
+_x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x11.XDefaultRootWindow.restype = ctypes.c_ulong
+_x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+_x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+_x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+
+class other_window:
+    """A small window of another client, shown at the screen's corner, to
+    take the focus from the program's as another program's window does.
+    It stays until close."""
+
+    def __init__(self, x=0, y=0, size=40):
+        _x11.XSetErrorHandler(_ignore_error)
+        self.display = _x11.XOpenDisplay(None)
+        if not self.display:
+            raise OSError("the other window's client could not reach the X server")
+        root = _x11.XDefaultRootWindow(self.display)
+        self.window = _x11.XCreateSimpleWindow(self.display, root, x, y, size, size, 0, 0, 0)
+        _x11.XMapWindow(self.display, self.window)
+        _x11.XSync(self.display, 0)
+
+    def id(self):
+        """Its id, as xdotool takes it."""
+        return str(self.window)
+
+    def close(self):
+        _x11.XCloseDisplay(self.display)
