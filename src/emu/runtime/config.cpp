@@ -428,7 +428,14 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		{
 			complete = put_aside(*rejected);
 			if (complete)
+			{
+				// what was refused unread (a device, a FIFO, a link to one)
+				// is kept aside: the new file takes its name
+				std::error_code ec;
+				if (rejected->unread && !std::filesystem::is_regular_file(final_path, ec))
+					replacement.replace_name();
 				m_rejected.erase(rejected);
+			}
 		}
 	}
 	if (complete)
@@ -485,7 +492,14 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 		if (std::filesystem::equivalent(rejected.path, backup, ec))
 			return true;
 		ec.clear();
-		std::filesystem::create_hard_link(rejected.path, backup, ec);
+		// a link to a regular file keeps that file, which the new settings
+		// replace, and stays a link; a link to anything else is kept
+		// itself, and the new file takes its name
+		std::string kept = rejected.path;
+		if (std::filesystem::is_symlink(std::filesystem::symlink_status(rejected.path, ec)) && std::filesystem::is_regular_file(rejected.path, ec))
+			kept = std::filesystem::canonical(rejected.path, ec).string();
+		ec.clear();
+		std::filesystem::create_hard_link(kept, backup, ec);
 		if (ec && (ec != std::errc::file_exists) && !rejected.unread)
 		{
 			// a host without links: a copy, which is refused as well when

@@ -23,9 +23,40 @@ std::string stored_file_refusal(util::core_file &file, std::uint64_t limit)
 	return std::string();
 }
 
+namespace {
+
+// why nothing is written over what holds a state's or a configuration's
+// name when it is not a regular file
+class replacement_error_category final : public std::error_category
+{
+public:
+	char const *name() const noexcept override { return "replacement"; }
+	std::string message(int) const override
+	{
+		return "what has that name is not a regular file (a device, a FIFO or a folder), and is left as it is";
+	}
+};
+
+std::error_condition not_regular_error()
+{
+	static replacement_error_category const category;
+	return std::error_condition(1, category);
+}
+
+// the host refuses the rename, though the file could be written in place:
+// a file bind-mounted into a container, a folder that refuses renames,
+// another file system
+bool rename_refused(std::error_code const &ec)
+{
+	return (ec == std::errc::device_or_resource_busy) || (ec == std::errc::cross_device_link) || (ec == std::errc::operation_not_permitted)
+			|| (ec == std::errc::permission_denied) || (ec == std::errc::read_only_file_system) || (ec == std::errc::text_file_busy);
+}
+
+} // anonymous namespace
+
 std::string file_replacement::temporary_name(std::string_view final_name)
 {
-	return std::string(final_name) + "." + std::to_string(osd_process_id()) + ".tmp";
+	return osd_beside_name(final_name);
 }
 
 std::error_condition file_replacement::create(std::string_view final_name, opener const &open)
@@ -43,11 +74,49 @@ std::error_condition file_replacement::create(std::string_view final_name, opene
 			m_removal.remove_file(path);
 	}
 	if (err)
-		return err;
+	{
+		// a folder that takes no new file, or a name with no room for the
+		// suffix: the file there is written in place, as it always was
+		if ((err != std::errc::permission_denied) && (err != std::errc::operation_not_permitted) && (err != std::errc::read_only_file_system)
+				&& (err != std::errc::filename_too_long))
+			return err;
+		std::string direct;
+		if (std::error_condition const opened = open(std::string(final_name), direct))
+			return opened;
+		m_temporary = direct;
+		m_target = direct;
+		m_suffix_length = 0;
+		m_direct = true;
+		m_pending = true;
+		return std::error_condition();
+	}
 	m_temporary = path;
 	m_suffix_length = name.size() - final_name.size();
 	m_pending = true;
-	sweep_left_behind(final_path());
+	std::string const final_one = final_path();
+
+	// what has the name decides how the file takes its place: a link's
+	// target gets the bytes, and the link stays; a file that a rename
+	// would change for its users (other links, another owner) gets them
+	// copied in; a device, a FIFO or a folder gets nothing
+	switch (osd_judge_replacement(final_one, m_target))
+	{
+	case osd_replacement::NEW:
+	case osd_replacement::RENAME:
+		break;
+	case osd_replacement::IN_PLACE:
+		m_copy = true;
+		break;
+	case osd_replacement::NOT_REGULAR:
+		// a folder refuses the rename with the host's own reason; anything
+		// else is refused by the replacement
+		{
+			std::error_code ec;
+			m_not_regular = !std::filesystem::is_directory(m_target, ec);
+		}
+		break;
+	}
+	osd_sweep_left_behind(final_one, m_temporary);
 	return err;
 }
 
@@ -81,38 +150,6 @@ std::error_condition file_replacement::take_lock(std::string const &name, std::s
 	return std::errc::device_or_resource_busy;
 }
 
-void file_replacement::sweep_left_behind(std::string const &final_path)
-{
-	// a run that was killed (SIGKILL, a power cut) ran no exit action: its
-	// file beside the final one stays, under its id.  Its writer held a
-	// lock on it while writing, which the host gave up with the process:
-	// only a file whose lock can be taken goes, and it is removed while the
-	// lock is held.  A running writer, whatever its id and wherever it
-	// runs, still holds its lock.
-	// The folder's part ends with its separator (a name alone is in the
-	// working folder); the host's own listing reads its names as they are.
-	std::size_t const split = final_path.find_last_of("/\\");
-	std::string const folder = (split == std::string::npos) ? std::string() : final_path.substr(0, split + 1);
-	std::string const prefix = final_path.substr(folder.size()) + ".";
-	std::string_view const suffix = ".tmp";
-	std::string const own = temporary_name(final_path.substr(folder.size()));
-	osd::directory::ptr const listing = osd::directory::open_path(folder.empty() ? std::string(".") : folder);
-	while (osd::directory::entry const *const entry = listing ? listing->next_entry() : nullptr)
-	{
-		std::string_view const name = entry->name;
-		if ((entry->type != osd::directory::entry::entry_type::FILE) || (name.size() <= prefix.size() + suffix.size())
-				|| !name.starts_with(prefix) || !name.ends_with(suffix) || (name == own))
-			continue;
-		std::string_view const id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-		if ((id.size() > 9) || !std::all_of(id.begin(), id.end(), [] (char c) { return (c >= '0') && (c <= '9'); }))
-			continue;
-		std::string const path = folder + std::string(name);
-		osd_file_lock::ptr abandoned;
-		if (!osd_file_lock::take(path, abandoned))
-			osd_delete_file(path);
-	}
-}
-
 std::string file_replacement::final_path() const
 {
 	return m_temporary.substr(0, m_temporary.size() - m_suffix_length);
@@ -122,29 +159,62 @@ std::error_condition file_replacement::replace()
 {
 	if (!m_pending)
 		return std::errc::bad_file_descriptor;
+	if (m_direct)
+	{
+		m_pending = false;
+		return std::error_condition();
+	}
+	if (m_not_regular)
+	{
+		discard();
+		return not_regular_error();
+	}
 	std::error_code ec;
+	std::error_condition copied;
 	{
 		auto const held = osd_exit_action::hold();
-		std::filesystem::rename(m_temporary, final_path(), ec);
-		if (!ec)
+		if (!m_copy)
+			std::filesystem::rename(m_temporary, m_target, ec);
+		if (m_copy || (ec && rename_refused(ec)))
+		{
+			// the file there takes the bytes and stays what it is
+			ec.clear();
+			copied = osd_copy_in_place(m_temporary, m_target);
+		}
+		if (!ec && !copied)
 		{
 			m_removal.clear();
 			m_pending = false;
 			m_lock.reset();
 		}
 	}
-	if (ec)
+	if (ec || copied)
 		discard();
-	return ec.default_error_condition();
+	return copied ? copied : ec.default_error_condition();
 }
 
 void file_replacement::discard()
 {
 	if (!m_pending)
 		return;
-	std::error_code ec;
-	std::filesystem::remove(m_temporary, ec);
+	if (!m_direct)
+	{
+		std::error_code ec;
+		std::filesystem::remove(m_temporary, ec);
+	}
 	m_removal.clear();
 	m_pending = false;
+	m_direct = false;
+	m_copy = false;
+	m_not_regular = false;
 	m_lock.reset();
+}
+
+void file_replacement::replace_name()
+{
+	if (m_direct)
+		return;
+	m_target = final_path();
+	m_copy = false;
+	m_not_regular = false;
 }

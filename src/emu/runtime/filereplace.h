@@ -1,7 +1,14 @@
 // A file written beside the one it is to replace (a configuration, a saved
-// state, NVRAM contents), which takes the final name only once it is
-// complete: a full disk, a failure part-way or an exit at once never costs
-// what was there.
+// state, NVRAM contents), which takes the final name's place only once it
+// is complete: a full disk, a failure part-way or an exit at once never
+// costs what was there.  How it takes that place is the host's rule for
+// every file written whole (osd_judge_replacement): a rename where that
+// keeps what a write in place kept, the bytes copied into the file there
+// otherwise (or where the host refuses the rename), and the file a link
+// names as the one replaced, the link staying.  A device, a FIFO or a
+// socket of that name is never replaced: the replacement is refused.  A
+// folder that takes no new file, or a name with no room for the suffix,
+// gets the file written in place.
 //
 // Its name is the final one followed by ".PID.tmp", the process's own id:
 // runs that end together in one folder each write a file of their own, and
@@ -66,10 +73,13 @@ public:
 	// removes the file (what was written is not to be kept)
 	void discard();
 
+	// the rename takes the final name itself, whatever holds it: for a
+	// file that was refused and is kept under another name already (a
+	// broken configuration, a link to a device), which the new one takes
+	// the place of
+	void replace_name();
+
 private:
-	// removes the files beside the final one that runs no longer running
-	// left (a killed run's "NAME.PID.tmp")
-	static void sweep_left_behind(std::string const &final_path);
 
 	// takes the lock on the file just opened at the path, making it again
 	// through the opener when a sweep removed it meanwhile
@@ -78,6 +88,10 @@ private:
 	osd_exit_action m_removal;
 	osd_file_lock::ptr m_lock;
 	std::string m_temporary;
+	std::string m_target;           // the file replaced: the final one, or the file a link there names
 	std::size_t m_suffix_length = 0;
 	bool m_pending = false;
+	bool m_copy = false;            // the bytes are copied into the file there (a rename would change it)
+	bool m_direct = false;          // the file there is written in place: nothing was made beside it
+	bool m_not_regular = false;     // a device, a FIFO or a socket has the name: nothing replaces it
 };

@@ -203,7 +203,7 @@ void command_line_frontend::print_suggestions(std::string const &name)
 namespace {
 
 // Refuses two outputs named as standard output (-wavwrite /dev/stdout
-// -aviwrite /dev/stdout): their bytes would mix in one stream that neither
+// -aviwrite /dev/stdout, or error.log a link to /dev/stdout): their bytes would mix in one stream that neither
 // reader could take apart.  Each name is judged where it is opened: one
 // that is not rooted in its own folder (a movie's or snapshot's in the
 // snapshot folder, an input recording in the input folder).
@@ -231,6 +231,12 @@ void refuse_shared_standard_output(emu_options const &options)
 		if (osd_names_standard_output(path))
 			named.push_back(std::string("-") + each.option);
 	}
+	// the logs have fixed names in the working folder, which a link there
+	// may make standard output
+	if (options.log() && osd_names_standard_output("error.log"))
+		named.push_back("-log (error.log)");
+	if (options.debug() && options.debug_log() && osd_names_standard_output("debug.log"))
+		named.push_back("-debuglog (debug.log)");
 	if (named.size() > 1)
 	{
 		std::string list;

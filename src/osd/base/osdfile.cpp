@@ -4,7 +4,12 @@
 
 #include "osdfile.h"
 
+#include "osdcore.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <new>
+#include <vector>
 #include <string>
 #include <system_error>
 
@@ -122,4 +127,91 @@ bool osd_names_device(std::string_view path) noexcept
 	{
 		return false;
 	}
+}
+
+std::string osd_beside_name(std::string_view final_name, unsigned attempt)
+{
+	std::string id = std::to_string(osd_process_id());
+	if (attempt)
+		id += std::to_string(attempt);
+	return std::string(final_name) + "." + id + ".tmp";
+}
+
+void osd_sweep_left_behind(std::string const &final_path, std::string_view own) noexcept
+{
+	// a run that was killed (SIGKILL, a power cut) ran no exit action: its
+	// file beside the final one stays, under its id.  Its writer held a
+	// lock on it while writing, which the host gave up with the process.
+	// The folder's part ends with its separator (a name alone is in the
+	// working folder); the host's own listing reads its names as they are.
+	try
+	{
+		std::size_t const split = final_path.find_last_of("/\\");
+		std::string const folder = (split == std::string::npos) ? std::string() : final_path.substr(0, split + 1);
+		std::string const prefix = final_path.substr(folder.size()) + ".";
+		std::string_view const suffix = ".tmp";
+		std::size_t const own_split = own.find_last_of("/\\");
+		std::string_view const own_name = (own_split == std::string_view::npos) ? own : own.substr(own_split + 1);
+		osd::directory::ptr const listing = osd::directory::open_path(folder.empty() ? std::string(".") : folder);
+		while (osd::directory::entry const *const entry = listing ? listing->next_entry() : nullptr)
+		{
+			std::string_view const name = entry->name;
+			if ((entry->type != osd::directory::entry::entry_type::FILE) || (name.size() <= prefix.size() + suffix.size())
+					|| !name.starts_with(prefix) || !name.ends_with(suffix) || (name == own_name))
+				continue;
+			std::string_view const id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+			if ((id.size() > 12) || !std::all_of(id.begin(), id.end(), [] (char c) { return (c >= '0') && (c <= '9'); }))
+				continue;
+			std::string const path = folder + std::string(name);
+			osd_file_lock::ptr abandoned;
+			if (!osd_file_lock::take(path, abandoned))
+				osd_delete_file(path);
+		}
+	}
+	catch (...)
+	{
+	}
+}
+
+std::error_condition osd_copy_in_place(std::string const &from, std::string const &to) noexcept
+{
+	osd_file::ptr source, target;
+	std::uint64_t source_length = 0, target_length = 0;
+	if (std::error_condition const err = osd_file::open_path(from, OPEN_FLAG_FOR_READ, source, source_length))
+		return err;
+	// opened without creation: the file there is written, never made anew
+	if (std::error_condition const err = osd_file::open_path(to, OPEN_FLAG_FOR_WRITE, target, target_length))
+		return err;
+	std::vector<char> buffer;
+	try
+	{
+		buffer.resize(1 << 16);
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::errc::not_enough_memory;
+	}
+	std::uint64_t offset = 0;
+	for (;;)
+	{
+		std::uint32_t got = 0, put = 0;
+		if (std::error_condition const err = source->read_at(buffer.data(), offset, std::uint32_t(buffer.size()), got))
+			return err;
+		if (!got)
+			break;
+		if (std::error_condition const err = target->write_at(buffer.data(), offset, got, put))
+			return err;
+		offset += got;
+	}
+	if (!target->is_stream())
+	{
+		if (std::error_condition const err = target->set_length(offset))
+			return err;
+	}
+	if (std::error_condition const err = target->flush_buffers())
+		return err;
+	target.reset();
+	source.reset();
+	osd_delete_file(from);
+	return std::error_condition();
 }

@@ -141,6 +141,46 @@ public:
 	static std::error_condition take(std::string const &path, ptr &lock) noexcept;
 };
 
+// How a file written whole (an output, a state, a configuration) takes
+// the place of what holds its name.  A file written beside and renamed
+// over the one there is what the users of that file had only when the
+// rename keeps everything a write in place keeps: a regular file with one
+// link, owned by the runner (its group the runner's), writable by it, in
+// a folder it may write, whose name leaves room for the suffix of the file
+// written beside it.  Anything else that is a regular file is written in
+// place, as it always was (a file the runner may not write is then refused
+// by the open).  A link is judged by the file it names, which is the one
+// replaced: the link stays.
+enum class osd_replacement
+{
+	NEW,          // nothing holds the name (or the link's target): the file is made there
+	RENAME,       // written beside the target and renamed over it once complete
+	IN_PLACE,     // only a write in place keeps what the target is to its users
+	NOT_REGULAR   // a device, a FIFO, a socket or a folder holds the name
+};
+
+// Judges the path; target gets the file that is replaced (the path, or the
+// file a link on it names).
+osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept;
+
+// The name of a file written beside the one of the name, for the process
+// (its id and an attempt, which is 0 unless another run of the same id,
+// in another PID namespace, holds the first name's lock).
+std::string osd_beside_name(std::string_view final_name, unsigned attempt = 0);
+
+// Removes the files beside the one at the path that runs no longer
+// running left (a killed run's "NAME.ID.tmp"): only one whose lock can be
+// taken goes, removed while the lock is held, so a running writer's file,
+// whatever its id, stays.  own is this run's own name, which stays.
+void osd_sweep_left_behind(std::string const &final_path, std::string_view own) noexcept;
+
+// Copies the whole of one file into another that is there, which keeps
+// what it is (its owner, links, permissions) and takes the bytes: the last
+// resort of a replacement whose rename the host refuses (a file bind-
+// mounted into a container, a folder that refuses the rename).  The copy
+// is removed after.
+std::error_condition osd_copy_in_place(std::string const &from, std::string const &to) noexcept;
+
 // Deletes a host file.
 std::error_condition osd_delete_file(std::string_view path) noexcept;
 

@@ -185,6 +185,8 @@ def inside(o):
                 step("%s over an existing file on a full disk: %d" % (what, status))
                 check(status == 11, "%s over an existing file on a full disk: status 11, not %d: %r" % (what, status, err[-300:]))
                 check(read(os.path.join(mount_point, name)) == old, "%s over an existing file on a full disk: the file stays as it was" % what)
+                check("%s still holds what it held" % os.path.join(mount_point, name) in err,
+                      "%s over an existing file on a full disk: the line says the file still holds what it held: %r" % (what, err[-300:]))
                 left = sorted(set(os.listdir(mount_point)) - {"filler"} - {n for _, _, n in OUTPUTS})
                 check(not left, "%s over an existing file on a full disk: nothing is left beside it: %r" % (what, left))
         finally:

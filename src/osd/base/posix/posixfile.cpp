@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -48,10 +49,12 @@ public:
 	posix_file(int fd, bool stream) noexcept : m_fd(fd), m_stream(stream) { }
 	~posix_file() override
 	{
-		if (m_fd >= 0)
-			::close(m_fd);
+		// the descriptor holds the replacement's lock until it has the
+		// name: a sweep meanwhile leaves it
 		if (!m_made.replaced.empty())
 			take_replaced_name();
+		if (m_fd >= 0)
+			::close(m_fd);
 	}
 
 	// takes what the open made; a replacement takes the replaced file's
@@ -61,7 +64,15 @@ public:
 	{
 		m_made = std::move(made);
 		if (!m_made.replaced.empty())
-			m_rename.set([from = m_made.path, to = m_made.replaced] () { ::rename(from.c_str(), to.c_str()); });
+		{
+			m_settled = std::make_shared<bool>(false);
+			m_rename.set([from = m_made.path, to = m_made.replaced, settled = m_settled] ()
+			{
+				if (!*settled)
+					settle(from, to);
+				*settled = true;
+			});
+		}
 	}
 
 	void discard(bool keep_new) noexcept override
@@ -72,10 +83,19 @@ public:
 		m_failure = std::errc::bad_file_descriptor;
 		try
 		{
-			auto const held = osd_exit_action::hold();
-			m_rename.clear();
-			if (!m_made.replaced.empty() || !keep_new)
-				remove_made();
+			bool kept = false;
+			{
+				auto const held = osd_exit_action::hold();
+				if (!m_settled || !*m_settled)
+				{
+					m_rename.clear();
+					if (!m_made.replaced.empty() || !keep_new)
+						remove_made();
+					kept = !m_made.replaced.empty();
+				}
+			}
+			if (kept)
+				say_kept();
 		}
 		catch (...)
 		{
@@ -265,6 +285,24 @@ private:
 			::unlink(m_made.path.c_str());
 	}
 
+	// the replacement takes the name of the file it replaces; where the
+	// host refuses the rename (a file bind-mounted into a container, a
+	// sticky or otherwise refusing folder, another file system), its bytes
+	// are copied into that file instead, as a write in place would have
+	// left them.  The host's reason when neither could be done.
+	static int settle(std::string const &from, std::string const &to) noexcept
+	{
+		if (::rename(from.c_str(), to.c_str()) == 0)
+			return 0;
+		int const failure = errno;
+		if ((failure != EBUSY) && (failure != EXDEV) && (failure != EPERM) && (failure != EACCES) && (failure != EROFS) && (failure != ETXTBSY))
+			return failure;
+		std::error_condition const copied = osd_copy_in_place(from, to);
+		if (!copied)
+			return 0;
+		return (copied.category() == std::generic_category()) ? copied.value() : EIO;
+	}
+
 	// the replacement, complete, takes the name of the file it replaces;
 	// one that cannot is removed, and the file it was to replace stays
 	void take_replaced_name() noexcept
@@ -274,19 +312,39 @@ private:
 			int failure = 0;
 			{
 				auto const held = osd_exit_action::hold();
-				if (::rename(m_made.path.c_str(), m_made.replaced.c_str()) < 0)
+				// an exit at once may have settled it already
+				if (!m_settled || !*m_settled)
 				{
-					failure = errno;
-					remove_made();
+					failure = settle(m_made.path, m_made.replaced);
+					if (failure)
+						remove_made();
 				}
+				if (m_settled)
+					*m_settled = true;
 				m_rename.clear();
 			}
 			if (failure)
 			{
 				if (osd_output *const top = osd_output::top_handler())
-					top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, "Error: " + m_made.replaced + " was not replaced: " + osd_error_text(osd_errno_condition(failure)) + "\n");
+					top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, "Error: " + m_made.replaced + " was not replaced: " + osd_error_text(osd_errno_condition(failure))
+							+ "; it still holds what it held\n");
 				osd_output_given_up();
 			}
+		}
+		catch (...)
+		{
+		}
+	}
+
+	// a replacement that is not to be kept leaves the file it was to
+	// replace as it was: said, so that the failure's own line is not read
+	// as the loss of that file
+	void say_kept() noexcept
+	{
+		try
+		{
+			if (osd_output *const top = osd_output::top_handler())
+				top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, m_made.replaced + " still holds what it held: the new output was not kept\n");
 		}
 		catch (...)
 		{
@@ -297,6 +355,9 @@ private:
 	bool const m_stream;
 	std::error_condition m_failure;
 	made_file m_made;
+	// whether the replacement has been settled (renamed or copied in), by
+	// the close or an exit at once; set under the exit's hold
+	std::shared_ptr<bool> m_settled;
 	osd_exit_action m_rename;
 };
 
@@ -538,12 +599,15 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 // Creates the file of an output when nothing has the name yet, so that
 // the file is known as this open's own (a failure removes it, and nothing
 // else); with OPEN_FLAG_REPLACE_WHOLE, a regular file that is there gets
-// its replacement beside it instead (the file a link names: the link
-// stays), under the name with the process's id, created with the file's
-// own permissions.  -1 and no error when neither applies (a device, a
-// FIFO, a folder, a link to standard output, a path with a missing folder
-// on the way): the ordinary open follows, and says what it finds.  The
-// hold keeps an exit at once out until the replacement's rename is set.
+// its replacement beside it instead where a rename keeps what a write in
+// place keeps (osd_judge_replacement; the file a link names: the link
+// stays), created with the file's own permissions and locked for as long
+// as it is written, so that another run's sweep leaves it.  -1 and no
+// error when neither applies (a device, a FIFO, a folder, a link to
+// standard output, a file only a write in place keeps, a path with a
+// missing folder on the way): the ordinary open follows, and says what it
+// finds.  The hold keeps an exit at once out until the replacement's
+// rename is set.
 int create_new(std::string const &name, int flags, std::uint32_t openflags, posix_file::made_file &made, osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
 {
 	int const creating = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
@@ -568,41 +632,71 @@ int create_new(std::string const &name, int flags, std::uint32_t openflags, posi
 		break;
 	}
 
+	if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || standard_output::link_chain_reaches(name))
+		return -1;
+	std::string target;
+	if (osd_judge_replacement(name, target) != osd_replacement::RENAME)
+		return -1;
 	struct stat st;
-	if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || (::stat(name.c_str(), &st) < 0) || !S_ISREG(st.st_mode)
-			|| standard_output::link_chain_reaches(name))
+	if (::stat(target.c_str(), &st) < 0)
 		return -1;
-	std::string target = name;
-	struct stat link;
-	if ((::lstat(name.c_str(), &link) == 0) && S_ISLNK(link.st_mode))
-	{
-		char *const resolved = ::realpath(name.c_str(), nullptr);
-		if (!resolved)
-			return -1;
-		target = resolved;
-		std::free(resolved);
-	}
-	std::string const beside = target + "." + std::to_string(::getpid()) + ".tmp";
 	held = osd_exit_action::hold();
-	for (;;)
+	std::string::size_type const slash = target.rfind('/');
+	std::string const own_name = (slash == std::string::npos) ? target : target.substr(slash + 1);
+	unsigned retries = 0;
+	for (unsigned attempt = 0; attempt < 100; )
 	{
+		std::string const beside = target.substr(0, target.size() - own_name.size()) + osd_beside_name(own_name, attempt);
 		int const fd = ::open(beside.c_str(), (flags & ~O_TRUNC) | O_CREAT | O_EXCL | O_NOFOLLOW, st.st_mode & 07777);
-		if (fd >= 0)
+		if (fd < 0)
 		{
-			// the creation's mask takes no bits from the file's own
-			::fchmod(fd, st.st_mode & 07777);
-			made.path = beside;
-			made.replaced = target;
-			return fd;
+			if (errno == EINTR)
+				continue;
+			if (errno == EEXIST)
+			{
+				// one left by a killed run of this id goes once its lock is
+				// taken; one whose lock is held is a running writer's (a
+				// run of the same id in another PID namespace), and the
+				// next name is tried
+				osd_file_lock::ptr abandoned;
+				if (!osd_file_lock::take(beside, abandoned))
+					::unlink(beside.c_str());
+				else
+					++attempt;
+				continue;
+			}
+			// the folder refuses it: a write in place, as before
+			held.unlock();
+			return -1;
 		}
-		if (errno == EINTR)
+		// locked on this descriptor, which stays open until the rename: a
+		// sweep that found the file before the lock and removed it leaves
+		// the name to another file, or to none, and the file is made again
+		struct stat locked, named;
+		// (a file system that keeps no locks: written without one, and no
+		// sweep there can take a lock to remove any file)
+		int lock;
+		while (((lock = ::flock(fd, LOCK_EX | LOCK_NB)) < 0) && (errno == EINTR))
+			;
+		bool const taken = (lock == 0) || (errno != EWOULDBLOCK);
+		if (!taken || (::fstat(fd, &locked) < 0) || (::lstat(beside.c_str(), &named) < 0)
+				|| (locked.st_dev != named.st_dev) || (locked.st_ino != named.st_ino))
+		{
+			::close(fd);
+			if (++retries > 1000)
+				break;
 			continue;
-		// one left by a run of this id that was killed
-		if ((errno == EEXIST) && (::unlink(beside.c_str()) == 0))
-			continue;
-		err = osd_posix::last_error();
-		return -1;
+		}
+		// the creation's mask takes no bits from the file's own
+		::fchmod(fd, st.st_mode & 07777);
+		made.path = beside;
+		made.replaced = target;
+		osd_sweep_left_behind(target, beside);
+		return fd;
 	}
+	held.unlock();
+	err = std::errc::device_or_resource_busy;
+	return -1;
 }
 
 } // anonymous namespace
@@ -885,5 +979,51 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 	catch (std::bad_alloc const &)
 	{
 		return std::error_condition(std::errc::not_enough_memory);
+	}
+}
+
+
+osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept
+{
+	try
+	{
+		target = path;
+		struct stat st;
+		if (::lstat(path.c_str(), &st) < 0)
+			return (errno == ENOENT) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
+		if (S_ISLNK(st.st_mode))
+		{
+			// the file the link names is the one replaced; a link that
+			// names nothing yet is followed by the open, which makes it
+			char *const resolved = ::realpath(path.c_str(), nullptr);
+			if (!resolved)
+				return (errno == ENOENT) ? osd_replacement::IN_PLACE : osd_replacement::NOT_REGULAR;
+			target = resolved;
+			std::free(resolved);
+			if (::stat(target.c_str(), &st) < 0)
+				return osd_replacement::IN_PLACE;
+		}
+		if (!S_ISREG(st.st_mode))
+			return osd_replacement::NOT_REGULAR;
+		// a second link would keep the old bytes; another owner or group
+		// would lose the file to the runner; a file the runner may not
+		// write is not to be written at all
+		if ((st.st_nlink != 1) || (st.st_uid != ::geteuid()) || (st.st_gid != ::getegid())
+				|| (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+			return osd_replacement::IN_PLACE;
+		std::string::size_type const slash = target.rfind('/');
+		std::string const folder = (slash == std::string::npos) ? std::string(".") : (slash == 0) ? std::string("/") : target.substr(0, slash);
+		std::string const name = (slash == std::string::npos) ? target : target.substr(slash + 1);
+		if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+			return osd_replacement::IN_PLACE;
+		// the longest name written beside it must fit the folder's limit
+		long const longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+		if (osd_beside_name(name, 99).size() > std::size_t((longest > 0) ? longest : 255))
+			return osd_replacement::IN_PLACE;
+		return osd_replacement::RENAME;
+	}
+	catch (...)
+	{
+		return osd_replacement::IN_PLACE;
 	}
 }

@@ -498,3 +498,30 @@ std::error_condition osd_socket_error(std::error_code const &ec) noexcept
 	}
 	return ec.default_error_condition();
 }
+
+osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept
+{
+	// a state or configuration written beside the file is renamed over it
+	// (MoveFileEx keeps no attributes or links of the file replaced, as
+	// the host README says); a device or folder holds the name otherwise
+	try
+	{
+		target = path;
+		std::wstring const wpath = osd_win::wide(win_native_separators(path));
+		DWORD const attributes = ::GetFileAttributesW(wpath.c_str());
+		if (attributes == INVALID_FILE_ATTRIBUTES)
+		{
+			DWORD const err = ::GetLastError();
+			return ((err == ERROR_FILE_NOT_FOUND) || (err == ERROR_PATH_NOT_FOUND)) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
+		}
+		if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+			return osd_replacement::NOT_REGULAR;
+		if (attributes & FILE_ATTRIBUTE_READONLY)
+			return osd_replacement::IN_PLACE;
+		return osd_replacement::RENAME;
+	}
+	catch (...)
+	{
+		return osd_replacement::IN_PLACE;
+	}
+}
