@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 std::string stored_file_refusal(util::core_file &file, std::uint64_t limit)
@@ -116,8 +118,24 @@ std::error_condition file_replacement::create(std::string_view final_name, opene
 		}
 		break;
 	}
-	osd_sweep_left_behind(final_one, m_temporary);
+	sweep_once(final_one);
 	return err;
+}
+
+void file_replacement::sweep_once(std::string const &final_path)
+{
+	// what killed runs left is there before this run writes the name: a
+	// sweep at its first write finds it, and the saves that follow (a
+	// script's save every few frames) list the folder no more.  A run
+	// killed meanwhile leaves its file to the next run, as any does
+	static std::mutex lock;
+	static std::set<std::string> swept;
+	{
+		std::lock_guard const guard(lock);
+		if (!swept.insert(final_path).second)
+			return;
+	}
+	osd_sweep_left_behind(final_path, m_temporary);
 }
 
 std::error_condition file_replacement::take_lock(std::string const &name, std::string &path, opener const &open)

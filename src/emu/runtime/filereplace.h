@@ -16,7 +16,8 @@
 // (osd_exit_action), and comes neither between its creation and that
 // removal being set nor between the rename and the removal being cleared.
 // A run that was killed removes nothing: the next one that writes the file
-// removes what runs no longer running left beside it.  Which those are, the
+// removes what runs no longer running left beside it, at its first write
+// of that name.  Which those are, the
 // files' locks tell (osd_file_lock): a run holds the lock on its file from
 // just after its creation until it is renamed or removed, and the host
 // gives it up when the run ends.  An id does not tell: a run in another PID
@@ -80,6 +81,10 @@ public:
 	void replace_name();
 
 private:
+	// removes what killed runs left beside the final file, the first time
+	// this run writes it
+	void sweep_once(std::string const &final_path);
+
 
 	// takes the lock on the file just opened at the path, making it again
 	// through the opener when a sweep removed it meanwhile

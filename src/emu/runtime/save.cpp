@@ -206,6 +206,7 @@ void save_state_registry::add_load_check_callback(save_check_delegate callback)
 void save_state_registry::set_registration_open(bool open)
 {
 	m_registration_open = open;
+	m_layout_known[0] = m_layout_known[1] = false;
 	if (open)
 		return;
 
@@ -250,12 +251,22 @@ u32 crc_of_item(u32 crc, std::string const &name, u32 element_size, u32 element_
 
 u32 save_state_registry::layout_crc(int generations) const
 {
+	// once registration is closed the items are what they stay: every
+	// state written or read (each frame's capture of a rewind, a script's
+	// saves) reads the signature worked out once
+	if (!m_registration_open && m_layout_known[with_optional])
+		return m_layout_crc[with_optional];
 	u32 crc = 0;
 	for (auto const &item : m_items)
 	{
 		if (item->optional > generations)
 			continue;
 		crc = crc_of_item(crc, item->name, item->element_size, item->element_count, item->block_count, item->stride);
+	}
+	if (!m_registration_open)
+	{
+		m_layout_crc[with_optional] = crc;
+		m_layout_known[with_optional] = true;
 	}
 	return crc;
 }

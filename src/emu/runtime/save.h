@@ -273,6 +273,10 @@ private:
 		u32 element_count;
 	};
 	std::vector<retired_item> m_retired_items;
+	// the layout's signature, without and with the optional items, kept
+	// once registration is closed
+	mutable u32 m_layout_crc[2] = { 0, 0 };
+	mutable bool m_layout_known[2] = { false, false };
 	std::string m_last_load_error;
 	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
 	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked
