@@ -325,9 +325,10 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener, away):
 
 def quick_taps(proc, window, windowed, whole, count, listener):
     """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
-    waiting for anything between: a Return to the NABU for each tap the X
-    server delivered to the window, a switch (a size said) for each that
-    came with Alt held, and no more in the 60 frames after the last.  A tap
+    waiting for anything between, with every core of the host busy twice
+    over: a Return to the NABU for each tap the X server delivered to the
+    window, a switch (a size said) for each that came with Alt held, and
+    no more in the 60 frames after the last.  A tap
     made while the window had no focus (each switch hides and shows it)
     reached no window, and one whose Alt went up before the focus came
     back reached it as Return alone: the server's deliveries are counted
@@ -340,8 +341,18 @@ def quick_taps(proc, window, windowed, whole, count, listener):
     for _ in range(count):
         taps += ["key", "alt+Return", "sleep", "0.2"]
     mark = listener.mark()
-    subprocess.run(["xdotool"] + taps, check=True)
-    check(listener.settle(LIMIT), "quick taps: the listener never caught up with the X server")
+    # two busy loops for each core beside the program, which falls behind
+    # its polls now and then: the switches come late, and taps fall while
+    # the window is hidden
+    with busy_beside(2 * (os.cpu_count() or 2)):
+        subprocess.run(["xdotool"] + taps, check=True)
+        check(listener.settle(LIMIT), "quick taps: the listener never caught up with the X server")
+        quick_taps_counted(proc, window, windowed, whole, count, listener, mark, start)
+
+
+def quick_taps_counted(proc, window, windowed, whole, count, listener, mark, start):
+    """The quick taps' switches and Returns against the taps the X server
+    delivered since the mark."""
     returns_delivered, delivered = listener.taps_delivered(mark)
     print("quick taps: the X server delivered %d of %d taps to the window, %d of them with Alt held" % (returns_delivered, count, delivered), flush=True)
     text = ""
