@@ -1,6 +1,7 @@
 // Program entry of the vorn executable.
 //
-// In this order: the user's locale; standard output and error passed on in
+// In this order: the user's locale; the GL driver's shader cache off
+// (unless the user set it); standard output and error passed on in
 // small pieces when they are pipes; the termination signals handed to one
 // waiting thread (before any other thread exists, so that every thread
 // inherits the blocked set); the crash report; the host option set and the
@@ -15,6 +16,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,13 @@
 int main(int argc, char *argv[])
 {
 	std::setlocale(LC_ALL, "");
+	// Mesa's shader cache writes from a thread of the lowest scheduling
+	// priority, which the driver joins as the window's display closes: on a
+	// host whose cores are all busy that thread waits seconds for a turn, and
+	// the window's close with it, past the exit's forced end.  The program's
+	// few shaders compile in a moment without it.  Set before any thread
+	// exists; a setting of the user's own stands.
+	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 
 	std::vector<std::string> args(argv, argv + argc);
 	osd_start_program(args);

@@ -34,7 +34,21 @@ reads of the controls, so it sees the host poll the interface sees.  Each step w
 the window's picture to change and settle (two pictures in a row alike):
 once the key reads released, the menu moves no more.  The highlight is
 found in the picture: the selected entry's bar and text are the only rows
-of 40 yellow pixels or more, and the bar is one entry high.  Start-up
+of 40 yellow pixels or more, and the bar is one entry high.
+
+How long a key reads held is the host's as much as the program's: a tap
+read at one poll stays pressed until the next, which on a loaded host
+comes when the program runs again, and a DirectInput key is held by the
+test until it sees the program read it pressed, which takes the test (its
+report through the pipe, an xdotool started) hundreds of milliseconds
+there.  So each key's release is judged against what the program was
+given: the script reports every frame's reads with the host's time, the
+program polls its input at the first frame's reads 10 ms or more after
+its last poll, and a key's release is read by the second poll after the
+key was let go and read pressed (the first may come before Wine has passed
+the release on).  Under Wine the program's clock (QueryPerformanceCounter)
+is the host's CLOCK_MONOTONIC_RAW, the test's clock for when it let a key
+go; a report stamped after the test received it says the two differ.  Start-up
 screens are left out by a timed run (-seconds_to_run under 300), which the
 menu holds paused.  Tab goes once the machine runs: one read as it starts
 opens the menu before it runs, where the script's frames have not begun.  The time limits only turn a hang into a failure.
@@ -51,10 +65,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "osd", "program
 from program_test_support import check, run_checks  # noqa: E402
 
 LIMIT = 120
-# a tap read as held for longer than this is taken for a held key: the
-# menu repeats a key held for 300 ms (the poll that lets it go comes 10 ms
-# after the one that shows it, later on a loaded host)
-HELD_AT_MOST_MS = 250
+# polls that may come after a key was let go and read pressed before the
+# one that reads it released: the release may reach the program's input
+# just after a poll
+POLLS_AFTER_RELEASE = 1
+# the program's input is polled at a frame's reads once this long has
+# passed since its last poll; a frame reads the last poll before
+POLL_INTERVAL_MS = 10
 
 # xdotool's names of the keys tapped, and the program's
 TOKENS = {"Tab": "KEYCODE_TAB", "Down": "KEYCODE_DOWN", "Return": "KEYCODE_ENTER", "Home": "KEYCODE_HOME",
@@ -73,12 +90,13 @@ emu.register_frame(function()
     io.stdout:flush()
   end
   local input = manager.machine.input
+  local now_ms = emu.osd_ticks() // (emu.osd_ticks_per_second() // 1000)
+  io.stdout:write('reads ', now_ms, '\\n')
   for _, token in ipairs(tokens) do
     local now = input:code_pressed(input:code_from_token(token))
     if now ~= (held[token] or false) then
       held[token] = now
-      io.stdout:write(token, now and ' pressed ' or ' released ',
-        emu.osd_ticks() // (emu.osd_ticks_per_second() // 1000), '\\n')
+      io.stdout:write(token, now and ' pressed ' or ' released ', now_ms, '\\n')
       io.stdout:flush()
     end
   end
@@ -104,6 +122,12 @@ emu.register_frame_done(function()
   end
 end)
 """
+
+
+def host_ms():
+    """The host's monotonic time in milliseconds, as the program reads it
+    under Wine."""
+    return int(time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000)
 
 
 class stop_run(Exception):
@@ -158,6 +182,7 @@ class run:
         self.window = None
         self.pending = b""
         self.reports = []       # (token, pressed, host milliseconds)
+        self.frames = []        # the host's milliseconds of each frame's reads
         self.output = []        # every other line
         os.makedirs(os.path.join(folder, "plugins"))
         with open(os.path.join(folder, "plugins", "boot.lua"), "w") as script:
@@ -188,12 +213,18 @@ class run:
         chunk = os.read(self.proc.stdout.fileno(), 65536)
         if not chunk:
             self.fail("the program ended")
+        received = host_ms()
         lines = (self.pending + chunk).replace(b"\r", b"").split(b"\n")
         self.pending = lines.pop()
         for line in lines:
             words = line.decode(errors="replace").split()
             if len(words) == 3 and words[0].startswith("KEYCODE_") and words[1] in ("pressed", "released"):
                 self.reports.append((words[0], words[1] == "pressed", int(words[2])))
+            elif len(words) == 2 and words[0] == "reads" and words[1].isdigit():
+                self.frames.append(int(words[1]))
+                if self.frames[-1] > received + 1:
+                    self.fail("a frame stamped %d ms was received at %d ms: the program's clock is not the test's"
+                              % (self.frames[-1], received))
             else:
                 self.output.append(line.decode(errors="replace"))
 
@@ -221,16 +252,41 @@ class run:
 
     def press(self, key):
         """The key tapped, or held until the program reads it pressed; the
-        reports of its press and release (None for one that never came)."""
+        reports of its press and release (None for one that never came).
+        Its release is read by the poll POLLS_AFTER_RELEASE after the first
+        that comes once the key was let go (xdotool has returned: the X
+        server has the release) and read pressed."""
         since = len(self.reports)
         if self.hold:
             subprocess.run(["xdotool", "keydown", key], check=True, timeout=LIMIT)
             pressed = self.wait_for_report(TOKENS[key], True, since)
             subprocess.run(["xdotool", "keyup", key], check=True, timeout=LIMIT)
+            let_go = host_ms()
         else:
             subprocess.run(["xdotool", "key", key], check=True, timeout=LIMIT)
+            let_go = host_ms()
             pressed = self.wait_for_report(TOKENS[key], True, since)
-        return pressed, self.wait_for_report(TOKENS[key], False, since)
+        released = self.wait_for_report(TOKENS[key], False, since)
+        if pressed and released:
+            late = self.polls_between(max(let_go, pressed[2]), released[2])
+            check(len(late) <= POLLS_AFTER_RELEASE,
+                  "%s: %s let go at %d ms and read pressed at %d ms was read released at %d ms, after the polls at %s"
+                  % (self.what, key, let_go, pressed[2], released[2], late))
+        return pressed, released
+
+    def polls_between(self, since, until):
+        """The frames after `since` and before `until` (host milliseconds)
+        that were surely polls of the input: one at least POLL_INTERVAL_MS
+        after the poll before, counted from `since` as if a poll came then
+        and with a millisecond more for the stamps' rounding, so that no
+        frame counts that may have read the last poll."""
+        polls = []
+        last = since
+        for frame in self.frames:
+            if since < frame < until and frame >= last + POLL_INTERVAL_MS + 1:
+                polls.append(frame)
+                last = frame
+        return polls
 
     def find_window(self):
         # the search is made again while an earlier window going away makes
@@ -323,7 +379,6 @@ def six_taps(r):
         moved = highlight(screen)
         held, screen = r.tap("Down %d" % tap, ["Down"], screen, shows=lambda picture: highlight(picture) != moved)
         times.append(held)
-        check(held < HELD_AT_MOST_MS, "%s: Down %d read held for %d ms" % (r.what, tap, held))
         now = highlight(screen)
         if not now:
             r.fail("after Down %d the menu has no highlight" % tap)
