@@ -48,7 +48,14 @@ its last poll, and a key's release is read by the second poll after the
 key was let go and read pressed (the first may come before Wine has passed
 the release on).  Under Wine the program's clock (QueryPerformanceCounter)
 is the host's CLOCK_MONOTONIC_RAW, the test's clock for when it let a key
-go; a report stamped after the test received it says the two differ.  Start-up
+go; a report stamped after the test received it says the two differ.
+
+On a loaded host Wine's own driver host (winedevice.exe) now and then
+crashes as a session's services start ("Unhandled page fault on read
+access to 0000000000000008" in ntoskrnl.exe's IoCreateDevice), and the
+program, which runs on, gets no keys then: a case whose step fails after
+such a crash while the program still runs is made again in a new session,
+up to three times.  Start-up
 screens are left out by a timed run (-seconds_to_run under 300), which the
 menu holds paused.  Tab goes once the machine runs: one read as it starts
 opens the menu before it runs, where the script's frames have not begun.  The time limits only turn a hang into a failure.
@@ -134,6 +141,22 @@ class stop_run(Exception):
     """A step whose failure leaves nothing after it to check."""
 
 
+# Wine's line for a crash of one of its processes.  The program's own crash
+# ends its run; one of Wine's own services crashing as the session starts
+# (its driver host, winedevice.exe, reads address 8 in ntoskrnl.exe's
+# IoCreateDevice now and then on a loaded host) leaves the program running
+# without the keys the test sends, which is Wine's fault, not the program's
+WINE_CRASH = "Unhandled page fault"
+# runs made in all of a case whose session's services crashed
+SESSION_ATTEMPTS = 3
+
+
+class session_crashed(Exception):
+    """A step failed in a run whose Wine session lost one of its own
+    processes while the program ran on: the case is made again in a new
+    session."""
+
+
 def window_picture(window):
     """The window's picture: its width and its pixels as RGB bytes."""
     ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
@@ -196,7 +219,14 @@ class run:
 
     def fail(self, message):
         """A failed step: the window's picture is kept as
-        menu_keys_pictures/<keyboard>-<renderer>.png in the working folder."""
+        menu_keys_pictures/<keyboard>-<renderer>.png in the working folder.
+        In a run whose Wine session lost one of its own processes while the
+        program ran on, session_crashed instead."""
+        crash = next((line for line in self.output if WINE_CRASH in line), None)
+        if crash is not None and self.proc.poll() is None:
+            print("note: %s: %s, after a crash of a process of Wine's session while vorn.exe ran on: %s"
+                  % (self.what, message, crash.strip()), flush=True)
+            raise session_crashed()
         check(False, "%s: %s" % (self.what, message))
         print("--- its output:\n" + "\n".join(self.output[-20:]) + "\n--- its keys: %s" % self.reports[-12:], flush=True)
         if self.window:
@@ -359,11 +389,16 @@ class run:
                 return self.settled("the main menu", shows=highlight)
         self.fail("Tab never reached the program")
 
-    def end(self):
+    def end(self, session_lost=False):
+        """The run ended, and with it its Wine session (all of it when one
+        of its processes crashed, which the crash's debugger may hold)."""
         self.proc.kill()
         self.proc.communicate(timeout=LIMIT)
+        server = os.path.join(os.path.dirname(self.wine), "wineserver")
+        if session_lost:
+            subprocess.run([server, "-k"], stderr=subprocess.DEVNULL, timeout=LIMIT)
         # no window of this run is left for the next one to find
-        subprocess.run([os.path.join(os.path.dirname(self.wine), "wineserver"), "-w"], stderr=subprocess.DEVNULL, timeout=LIMIT)
+        subprocess.run([server, "-w"], stderr=subprocess.DEVNULL, timeout=LIMIT)
 
 
 def six_taps(r):
@@ -453,28 +488,35 @@ def main():
     runs = [("rawinput", "d3d", [new_image_name]), ("win32", "d3d", [new_image_name]),
             ("dinput", "d3d", [new_image_name]), ("rawinput", "gdi", [alt_held]), ("win32", "gdi", [alt_held])]
     for keyboard, video, steps in runs:
+        def case(r, folder, steps=steps):
+            screen = six_taps(r)
+            for step in steps:
+                step(r, folder, screen)
+        run_case(lambda folder, keyboard=keyboard, video=video: run(wine, exe, build, keyboard, video, folder), case)
+    run_case(lambda folder: run(wine, exe, build, "win32", "gdi", folder, natural=True), lambda r, folder: natural_keys(r))
+
+
+def run_case(start, steps):
+    """The steps in a run of their own (start makes it in a folder), made
+    again in a new Wine session when the one it ran in lost one of its own
+    processes."""
+    for attempt in range(1, SESSION_ATTEMPTS + 1):
         with tempfile.TemporaryDirectory() as folder:
-            r = run(wine, exe, build, keyboard, video, folder)
+            r = start(folder)
+            lost = False
             try:
-                screen = six_taps(r)
-                for step in steps:
-                    step(r, folder, screen)
+                steps(r, folder)
+            except session_crashed:
+                lost = True
             except stop_run:
                 pass
             except subprocess.TimeoutExpired:
                 check(False, "%s: a command never ended" % r.what)
             finally:
-                r.end()
-    with tempfile.TemporaryDirectory() as folder:
-        r = run(wine, exe, build, "win32", "gdi", folder, natural=True)
-        try:
-            natural_keys(r)
-        except stop_run:
-            pass
-        except subprocess.TimeoutExpired:
-            check(False, "%s: a command never ended" % r.what)
-        finally:
-            r.end()
+                r.end(lost)
+            if not lost:
+                return
+    check(False, "%s: the Wine session lost one of its own processes in each of %d runs" % (r.what, SESSION_ATTEMPTS))
 
 
 if __name__ == "__main__":
