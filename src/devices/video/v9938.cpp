@@ -398,8 +398,12 @@ std::string v99x8_device::check_loaded_state()
 	if (m_state_change_count <= STATE_CHANGES && older_frame_changes() > m_state_change_count)
 		return util::string_format("%s: the frames before the one under way hold %u changes of %u", tag(), older_frame_changes(), m_state_change_count);
 	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES; i++)
+	{
 		if (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL)
 			return util::string_format("%s: a frame before the one under way of %d lines", tag(), m_state_older[i].lines);
+		if (m_state_older[i].first_line >= m_state_older[i].lines)
+			return util::string_format("%s: a frame before the one under way begins at line %d of %d", tag(), m_state_older[i].first_line, m_state_older[i].lines);
+	}
 	if (m_state_change_count <= STATE_CHANGES)
 		for (u32 i = 0; i < m_state_change_count; i++)
 		{

@@ -254,8 +254,10 @@ u32 save_state_registry::layout_crc(int generations) const
 	// once registration is closed the items are what they stay: every
 	// state written or read (each frame's capture of a rewind, a script's
 	// saves) reads the signature worked out once
-	if (!m_registration_open && m_layout_known[with_optional])
-		return m_layout_crc[with_optional];
+	// (the layout with every generation, and the one with none, are kept)
+	int const kept = (generations >= m_generations) ? 1 : (generations <= 0) ? 0 : -1;
+	if (!m_registration_open && kept >= 0 && m_layout_known[kept])
+		return m_layout_crc[kept];
 	u32 crc = 0;
 	for (auto const &item : m_items)
 	{
@@ -263,10 +265,10 @@ u32 save_state_registry::layout_crc(int generations) const
 			continue;
 		crc = crc_of_item(crc, item->name, item->element_size, item->element_count, item->block_count, item->stride);
 	}
-	if (!m_registration_open)
+	if (!m_registration_open && kept >= 0)
 	{
-		m_layout_crc[with_optional] = crc;
-		m_layout_known[with_optional] = true;
+		m_layout_crc[kept] = crc;
+		m_layout_known[kept] = true;
 	}
 	return crc;
 }
