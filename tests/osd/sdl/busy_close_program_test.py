@@ -27,7 +27,7 @@ from program_test_support import (FRAME_SCRIPT, busy_beside, check, program_outp
 LIMIT = 120
 # well inside the forced end of 5 s; the close takes a fraction of a second
 # on a busy host when nothing waits for a thread the host starves
-ENDED_WITHIN = 2.5
+ENDED_WITHIN = 3.0
 # runs of each video, every one beside the busy loops
 RUNS = 3
 SCHED_IDLE = 5

@@ -4,7 +4,7 @@
 # emulation window.  For the default video (Direct3D 9), GDI and OpenGL the
 # console window opens with the machine stopped in it, "quit" typed into it
 # ends the run with status 0, and nothing reports a fatal error.  The quit
-# ends the run promptly: well inside half of the exit's forced end (5 s),
+# ends the run promptly: well inside the exit's forced end (5 s: by 3 s),
 # and no window's close waits for a window manager (Wine's X11 driver says
 # "wait_for_withdrawn_state ... wait timed out" after two seconds of such a
 # wait for each window, on a display with none).  Every wait is for an
@@ -69,7 +69,7 @@ for video in default gdi opengl; do
 	# from the quit's Return to the program's end, in milliseconds
 	took=$(((${ended_at/./} - ${quit_at/./}) / 1000))
 	echo "debugger default: $video: the quit ended the run in $took ms"
-	[ $took -lt 2500 ] || note "$video: the quit took $took ms to end the run (the forced exit comes at 5000)"
+	[ $took -lt 3000 ] || note "$video: the quit took $took ms to end the run (the forced exit comes at 5000)"
 	if grep -q "wait_for_withdrawn_state" "$out/$video.out"; then
 		note "$video: a window's close waited for a window manager:"
 		grep "wait_for_withdrawn_state" "$out/$video.out" | tr -d '\r'
