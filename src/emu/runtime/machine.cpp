@@ -996,14 +996,30 @@ void running_machine::handle_state_request()
 			// at once that it waits, and until when: a script's emu.wait,
 			// among others, is such a timer (one a device asked for "now"
 			// fires at the next timeslice, and is not worth a word)
+			//
+			// It is made at the first retry that finds none in flight, which
+			// may never come: a script that waits in a loop sets its next
+			// wait as the last one fires.  So the line says what holds the
+			// request and until when it is retried, never that it will be
+			// made.
 			char const *name = nullptr;
-			attotime const end = m_scheduler.temporary_timers_end(&name);
+			bool script = false;
+			attotime const end = m_scheduler.temporary_timers_end(&name, &script);
 			if (!m_saveload_put_off_said && !end.is_never() && (end > time()))
 			{
 				m_saveload_put_off_said = true;
-				if (end <= given_up)
-					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s; the %s is made once it has fired\n",
-							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb);
+				if (script && (end <= given_up))
+					osd_print_warning("State %s is put off: a script waits (emu.wait) until %s s, and a state cannot be %s while a script waits; "
+							"the %s is made if no script waits at some moment up to %s s, and dropped otherwise\n",
+							m_pending_state_file, end.as_text(6), done, verb, given_up.as_text(6));
+				else if (script)
+					osd_print_warning("State %s is put off: a script waits (emu.wait) until %s s, past the one second a %s waits (to %s s), "
+							"and a state cannot be %s while a script waits: it will not be %s\n",
+							m_pending_state_file, end.as_text(6), verb, given_up.as_text(6), done, done);
+				else if (end <= given_up)
+					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s; "
+							"the %s is made once none is in flight, if that comes by %s s, and dropped otherwise\n",
+							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6));
 				else
 					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s, past the one second a %s waits (to %s s): it will not be %s\n",
 							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6), done);
@@ -1011,7 +1027,11 @@ void running_machine::handle_state_request()
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
 			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);
-			osd_print_error("Error: state %s was not %s: a temporary timer was still in flight\n", m_pending_state_file, done);
+			if (m_scheduler.host_wait_pending())
+				osd_print_error("Error: state %s was not %s: a script was still waiting (emu.wait) one second after the %s was asked for, "
+						"and a state cannot be %s while a script waits\n", m_pending_state_file, done, verb, done);
+			else
+				osd_print_error("Error: state %s was not %s: a temporary timer was still in flight\n", m_pending_state_file, done);
 		}
 		else
 		{

@@ -278,6 +278,7 @@ device_scheduler::device_scheduler(running_machine &machine)
 	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::presave), this));
 	save.add_state_writing_callbacks(save_prepost_delegate(VORN_FUNC(device_scheduler::begin_state_write), this),
 			save_prepost_delegate(VORN_FUNC(device_scheduler::end_state_write), this));
+	save.add_before_load_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::preload), this));
 	save.add_load_check_callback(save_check_delegate(VORN_FUNC(device_scheduler::check_load), this));
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::postload), this));
 }
@@ -330,7 +331,12 @@ void device_scheduler::schedule_after(attotime const &duration, timer_expired_de
 	init_timer(callback, duration, param, true);
 }
 
-scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary)
+void device_scheduler::schedule_host_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param)
+{
+	init_timer(callback, duration, param, true, true);
+}
+
+scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool host_wait)
 {
 	scheduler_timer *timer = m_spare_first;
 	if (timer)
@@ -351,6 +357,7 @@ scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &call
 	timer->m_name = callback.name();
 	timer->m_param = param;
 	timer->m_temporary = temporary;
+	timer->m_host_wait = host_wait;
 	timer->m_period = attotime::never;
 	timer->m_start = current_time();
 	timer->m_expire = timer->m_start + delay;
@@ -818,7 +825,7 @@ bool device_scheduler::state_saving_allowed() const
 	return true;
 }
 
-attotime device_scheduler::temporary_timers_end(char const **name) const
+attotime device_scheduler::temporary_timers_end(char const **name, bool *host_wait) const
 {
 	attotime latest = attotime::never;
 	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
@@ -828,9 +835,19 @@ attotime device_scheduler::temporary_timers_end(char const **name) const
 			latest = timer->m_expire;
 			if (name)
 				*name = timer->m_name;
+			if (host_wait)
+				*host_wait = timer->m_host_wait;
 		}
 	}
 	return latest;
+}
+
+bool device_scheduler::host_wait_pending() const
+{
+	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
+		if (timer->m_host_wait && !timer->m_expire.is_never())
+			return true;
+	return false;
 }
 
 void device_scheduler::log_timer_list() const
@@ -979,11 +996,20 @@ std::string device_scheduler::check_load() const
 	return overdue;
 }
 
+// the time a script's wait had left as the load began is counted from the
+// loaded moment (postload)
+void device_scheduler::preload()
+{
+	m_time_before_load = current_time();
+}
+
 void device_scheduler::postload()
 {
 	// collect every timer but the end marker on a private stack, linked
 	// through the previous pointers
 	scheduler_timer *stack = nullptr;
+	scheduler_timer *waits = nullptr;
+	scheduler_timer **waits_end = &waits;
 	auto push = [&stack] (scheduler_timer &timer)
 	{
 		timer.m_next = nullptr;
@@ -1002,10 +1028,18 @@ void device_scheduler::postload()
 		scheduler_timer &timer = *m_active_timers;
 		m_active_timers = timer.m_next;
 		m_active_timers->m_prev = nullptr;
-		// pending temporary timers do not survive a load; the one whose
-		// callback runs now is recycled by the firing loop, once
+		// pending temporary timers do not survive a load, but for the
+		// scripts' waits; the one whose callback runs now is recycled by the
+		// firing loop, once
 		if (timer.m_temporary && (&timer == m_firing_timer))
 			m_firing_dropped = true;
+		else if (timer.m_host_wait)
+		{
+			// kept in their order, which equal expiries keep
+			timer.m_next = nullptr;
+			*waits_end = &timer;
+			waits_end = &timer.m_next;
+		}
 		else if (timer.m_temporary)
 			recycle_timer(timer);
 		else
@@ -1059,6 +1093,20 @@ void device_scheduler::postload()
 				*exec->m_start_icountptr = *exec->m_icountptr;
 		}
 		m_loaded_mid_run = true;
+	}
+
+	// a script's wait goes on in the loaded machine for the time it had
+	// left (one due as the load began fires at once)
+	attotime const now = current_time();
+	while (waits)
+	{
+		scheduler_timer &timer = *waits;
+		waits = timer.m_next;
+		timer.m_next = timer.m_prev = nullptr;
+		attotime const left = (timer.m_expire > m_time_before_load) ? (timer.m_expire - m_time_before_load) : attotime::zero;
+		timer.m_start = now;
+		timer.m_expire = now + left;
+		timer_list_insert(timer);
 	}
 
 	m_suspend_changes_pending = true;

@@ -34,6 +34,8 @@ public:
 	s32 param() const { return m_param; }
 	bool enabled() const { return m_enabled != 0; }
 	bool temporary() const { return m_temporary; }
+	// a temporary timer of a script's wait rather than a device's
+	bool host_wait() const { return m_host_wait; }
 	attotime const &period() const { return m_period; }
 	attotime const &start() const { return m_start; }
 	attotime const &expire() const { return m_expire; }
@@ -102,6 +104,7 @@ private:
 	s32 m_param = 0;
 	u8 m_enabled = 0;          // 0 or 1; a byte, since a state load restores it as one
 	bool m_temporary = false;
+	bool m_host_wait = false;  // a script's wait: a load keeps it (schedule_host_wait)
 	bool m_active = false;     // linked into the active list
 	bool m_kept_running = false;
 	attotime m_period = attotime::never;
@@ -139,6 +142,12 @@ public:
 	scheduler_timer &allocate_timer(timer_expired_delegate const &callback);
 	void schedule_now(timer_expired_delegate const &callback, s32 param = 0);
 	void schedule_after(attotime const &duration, timer_expired_delegate const &callback, s32 param = 0);
+	// A temporary timer for a script's wait (emu.wait): the wait follows
+	// the machine's time but is no part of its state, so a state loaded
+	// while it is pending (a rewind step, a script's buffer_load) keeps it
+	// for the time it had left, counted from the loaded moment.  It keeps a
+	// state from being saved as any temporary timer does.
+	void schedule_host_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param);
 
 	attotime current_time() const
 	{
@@ -173,8 +182,11 @@ public:
 	bool state_saving_allowed() const;
 	// the latest expiry of the temporary timers in flight, which keep a
 	// state from being saved until they have fired, with that timer's name
-	// (null when it has none); never when there is none
-	attotime temporary_timers_end(char const **name = nullptr) const;
+	// (null when it has none) and whether it is a script's wait; never when
+	// there is none
+	attotime temporary_timers_end(char const **name = nullptr, bool *host_wait = nullptr) const;
+	// whether a script's wait is among the temporary timers in flight
+	bool host_wait_pending() const;
 	void log_timer_list() const;
 
 	// the quantum in force and the floor below which no quantum goes
@@ -194,6 +206,7 @@ public:
 	void begin_state_write();
 	void end_state_write();
 	std::string check_load() const;
+	void preload();
 	void postload();
 
 private:
@@ -206,7 +219,7 @@ private:
 		attotime m_expire;              // no longer applies after this
 	};
 
-	scheduler_timer &init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary);
+	scheduler_timer &init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool host_wait = false);
 	attotime time_outside_callbacks() const;
 	void timer_list_insert(scheduler_timer &timer);
 	void timer_list_insert_active(scheduler_timer &timer, scheduler_timer *prev, scheduler_timer *scan);
@@ -236,6 +249,7 @@ private:
 	bool m_firing_rearmed = false;                 // it re-armed itself from its callback
 	bool m_firing_dropped = false;                 // a load took it, a temporary one, off the lists
 	attotime m_firing_expire;                      // the current time while it fires
+	attotime m_time_before_load;                   // the machine's time as a load began
 	scheduler_timer *m_written_as_due = nullptr;   // the firing timer, enabled while a state is written
 	// a state written while a device runs: the device, and what its moment
 	// replaced while the state was written

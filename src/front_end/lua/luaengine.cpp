@@ -114,8 +114,11 @@ int watched_resume(lua_State *L)
 {
 	lua_State *const coroutine = lua_tothread(L, 1);
 	luaL_argcheck(L, coroutine, 1, "thread expected");
-	lua_engine::thread_watch const watch(lua_engine::of(L), coroutine);
-	lua_engine::resumed_thread const resumed(lua_engine::of(L), coroutine, L);
+	lua_engine *const engine = lua_engine::of(L);
+	lua_engine::thread_watch const watch(engine, coroutine);
+	lua_engine::resumed_thread const resumed(engine, coroutine, L);
+	if (engine)
+		engine->end_wait_of(coroutine);
 	lua_pushcfunction(L, s_library_resume);
 	lua_insert(L, 1);
 	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -127,8 +130,12 @@ int watched_resume(lua_State *L)
 // position in front, as the library's own wrapped function does
 int watched_wrapped(lua_State *L)
 {
-	lua_engine::thread_watch const watch(lua_engine::of(L), lua_tothread(L, lua_upvalueindex(1)));
-	lua_engine::resumed_thread const resumed(lua_engine::of(L), lua_tothread(L, lua_upvalueindex(1)), L);
+	lua_engine *const engine = lua_engine::of(L);
+	lua_State *const coroutine = lua_tothread(L, lua_upvalueindex(1));
+	lua_engine::thread_watch const watch(engine, coroutine);
+	lua_engine::resumed_thread const resumed(engine, coroutine, L);
+	if (engine && coroutine)
+		engine->end_wait_of(coroutine);
 	lua_pushcfunction(L, s_library_resume);
 	lua_pushvalue(L, lua_upvalueindex(1));
 	lua_rotate(L, 1, 2);
@@ -522,6 +529,7 @@ void lua_engine::shutdown_state()
 		m_lua = nullptr;
 		m_watched.clear();
 	}
+	m_thread_waits.clear();
 }
 
 lua_engine *lua_engine::of(lua_State *L)

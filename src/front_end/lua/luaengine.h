@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -296,6 +297,9 @@ public:
 	static int wait(lua_State *L);
 	// the timer callback: resumes the coroutine of the wait with the number
 	void resume(s32 number);
+	// the coroutine is resumed by a script (coroutine.resume or a wrap
+	// function): a wait it is in ends there, and its timer wakes nothing
+	void end_wait_of(lua_State *coroutine);
 	// the number of coroutines waiting for their time
 	std::size_t waiting_count() const;
 
@@ -330,6 +334,8 @@ private:
 	void release_run_waits();
 	// a number no wait nor timer in flight has
 	s32 next_wait_number();
+	// whether the running coroutine's wait is the autoboot script's run's
+	bool wait_of_run(lua_State *L) const;
 	// from the exit watch's thread: the running script, on the main thread
 	// or a watched one, stops at its next instruction once the exit's grace
 	// has passed
@@ -355,12 +361,22 @@ private:
 	struct pending_wait
 	{
 		int coroutine;      // the registry reference, LUA_NOREF once let go
+		lua_State *thread;  // the coroutine, while it is held
 		bool run;           // the autoboot script's run's, which ends with it
 		bool timed;         // a timer of the attached machine fires for it
 		bool carried;       // its machine ended: due is what is left of it
-		attotime due;       // the machine's time it ends at, never for none
+		attotime due;       // what is left of a carried wait, never for none
 	};
 	std::map<s32, pending_wait> m_waits;
+	// the wait each held coroutine is in: a coroutine that a script resumes
+	// by hand leaves it
+	std::unordered_map<lua_State *, s32> m_thread_waits;
+	// the coroutine that a wait's timer resumes now, and whether that wait
+	// was the autoboot script's run's
+	lua_State *m_waking = nullptr;
+	bool m_waking_run = false;
+	// the wait's coroutine is let go: it never resumes from it
+	void let_wait_go(pending_wait &wait);
 	s32 m_last_wait = 0;
 	bool m_carried_waits = false;   // some of them wait for the next machine
 	// the registry keys of the autoboot script's callbacks and menus, the

@@ -235,11 +235,8 @@ int lua_engine::wait(lua_State *L)
 	lua_engine &engine = *of(L);
 	running_machine &machine = engine.machine(L);
 
-	// the autoboot script's own waits end with its run: those of a coroutine
-	// whose function is the run's code
-	lua_engine::push_coroutine_function(L, L);
-	bool const autoboot = engine.run_code(L, -1);
-	lua_pop(L, 1);
+	// the autoboot script's own waits end with its run
+	bool const autoboot = engine.wait_of_run(L);
 	int const reference = luaL_ref(L, LUA_REGISTRYINDEX);
 	// a duration past the range of emulated time never ends: the coroutine
 	// stays held until it is let go
@@ -247,12 +244,63 @@ int lua_engine::wait(lua_State *L)
 	bool const timed = seconds <= double(attotime::MAX_SECONDS);
 	attotime const delay = timed ? attotime(std::int32_t(seconds), attoseconds_t((duration - seconds) * double(ATTOSECONDS_PER_SECOND))) : attotime::never;
 	s32 const number = engine.next_wait_number();
-	engine.m_waits.emplace(number, pending_wait{ reference, autoboot, timed, false, timed ? machine.time() + delay : attotime::never });
+	engine.m_waits.emplace(number, pending_wait{ reference, L, autoboot, timed, false, attotime::never });
+	engine.m_thread_waits[L] = number;
 	if (autoboot)
 		engine.m_autoboot_registered = true;
 	if (timed)
-		machine.scheduler().schedule_after(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
+		machine.scheduler().schedule_host_wait(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
 	return lua_yield(L, 0);
+}
+
+// A coroutine is the run's when the function it was made with is the run's
+// code.  One made with a C function (coroutine.wrap(pcall), create(xpcall))
+// is no chunk's code: it is whoever resumed it, the code that called its
+// resume or, once a wait's timer resumes it, whoever that wait was.
+bool lua_engine::wait_of_run(lua_State *L) const
+{
+	lua_engine::push_coroutine_function(L, L);
+	bool const made_in_c = lua_iscfunction(L, -1);
+	bool const function_run = !made_in_c && run_code(L, -1);
+	lua_pop(L, 1);
+	if (!made_in_c)
+		return function_run;
+	auto const resumed = std::find_if(m_resumed.rbegin(), m_resumed.rend(), [L] (auto const &entry) { return entry.first == L; });
+	if (resumed != m_resumed.rend())
+		return resumed->second && run_code_calling(resumed->second);
+	return (m_waking == L) && m_waking_run;
+}
+
+void lua_engine::let_wait_go(pending_wait &wait)
+{
+	if (wait.coroutine == LUA_NOREF)
+		return;
+	if (m_lua)
+		luaL_unref(m_lua, LUA_REGISTRYINDEX, wait.coroutine);
+	wait.coroutine = LUA_NOREF;
+	auto const found = m_thread_waits.find(wait.thread);
+	if (found != m_thread_waits.end())
+		m_thread_waits.erase(found);
+	wait.thread = nullptr;
+}
+
+void lua_engine::end_wait_of(lua_State *coroutine)
+{
+	if (m_thread_waits.empty())
+		return;
+	auto const found = m_thread_waits.find(coroutine);
+	if (found == m_thread_waits.end())
+		return;
+	auto const wait = m_waits.find(found->second);
+	if (wait == m_waits.end())
+	{
+		m_thread_waits.erase(found);
+		return;
+	}
+	let_wait_go(wait->second);
+	// a wait whose timer may still fire keeps its number until it has
+	if (!wait->second.timed)
+		m_waits.erase(wait);
 }
 
 s32 lua_engine::next_wait_number()
@@ -275,6 +323,9 @@ void lua_engine::resume(s32 number)
 	if (found == m_waits.end())
 		return;
 	int const reference = found->second.coroutine;
+	bool const run = found->second.run;
+	if (reference != LUA_NOREF)
+		m_thread_waits.erase(found->second.thread);
 	m_waits.erase(found);
 	if (!m_lua || (reference == LUA_NOREF))
 		return;
@@ -283,13 +334,20 @@ void lua_engine::resume(s32 number)
 	lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
 	lua_State *const coroutine = lua_tothread(L, -1);
 	lua_pop(L, 1);
-	// a coroutine that a script resumed itself meanwhile is not touched
+	// a coroutine that a script resumed by hand has left the wait (its
+	// reference was let go then): only one still suspended in it is here
 	if (coroutine && (lua_status(coroutine) == LUA_YIELD))
 	{
 		int status;
 		{
 			thread_watch const watch(this, coroutine);
+			lua_State *const waking = m_waking;
+			bool const waking_run = m_waking_run;
+			m_waking = coroutine;
+			m_waking_run = run;
 			status = lua_resume(coroutine, nullptr, 0);
+			m_waking = waking;
+			m_waking_run = waking_run;
 		}
 		if ((status != LUA_OK) && (status != LUA_YIELD))
 		{
@@ -309,11 +367,8 @@ void lua_engine::release_run_waits()
 	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
 	{
 		pending_wait &w = wait->second;
-		if (w.run && (w.coroutine != LUA_NOREF))
-		{
-			luaL_unref(m_lua, LUA_REGISTRYINDEX, w.coroutine);
-			w.coroutine = LUA_NOREF;
-		}
+		if (w.run)
+			let_wait_go(w);
 		// the number of a wait let go stays taken while its timer may fire
 		if ((w.coroutine == LUA_NOREF) && !w.timed)
 			wait = m_waits.erase(wait);
@@ -324,21 +379,30 @@ void lua_engine::release_run_waits()
 
 void lua_engine::carry_waits_over()
 {
-	attotime const now = m_machine ? m_machine->time() : attotime::zero;
+	// what each timer has left, from the machine's own lists: a state
+	// loaded meanwhile moved the waits to the loaded time
+	std::map<s32, attotime> left;
+	if (m_machine)
+	{
+		device_scheduler const &scheduler = m_machine->scheduler();
+		for (scheduler_timer const *timer = scheduler.first_active_timer(); timer; timer = device_scheduler::next_timer(*timer))
+			if (timer->host_wait())
+				left[timer->param()] = timer->time_left();
+	}
 	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
 	{
 		pending_wait &w = wait->second;
 		if (!m_lua || w.run || (w.coroutine == LUA_NOREF))
 		{
 			// the machine's timers go with it: the number is free
-			if (m_lua && (w.coroutine != LUA_NOREF))
-				luaL_unref(m_lua, LUA_REGISTRYINDEX, w.coroutine);
+			let_wait_go(w);
 			wait = m_waits.erase(wait);
 			continue;
 		}
 		if (!w.carried)
 		{
-			w.due = !w.timed ? attotime::never : (w.due > now) ? (w.due - now) : attotime::zero;
+			auto const timer = left.find(wait->first);
+			w.due = !w.timed ? attotime::never : (timer == left.end()) ? attotime::zero : timer->second;
 			w.timed = false;
 			w.carried = true;
 			m_carried_waits = true;
@@ -359,8 +423,8 @@ void lua_engine::resume_carried_waits()
 		w.carried = false;
 		if (!w.due.is_never())
 		{
-			m_machine->scheduler().schedule_after(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
-			w.due = m_machine->time() + w.due;
+			m_machine->scheduler().schedule_host_wait(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
+			w.due = attotime::never;
 			w.timed = true;
 		}
 	}

@@ -913,6 +913,47 @@ TEST_F(SchedulerTest, AStateLoadedFromATimersCallbackLeavesThatTimerToTheFiringL
 	EXPECT_EQ(&loader, active_list(sched())[0]);
 }
 
+TEST_F(SchedulerTest, AScriptsWaitsGoOnAfterALoadForTheTimeTheyHadLeft)
+{
+	// saved at 1 ms, loaded at 2 ms: a device's temporary timer is gone; the
+	// scripts' waits are due, after the loaded 1 ms, what they had left at
+	// 2 ms (waits 1 and 2 due at 5 ms at 4 ms, in their order; wait 3 due
+	// at 3 ms at 2 ms, after the periodic timer loaded as due then), and
+	// they still keep a state from being saved
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	recording_timer("periodic", fired).arm(ms(1), 0, ms(1));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	while (sched().base_time() < ms(1))
+		sched().run_timeslice();
+	std::vector<u8> state(save.total_state_size());
+	ASSERT_EQ(state_result::ok, save.write_to_buffer(state.data(), state.size()));
+
+	auto const recorded = [&] (char const *name)
+	{
+		return timer_expired_delegate([this, &fired, name] (s32 param) { fired.push_back(util::string_format("%s@%s/%d", name, sched().current_time().as_text(9), param)); }, name);
+	};
+	sched().schedule_after(ms(4), recorded("temporary"), 0);
+	sched().schedule_host_wait(ms(4), recorded("wait"), 1);
+	sched().schedule_host_wait(ms(4), recorded("wait"), 2);
+	sched().schedule_host_wait(ms(2), recorded("wait"), 3);
+	while (sched().base_time() < ms(2))
+		sched().run_timeslice();
+	fired.clear();
+	ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
+	EXPECT_FALSE(sched().state_saving_allowed());
+	EXPECT_TRUE(sched().host_wait_pending());
+
+	while (sched().base_time() < ms(6))
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "periodic@0.002000000/0", "wait@0.002000000/3", "periodic@0.003000000/0",
+			"wait@0.004000000/1", "wait@0.004000000/2", "periodic@0.004000000/0", "periodic@0.005000000/0", "periodic@0.006000000/0" }), fired);
+	EXPECT_TRUE(sched().state_saving_allowed());
+	EXPECT_FALSE(sched().host_wait_pending());
+}
+
 //**************************************************************************
 //  TIMESLICES
 //**************************************************************************

@@ -554,8 +554,10 @@ TEST(LuaResetProgram, ACoroutineIsTheCodeItWasMadeWith)
 	// in a tail call of the script's loop (the plugin's code: every run's
 	// loop goes on, across the hard reset too), or as a coroutine of the
 	// script's own that tail-calls a plugin's loop (the run's: only the
-	// current run's loop wakes).  Each run reports the runs whose loops
-	// woke in its frames 5 to 10
+	// current run's loop wakes).  A coroutine made with a C function (pcall,
+	// xpcall) is no chunk's code: it is the code that resumed it, the
+	// script's or a plugin's spawn, whatever function it runs.  Each run
+	// reports the runs whose loops woke in its frames 5 to 10
 	struct tail_case
 	{
 		char const *name;
@@ -572,12 +574,28 @@ TEST(LuaResetProgram, ACoroutineIsTheCodeItWasMadeWith)
 		{ "the same through coroutine.wrap",
 				"coroutine.wrap(function() return plugin_loop(run) end)()\n",
 				{ "1", "2", "3", "4", "5" } },
+		{ "the script's coroutine.wrap(pcall) of its loop",
+				"coroutine.wrap(pcall)(function() while true do emu.wait(0.01) woke(run) end end)\n",
+				{ "1", "2", "3", "4", "5" } },
+		{ "the script's coroutine.wrap(xpcall) of its loop",
+				"coroutine.wrap(xpcall)(function() while true do emu.wait(0.01) woke(run) end end, debug.traceback)\n",
+				{ "1", "2", "3", "4", "5" } },
+		{ "the script's coroutine.create(pcall) of its loop",
+				"coroutine.resume(coroutine.create(pcall), function() while true do emu.wait(0.01) woke(run) end end)\n",
+				{ "1", "2", "3", "4", "5" } },
+		{ "the script's coroutine.wrap(pcall) of a plugin's loop",
+				"coroutine.wrap(pcall)(plugin_loop, run)\n",
+				{ "1", "2", "3", "4", "5" } },
+		{ "a plugin's spawn through coroutine.wrap(pcall) of the script's loop",
+				"spawn_in_c(function() while true do emu.wait(0.01) woke(run) end end)\n",
+				{ "1", "1 2", "1 2 3", "1 2 3 4", "1 2 3 4 5" } },
 	};
 	for (tail_case const &c : cases)
 	{
 		vorn_test::scratch_folder folder;
 		write_plugin(folder,
 				"function spawn(f) coroutine.resume(coroutine.create(function() return f() end)) end\n"
+				"function spawn_in_c(f) coroutine.wrap(pcall)(f) end\n"
 				"function woke(r) _G.wakes[r] = (_G.wakes[r] or 0) + 1 end\n"
 				"function plugin_loop(r) while true do emu.wait(0.01) woke(r) end end\n"
 				"_G.wakes = {}\n");

@@ -1,8 +1,10 @@
-// States a script asks for while a wait of emu.wait is pending, in the vorn
-// program itself: the wait's timer is a temporary one, which keeps a state
-// from being saved until it has fired, at most one second.  The program
-// says at once that the save is put off and until when, or that it will
-// not be made, and the save is made, or refused, as it said.
+// A script's waits and the states, in the vorn program itself.  A wait's
+// timer is a temporary one, which keeps a state from being saved while it
+// is in flight, for one second at most: the program says at once that the
+// save is put off by a script's wait and until when it is tried, or that
+// it will not be made, and the save is made, or refused, as it said.  A
+// state loaded at once (a rewind step, buffer_load) keeps the waits, each
+// for the time it had left; and a wait's timer wakes only its own wait.
 
 #include "front_end/lua/program_run.h"
 
@@ -18,13 +20,14 @@
 
 namespace {
 
-// a coroutine waits from the start to the given time; the save is asked
-// for at the first frame end after 6 s, and the next frame end says so on
-// the same stream as the program's lines
+// a coroutine waits from the start to the given time (or, with no time,
+// loops on waits of 0.02 s); the save is asked for at the first frame end
+// after 6 s, and the next frame end says so on the same stream as the
+// program's lines
 std::string saving_script(char const *wait_until)
 {
-	return std::string(
-			"local co = coroutine.create(function() emu.wait(") + wait_until + ") io.stderr:write('woke\\n') end)\n"
+	std::string const body = wait_until ? std::string("emu.wait(") + wait_until + ") io.stderr:write('woke\\n')" : "while true do emu.wait(0.02) end";
+	return "local co = coroutine.create(function() " + body + " end)\n"
 			"coroutine.resume(co)\n"
 			"local asked, after\n"
 			"emu.register_frame_done(function()\n"
@@ -54,37 +57,53 @@ std::string from_the_request(std::string const &err)
 
 
 #if defined(VORN_NABUPC_ROM_PATH)
-TEST(LuaStateProgram, ASaveAskedWhileAWaitIsPendingIsSaidToBePutOff)
+TEST(LuaStateProgram, ASaveAskedWhileAScriptWaitsIsSaidToBePutOff)
 {
-	// the wait ends 0.2 s after the request: the save is put off until then,
-	// said before the next frame, and made once the wait has fired
+	// the save is asked for at the first frame end after 6 s, so the second
+	// it is tried for ends at 7.0... s
+	std::string const dropped = "Error: state nabupc/w.sta was not saved: a script was still waiting (emu.wait) one second after the save was asked for, "
+			"and a state cannot be saved while a script waits\n";
+	struct put_off_case
+	{
+		char const *name;
+		char const *wait_until;     // none: a loop of waits
+		char const *said;           // the line up to the second's end
+		char const *rest;           // what follows it
+		bool saved;
+	};
+	put_off_case const cases[] = {
+		// the wait ends 0.2 s after the request: put off, said before the
+		// next frame, and made once the wait has fired
+		{ "one wait that ends within the second", "6.2",
+				"State nabupc/w.sta is put off: a script waits (emu.wait) until 6.200000 s, and a state cannot be saved while a script waits; "
+				"the save is made if no script waits at some moment up to 7.0",
+				" s, and dropped otherwise\nnext frame\nwoke\n", true },
+		// the wait ends past the second: the program says at once that it
+		// will not be made, and refuses it when the second has passed
+		{ "one wait past the second", "9.0",
+				"State nabupc/w.sta is put off: a script waits (emu.wait) until 9.000000 s, past the one second a save waits (to 7.0",
+				" s), and a state cannot be saved while a script waits: it will not be saved\nnext frame\n", false },
+		// a loop of waits sets its next wait as the last one fires: no moment
+		// comes without one, and the line promised nothing
+		{ "a loop of waits", nullptr,
+				"State nabupc/w.sta is put off: a script waits (emu.wait) until 6.0",
+				" s, and dropped otherwise\nnext frame\n", false },
+	};
+	for (put_off_case const &c : cases)
 	{
 		vorn_test::scratch_folder folder;
-		lua_test::program_result const result = run_saving(folder, "6.2");
-		EXPECT_EQ(0, result.code) << result.err;
-		EXPECT_EQ("asked\n"
-				"State nabupc/w.sta is put off: a temporary timer (lua_engine::resume) is in flight until 6.200000 s; the save is made once it has fired\n"
-				"next frame\n"
-				"woke\n",
-				from_the_request(result.err));
-		EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta"));
-	}
-
-	// the wait ends past the second a save waits: the program says at once
-	// that it will not be made, and refuses it when the second has passed
-	{
-		vorn_test::scratch_folder folder;
-		lua_test::program_result const result = run_saving(folder, "9.0");
-		EXPECT_EQ(0, result.code) << result.err;
+		lua_test::program_result const result = run_saving(folder, c.wait_until);
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
 		std::string const said = from_the_request(result.err);
-		std::string const put_off = "asked\nState nabupc/w.sta is put off: a temporary timer (lua_engine::resume) is in flight until 9.000000 s, "
-				"past the one second a save waits (to 7.0";
-		EXPECT_EQ(put_off, said.substr(0, put_off.size())) << said;
-		std::string const rest = " s): it will not be saved\n"
-				"next frame\n"
-				"Error: state nabupc/w.sta was not saved: a temporary timer was still in flight\n";
-		EXPECT_NE(std::string::npos, said.find(rest)) << said;
-		EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta"));
+		std::string const first = std::string("asked\n") + c.said;
+		EXPECT_EQ(first, said.substr(0, first.size())) << c.name << ": " << said;
+		EXPECT_NE(std::string::npos, said.find(c.rest, first.size())) << c.name << ": " << said;
+		// a save dropped when the second has passed says so
+		if (c.saved)
+			EXPECT_EQ(std::string::npos, said.find("Error")) << c.name << ": " << said;
+		else
+			EXPECT_NE(std::string::npos, said.find(dropped)) << c.name << ": " << said;
+		EXPECT_EQ(c.saved, std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta")) << c.name;
 	}
 }
 
@@ -175,5 +194,102 @@ TEST(LuaStateProgram, APluginsWaitsCarriedToTheNextMachineDoNotHoldItsStartState
 	EXPECT_EQ("1\ttrue\n1\ttrue\n2\ttrue\n2\ttrue\n", result.out) << result.err;
 	EXPECT_EQ(std::string::npos, result.err.find("put off")) << result.err;
 	EXPECT_EQ(std::string::npos, result.err.find("not loaded")) << result.err;
+}
+namespace {
+
+lua_test::program_result run_script(vorn_test::scratch_folder const &folder, std::string const &script, std::vector<std::string> const &extra = {})
+{
+	folder.write("s.lua", script);
+	std::vector<std::string> args = { VORN_PROGRAM, "nabupc", "-rompath", VORN_NABUPC_ROM_PATH, "-bitbanger", "/dev/null",
+			"-noreadconfig", "-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30", "-autoboot_script", "s.lua" };
+	args.insert(args.end(), extra.begin(), extra.end());
+	return lua_test::run_program(args, "", folder.path());
+}
+
+} // anonymous namespace
+
+TEST(LuaStateProgram, AStateLoadedAtOnceKeepsTheWaitsForTheTimeTheyHadLeft)
+{
+	// the debugger's rewind: 20 coroutines wait 0.05 s to 1 s from the
+	// start; the machine stops at 30 ms, steps three times (each step keeps
+	// a rewind state), steps back one state (a few instructions earlier)
+	// and runs to 3 s: every wait wakes, at its own time give or take the
+	// instructions taken back
+	{
+		vorn_test::scratch_folder folder;
+		folder.write("c.txt", "gtime #30\ns\ns\ns\nrewind\ngtime #3000\nquit\n");
+		lua_test::program_result const result = run_script(folder,
+				"local woke, off = 0, 0\n"
+				"local start = manager.machine.time:as_double()\n"
+				"for i = 1, 20 do\n"
+				"  coroutine.resume(coroutine.create(function()\n"
+				"    emu.wait(0.05 * i)\n"
+				"    woke = woke + 1\n"
+				"    if math.abs(manager.machine.time:as_double() - (start + 0.05 * i)) > 0.001 then off = off + 1 end\n"
+				"  end))\n"
+				"end\n"
+				"emu.register_stop(function() print(woke .. ' of 20 waits woke, ' .. off .. ' off their time') end)\n",
+				{ "-rewind", "-debug", "-debugger", "none", "-debugscript", "c.txt" });
+		EXPECT_EQ(0, result.code) << result.err;
+		EXPECT_NE(std::string::npos, result.out.find("20 of 20 waits woke, 0 off their time\n")) << result.out << result.err;
+	}
+
+	// buffer_load of a state from 20 frames (a third of a second) before: a
+	// wait of 1 s begun 10 frames before the load wakes when what it had
+	// left as the load began has passed from the loaded moment
+	{
+		vorn_test::scratch_folder folder;
+		lua_test::program_result const result = run_script(folder,
+				"local function now() return manager.machine.time:as_double() end\n"
+				"local frames, buffer, due, before, after, woke = 0\n"
+				"emu.register_frame_done(function()\n"
+				"  frames = frames + 1\n"
+				"  if frames == 10 then buffer = manager.machine:buffer_save() end\n"
+				"  if frames == 20 then\n"
+				"    due = now() + 1\n"
+				"    coroutine.resume(coroutine.create(function() emu.wait(1) woke = now() end))\n"
+				"  end\n"
+				"  if frames == 30 then before = now() manager.machine:buffer_load(buffer) after = now() print(before - after > 0.3) end\n"
+				"  if woke then\n"
+				"    print(string.format('%.6f', math.abs(woke - (after + (due - before)))))\n"
+				"    manager.machine:exit()\n"
+				"  end\n"
+				"end)\n");
+		EXPECT_EQ(0, result.code) << result.err;
+		EXPECT_EQ("true\n0.000000\n", result.out) << result.err;
+	}
+}
+
+TEST(LuaStateProgram, AWaitsTimerWakesOnlyItsOwnWait)
+{
+	// A waits 0.5 s; a frame callback resumes it by hand at frame 3, and it
+	// yields elsewhere, to be resumed again at frame 60 (past 0.5 s).  B
+	// waits 0.5 s too, is resumed by hand at frame 3 and waits 0.6 s anew:
+	// it wakes at 0.65 s, not at the first wait's 0.5 s
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const result = run_script(folder,
+			"local function now() return manager.machine.time:as_double() end\n"
+			"local a = coroutine.create(function()\n"
+			"  emu.wait(0.5)\n"
+			"  print('A resumed by hand')\n"
+			"  print('A after its yield got ' .. tostring(coroutine.yield()))\n"
+			"end)\n"
+			"local b_from\n"
+			"local b = coroutine.create(function()\n"
+			"  emu.wait(0.5)\n"
+			"  b_from = now()\n"
+			"  emu.wait(0.6)\n"
+			"  print(string.format('B woke %.3f s after its second wait began', now() - b_from))\n"
+			"end)\n"
+			"coroutine.resume(a) coroutine.resume(b)\n"
+			"local n = 0\n"
+			"emu.register_frame(function()\n"
+			"  n = n + 1\n"
+			"  if n == 3 then coroutine.resume(a) coroutine.resume(b) end\n"
+			"  if n == 60 then coroutine.resume(a, 'frame 60') end\n"
+			"  if n == 70 then manager.machine:exit() end\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("A resumed by hand\nB woke 0.600 s after its second wait began\nA after its yield got frame 60\n", result.out) << result.err;
 }
 #endif
