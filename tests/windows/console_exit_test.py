@@ -18,6 +18,16 @@ and a stop callback printing numbered lines, then "END".
   190 KiB) takes the reader longer than the close's bound, and the close
   waits for a reader that reads (status 0, not the cut close's 10).
 
+- Standard output on a pipe read 1 KiB every 200 ms: the program sees
+  what such a reader takes only a page at a time, and a reader that takes
+  something is not given up: every line of the stop callback and its END
+  arrive, status 0.
+- A finalizer that prints long lines without end, standard output on a
+  pipe read 4 KiB every 5 ms (standard error on a pipe of its own), and
+  Ctrl+C: the stop callback's lines arrive, and
+  the close is given up at its bound (status 10) within the forced exit's
+  5 s: what the loop goes on printing does not hold the exit.
+
 The cases are those of tests/osd/program/exiting_console_program_test.py,
 run with vorn.exe (a pipe is what Wine makes a Windows pipe of; a terminal
 is Wine's console, which is not relayed).
@@ -26,6 +36,7 @@ Usage: console_exit_test.py WINE VORN_EXE BUILD_FOLDER
 """
 
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "osd", "program"))
@@ -41,7 +52,11 @@ def main():
             lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 10 ms",
                                             False, 1024, 0.01, 200, split=True),
             lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 25 ms",
-                                            False, 1024, 0.025, 200, split=True)]
+                                            False, 1024, 0.025, 200, split=True),
+            lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 200 ms",
+                                            False, 1024, 0.2, 100, split=True),
+            lambda: console.looping_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
+                                              False, 4096, 0.005, signal.SIGINT, split=True)]
     side_by_side(runs)
 
 

@@ -99,11 +99,21 @@ osd_ticks_t osd_count_to_ticks(std::int64_t count, std::int64_t per_second) noex
 	return (count / per_second) * 1'000'000'000 + (count % per_second) * 1'000'000'000 / per_second;
 }
 
-std::string osd_console_dropped_line(std::uint64_t count, std::string_view name)
+std::string osd_console_dropped_line(std::uint64_t count, std::string_view name, std::uint64_t taken, std::chrono::milliseconds idle)
 {
-	std::string digits = std::to_string(count);
-	for (std::size_t at = digits.size(); at > 3; at -= 3)
-		digits.insert(at - 3, ",");
-	return "Dropped " + digits + ((count == 1) ? " byte" : " bytes") + " written to " + std::string(name)
-			+ ": its reader took nothing for " + std::to_string(OSD_CONSOLE_READER_GIVE_UP.count()) + " ms while the program was exiting\n";
+	auto const grouped = [] (std::uint64_t number)
+	{
+		std::string digits = std::to_string(number);
+		for (std::size_t at = digits.size(); at > 3; at -= 3)
+			digits.insert(at - 3, ",");
+		return digits;
+	};
+	std::string line = "Dropped " + grouped(count) + ((count == 1) ? " byte" : " bytes") + " written to " + std::string(name) + ": ";
+	if (idle.count() == 0)
+		line += "the program's exit ended while its reader was still taking them (it took " + grouped(taken) + " bytes during the exit)";
+	else if (taken == 0)
+		line += "its reader took nothing for " + std::to_string(idle.count()) + " ms while the program was exiting";
+	else
+		line += "its reader took " + grouped(taken) + " bytes during the exit, then nothing for " + std::to_string(idle.count()) + " ms";
+	return line + "\n";
 }

@@ -68,6 +68,11 @@ exit_actions &actions()
 	return *kept;
 }
 
+// how long a console stream's wait for its reader holds the exit's bounds
+// after it ended: a stream written line by line waits again at its next
+// write, and the bounds must not slip through between the two
+constexpr std::chrono::milliseconds CONSOLE_WAIT_LINGER{OSD_CONSOLE_READER_GIVE_UP};
+
 // how long an exit at once waits for a hold in progress (a file being
 // created or renamed, samples being appended) before it ends regardless
 constexpr std::chrono::milliseconds ACTION_WAIT{250};
@@ -130,18 +135,8 @@ void flush_streams_within_bound() noexcept
 // ends the program (osd_watch_exit): one thread, started at the first,
 // that sleeps on a condition until the next bound of osd_exit_bounds is due
 // or something it looks at changed, and that ends with the program (end(),
-// at the latest when the object goes at exit).  Its rule, every bound
-// counted from the first request and never past LIMIT:
-// - the grace: INTERRUPT, then the scripts still running are stopped; the
-//   stop callbacks have a grace of their own from when they begin;
-// - the close: once only closing holds the program (the machine took the
-//   request and ended, or, for an exit no console event asked for, the
-//   scripts' state closes), it is given up at CLOSING, and never sooner
-//   than CLOSING - INTERRUPT after the close's last step (a machine's end,
-//   the scripts' close beginning or ending), so that a step that came late
-//   leaves what follows it the same time;
-// - the time the host spends closing its windows and devices is added to
-//   both, and LIMIT ends the process whatever holds it.
+// at the latest when the object goes at exit).  The bounds' rule is
+// src/osd/README.md's "The exit".
 class exit_watch
 {
 public:
@@ -239,7 +234,7 @@ public:
 		if (!m_started || m_ended)
 			return clock::time_point::max();
 		clock::time_point due;
-		close_due(due);
+		close_due(due, false);
 		return due;
 	}
 
@@ -252,6 +247,42 @@ public:
 
 	// an output's write begins or ends waiting for a reader that reads
 	void output_wait(bool begins) { count_stretch(begins, m_output_waiting, m_output_since, m_output_time); }
+
+	// a console stream begins waiting for a reader that reads, for bytes
+	// handed to it at `written`; false when the wait could not be listed
+	// (it then holds nothing)
+	bool console_wait_begin(clock::time_point written, bool finalizing) noexcept
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			forget_console_waits(clock::now());
+			try
+			{
+				m_console_waits.push_back({ written, finalizing, clock::time_point::max() });
+			}
+			catch (...)
+			{
+				return false;
+			}
+		}
+		m_changed.notify_all();
+		return true;
+	}
+
+	void console_wait_end(clock::time_point written, bool finalizing) noexcept
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			// the wait holds on a moment after it ends, for the stream's next
+			// write, which may wait for the reader again
+			auto const found = std::find_if(m_console_waits.begin(), m_console_waits.end(),
+					[written, finalizing] (console_wait const &wait)
+					{ return (wait.written == written) && (wait.finalizing == finalizing) && (wait.ended == clock::time_point::max()); });
+			if (found != m_console_waits.end())
+				found->ended = clock::now();
+		}
+		m_changed.notify_all();
+	}
 
 	// the host begins or ends closing its windows and devices
 	void host_close(bool begins) { count_stretch(begins, m_host_closing, m_host_since, m_host_time); }
@@ -290,6 +321,42 @@ private:
 		return m_start + osd_exit_bounds::LIMIT + m_output_time;
 	}
 
+	// Whether a console stream still hands a reader that reads bytes that
+	// hold the bound at the moment: what a script wrote while it ran (which
+	// the interrupt bounds) and what anything wrote before the moment.  A
+	// finalizer, which no hook stops, printing on past the bound does not
+	// hold it back.  The caller holds the lock.
+	bool console_holds(clock::time_point moment, bool lingering = true) const
+	{
+		clock::time_point const now = clock::now();
+		return std::any_of(m_console_waits.begin(), m_console_waits.end(),
+				[moment, now, lingering] (console_wait const &wait)
+				{
+					bool const holding = (wait.ended == clock::time_point::max()) || (lingering && (now < wait.ended + CONSOLE_WAIT_LINGER));
+					return holding && (!wait.finalizing || (wait.written < moment));
+				});
+	}
+
+	// when the first of the console's ended waits stops holding (max()
+	// when none lingers).  The caller holds the lock.
+	clock::time_point console_linger_ends() const
+	{
+		clock::time_point first = clock::time_point::max();
+		for (console_wait const &wait : m_console_waits)
+			if (wait.ended != clock::time_point::max())
+				first = std::min(first, wait.ended + CONSOLE_WAIT_LINGER);
+		return first;
+	}
+
+	// the console's ended waits that hold no more leave the list.  The
+	// caller holds the lock.
+	void forget_console_waits(clock::time_point now)
+	{
+		m_console_waits.erase(std::remove_if(m_console_waits.begin(), m_console_waits.end(),
+				[now] (console_wait const &wait) { return (wait.ended != clock::time_point::max()) && (now >= wait.ended + CONSOLE_WAIT_LINGER); }),
+				m_console_waits.end());
+	}
+
 	// Once only closing holds the program, what still holds it cannot be
 	// stopped (a script's finalizer, which no hook reaches): its close is
 	// given up at the moment this gives (true then), and the status says
@@ -297,7 +364,7 @@ private:
 	// end) waits for the outputs a close still writes to a reader: only the
 	// scripts' state closing (its finalizers) is given up there.  Else the
 	// limit.  The caller holds the lock.
-	bool close_due(clock::time_point &due) const
+	bool close_due(clock::time_point &due, bool lingering = true) const
 	{
 		clock::time_point const limit = this->limit();
 		auto const from_step = [this, limit] (clock::time_point step)
@@ -309,19 +376,23 @@ private:
 		due = limit;
 		if ((m_host_closing > 0) || (m_output_waiting > 0))
 			return false;
+		clock::time_point at;
 		if (s_exit_underway.load())
 		{
 			if (!s_exit_taken.load() || s_machine_running.load())
 				return false;
-			due = from_step(m_close_step);
-			return true;
+			at = from_step(m_close_step);
 		}
-		if (clock::rep const since = s_scripts_closing_since.load())
-		{
-			due = from_step(clock::time_point(clock::duration(since)));
-			return true;
-		}
-		return false;
+		else if (clock::rep const since = s_scripts_closing_since.load())
+			at = from_step(clock::time_point(clock::duration(since)));
+		else
+			return false;
+		// what the console was given before the bound still goes to a
+		// reader that takes it; a loop printing on does not move the bound
+		if (console_holds(at, lingering))
+			return false;
+		due = at;
+		return true;
 	}
 
 	void run()
@@ -357,21 +428,25 @@ private:
 			if (closing && (now >= due))
 			{
 				// an output already given up says so whatever the exit, as at
-				// a clean end
+				// a clean end.  The lock is let go first: a console stream
+				// that writes the line ends its wait for the reader under it
+				lock.unlock();
 				write_text("The program did not finish closing after the exit request, exiting\n");
 				end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
 			}
 			// an output's reader that reads holds even the forced exit: the
 			// write gives up one that stops
-			if ((now >= limit) && (m_output_waiting == 0))
+			if ((now >= limit) && (m_output_waiting == 0) && !console_holds(limit))
 			{
-				write_text((m_host_closing > 0)
+				char const *const line = (m_host_closing > 0)
 						? "The windows did not finish closing after the exit request, exiting\n"
 						: (!s_exit_underway.load() && !s_machine_running.load())
 						? "The program did not finish closing after the exit request, exiting\n"
 						: s_exit_taken.load()
 						? "The running machine did not end after the exit request, exiting\n"
-						: "The running machine did not take the exit request, exiting\n");
+						: "The running machine did not take the exit request, exiting\n";
+				lock.unlock();
+				write_text(line);
 				end_at_once(osd_exit_bounds::FORCED_STATUS);
 			}
 			// any change (the grace's new start, the machine's end, the
@@ -379,8 +454,15 @@ private:
 			clock::time_point wake = due;
 			if (!s_exit_interrupting.load() && (m_host_closing == 0))
 				wake = std::min(wake, grace_due(limit));
-			if ((m_output_waiting > 0) && (wake <= now))
-				m_changed.wait(lock); // until the output's wait ends
+			if (clock::time_point const lingered = console_linger_ends(); lingered > now)
+				wake = std::min(wake, lingered);
+			else if (lingered != clock::time_point::max())
+			{
+				forget_console_waits(now);
+				continue;
+			}
+			if (((m_output_waiting > 0) || console_holds(limit)) && (wake <= now))
+				m_changed.wait(lock); // until the output's or the console's wait ends
 			else
 				m_changed.wait_until(lock, wake);
 		}
@@ -403,6 +485,15 @@ private:
 	int m_output_waiting = 0;
 	clock::time_point m_output_since;
 	clock::duration m_output_time{};
+	// the console's waits for readers that read: when the bytes each waits
+	// to hand over were written, and whether a finalizer wrote them
+	struct console_wait
+	{
+		clock::time_point written;
+		bool finalizing;
+		clock::time_point ended; // max() while it waits
+	};
+	std::vector<console_wait> m_console_waits;
 	// the last step of the close (the epoch while none came)
 	clock::time_point m_close_step;
 	// since when the grace counts (the first request, or the stop
@@ -589,6 +680,8 @@ void osd_exit_stop_callbacks_begin()
 
 void osd_exit_closing_scripts(bool closing)
 {
+	if (closing)
+		osd_console_scripts_closing();
 	s_scripts_closing_since.store(closing ? std::max<std::chrono::steady_clock::rep>(1, std::chrono::steady_clock::now().time_since_epoch().count()) : 0);
 	s_watch.close_step();
 }
@@ -639,6 +732,25 @@ osd_exit_output_wait::osd_exit_output_wait()
 osd_exit_output_wait::~osd_exit_output_wait()
 {
 	s_watch.output_wait(false);
+}
+
+osd_exit_console_wait::osd_exit_console_wait(std::chrono::steady_clock::time_point written, bool finalizing) noexcept
+	: m_written(written)
+	, m_finalizing(finalizing)
+	, m_listed(s_watch.console_wait_begin(written, finalizing))
+{
+}
+
+osd_exit_console_wait::~osd_exit_console_wait()
+{
+	if (m_listed)
+		s_watch.console_wait_end(m_written, m_finalizing);
+}
+
+bool osd_exit_written_by_finalizer(std::chrono::steady_clock::time_point written) noexcept
+{
+	std::chrono::steady_clock::rep const closing = s_scripts_closing_since.load();
+	return (closing != 0) && (written >= std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(closing)));
 }
 
 osd_host_closing::osd_host_closing()

@@ -42,42 +42,11 @@ void osd_install_console_handler();
 // (the process has ended otherwise)
 bool console_ctrl_handler(unsigned event);
 
-// How long the exit a console event asks for may take, from the first
-// event on.  Until INTERRUPT, whatever runs (a script's frame callback, a
-// finalizer, the files written at the end) may end by itself; then the
-// scripts still running are stopped (the listener below is told), so that a
-// script in an endless loop ends too.  The scripts' stop callbacks, which
-// run after the machine's own end (its autosave, NVRAM and configuration),
-// have a whole grace of INTERRUPT from when they begin
-// (osd_exit_stop_callbacks_begin), within LIMIT.  From CLOSING on, a
-// program whose machine took the request and ended is only closing, and
-// its close is given up (what still holds it cannot be stopped: a
-// finalizer the collector runs, which no hook reaches).  At LIMIT the
-// process ends whatever holds it.
-//
-// The exit status says whether the run ended whole: the front end's own
-// (0 after an orderly exit) when every script finished and every file was
-// completed; LOST_OUTPUT_STATUS when the run gave up one of the files that
-// count (report_lost_output in emu/runtime/lostoutput.h, which says where
-// they are listed) because it could not be created or written (a FIFO
-// nobody opened or read, a reader that closed, a full disk), before
-// CUT_STATUS when the exit had to stop a script
-// before it ended or gave up the close at CLOSING; FORCED_STATUS at LIMIT
-// and for an exit at once.
-//
-// INTERRUPT and CLOSING count the program's own time: the time the host
-// takes to close its windows and devices after the machine ended (a window
-// system that waits for a window manager which is not there to withdraw
-// the window, a graphics driver freeing its buffers on a loaded host) is
-// added to them (osd_host_closing below), never past LIMIT; and a close
-// whose last step came late (osd_exit_closing_scripts, a machine's end)
-// leaves what follows it the time from INTERRUPT to CLOSING all the same.
-// The time an output's write waits for a reader that reads is added to
-// every bound, LIMIT's too (osd_exit_output_wait below).
-//
-// A sanitizer build runs everything several times slower (the window's
-// close with the full unwinder alone takes over a second): its bounds are
-// SLOWDOWN times as long, so that the same runs end the same way.
+// The bounds of an exit that ends the program, counted from its first
+// request, and the statuses it ends with.  What each bound does, what
+// lengthens it and what holds it is said once, in src/osd/README.md ("The
+// exit"); a sanitizer build's bounds are SLOWDOWN times as long, so that
+// the same runs end the same way.
 namespace osd_exit_bounds {
 #if defined(VORN_SANITIZED)
 inline constexpr int SLOWDOWN = 3;
@@ -185,11 +154,8 @@ public:
 
 // Held while an output's write waits for its reader during the exit (the
 // write gives up a reader that took nothing for OSD_STREAM_EXIT_PATIENCE):
-// every bound of the exit, the forced exit's included, waits for it and
-// does not count its time, so that an encoder that reads unevenly gets the
-// whole recording (an AVI into a stream holds back its last 0.75 s of
-// frames until its end), and only a reader that stopped reading is given
-// up.
+// the close's bound and the forced exit wait for it and do not count its
+// time, so that an encoder that reads unevenly gets the whole recording.
 class osd_exit_output_wait
 {
 public:
@@ -198,6 +164,31 @@ public:
 	osd_exit_output_wait(osd_exit_output_wait const &) = delete;
 	osd_exit_output_wait &operator=(osd_exit_output_wait const &) = delete;
 };
+
+// Held while a console stream (standard output or error) waits for its
+// reader during the exit, for bytes the program handed it at `written`,
+// which a finalizer printed when `finalizing` (osd_exit_written_by_finalizer):
+// the close and the forced exit wait for it, a finalizer's bytes only when
+// handed before the bound, and no bound is moved by its time.
+class osd_exit_console_wait
+{
+public:
+	osd_exit_console_wait(std::chrono::steady_clock::time_point written, bool finalizing) noexcept;
+	~osd_exit_console_wait();
+	osd_exit_console_wait(osd_exit_console_wait const &) = delete;
+	osd_exit_console_wait &operator=(osd_exit_console_wait const &) = delete;
+
+	bool finalizing() const noexcept { return m_finalizing; }
+
+private:
+	std::chrono::steady_clock::time_point const m_written;
+	bool const m_finalizing;
+	bool const m_listed;
+};
+
+// whether the scripts' state was closing (its finalizers running) at the
+// moment
+bool osd_exit_written_by_finalizer(std::chrono::steady_clock::time_point written) noexcept;
 
 // an output the run writes (a recording, a movie, a printout, a log) was
 // given up, or never made: the program's status says that its run lost it

@@ -81,6 +81,10 @@ void osd_console_output_taken() noexcept;
 // that is reading gets it; on a console that takes nothing it is dropped.
 void osd_write_error_at_once(std::string_view text) noexcept;
 
+// The scripts' state begins closing: what the console streams were given
+// until now was written before its finalizers ran (osd_exit_console_wait).
+void osd_console_scripts_closing() noexcept;
+
 // At the program's end: writes the console events' lines still waiting for
 // a line end, and says once, on standard error, how many bytes a console
 // reader given up at the exit did not get.  For an exit at once it waits no
@@ -90,16 +94,24 @@ void osd_console_report_dropped(bool at_once) noexcept;
 // The console's rules, the same on every host: during an exit a reader
 // that took nothing for OSD_CONSOLE_READER_GIVE_UP is given up, and a
 // console event's line waits for the line being written to its file to end
-// for OSD_CONSOLE_LINE_END_WAIT, then goes on a line of its own.  The
-// console is no output: it holds the exit a moment only, where an output's
-// reader has OSD_STREAM_EXIT_PATIENCE.
+// for OSD_CONSOLE_LINE_END_WAIT, then goes on a line of its own.  Where the
+// program sees what its reader took only a piece at a time (Windows, whose
+// pipe hands its writer room a page at a time), a piece in flight has
+// OSD_CONSOLE_PIECE_PATIENCE.  The console is no output: it holds the
+// exit's close only for what was written before the close's bound, never
+// the forced exit, where an output's reader has OSD_STREAM_EXIT_PATIENCE.
 constexpr std::chrono::milliseconds OSD_CONSOLE_READER_GIVE_UP{ 250 };
+constexpr std::chrono::milliseconds OSD_CONSOLE_PIECE_PATIENCE{ 2000 };
 constexpr std::chrono::milliseconds OSD_CONSOLE_LINE_END_WAIT{ 250 };
 
-// The line that says what a reader given up did not get: "Dropped 1,234
-// bytes written to <name>: its reader took nothing for 250 ms while the
-// program was exiting", with its line end.
-std::string osd_console_dropped_line(std::uint64_t count, std::string_view name);
+// The line that says what a reader did not get, with its line end: "Dropped
+// 1,234 bytes written to <name>: its reader took nothing for 250 ms while
+// the program was exiting" for a reader given up after `idle` (", took
+// 4,096 bytes during the exit, then nothing for 2000 ms" when it took
+// some), or, with `idle` 0, for what the process's end cut off: "...: the
+// program's exit ended while its reader was still taking them (it took
+// 4,096 bytes during the exit)".
+std::string osd_console_dropped_line(std::uint64_t count, std::string_view name, std::uint64_t taken, std::chrono::milliseconds idle);
 
 // A block of size bytes, zero-filled, that may be as large as an archive
 // asks while costing host memory only for the pages written; null when the

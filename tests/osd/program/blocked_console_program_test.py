@@ -122,8 +122,10 @@ def frozen_terminal(program, rompath, npz, stopped, restarted=False):
                     except OSError:
                         break
                 text = b"".join(drained).decode(errors="replace")
-                check(re.search(r"\nDropped [0-9,]+ bytes written to standard output and error: its reader took nothing for 250 ms "
-                                r"while the program was exiting\r?\n", text) is not None,
+                # what the terminal took before it stopped taking, if anything
+                check(re.search(r"\nDropped [0-9,]+ bytes written to standard output and error: its reader took "
+                                r"(nothing for 250 ms while the program was exiting|[0-9,]+ bytes during the exit, then nothing for 250 ms)"
+                                r"\r?\n", text) is not None,
                       "%s: the terminal gets the line that says what it lost: %r" % (what, text[-400:]))
         finally:
             reading.set()

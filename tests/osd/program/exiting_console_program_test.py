@@ -17,7 +17,14 @@ callback prints numbered lines, then "END".
   standard error arrives, and the program says once how many bytes of
   standard output it dropped.
 
-Usage: exiting_console_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
+- A finalizer that prints long lines without end, with both streams on a
+  pipe read 4 KiB every 5 ms or a terminal read 1 KiB every 2 ms, and
+  SIGTERM: the reader gets every line of the stop callback and its END
+  (written before the close's bound), and the close is given up at its
+  bound all the same (status 10, well within the forced exit's 5 s): what
+  the loop goes on printing does not hold the exit.
+
+Usage: exiting_console_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ [--sanitized]
 
 The readers' paces are the input; every step of the test waits for an
 event (a file the script makes, the bytes read, the program's end), and the
@@ -37,6 +44,11 @@ import time
 from program_test_support import check, no_room, run_checks, side_by_side, wait_until
 
 LIMIT = 120
+# a sanitizer build's exit bounds are three times as long
+SLOWDOWN = 3 if "--sanitized" in sys.argv[4:] else 1
+# the forced exit's bound from the signal, and room for a loaded host
+FORCED_EXIT = 5.0 * SLOWDOWN
+ROOM = 2.0 * SLOWDOWN
 FRAME_LINE = "frame " + "x" * 150
 CAUGHT = "Caught Ctrl+C, exit requested"
 
@@ -129,6 +141,66 @@ def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_li
         check(not cut, "%s: no line of the script is cut: %r" % (what, cut[:3]))
 
 
+PRINTING_FINALIZER = ('keep = setmetatable({}, {__gc = function()\n'
+                      '  while true do print(string.rep("x", 200)) end\n'
+                      'end})\n')
+
+
+def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=signal.SIGTERM, split=False):
+    """Both streams on one terminal or pipe read at the pace given, and a
+    finalizer that prints without end once the scripts close; the signal
+    (SIGTERM, or Ctrl+C where SIGTERM is no console event).  With split,
+    standard error on a pipe of its own, read as it comes."""
+    what = "a finalizer printing in a loop, " + what
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.lua"), "w") as f:
+            f.write(script(200, "io.stdout") + PRINTING_FINALIZER)
+        read_end, write_end = pty.openpty() if terminal else os.pipe()
+        data, errors = [], []
+        if split:
+            error_read, error_write = os.pipe()
+        proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,
+                                stdout=write_end, stderr=error_write if split else write_end)
+        os.close(write_end)
+        reader = paced_reader(read_end, chunk, pause, data)
+        if split:
+            os.close(error_write)
+            error_reader = paced_reader(error_read, 65536, 0, errors)
+        took = None
+        try:
+            running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running"))
+                                 and sum(len(d) for d in data) >= 65536, LIMIT)
+            if check(running, "%s: the script prints and the reader reads" % what):
+                proc.send_signal(sig)
+            signalled = time.monotonic()
+            try:
+                status = proc.wait(LIMIT)
+                took = time.monotonic() - signalled
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                status = proc.wait()
+            reader.join(LIMIT)
+            if split:
+                error_reader.join(LIMIT)
+        finally:
+            os.close(read_end)
+            if split:
+                os.close(error_read)
+        lines = b"".join(data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
+        said = [line for line in lines if not line.startswith(("frame", "xxxx", "stop "))]
+        check(status == 10 and took is not None and took < FORCED_EXIT + ROOM,
+              "%s: the close is given up at its bound, status 10 within %.0f s of the signal, not %s after %s s: %r"
+              % (what, FORCED_EXIT + ROOM, status, took and round(took, 2), said[-5:]))
+        # (a terminal's hangup at the program's end discards what its
+        # reader had not read yet, the loop's last lines and this one)
+        check(terminal or "The program did not finish closing after the exit request, exiting" in lines,
+              "%s: the close given up is said: %r" % (what, said[-5:]))
+        stops = [line for line in lines if line.startswith("stop ") or line == "END"]
+        wanted = ["stop %d" % i for i in range(1, 201)] + ["END"]
+        check(stops == wanted, "%s: every line of the stop callback and its END arrive, in order: %d of %d, last %r"
+              % (what, len(stops), len(wanted), stops[-1:]))
+
+
 def unread_output(program, rompath, npz):
     """Standard output on a full pipe nobody reads, standard error read."""
     what = "standard output unread"
@@ -177,6 +249,8 @@ def main():
     cases += [("a terminal read 1 KiB every 10 ms, run %d" % n, True, 1024, 0.01, 200) for n in range(1, 5)]
     runs = [lambda case=case: reading_console(program, rompath, npz, *case) for case in cases]
     runs.append(lambda: unread_output(program, rompath, npz))
+    for case in [("a pipe read 4 KiB every 5 ms", False, 4096, 0.005), ("a terminal read 1 KiB every 2 ms", True, 1024, 0.002)]:
+        runs.append(lambda case=case: looping_finalizer(program, rompath, npz, *case))
     side_by_side(runs)
 
 

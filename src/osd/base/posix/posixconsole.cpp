@@ -53,6 +53,7 @@ struct console_sink
 	bool at_line_start = true;            // under lock
 	std::atomic<bool> given_up{ false };  // its reader took nothing while the program exited
 	std::atomic<std::uint64_t> dropped{ 0 };
+	std::atomic<std::uint64_t> taken_exiting{ 0 }; // what its reader took once an exit was under way
 };
 
 // How one of the two streams reaches its file.
@@ -158,10 +159,11 @@ void write_span(console_target const &target, char const *text, std::size_t size
 	clock::time_point idle_since = clock::time_point::min();
 	long queued = -1;
 	bool room_said = false;
-	// a stream's wait for a reader that reads holds the exit's bounds, as
-	// an output's write does; giving up the reader ends it.  Not for the
-	// events' lines, which the exit's watch writes itself.
-	std::optional<osd_exit_output_wait> reading;
+	// a stream's wait for a reader that reads holds the close's bound for
+	// what was written before it; giving up the reader ends it.  Not for
+	// the events' lines, which the exit's watch writes itself.
+	clock::time_point const handed = clock::now();
+	std::optional<osd_exit_console_wait> reading;
 	std::size_t done = 0;
 	while (done < size)
 	{
@@ -170,6 +172,8 @@ void write_span(console_target const &target, char const *text, std::size_t size
 		{
 			done += std::size_t(written);
 			sink.at_line_start = (text[done - 1] == '\n');
+			if (osd_exit_underway())
+				sink.taken_exiting.fetch_add(std::uint64_t(written), std::memory_order_relaxed);
 			idle_since = clock::time_point::min();
 			room_said = false;
 			continue;
@@ -202,7 +206,7 @@ void write_span(console_target const &target, char const *text, std::size_t size
 			return;
 		}
 		if (patient && !reading)
-			reading.emplace();
+			reading.emplace(handed, osd_exit_written_by_finalizer(handed));
 		pollfd pfd{ target.fd, POLLOUT, 0 };
 		::poll(&pfd, 1, 5);
 	}
@@ -436,6 +440,11 @@ void write_after_give_up(std::string lines, clock::time_point deadline) noexcept
 
 } // anonymous namespace
 
+void osd_console_scripts_closing() noexcept
+{
+	// each write knows when it was handed over (osd_exit_written_by_finalizer)
+}
+
 void osd_console_report_dropped(bool at_once) noexcept
 {
 	// the writes themselves are bounded by their readers' progress
@@ -450,7 +459,8 @@ void osd_console_report_dropped(bool at_once) noexcept
 			continue;
 		try
 		{
-			lines += osd_console_dropped_line(dropped, shared ? "standard output and error" : target->name);
+			lines += osd_console_dropped_line(dropped, shared ? "standard output and error" : target->name,
+					target->sink->taken_exiting.load(), OSD_CONSOLE_READER_GIVE_UP);
 		}
 		catch (...)
 		{

@@ -69,12 +69,13 @@ public:
 	// event's line waiting for a line end going in at the first one.
 	void take(char const *text, std::size_t size)
 	{
-		std::optional<osd_exit_output_wait> reading; // ends after the lock is let go
+		clock::time_point const handed = clock::now();
+		std::optional<osd_exit_console_wait> reading; // ends after the lock is let go
 		std::unique_lock lock(m_lock);
 		while (!m_given_up && !m_broken && (queued() + size > QUEUE_LIMIT) && queued())
 		{
 			judge();
-			hold_exit_for_reader(lock, reading);
+			hold_exit_for_reader(lock, reading, handed, m_total_in + size > m_close_mark);
 			m_changed.wait_for(lock, std::chrono::milliseconds(20));
 		}
 		if (m_broken)
@@ -87,10 +88,12 @@ public:
 		// a reader's wait for something to take is no idleness
 		if (!queued() && !m_writing)
 			m_last_progress = clock::now();
+		m_last_in = handed;
 		// line by line only while an event's line waits for a line end
 		if (m_pending.empty() && size)
 		{
 			m_queue.append(text, size);
+			m_total_in += size;
 			m_at_line_start = (text[size - 1] == '\n');
 			m_changed.notify_all();
 			return;
@@ -103,6 +106,7 @@ public:
 			char const *const end = static_cast<char const *>(std::memchr(text + done, '\n', size - done));
 			std::size_t const piece = end ? std::size_t(end - (text + done)) + 1 : size - done;
 			m_queue.append(text + done, piece);
+			m_total_in += piece;
 			m_at_line_start = (text[done + piece - 1] == '\n');
 			done += piece;
 		}
@@ -132,6 +136,7 @@ public:
 		if (!m_changed.wait_for(lock, OSD_CONSOLE_LINE_END_WAIT, [this] () { return m_pending.empty(); }))
 		{
 			m_queue.push_back('\n');
+			m_total_in += 1;
 			m_at_line_start = true;
 			move_pending();
 		}
@@ -144,22 +149,68 @@ public:
 	// own watch, which takes no hold of itself.
 	void drain(clock::time_point deadline, bool hold_exit)
 	{
-		std::optional<osd_exit_output_wait> reading; // ends after the lock is let go
+		std::optional<osd_exit_console_wait> reading; // ends after the lock is let go
 		std::unique_lock lock(m_lock);
 		while (!m_given_up && !m_broken && (queued() || m_writing) && (clock::now() < deadline))
 		{
 			judge();
 			if (hold_exit)
-				hold_exit_for_reader(lock, reading);
+				hold_exit_for_reader(lock, reading, m_last_in, m_total_out >= m_close_mark);
 			m_changed.wait_for(lock, std::chrono::milliseconds(20));
 		}
 	}
 
-	// the bytes given up since the last call
-	std::uint64_t take_dropped()
+	// How much room the queue has, once it has some (or once nothing more
+	// is written): what the relay reads from its pipe at once fits in it,
+	// so that the streams' writers wait for the reader by the piece, not
+	// for the whole queue to empty.
+	std::size_t wait_for_room()
+	{
+		clock::time_point const asked = clock::now();
+		std::optional<osd_exit_console_wait> reading; // ends after the lock is let go
+		std::unique_lock lock(m_lock);
+		while (!m_given_up && !m_broken && (queued() >= QUEUE_LIMIT))
+		{
+			judge();
+			hold_exit_for_reader(lock, reading, asked, m_total_in >= m_close_mark);
+			m_changed.wait_for(lock, std::chrono::milliseconds(20));
+		}
+		return (m_given_up || m_broken) ? QUEUE_LIMIT : QUEUE_LIMIT - queued();
+	}
+
+	// The writer hands over nothing more (true) or goes on: at an exit at
+	// once, another stream's last lines on the same pipe go first.
+	void hold_back(bool held)
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			m_held_back = held;
+		}
+		m_changed.notify_all();
+	}
+
+	// The scripts' state begins closing: of what the streams wrote, the
+	// bytes up to `more` beyond what the queue took so far were written
+	// before its finalizers ran.
+	void mark_close(std::uint64_t more)
 	{
 		std::lock_guard const guard(m_lock);
-		return std::exchange(m_dropped, 0);
+		m_close_mark = std::min(m_close_mark, m_total_in + more);
+	}
+
+	// The line for the bytes given up since the last call (empty when
+	// none): with `ending`, what the queue still holds is given up too, the
+	// process ending before its reader took it.
+	std::string take_dropped(bool ending)
+	{
+		std::lock_guard const guard(m_lock);
+		bool const cut = ending && !m_given_up && !m_broken && (queued() || !m_pending.empty());
+		if (cut)
+			m_dropped += queued() + m_pending.size();
+		std::uint64_t const dropped = std::exchange(m_dropped, 0);
+		if (!dropped)
+			return std::string();
+		return osd_console_dropped_line(dropped, m_name, m_taken_exiting, m_given_up ? m_idle_given_up : std::chrono::milliseconds(0));
 	}
 
 	char const *name() const { return m_name; }
@@ -170,14 +221,20 @@ private:
 	void move_pending()
 	{
 		m_queue += m_pending;
+		m_total_in += m_pending.size();
 		m_pending.clear();
 		m_at_line_start = true;
 		m_changed.notify_all();
 	}
 
 	// Once an exit is under way, a reader that took nothing for
-	// OSD_CONSOLE_READER_GIVE_UP since the exit began is given up.  Called
-	// with the lock held, while something waits to be written.
+	// OSD_CONSOLE_READER_GIVE_UP since the exit began is given up.  The
+	// writer only learns what the reader took when a piece is handed over
+	// whole, and a pipe gives its writer room a page at a time: a reader
+	// that takes a little at a time (a line, a kilobyte every 0.2 s) frees
+	// a page only every second or so.  So while a piece is in flight the
+	// reader has OSD_CONSOLE_PIECE_PATIENCE to take it.  Called with the
+	// lock held, while something waits to be written.
 	void judge()
 	{
 		if (!osd_exit_underway())
@@ -185,9 +242,11 @@ private:
 		auto const now = clock::now();
 		if (m_exit_seen == clock::time_point::min())
 			m_exit_seen = now;
-		if (now - std::max(m_last_progress, m_exit_seen) < OSD_CONSOLE_READER_GIVE_UP)
+		std::chrono::milliseconds const patience = m_writing ? OSD_CONSOLE_PIECE_PATIENCE : OSD_CONSOLE_READER_GIVE_UP;
+		if (now - std::max(m_last_progress, m_exit_seen) < patience)
 			return;
 		m_given_up = true;
+		m_idle_given_up = patience;
 		m_dropped += queued() + m_pending.size();
 		m_queue.clear();
 		m_head = 0;
@@ -199,12 +258,14 @@ private:
 	// exit's bounds as an output's write does (judge gives up a reader that
 	// stopped, which ends the wait).  The exit's watch is taken with the
 	// queue's lock let go: its thread writes its own lines through here.
-	void hold_exit_for_reader(std::unique_lock<std::mutex> &lock, std::optional<osd_exit_output_wait> &reading)
+	void hold_exit_for_reader(std::unique_lock<std::mutex> &lock, std::optional<osd_exit_console_wait> &reading, clock::time_point handed,
+			bool finalizing)
 	{
-		if (reading || m_given_up || m_broken || !osd_exit_underway())
+		if ((reading && (reading->finalizing() == finalizing)) || m_given_up || m_broken || !osd_exit_underway())
 			return;
 		lock.unlock();
-		reading.emplace();
+		reading.reset();
+		reading.emplace(handed, finalizing);
 		lock.lock();
 	}
 
@@ -213,7 +274,7 @@ private:
 		std::unique_lock lock(m_lock);
 		for (;;)
 		{
-			m_changed.wait(lock, [this] () { return queued() && !m_given_up && !m_broken; });
+			m_changed.wait(lock, [this] () { return queued() && !m_given_up && !m_broken && !m_held_back; });
 			std::string const piece = m_queue.substr(m_head, WRITE_PIECE);
 			m_writing = true;
 			lock.unlock();
@@ -222,6 +283,8 @@ private:
 			lock.lock();
 			m_writing = false;
 			m_last_progress = clock::now();
+			if (ok && osd_exit_underway())
+				m_taken_exiting += written;
 			if (m_given_up)
 				continue;
 			if (!ok || !written)
@@ -235,6 +298,7 @@ private:
 			else
 			{
 				m_head += written;
+				m_total_out += written;
 				if (m_head >= m_queue.size())
 				{
 					m_queue.clear();
@@ -259,10 +323,23 @@ private:
 	std::string m_pending;
 	bool m_at_line_start = true;
 	bool m_writing = false;
+	bool m_held_back = false;
 	bool m_given_up = false;
 	bool m_broken = false;
 	clock::time_point m_last_progress = clock::now();
 	clock::time_point m_exit_seen = clock::time_point::min();
+	// when the last bytes came into the queue
+	clock::time_point m_last_in = clock::now();
+	// the bytes that came into the queue and that the writer handed over,
+	// and how many of the first had been written when the scripts' state
+	// began closing (its finalizers print the rest)
+	std::uint64_t m_total_in = 0;
+	std::uint64_t m_total_out = 0;
+	std::uint64_t m_close_mark = UINT64_MAX;
+	// what the reader took once the exit was under way, and how long it had
+	// taken nothing when it was given up
+	std::uint64_t m_taken_exiting = 0;
+	std::chrono::milliseconds m_idle_given_up{ 0 };
 	std::uint64_t m_dropped = 0;
 };
 
@@ -274,6 +351,7 @@ struct console_relay
 	std::mutex lock;
 	std::condition_variable changed;
 	bool carrying = false; // being read from the pipe, not yet in the queue
+	DWORD carried = 0;     // how many bytes, once read
 	bool ended = false;
 
 	// Bytes leave the pipe only once the thread has said it carries them,
@@ -294,22 +372,39 @@ struct console_relay
 				break;
 			if (!waiting)
 				continue;
+			std::size_t const room = sink->wait_for_room();
 			{
 				std::lock_guard const guard(lock);
 				carrying = true;
 			}
-			if (!::ReadFile(read_end, buffer.get(), std::min<DWORD>(waiting, RELAY_PIPE_SIZE), &got, nullptr) || !got)
+			if (!::ReadFile(read_end, buffer.get(), DWORD(std::min<std::size_t>({ waiting, room, RELAY_PIPE_SIZE })), &got, nullptr) || !got)
 				break;
+			{
+				std::lock_guard const guard(lock);
+				carried = got;
+			}
 			sink->take(buffer.get(), got);
 			{
 				std::lock_guard const guard(lock);
 				carrying = false;
+				carried = 0;
 			}
 			changed.notify_all();
 		}
 		std::lock_guard const guard(lock);
 		ended = true;
 		changed.notify_all();
+	}
+
+	// what the streams wrote and the queue has not taken yet: in the pipe,
+	// or read from it on the way in
+	std::uint64_t on_the_way()
+	{
+		std::lock_guard const guard(lock);
+		DWORD waiting = 0;
+		if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
+			waiting = 0;
+		return std::uint64_t(waiting) + carried;
 	}
 
 	// waits until what the streams wrote so far is in the queue
@@ -485,6 +580,17 @@ void osd_write_error_at_once(std::string_view text) noexcept
 	}
 }
 
+void osd_console_scripts_closing() noexcept
+{
+	std::uint64_t more = 0;
+	for (console_relay *const relay : { &s_output, &s_error })
+		if (relay->sink)
+			more += relay->on_the_way();
+	for (console_relay *const relay : { &s_output, &s_error })
+		if (relay->sink)
+			relay->sink->mark_close(more);
+}
+
 void osd_console_report_dropped(bool at_once) noexcept
 {
 	// what the streams wrote reaches the queues, and the queues the pipes
@@ -492,20 +598,27 @@ void osd_console_report_dropped(bool at_once) noexcept
 	std::string lines;
 	try
 	{
-		for (console_relay *const relay : { &s_output, &s_error })
+		// At once, standard error's lines (the exit's own) go first, while
+		// standard output's writer, which a loop may keep busy on the same
+		// pipe, waits; then standard output has a moment of its own.
+		bool const error_first = at_once && s_output.sink && s_error.sink && !s_shared;
+		if (error_first)
+			s_output.sink->hold_back(true);
+		for (console_relay *const relay : { &s_error, &s_output })
 		{
 			if (!relay->sink)
 				continue;
-			relay->settle(deadline);
-			relay->sink->drain(deadline, !at_once);
+			auto const until = ((relay == &s_output) && error_first) ? clock::now() + OSD_CONSOLE_READER_GIVE_UP : deadline;
+			if ((relay == &s_output) && error_first)
+				s_output.sink->hold_back(false);
+			relay->settle(until);
+			relay->sink->drain(until, !at_once);
 		}
 		for (console_relay *const relay : { &s_output, &s_error })
 		{
 			if (!relay->sink || ((relay == &s_error) && s_shared))
 				continue;
-			std::uint64_t const dropped = relay->sink->take_dropped();
-			if (dropped)
-				lines += osd_console_dropped_line(dropped, relay->sink->name());
+			lines += relay->sink->take_dropped(at_once);
 		}
 	}
 	catch (...)
