@@ -616,7 +616,7 @@ private:
 			m_state_change_places[m_state_change_count] = what | (u32(m_scanline) << CHANGE_LINE_SHIFT);
 			m_state_change_values[m_state_change_count++] = value;
 		}
-		else
+		else if (m_state_change_count == STATE_CHANGES)
 			note_change_making_room(what, value);
 	}
 	[[gnu::cold]] void note_change_making_room(u32 what, u32 value);

@@ -287,6 +287,7 @@ void v99x8_device::settle_full_log()
 	settle_undrawn_frames(true);
 	// more changes than a state holds
 	m_state_change_count = CHANGES_OVERFLOWED;
+	m_state_older_count = 0;
 }
 
 // A kept change undone, or made again whole: the value it holds and the
