@@ -2,10 +2,13 @@
 """vorn.exe given the other hosts' names for standard output as an output,
 under Wine: the NABU PC headless on hello.npz for one emulated second.
 
-vorn.exe writes no output to standard output.  For each kind of output that
-takes a name (-wavwrite, -aviwrite, -mngwrite, the final snapshot through
--snapname, -record, the printout), each name (/dev/stdout, /dev/fd/1,
-\\dev\\stdout) and standard output on a pipe or redirected to a file:
+vorn.exe writes no output to standard output or error.  For each kind of
+output that takes a name (-wavwrite, -aviwrite, -mngwrite, the final
+snapshot through -snapname, -record, the printout), each name (/dev/stdout,
+/dev/fd/1, \\dev\\stdout) and standard output on a pipe or redirected to a
+file, and for WAV and AVI each other spelling that Wine takes to a Linux
+standard stream (Z:\\dev\\stdout, //?/Z:/dev/stdout, /dev//stdout,
+/proc/self/fd/1, /dev/stderr and others):
 
 - the run ends with status 11 (3 for -record, which stops at its start),
   its line on standard error names the
@@ -14,6 +17,11 @@ takes a name (-wavwrite, -aviwrite, -mngwrite, the final snapshot through
 - no file is made for the name: none in the run's folder nor its snapshot
   folder (beside the run's own: its configuration, its final snapshot), and none beside the Linux device Wine reaches through the name
   ("/dev/stdout.avi").
+
+The runs reach Linux device names, so the test runs them in a private mount
+namespace of its own (it starts itself again under unshare) whose /dev is
+an overlay of the host's: a file a run made there would land in the
+overlay, never in the host's /dev.  The test needs root for that.
 
 Usage: standard_output_names_test.py WINE VORN_EXE BUILD_FOLDER
 """
@@ -28,7 +36,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from program_test_support import check, run_checks  # noqa: E402
 
 LIMIT = 240  # the whole test's, shared by its runs
-REFUSED = "vorn.exe writes no output to standard output: name a file"
+REFUSED = "vorn.exe writes no output to standard output or error: name a file"
 
 # (what, the options naming the output, the first words of its line, the
 # status: a lost output's 11; an input recording that cannot be made stops
@@ -41,6 +49,22 @@ CASES = [
     ("input recording", lambda name: ["-record", name], "", 3),
 ]
 NAMES = ["/dev/stdout", "/dev/fd/1", "\\dev\\stdout"]
+# the other spellings of a Linux standard stream, tried for WAV and AVI on a
+# pipe
+SPELLINGS = ["Z:\\dev\\stdout", "Z:/dev/stdout", "//?/Z:/dev/stdout", "\\\\?\\Z:\\dev\\stdout", "/dev//stdout",
+             "/dev/./stdout", "/DEV/STDOUT", "/proc/self/fd/1", "/dev/stderr", "/dev/fd/2"]
+# set in the private namespace: the overlay's upper folder, which holds
+# whatever a run made in /dev
+PRIVATE_DEV = "VORN_TEST_PRIVATE_DEV"
+PRIVATE_DEV_SETUP = r"""set -e
+mount -t tmpfs tmpfs /mnt
+mkdir /mnt/old /mnt/upper /mnt/work
+mount --rbind /dev /mnt/old
+mount -t overlay overlay -o lowerdir=/mnt/old,upperdir=/mnt/upper,workdir=/mnt/work /dev
+for d in pts shm mqueue; do if [ -d /mnt/old/$d ]; then mount --rbind /mnt/old/$d /dev/$d; fi; done
+export %s=/mnt/upper
+exec "$@"
+""" % PRIVATE_DEV
 
 
 def beside_devices():
@@ -68,6 +92,8 @@ def main():
         for name in (NAMES if every else NAMES[:1]):
             for redirected in ((False, True) if every else (False,)):
                 runs.append((what, options, first_words, status, name, redirected))
+        if every:
+            runs += [(what, options, first_words, status, name, False) for name in SPELLINGS]
     for what, options, first_words, status, name, redirected in runs:
         limit = deadline - time.monotonic()
         if not check(limit > 0, "the runs did not end within %d s" % LIMIT):
@@ -106,7 +132,19 @@ def main():
                     if os.path.isfile(path) and not os.path.islink(path):
                         os.unlink(path)
             print("%s: status %d, %s" % (how, done.returncode, lines[0] if lines else "no line"), flush=True)
+    made = sorted(os.listdir(os.environ[PRIVATE_DEV]))
+    check(not made, "files made in /dev (in the test's overlay, not the host's): %r" % made)
+
+
+def in_a_private_dev():
+    """Starts the test again in a mount namespace of its own whose /dev is
+    an overlay; false where that cannot be made."""
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", PRIVATE_DEV_SETUP, "sh",
+                           sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
+    sys.exit(done.returncode)
 
 
 if __name__ == "__main__":
+    if PRIVATE_DEV not in os.environ:
+        in_a_private_dev()
     run_checks(main)

@@ -203,8 +203,10 @@ bool osd_is_stream_path(std::string_view path) noexcept;
 // writes to standard output itself, piped or redirected, and from then on
 // the console's text goes to standard error.  A terminal or another device
 // node on standard output is not counted: it is opened as any device is.
-// On Windows it is /dev/stdout or /dev/fd/1 by name, and an output of that
-// name is refused (the Windows build writes no output to standard output).
+// On Windows it is a name of the other hosts' standard streams in any
+// spelling (/dev/stdout, Z:\dev\stderr, /proc/self/fd/1), and an output of
+// that name is refused (the Windows build writes no output to standard
+// output or error).
 bool osd_names_standard_output(std::string_view path) noexcept;
 
 // Takes note of what standard output is at the program's start, before a

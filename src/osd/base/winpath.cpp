@@ -2,6 +2,8 @@
 
 #include "winpath.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_letter(char c) noexcept
@@ -225,4 +227,54 @@ std::string win_expand_references(std::string_view text, std::function<std::opti
 		}
 	}
 	return result;
+}
+
+bool win_path_names_standard_stream(std::string_view path)
+{
+	std::string text(path);
+	for (char &c : text)
+	{
+		if (c == '\\')
+			c = '/';
+		else if ((c >= 'A') && (c <= 'Z'))
+			c = char(c - 'A' + 'a');
+	}
+	std::string_view rest(text);
+	// a device or verbatim prefix, then the drive that is the Linux root
+	if ((rest.substr(0, 4) == "//?/") || (rest.substr(0, 4) == "//./"))
+		rest.remove_prefix(4);
+	if (rest.substr(0, 2) == "z:")
+		rest.remove_prefix(2);
+	if (rest.empty() || (rest[0] != '/'))
+		return false;
+
+	std::vector<std::string_view> components;
+	while (!rest.empty())
+	{
+		std::size_t const end = std::min(rest.find('/'), rest.size());
+		std::string_view const component = rest.substr(0, end);
+		rest.remove_prefix(std::min(end + 1, rest.size()));
+		if (component.empty() || (component == "."))
+			continue;
+		if (component == "..")
+		{
+			if (!components.empty())
+				components.pop_back();
+			continue;
+		}
+		components.push_back(component);
+	}
+
+	auto const number = [] (std::string_view text)
+	{
+		return !text.empty() && std::all_of(text.begin(), text.end(), [] (char c) { return (c >= '0') && (c <= '9'); });
+	};
+	std::size_t const count = components.size();
+	if ((count == 2) && (components[0] == "dev"))
+		return (components[1] == "stdin") || (components[1] == "stdout") || (components[1] == "stderr");
+	if ((count == 3) && (components[0] == "dev") && (components[1] == "fd"))
+		return number(components[2]);
+	if ((count == 4) && (components[0] == "proc") && (components[2] == "fd"))
+		return ((components[1] == "self") || (components[1] == "thread-self") || number(components[1])) && number(components[3]);
+	return false;
 }

@@ -61,3 +61,13 @@ std::size_t win_parent_length(std::string_view path) noexcept;
 // as written, both '%' included; reading goes on after the reference, and a
 // value is never expanded again.
 std::string win_expand_references(std::string_view text, std::function<std::optional<std::string> (std::string_view)> const &lookup);
+
+// Whether a path names one of the Linux kernel's standard streams or a
+// process's open descriptor, which Wine reaches through its drive Z: (the
+// whole Linux tree) and through rooted paths: /dev/stdin, /dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N (also thread-self or a process's
+// number).  Read as Windows and Wine read a path: either separator, any
+// case, doubled separators, "." and ".." components, and the prefixes
+// "Z:", "\\?\Z:" and "\\.\Z:".  A Linux name (a path Wine gives for a
+// Windows one) is read the same way.
+bool win_path_names_standard_stream(std::string_view path);

@@ -143,3 +143,55 @@ TEST(WinPath, PercentReferences)
 }
 
 } // anonymous namespace
+
+namespace {
+
+// Every spelling by which Wine reaches a Linux standard stream or an open
+// descriptor, and names that only look like one
+TEST(WinPath, NamesOfTheLinuxStandardStreams)
+{
+	struct row { char const *path; bool stream; };
+	row const rows[] =
+	{
+		{ "/dev/stdout", true },
+		{ "\\dev\\stdout", true },
+		{ "/DEV/StdOut", true },
+		{ "/dev/fd/1", true },
+		{ "/dev/stderr", true },
+		{ "/dev/stdin", true },
+		{ "/dev/fd/2", true },
+		{ "/dev/fd/17", true },
+		{ "Z:\\dev\\stdout", true },
+		{ "z:/dev/stdout", true },
+		{ "//?/Z:/dev/stdout", true },
+		{ "\\\\?\\Z:\\dev\\stdout", true },
+		{ "\\\\.\\Z:\\dev\\stderr", true },
+		{ "/dev//stdout", true },
+		{ "/dev/./stdout", true },
+		{ "/dev/../dev/stdout", true },
+		{ "/dev/stdout/", true },
+		{ "/proc/self/fd/1", true },
+		{ "/proc/thread-self/fd/2", true },
+		{ "/proc/1234/fd/1", true },
+		{ "Z:\\proc\\self\\fd\\1", true },
+		// not a stream: other devices, files, other drives, relative names
+		{ "/dev/null", false },
+		{ "/dev/stdout.avi", false },
+		{ "/dev/fd", false },
+		{ "/dev/fd/x", false },
+		{ "/proc/self/fd", false },
+		{ "/proc/self/fdinfo/1", false },
+		{ "/proc/self/fd/1/x", false },
+		{ "C:\\dev\\stdout", false },
+		{ "dev\\stdout", false },
+		{ "stdout", false },
+		{ "Z:dev\\stdout", false },
+		{ "\\\\server\\dev\\stdout", false },
+		{ "\\\\.\\pipe\\stdout", false },
+		{ "", false },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(r.stream, win_path_names_standard_stream(r.path)) << r.path;
+}
+
+} // anonymous namespace

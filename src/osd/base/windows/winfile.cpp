@@ -170,31 +170,56 @@ DWORD make_directory_chain(std::wstring const &path)
 	return ::GetLastError();
 }
 
-// The names the other hosts give standard output, with either separator and
-// in any case: an output of such a name is refused with a line that says
-// so, rather than made a file of that name (a Windows path names no open
-// stream, and under Wine such a name reaches the Linux device behind the
-// program's own streams).
+// Under Wine, the Linux name a Windows path reaches (through any drive, or
+// relative to a folder that is a Linux one); empty on Windows itself or
+// where Wine gives none.
+std::string wine_linux_name(std::string_view path)
+{
+	using linux_name_function = char *(__cdecl *)(wchar_t const *);
+	static linux_name_function const linux_name = [] ()
+	{
+		HMODULE const kernel = ::GetModuleHandleW(L"kernel32.dll");
+		return kernel ? reinterpret_cast<linux_name_function>(reinterpret_cast<void *>(::GetProcAddress(kernel, "wine_get_unix_file_name"))) : nullptr;
+	}();
+	if (!linux_name)
+		return std::string();
+	std::wstring const wide = osd_win::wide(path);
+	DWORD const size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+	if (!size)
+		return std::string();
+	std::wstring full(size, L'\0');
+	DWORD const length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+	if (!length || (length >= size))
+		return std::string();
+	full.resize(length);
+	char *const name = linux_name(full.c_str());
+	if (!name)
+		return std::string();
+	std::string result(name);
+	::HeapFree(::GetProcessHeap(), 0, name);
+	return result;
+}
+
+// The names the other hosts give their standard streams, in every spelling
+// Windows and Wine read (either separator, any case, "Z:\dev\stdout",
+// "/dev/./stdout", "/proc/self/fd/1", "/dev/stderr"), and under Wine any
+// path that reaches one: an output of such a name is refused with a line
+// that says so, rather than made a file of that name (a Windows path names
+// no open stream, and under Wine such a name reaches the Linux device
+// behind the program's own streams, or a descriptor of Wine's own).
 bool is_standard_output_name(std::string_view path) noexcept
 {
-	for (std::string_view const name : { std::string_view("/dev/stdout"), std::string_view("/dev/fd/1") })
+	try
 	{
-		if (path.size() != name.size())
-			continue;
-		bool same = true;
-		for (std::size_t i = 0; same && (i < name.size()); ++i)
-		{
-			char a = path[i];
-			if (a == '\\')
-				a = '/';
-			if ((a >= 'A') && (a <= 'Z'))
-				a = char(a - 'A' + 'a');
-			same = (a == name[i]);
-		}
-		if (same)
+		if (win_path_names_standard_stream(path))
 			return true;
+		std::string const linux_path = wine_linux_name(path);
+		return !linux_path.empty() && win_path_names_standard_stream(linux_path);
 	}
-	return false;
+	catch (...)
+	{
+		return false;
+	}
 }
 
 // why such an output is refused, in the user's words
@@ -204,7 +229,7 @@ public:
 	char const *name() const noexcept override { return "standard output"; }
 	std::string message(int) const override
 	{
-		return "vorn.exe writes no output to standard output: name a file";
+		return "vorn.exe writes no output to standard output or error: name a file";
 	}
 };
 
