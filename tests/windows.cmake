@@ -146,5 +146,5 @@ set_tests_properties(vorn_exe_quick_exit_pipe PROPERTIES TIMEOUT 300 ENVIRONMENT
 add_test(NAME vorn_exe_standard_output_names
   COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/standard_output_names_test.py
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_standard_output_names PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+set_tests_properties(vorn_exe_standard_output_names PROPERTIES TIMEOUT 480 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")

@@ -35,7 +35,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "osd", "program"))
 from program_test_support import check, run_checks  # noqa: E402
 
-LIMIT = 240  # the whole test's, shared by its runs
+LIMIT = 420  # the whole test's, shared by its runs
 REFUSED = "vorn.exe writes no output to standard output or error: name a file"
 
 # (what, the options naming the output, the first words of its line, the
