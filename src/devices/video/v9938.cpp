@@ -291,6 +291,12 @@ void v99x8_device::on_start()
 		machine().save().save_optional_item(this, name(), tag(), 0, frame.changes, names[i][7], save_range::between(0, STATE_CHANGES), 2);
 	}
 
+	// the bitmap's rows, for a frame whose changes the lists cannot hold
+	m_state_picture_rows = std::make_unique<u32[]>(std::size_t(VTOTAL_PAL) * HVISIBLE);
+	machine().save().set_generation_on_demand(STATE_ROWS_GENERATION);
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
+	machine().save().save_optional_item(this, name(), tag(), 0, m_state_picture_row_count, "m_state_picture_row_count", save_range::between(0, VTOTAL_PAL), STATE_ROWS_GENERATION);
+
 	// earlier builds' states carried the frame bitmap's rows instead: such a
 	// state is told from one of another machine
 	machine().save().register_retired_item(name(), tag(), 0, "m_state_rows", 4, u32(VTOTAL_PAL) * HVISIBLE);
@@ -311,6 +317,22 @@ void v99x8_device::on_start()
 		u32 const noted = std::min(m_state_change_count, STATE_CHANGES);
 		std::fill(m_state_change_places.get() + noted, m_state_change_places.get() + STATE_CHANGES, 0U);
 		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
+		if (m_state_change_count > STATE_CHANGES)
+		{
+			// the changes cannot draw the lines again: the state carries the
+			// rows, drawn first where frames were kept undrawn
+			settle_undrawn_frames(true);
+			store_state_rows();
+			machine().save().write_generation(STATE_ROWS_GENERATION);
+		}
+		else
+		{
+			m_state_picture_row_count = 0;
+			// a state that holds the rows' place anyway (a buffer of the
+			// layout's full size) holds them cleared
+			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION)
+				std::fill(m_state_picture_rows.get(), m_state_picture_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+		}
 	}, "v99x8_device::before_save"));
 	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
 	{
@@ -320,6 +342,8 @@ void v99x8_device::on_start()
 		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
 		m_state_older_count = 0;
+		// and one without the rows no rows
+		m_state_picture_row_count = 0;
 	}, "v99x8_device::before_load"));
 }
 
@@ -395,6 +419,8 @@ std::string v99x8_device::check_loaded_state()
 		return util::string_format("%s: %d visible lines", tag(), m_visible_y);
 	if (m_mmc.CM > CMD_HMMC)
 		return util::string_format("%s: command %d out of range", tag(), m_mmc.CM);
+	if (m_state_picture_row_count != 0 && m_state_change_count <= STATE_CHANGES)
+		return util::string_format("%s: the frame's rows beside %u changes that draw them", tag(), m_state_change_count);
 	if (m_state_change_count <= STATE_CHANGES && older_frame_changes() > m_state_change_count)
 		return util::string_format("%s: the frames before the one under way hold %u changes of %u", tag(), older_frame_changes(), m_state_change_count);
 	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES; i++)
@@ -437,7 +463,9 @@ void v99x8_device::on_after_load()
 		apply_video_standard();
 	// the frames before the load were drawn before it; the lines the
 	// state's frame had drawn before its moment are drawn again from what
-	// the state says they were drawn from (redraw_state_lines)
+	// the state says they were drawn from (redraw_state_lines), or are the
+	// rows it carries instead
+	restore_state_rows();
 	m_log.forget();
 	redraw_state_lines();
 }

@@ -634,6 +634,17 @@ private:
 	std::array<state_frame, STATE_OLDER_FRAMES> m_state_older{};
 	u32 m_state_older_count = 0;
 	u64 m_frame_serial = 0;
+	// A frame whose changes are more than a state holds: the state carries
+	// the bitmap's rows instead (the lines drawn before its moment and the
+	// rest of the picture the bitmap shows), in a generation of optional
+	// items that a state holds only then, so that every other state keeps
+	// its size.  No rows (m_state_picture_row_count 0) in a state that holds the
+	// changes or was saved before the rows were kept.
+	static constexpr int STATE_ROWS_GENERATION = 3;
+	void store_state_rows();
+	void restore_state_rows();
+	std::unique_ptr<u32[]> m_state_picture_rows;
+	u32 m_state_picture_row_count = 0;
 };
 
 class v9938_device : public v99x8_device

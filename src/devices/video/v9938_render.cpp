@@ -874,6 +874,34 @@ void v99x8_device::take_rows_back()
 		take_rows_back_from(kept);
 }
 
+// The rows a state carries: each row's latest pixels, over the chip's
+// columns; the rows past those the bitmap has are cleared, so that one
+// moment always saves the same bytes.
+void v99x8_device::store_state_rows()
+{
+	int const rows = (m_bitmap.valid() && m_bitmap.width() >= HVISIBLE) ? std::min(m_bitmap.height(), VTOTAL_PAL) : 0;
+	for (int y = 0; y < rows; y++)
+		std::memcpy(&m_state_picture_rows[std::size_t(y) * HVISIBLE], latest_row(y), HVISIBLE * sizeof(u32));
+	std::fill(m_state_picture_rows.get() + std::size_t(rows) * HVISIBLE, m_state_picture_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+	m_state_picture_row_count = u32(rows);
+}
+
+// The rows a loaded state carries, drawn anew into the chip's bitmap: the
+// screen takes them as rows drawn now, and each line drawn after the load
+// draws its rows again.
+void v99x8_device::restore_state_rows()
+{
+	if (m_state_picture_row_count == 0 || !m_bitmap.valid() || m_bitmap.width() < HVISIBLE)
+		return;
+	int const rows = std::min(int(m_state_picture_row_count), m_bitmap.height());
+	for (int y = 0; y < rows; y++)
+	{
+		std::memcpy(&m_bitmap.pix(y), &m_state_picture_rows[std::size_t(y) * HVISIBLE], HVISIBLE * sizeof(u32));
+		m_row_sources[y] = row_source{ 0, 0 };
+		m_row_versions[y] = m_held_versions[y] = ++m_row_version;
+	}
+}
+
 // Swaps the chip's bitmap with the screen's frame bitmap for an update of
 // rows miny to maxy over the chip's 544 columns, when that costs less than
 // copying the rows the frame bitmap lacks.  After it the frame bitmap holds

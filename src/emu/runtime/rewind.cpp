@@ -65,7 +65,7 @@ void rewind_buffer::check_capacity()
 		return;
 
 	u64 const limit = u64(m_capacity) * BYTES_PER_MEGABYTE;
-	u64 const size = m_registry.total_state_size();
+	u64 const size = m_registry.total_state_size(m_registry.ordinary_generations());
 	if (limit < size)
 	{
 		m_enabled = false;
@@ -192,24 +192,33 @@ bool rewind_buffer::trim_to_capacity()
 	if (!m_enabled)
 		return false;
 
-	u64 const size = m_registry.total_state_size();
+	// states differ in size (one whose picture its frame's changes cannot
+	// rebuild carries the frame's rows): each counts what it holds, and the
+	// next is reckoned an ordinary one
+	u64 const size = m_registry.total_state_size(m_registry.ordinary_generations());
 	u64 const limit = u64(m_capacity) * BYTES_PER_MEGABYTE;
-	u64 used = size * m_states.size();
+	u64 used = 0;
+	for (auto const &state : m_states)
+		used += state->size();
 
 	// the list may exceed the limit by less than one state
 	if (used > limit)
 	{
-		u32 const excess = u32((used - limit) / size);
+		std::size_t excess = 0;
+		while (excess < m_states.size() && used - m_states[excess]->size() >= limit)
+			used -= m_states[excess++]->size();
 		if (excess)
 		{
 			// the oldest state's storage is kept for the next capture, so that
 			// a full buffer captures without allocating
 			m_spare = std::move(m_states.front());
-			m_states.erase(m_states.begin(), m_states.begin() + std::min<std::size_t>(excess, m_states.size()));
+			m_states.erase(m_states.begin(), m_states.begin() + excess);
+			// a larger state may take the place of several: the current
+			// position moves down as for one
+			m_current = std::max(0, m_current - int(excess - 1));
 		}
 	}
 
-	used = size * m_states.size();
 	if ((used + size) < limit)
 		return false;
 	if (!current_is_last())

@@ -114,6 +114,16 @@ void save_state_registry::register_retired_item(char const *module, char const *
 	m_retired_items.push_back(retired_item{ full, element_size, element_count });
 }
 
+void save_state_registry::set_generation_on_demand(int generation)
+{
+	m_on_demand_generation = std::min(m_on_demand_generation, std::max(generation, 1));
+}
+
+void save_state_registry::write_generation(int generation)
+{
+	m_writing_generations = std::max(m_writing_generations, generation);
+}
+
 void save_state_registry::set_item_range(std::string_view name, save_range const &range)
 {
 	for (auto const &item : m_items)
@@ -206,7 +216,7 @@ void save_state_registry::add_load_check_callback(save_check_delegate callback)
 void save_state_registry::set_registration_open(bool open)
 {
 	m_registration_open = open;
-	m_layout_known[0] = m_layout_known[1] = false;
+	std::fill(std::begin(m_layout_known), std::end(m_layout_known), false);
 	if (open)
 		return;
 
@@ -254,8 +264,8 @@ u32 save_state_registry::layout_crc(int generations) const
 	// once registration is closed the items are what they stay: every
 	// state written or read (each frame's capture of a rewind, a script's
 	// saves) reads the signature worked out once
-	// (the layout with every generation, and the one with none, are kept)
-	int const kept = (generations >= m_generations) ? 1 : (generations <= 0) ? 0 : -1;
+	int const effective = std::max(std::min(generations, m_generations), 0);
+	int const kept = (effective < KEPT_LAYOUTS) ? effective : -1;
 	if (!m_registration_open && kept >= 0 && m_layout_known[kept])
 		return m_layout_crc[kept];
 	u32 crc = 0;
@@ -320,9 +330,10 @@ void save_state_registry::call_before_save_callbacks()
 		(*callback)();
 }
 
-save_state_registry::state_writing::state_writing(save_state_registry &registry)
+save_state_registry::state_writing::state_writing(save_state_registry &registry, bool every_generation)
 	: m_registry(registry)
 {
+	registry.m_writing_generations = every_generation ? ALL_GENERATIONS : registry.ordinary_generations();
 	registry.call_before_save_callbacks();
 	for (auto const &callback : registry.m_before_writing_callbacks)
 		(*callback)();
@@ -334,6 +345,7 @@ save_state_registry::state_writing::~state_writing()
 	auto const &callbacks = m_registry.m_after_writing_callbacks;
 	for (auto callback = callbacks.rbegin(); callback != callbacks.rend(); ++callback)
 		(**callback)();
+	m_registry.m_writing_generations = ALL_GENERATIONS;
 }
 
 void save_state_registry::call_after_load_callbacks()

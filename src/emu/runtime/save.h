@@ -26,6 +26,7 @@
 #include "vecstream.h"
 #include "runtime/savetypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
@@ -176,6 +177,16 @@ public:
 	// of the layout with these instead is told apart from one of another
 	// machine.  Only its name and shape are kept.
 	void register_retired_item(char const *module, char const *tag, u32 index, char const *name, u32 element_size, u32 element_count);
+	// A generation whose items a state holds only when a before-save
+	// callback asks for them (write_generation): a state that needs none
+	// keeps the smaller layout of the generations before it.  It must be
+	// newer than every generation written always.
+	void set_generation_on_demand(int generation);
+	// from a before-save callback: the state being written holds the
+	// optional items up to this generation
+	void write_generation(int generation);
+	// the generations a state holds when no callback asks for more
+	int ordinary_generations() const { return std::min(m_generations, m_on_demand_generation - 1); }
 
 	// the range of an item registered earlier, by its full name
 	void set_item_range(std::string_view name, save_range const &range);
@@ -200,6 +211,9 @@ public:
 	// optional ones, with the retired ones); 0 when none was retired
 	u32 retired_layout_crc() const;
 	u64 total_state_size(int generations = ALL_GENERATIONS) const;
+	// the generations the state being written holds, known once the
+	// before-save callbacks have run
+	int writing_generations() const { return m_writing_generations; }
 	// the longest a state file written here can be: the header, then the
 	// data as a zlib stream that compressed nothing
 	u64 largest_state_file() const;
@@ -209,11 +223,13 @@ public:
 
 	// the writing of one state's item data: the before-save and the
 	// before-writing callbacks run when it begins, the after-writing ones
-	// when it ends
+	// when it ends.  The state holds the ordinary generations and those
+	// the callbacks ask for, or (`every_generation`, a buffer of the
+	// layout's full size) all of them.
 	class state_writing
 	{
 	public:
-		explicit state_writing(save_state_registry &registry);
+		explicit state_writing(save_state_registry &registry, bool every_generation = false);
 		~state_writing();
 		state_writing(state_writing const &) = delete;
 		state_writing &operator=(state_writing const &) = delete;
@@ -266,6 +282,8 @@ private:
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
 	bool m_has_checked_items = false;   // items with a range or a time
 	int m_generations = 0;       // the newest generation of optional items
+	int m_on_demand_generation = ALL_GENERATIONS;   // the first one written only when asked for
+	int m_writing_generations = ALL_GENERATIONS;    // those of the state being written
 	struct retired_item
 	{
 		std::string name;
@@ -273,10 +291,11 @@ private:
 		u32 element_count;
 	};
 	std::vector<retired_item> m_retired_items;
-	// the layout's signature, without and with the optional items, kept
-	// once registration is closed
-	mutable u32 m_layout_crc[2] = { 0, 0 };
-	mutable bool m_layout_known[2] = { false, false };
+	// the layout's signature with the optional items of no generation, of
+	// the first, the first two..., kept once registration is closed
+	static constexpr int KEPT_LAYOUTS = 8;
+	mutable u32 m_layout_crc[KEPT_LAYOUTS] = { };
+	mutable bool m_layout_known[KEPT_LAYOUTS] = { };
 	std::string m_last_load_error;
 	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
 	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked
@@ -290,8 +309,11 @@ public:
 
 	state_result capture();
 	util::vectorstream &stream() { return m_stream; }
+	// the bytes the last capture wrote
+	u64 size() const { return m_size; }
 
 private:
 	save_state_registry &m_registry;
 	util::vectorstream m_stream;
+	u64 m_size = 0;
 };

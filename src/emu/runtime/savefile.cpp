@@ -72,7 +72,7 @@ void save_state_registry::fill_header(u8 *header) const
 	header[8] = STATE_VERSION;
 	header[9] = 0;
 	std::strncpy(reinterpret_cast<char *>(header + SYSTEM_NAME_OFFSET), m_machine.system().name, SYSTEM_NAME_LENGTH);
-	u32 const signature = layout_crc();
+	u32 const signature = layout_crc(m_writing_generations);
 	for (int byte = 0; byte < 4; ++byte)
 		header[SIGNATURE_OFFSET + byte] = u8(signature >> (8 * byte));
 }
@@ -277,6 +277,8 @@ state_result save_state_registry::write_to_compressed_stream(util::core_file &fi
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
 
+	// the header names the layout the callbacks chose
+	state_writing const writing(*this);
 	u8 header[HEADER_SIZE];
 	fill_header(header);
 
@@ -295,11 +297,14 @@ state_result save_state_registry::write_to_compressed_stream(util::core_file &fi
 	if (!holder)
 		return state_result::write_failed;
 
-	state_writing const writing(*this);
 	for (auto const &item : m_items)
+	{
+		if (item->optional > m_writing_generations)
+			continue;
 		for (u32 block = 0; block < item->block_count; ++block)
 			if (!write_all(*holder, item->block_base(block), item->block_size()))
 				return state_result::write_failed;
+	}
 	return state_result::ok;
 }
 
@@ -406,10 +411,11 @@ state_result save_state_registry::write_to_buffer(void *data, u64 length)
 	if (length != total_state_size())
 		return state_result::write_failed;
 
+	// a buffer of the layout's full size holds every generation
+	state_writing const writing(*this, true);
 	u8 *dest = static_cast<u8 *>(data);
 	fill_header(dest);
 	dest += HEADER_SIZE;
-	state_writing const writing(*this);
 	for (auto const &item : m_items)
 		for (u32 block = 0; block < item->block_count; ++block, dest += item->block_size())
 			std::memcpy(dest, item->block_base(block), item->block_size());
@@ -421,7 +427,7 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 	m_last_load_error.clear();
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
-	if (length != total_state_size() && length != total_state_size(false))
+	if (length > total_state_size() || length < total_state_size(0))
 		return state_result::read_failed;
 	if (!begin || (end < begin) || (u64(end - begin) < HEADER_SIZE))
 		return state_result::read_failed;
@@ -483,7 +489,8 @@ state_result save_state_registry::read_from_stream(std::istream &stream)
 memory_snapshot::memory_snapshot(save_state_registry &registry)
 	: m_registry(registry)
 {
-	m_stream.reserve(std::size_t(registry.total_state_size()));
+	// room for an ordinary state; one that carries more grows it
+	m_stream.reserve(std::size_t(registry.total_state_size(registry.ordinary_generations())));
 	m_stream.clear_contents();
 	m_stream.seekg(0);
 	m_stream.seekp(0);
@@ -496,23 +503,30 @@ state_result memory_snapshot::capture()
 	if (m_registry.late_item_count() > 0)
 		return state_result::late_registration;
 
-	// the header of a snapshot is the header of a file
+	// the header of a snapshot is the header of a file, naming the layout
+	// the callbacks chose
+	m_size = 0;
 	save_state_registry &registry = m_registry;
+	save_state_registry::state_writing const writing(registry);
 	u8 header[save_state_registry::HEADER_SIZE];
 	registry.fill_header(header);
 	m_stream.write(reinterpret_cast<char const *>(header), sizeof(header));
 	if (m_stream.fail() || m_stream.bad())
 		return state_result::write_failed;
 
-	save_state_registry::state_writing const writing(registry);
+	u64 size = sizeof(header);
 	for (auto const &item : registry.items())
 	{
+		if (item->optional > registry.writing_generations())
+			continue;
 		for (u32 block = 0; block < item->block_count; ++block)
 		{
 			m_stream.write(reinterpret_cast<char const *>(item->block_base(block)), std::streamsize(item->block_size()));
 			if (m_stream.fail() || m_stream.bad())
 				return state_result::write_failed;
 		}
+		size += item->state_size();
 	}
+	m_size = size;
 	return state_result::ok;
 }

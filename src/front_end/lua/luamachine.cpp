@@ -751,13 +751,11 @@ int machine_buffer_save(lua_State *L)
 	running_machine &machine = machine_at(L);
 	if (std::string const refusal = machine.immediate_state_refusal(false); !refusal.empty())
 		return luaL_error(L, "buffer_save: %s", refusal.c_str());
-	save_state_registry &registry = machine.save();
-	u64 const size = registry.total_state_size();
-	luaL_Buffer buffer;
-	char *const room = luaL_buffinitsize(L, &buffer, std::size_t(size));
-	if (registry.write_to_buffer(room, size) != state_result::ok)
+	// as large as the state the moment needs, as a file's
+	memory_snapshot snapshot(machine.save());
+	if (snapshot.capture() != state_result::ok)
 		return luaL_error(L, "State save error.");
-	luaL_pushresultsize(&buffer, std::size_t(size));
+	lua_pushlstring(L, snapshot.stream().contents().data(), std::size_t(snapshot.size()));
 	return 1;
 }
 

@@ -222,6 +222,59 @@ TEST(rewind, trimming_to_the_capacity)
 	EXPECT_EQ(m.value(), 7U);
 }
 
+// States of different sizes (an item written on demand, 512 KiB, beside
+// 64 KiB written always: 65,568 and 589,856 bytes): each counts its own
+// size against the 1 MB buffer, and one large state may take the place of
+// several small ones.
+TEST(rewind, trimming_states_of_different_sizes)
+{
+	test_machine m(save_test::driver_savetest, true, 1);
+	std::vector<u8> data(65536, 0), rows(524288, 0);
+	bool ask = false;
+	m.save().register_item(nullptr, "global", nullptr, 0, "m_data", data.data(), 1, u32(data.size()), 1, u32(data.size()));
+	m.save().save_optional_pointer(nullptr, "global", nullptr, 0, rows.data(), rows.size(), "m_rows");
+	m.save().set_generation_on_demand(1);
+	m.save().add_before_save_callback(save_prepost_delegate([&] { if (ask) m.save().write_generation(1); }, "ask"));
+	m.save().set_registration_open(false);
+	rewind_buffer &rewind = m.save().rewind();
+	ASSERT_TRUE(rewind.enabled());
+	auto const capture = [&] (u8 value, bool large)
+	{
+		data[0] = value;
+		rows[0] = large ? value : 0;
+		ask = large;
+		return rewind.add_snapshot();
+	};
+
+	// four small ones, 262,272 bytes, then a large one: 852,128
+	for (u8 v = 1; v <= 4; ++v)
+		EXPECT_TRUE(capture(v, false));
+	EXPECT_TRUE(capture(5, true));
+	EXPECT_EQ(rewind.count(), 5);
+	EXPECT_EQ(rewind.current(), 4);
+	// a second large one passes the buffer by 393,408: the four small ones
+	// go, and the two large ones stay (1,179,712, within one state of it)
+	EXPECT_TRUE(capture(6, true));
+	EXPECT_EQ(rewind.count(), 2);
+	EXPECT_EQ(rewind.current(), 1);
+	EXPECT_EQ(rewind.first_invalid(), -1);
+	// a small one fits beside them within one state
+	EXPECT_TRUE(capture(7, false));
+	EXPECT_EQ(rewind.count(), 3);
+	EXPECT_EQ(rewind.current(), 2);
+
+	// stepping back loads each with what it holds
+	data[0] = 99;
+	rows[0] = 99;
+	EXPECT_TRUE(rewind.step_back());
+	EXPECT_EQ(data[0], 6);
+	EXPECT_EQ(rows[0], 6);
+	EXPECT_TRUE(rewind.step_back());
+	EXPECT_EQ(data[0], 5);
+	EXPECT_EQ(rows[0], 5);
+	EXPECT_FALSE(rewind.step_back());
+}
+
 TEST(rewind, warning_for_systems_without_save_support)
 {
 	rewind_machine m(save_test::driver_nosave);

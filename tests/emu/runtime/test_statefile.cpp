@@ -599,6 +599,86 @@ TEST_F(statefile, states_without_the_optional_items_still_load)
 	other_state.expect_scrambled();
 }
 
+// A generation of optional items written on demand: a state holds its
+// items only when a before-save callback asks for them, in files and
+// snapshots alike, and every other state keeps the smaller layout of the
+// generations before it (its signature and size); each state asks anew.
+// A buffer of the layout's full size holds every generation.  Both load.
+TEST_F(statefile, a_generation_on_demand_is_written_only_when_asked_for)
+{
+	test_machine m(save_test::driver_savetest);
+	machine_state state;
+	u8 count = 0;
+	u16 rows[3] = { 0xaaaa, 0xbbbb, 0xcccc };
+	bool ask = false;
+	m.save().save_optional_item(nullptr, "global", nullptr, 0, count, "b_count");
+	m.save().save_optional_pointer(nullptr, "global", nullptr, 0, rows, 3, "b_rows", save_range(), 2);
+	m.save().set_generation_on_demand(2);
+	m.save().add_before_save_callback(save_prepost_delegate([&] { if (ask) m.save().write_generation(2); }, "ask"));
+	register_state(m.save(), state);
+	ASSERT_EQ(m.save().ordinary_generations(), 1);
+	u64 const ordinary = 32U + state_body.size() + 1U;
+	EXPECT_EQ(m.save().total_state_size(1), ordinary);
+	EXPECT_EQ(m.save().total_state_size(), ordinary + 6U);
+
+	auto const header_signature = [] (bytes const &data)
+	{
+		return u32(data[28]) | (u32(data[29]) << 8) | (u32(data[30]) << 16) | (u32(data[31]) << 24);
+	};
+	auto const file_bytes = [&] (std::string const &name)
+	{
+		bytes const file = read_host_file(name);
+		bytes const body = zlib_uncompress(bytes(file.begin() + 32, file.end()), std::size_t(m.save().total_state_size()));
+		return concat(bytes(file.begin(), file.begin() + 32), body);
+	};
+	struct write_case { char const *what; bool ask; };
+	for (write_case const c : { write_case{ "not asked", false }, write_case{ "asked", true }, write_case{ "not asked again", false } })
+	{
+		ask = c.ask;
+		u64 const size = c.ask ? m.save().total_state_size() : ordinary;
+		u32 const signature = c.ask ? m.save().layout_crc() : m.save().layout_crc(1);
+
+		std::string const name = path("demand.sta");
+		count = 7;
+		rows[1] = 0x1234;
+		ASSERT_EQ(save_to(m.save(), name), state_result::ok) << c.what;
+		bytes const file = file_bytes(name);
+		EXPECT_EQ(file.size(), size) << c.what;
+		EXPECT_EQ(header_signature(file), signature) << c.what;
+
+		memory_snapshot snapshot(m.save());
+		ASSERT_EQ(snapshot.capture(), state_result::ok) << c.what;
+		EXPECT_EQ(snapshot.size(), size) << c.what;
+		EXPECT_EQ(bytes(snapshot.stream().contents().begin(), snapshot.stream().contents().begin() + std::ptrdiff_t(size)), file) << c.what;
+
+		// each loads; the rows only from a state that holds them
+		for (int form = 0; form < 2; form++)
+		{
+			state.scramble();
+			count = 0;
+			rows[1] = 0;
+			snapshot.stream().seekg(0);
+			EXPECT_EQ(form == 0 ? load_from(m.save(), name) : m.save().read_from_stream(snapshot.stream()), state_result::ok) << c.what;
+			state.expect_saved_values();
+			EXPECT_EQ(count, 7) << c.what;
+			EXPECT_EQ(rows[1], c.ask ? 0x1234 : 0) << c.what;
+			EXPECT_EQ(m.save().read_buffer_span(file.data(), file.size()), state_result::ok) << c.what;
+		}
+	}
+
+	// a buffer of the full size holds every generation, asked for or not
+	ask = false;
+	rows[1] = 0x5678;
+	bytes buffer(std::size_t(m.save().total_state_size()));
+	ASSERT_EQ(m.save().write_to_buffer(buffer.data(), buffer.size()), state_result::ok);
+	EXPECT_EQ(header_signature(buffer), m.save().layout_crc());
+	rows[1] = 0;
+	EXPECT_EQ(m.save().read_buffer_span(buffer.data(), buffer.size()), state_result::ok);
+	EXPECT_EQ(rows[1], 0x5678);
+	// a span between the two sizes is neither
+	EXPECT_EQ(m.save().read_buffer_span(buffer.data(), ordinary + 2U), state_result::read_failed);
+}
+
 TEST_F(statefile, load_checks_refuse_unusable_values)
 {
 	// a device whose saved bank number selects one of four banks

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The picture after a state load and around a switch of the video
 standard, in the program itself: vorn runs the NABU PC headless on programs
-whose picture changes amid every frame: busy, tiles, and vdp_standard
+whose picture changes amid every frame: busy, tiles, vdp_standard
 (vdp_standard.asm: a name table moved on every frame, the border colour
-changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
+changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame) and
+vdp_fill (vdp_fill.asm: a fill of 20,480 bytes by the command engine every
+frame, more changes than a state holds of them).
 
 - A state saved from a tap on the video chip's ports in mid-frame
   (machine:save) holds the picture its frame had drawn: the first frame end
@@ -19,7 +21,9 @@ changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
   processor's fetches in the last 2.7 ms of a PAL frame, where the frame
   end shows rows of the chip's frame before, and in interlace (a script
   sets R#9's interlace bit in the program's copy of it), where every other
-  row is the field before.
+  row is the field before; and on vdp_fill, whose frames change more than
+  a state holds the changes of (it carries the frame's rows instead), for
+  states saved amid the fill and after it.
 - The debugger's snapshot right after `sl` of a state saved 1,000 steps
   before is the snapshot of the run that did not load, rows below the
   beam included.
@@ -31,7 +35,7 @@ changed amid it, and R#9's NTSC/PAL bit flipped amid every 37th frame).
   with -frameskip 1, 2 and 3, at switches that meet every frame of the
   frame skip's cycle.
 
-Usage: state_picture_program_test.py VORN_PROGRAM ROMPATH BUSY_NPZ TILES_NPZ STANDARD_NPZ [PART]
+Usage: state_picture_program_test.py VORN_PROGRAM ROMPATH BUSY_NPZ TILES_NPZ STANDARD_NPZ FILL_NPZ [PART]
 (PART: loads or switches, the two lists above; both when none is named)
 
 Every run waits for the program to end; the time limit only turns a hang
@@ -311,8 +315,8 @@ def late_pictures_at_switches(program, rompath, pool, top, npz, switches):
 
 
 def main():
-    program, rompath, busy, tiles, standard = sys.argv[1:6]
-    parts = sys.argv[6:] or ["loads", "switches"]
+    program, rompath, busy, tiles, standard, fill = sys.argv[1:7]
+    parts = sys.argv[7:] or ["loads", "switches"]
     with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         switches = standard_switches(program, rompath, standard, os.path.join(top, "probe"), 500)
         to_pal = [t for _, height, t in switches if height > 500]
@@ -335,8 +339,14 @@ def main():
             for at, interlace in ((pal_end - 0.0008, False), (pal_end - 0.0022, False), (3.0123, True), (3.5, True)):
                 pictures_after_loads(program, rompath, pool, top, "vdp_standard" + (", interlaced" if interlace else ""), standard, at,
                                      SAVE_ANY_SCRIPT % {"at": at, "interlace": "true" if interlace else "false"})
+            # a frame that changes more than a state holds the changes of:
+            # amid the fill (the beam in the rows it fills, and below
+            # them) and in the frame's last lines, after it
+            for at in (3.0031, 3.0071, 3.0123, 3.0160):
+                pictures_after_loads(program, rompath, pool, top, "vdp_fill", fill, at,
+                                     SAVE_ANY_SCRIPT % {"at": at, "interlace": "false"})
             jobs = [pool.submit(snapshot_after_sl, program, rompath, name, npz, os.path.join(top, "sl_" + name))
-                    for name, npz in (("busy", busy), ("tiles", tiles), ("vdp_standard", standard))]
+                    for name, npz in (("busy", busy), ("tiles", tiles), ("vdp_standard", standard), ("vdp_fill", fill))]
             for job in jobs:
                 job.result()
         if "switches" in parts:
