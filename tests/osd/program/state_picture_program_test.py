@@ -22,8 +22,9 @@ frame, more changes than a state holds of them).
   end shows rows of the chip's frame before, and in interlace (a script
   sets R#9's interlace bit in the program's copy of it), where every other
   row is the field before; and on vdp_fill, whose frames change more than
-  a state holds the changes of (it carries the frame's rows instead), for
-  states saved amid the fill and after it.
+  a state holds the changes of, for states whose frame's changes are too
+  many (the state carries the frame's rows instead) and ones where they
+  suffice.
 - The debugger's snapshot right after `sl` of a state saved 1,000 steps
   before is the snapshot of the run that did not load, rows below the
   beam included.
@@ -339,9 +340,10 @@ def main():
             for at, interlace in ((pal_end - 0.0008, False), (pal_end - 0.0022, False), (3.0123, True), (3.5, True)):
                 pictures_after_loads(program, rompath, pool, top, "vdp_standard" + (", interlaced" if interlace else ""), standard, at,
                                      SAVE_ANY_SCRIPT % {"at": at, "interlace": "true" if interlace else "false"})
-            # a frame that changes more than a state holds the changes of:
-            # amid the fill (the beam in the rows it fills, and below
-            # them) and in the frame's last lines, after it
+            # a program whose frames change more than a state holds the
+            # changes of: at moments where the frame's changes are too many
+            # (3.0031 and 3.0160 s: the state carries the frame's rows) and
+            # where they suffice (3.0071 and 3.0123 s)
             for at in (3.0031, 3.0071, 3.0123, 3.0160):
                 pictures_after_loads(program, rompath, pool, top, "vdp_fill", fill, at,
                                      SAVE_ANY_SCRIPT % {"at": at, "interlace": "false"})

@@ -100,10 +100,20 @@ def main():
         with open(os.path.join(folder, "sizes.txt")) as f:
             sizes = [tuple(int(v) for v in line.split()) for line in f]
         check(len(sizes) >= len(names), "the program saves at least the harness's %d items, not %d" % (len(names), len(sizes)))
+        # the video chip's picture rows are written only for a frame that
+        # changes more than its changes hold: a state without them has
+        # none of their bytes
+        lengths = [length for _, length in sizes]
+        if len(state) - 32 != sum(lengths):
+            for index, name in enumerate(names):
+                if name.endswith("/m_state_picture_rows") or name.endswith("/m_state_picture_row_count"):
+                    lengths[index] = 0
+        check(len(state) - 32 == sum(lengths), "the state's %d bytes of items are those of the items listed, %d"
+              % (len(state) - 32, sum(lengths)))
 
         def offset_of(name):
             index = names.index(name)
-            return 32 + sum(length for _, length in sizes[:index]), sizes[index][0]
+            return 32 + sum(lengths[:index]), sizes[index][0]
 
         def write_state(name, patches):
             body = bytearray(state[32:])
