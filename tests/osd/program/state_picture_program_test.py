@@ -24,7 +24,7 @@ frame, more changes than a state holds of them).
   row is the field before; and on vdp_fill, whose frames change more than
   a state holds the changes of, for states whose frame's changes are too
   many (the state carries the frame's rows instead) and ones where they
-  suffice.
+  suffice, also in interlace.
 - The debugger's snapshot right after `sl` of a state saved 1,000 steps
   before is the snapshot of the run that did not load, rows below the
   beam included.
@@ -100,6 +100,34 @@ emu.register_frame_done(function()
     ends = ends + 1
     if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
   end
+end)
+"""
+# the same on a program that never writes R#9: the script sets its
+# interlace bit at the first frame end from 2 s on, while the program polls
+# the status register between its frames
+SAVE_INTERLACED_SCRIPT = """
+local at = %(at).6f
+local set, asked, ends = false, false, 0
+local machine = manager.machine
+local io = machine.devices[':maincpu'].spaces.io
+local program = machine.devices[':maincpu'].spaces.program
+emu.register_frame_done(function()
+  if not set and machine.time:as_double() >= 2.0 then
+    set = true
+    io:write_u8(0xa1, 0x08)
+    io:write_u8(0xa1, 0x80 + 9)
+  end
+  if asked then
+    ends = ends + 1
+    if ends == 1 then machine.video:snapshot() else machine:exit() end
+  end
+end)
+tap = program:install_read_tap(0, 0xffff, "fetch", function(offset, data)
+  if not asked and machine.time:as_double() >= at then
+    asked = true
+    machine:save("s")
+  end
+  return data
 end)
 """
 # vdp_standard's PAL frame: 313 lines of 1,368 cycles of 21.47727 MHz
@@ -347,6 +375,11 @@ def main():
             for at in (3.0031, 3.0071, 3.0123, 3.0160):
                 pictures_after_loads(program, rompath, pool, top, "vdp_fill", fill, at,
                                      SAVE_ANY_SCRIPT % {"at": at, "interlace": "false"})
+            # and in interlace, where the other field's rows are the frame
+            # before's
+            for at in (3.0031, 3.0160):
+                pictures_after_loads(program, rompath, pool, top, "vdp_fill, interlaced", fill, at,
+                                     SAVE_INTERLACED_SCRIPT % {"at": at})
             jobs = [pool.submit(snapshot_after_sl, program, rompath, name, npz, os.path.join(top, "sl_" + name))
                     for name, npz in (("busy", busy), ("tiles", tiles), ("vdp_standard", standard), ("vdp_fill", fill))]
             for job in jobs:
