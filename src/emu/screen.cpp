@@ -620,6 +620,7 @@ bool screen_device::pixels_watched() const
 u32 screen_device::draw_piece(pixel_rect const &clip, int line)
 {
 	screen_frame_bitmap &frame = m_bitmaps[m_draw_index];
+	frame.note_drawn(clip);
 	u32 result;
 	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
 	{
@@ -683,7 +684,10 @@ void screen_device::draw_area(pixel_rect const &clip)
 	{
 		// the SVG renderer draws the whole frame
 		if (m_svg)
+		{
+			m_bitmaps[m_draw_index].note_drawn(clip);
 			m_svg->render(this, m_bitmaps[m_draw_index].rgb32, clip);
+		}
 		++m_partial_update_count;
 		m_changed = true;
 	}
@@ -746,6 +750,40 @@ void screen_device::take_frame()
 		for (int y = m_visarea.min_y; y <= m_visarea.max_y; y++)
 			prepare_scanline_bitmap(y);
 	draw_area(m_visarea);
+	if (frame_quad_shown())
+		hand_over_frame();
+	m_changed = false;
+}
+
+void screen_device::take_frame_drawn_in(pixel_rect const &area)
+{
+	if (area == m_visarea || (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) || m_screen_type != SCREEN_TYPE_RASTER)
+	{
+		take_frame();
+		return;
+	}
+	if (!m_bitmaps[0].valid() || !m_bitmaps[1].valid() || m_visarea.empty())
+		return;
+	screen_frame_bitmap &frame = m_bitmaps[m_draw_index];
+	bitmap_t &bitmap = *frame.live;
+	int const right = bitmap.width() - 1, bottom = bitmap.height() - 1;
+	pixel_rect const drawn = area & pixel_rect(0, right, 0, bottom);
+	if (!drawn.empty())
+		draw_area(drawn);
+	// the resize after the frame's end: what the update function keeps in
+	// the frame bitmap goes back to it first, and what the bitmap held is
+	// known no more
+	m_before_resize();
+	++m_frame_bitmap_serial;
+	pixel_rect const lit = frame.lit;
+	if (drawn.empty())
+		bitmap.fill(0);
+	else
+		for (pixel_rect const &outside : { pixel_rect(0, right, 0, drawn.min_y - 1), pixel_rect(0, right, drawn.max_y + 1, bottom),
+				pixel_rect(0, drawn.min_x - 1, drawn.min_y, drawn.max_y), pixel_rect(drawn.max_x + 1, right, drawn.min_y, drawn.max_y) })
+			if (pixel_rect const dark = outside & lit; !dark.empty())
+				bitmap.fill(0, dark);
+	frame.lit = drawn.empty() ? pixel_rect() : (lit & drawn);
 	if (frame_quad_shown())
 		hand_over_frame();
 	m_changed = false;
@@ -895,16 +933,22 @@ void screen_device::resize_screen_bitmaps()
 			continue;
 		bitmap_t &bitmap = *frame.live;
 		pixel_rect const drawn = m_drawn_area;
+		int const right = bitmap.width() - 1, bottom = bitmap.height() - 1;
 		if (drawn.empty())
 		{
 			bitmap.fill(0);
+			frame.lit = pixel_rect();
 			continue;
 		}
-		int const right = bitmap.width() - 1, bottom = bitmap.height() - 1;
-		bitmap.fill(0, pixel_rect(0, right, 0, drawn.min_y - 1));
-		bitmap.fill(0, pixel_rect(0, right, drawn.max_y + 1, bottom));
-		bitmap.fill(0, pixel_rect(0, drawn.min_x - 1, drawn.min_y, drawn.max_y));
-		bitmap.fill(0, pixel_rect(drawn.max_x + 1, right, drawn.min_y, drawn.max_y));
+		// only where it may be lit: what is black already stays so (a
+		// switch of size to and fro would otherwise clear most of the
+		// bitmap each time)
+		pixel_rect const lit = frame.lit;
+		for (pixel_rect const &outside : { pixel_rect(0, right, 0, drawn.min_y - 1), pixel_rect(0, right, drawn.max_y + 1, bottom),
+				pixel_rect(0, drawn.min_x - 1, drawn.min_y, drawn.max_y), pixel_rect(drawn.max_x + 1, right, drawn.min_y, drawn.max_y) })
+			if (pixel_rect const dark = outside & lit; !dark.empty())
+				bitmap.fill(0, dark);
+		frame.lit = lit & drawn & pixel_rect(0, right, 0, bottom);
 	}
 	m_drawn_area = m_visarea;
 
@@ -987,6 +1031,7 @@ void screen_device::compose_scanline_bitmaps()
 	screen_frame_bitmap &dest = m_bitmaps[m_show_index];
 	if (!dest.valid())
 		return;
+	dest.note_drawn(pixel_rect(0, dest.live->width() - 1, 0, dest.live->height() - 1));
 	int const dw = std::max(m_max_width, m_visarea.max_x + 1);
 	int const rows = std::min<int>(dest.live->height(), int(m_line_widths.size()));
 	u64 const end = u64(dw) << 15;

@@ -19,6 +19,7 @@
 #include "notifier.h"
 #include "runtime/consumers.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -309,6 +310,10 @@ public:
 	// the whole visible area drawn into the frame bitmap drawn next and
 	// handed over as a frame's end hands it over
 	void take_frame();
+	// the same for a frame whose end came before a resize, with the
+	// visible area the screen had then: the area drawn, and the bitmap
+	// black outside it, as that resize left it
+	void take_frame_drawn_in(pixel_rect const &area);
 	// the frames missed so far, for a source that draws them now although
 	// nobody watches (it must let go of what it kept for them: a state
 	// load, a reset, a new video standard): it takes each in turn as
@@ -340,7 +345,9 @@ public:
 	// function that keeps pixels of its own in a frame bitmap takes them back
 	[[nodiscard]] util::notifier_subscription add_before_resize_notifier(delegate<void ()> &&callback) { return m_before_resize.subscribe(std::move(callback)); }
 	bitmap_ind8 &priority() { return m_priority_bitmap; }
-	bitmap_t *curbitmap() const { return m_bitmaps[m_draw_index].live; }
+	// the frame bitmap drawn next, for its caller to draw into as it will
+	// (where its pixels may be lit is then known no more)
+	bitmap_t *curbitmap() const { m_bitmaps[m_draw_index].lit = screen_frame_bitmap::ANYWHERE; return m_bitmaps[m_draw_index].live; }
 	render_texture *texture(int index) const { return m_textures[index & 1]; }
 	u8 draw_index() const { return m_draw_index; }
 	u8 show_index() const { return m_show_index; }
@@ -395,6 +402,22 @@ private:
 		bitmap_t *live = nullptr;
 		bitmap_ind16 ind16;
 		bitmap_rgb32 rgb32;
+		// where its pixels may be other than black: what was drawn into it
+		// since the last resize made it black outside the area its frame
+		// was drawn in, and what that area left (all of it before the first)
+		static constexpr pixel_rect ANYWHERE{ 0, 0x3fffffff, 0, 0x3fffffff };
+		mutable pixel_rect lit = ANYWHERE;
+
+		// the pixels of `area` drawn into it
+		void note_drawn(pixel_rect const &area)
+		{
+			if (area.empty())
+				return;
+			if (lit.empty())
+				lit = area;
+			else
+				lit.set(std::min(lit.min_x, area.min_x), std::max(lit.max_x, area.max_x), std::min(lit.min_y, area.min_y), std::max(lit.max_y, area.max_y));
+		}
 
 		~screen_frame_bitmap() { rgb32.reset(); ind16.reset(); }
 		bool valid() const { return live && live->valid(); }

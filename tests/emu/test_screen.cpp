@@ -452,6 +452,70 @@ TEST_F(ScreenTest, ResizesKeepTheSharedPictureAndAreBlackWhereTheyGrow)
 	}
 }
 
+// A frame whose end came before a resize, handed over only after it with
+// the visible area it had, leaves the frame bitmap as handing it over at
+// its end and resizing then would have: drawn in that area as far as the
+// bitmap reaches, black outside it; and what it drew is made black at the
+// next resize that leaves it outside the visible area.
+TEST_F(ScreenTest, AFrameTakenLateInItsOwnAreaIsTheFrameTakenBeforeTheResize)
+{
+	pixel_rect const small(0, 319, 0, 239), big(0, 399, 0, 279);
+	struct resize_case { char const *what; int from_w, from_h; pixel_rect from; int to_w, to_h; pixel_rect to; };
+	resize_case const cases[] = {
+		{ "growing", 400, 250, small, 500, 300, big },
+		{ "shrinking", 500, 300, big, 400, 250, small },
+	};
+	// places inside both areas, inside one only, and outside both
+	std::pair<int, int> const places[] = { { 10, 10 }, { 239, 319 }, { 245, 100 }, { 100, 350 }, { 270, 390 }, { 249, 399 } };
+	for (resize_case const &c : cases)
+	{
+		std::vector<u32> in_time, late;
+		for (bool taken_late : { false, true })
+		{
+			screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });
+			run_machine();
+			s.set_timing(c.from_w, c.from_h, c.from, FRAME);
+			run_until(at(2 * FRAME + 1));
+			m_fill = 0xff405060;
+			m_clips.clear();
+			if (!taken_late)
+			{
+				s.take_frame();
+				s.set_timing(c.to_w, c.to_h, c.to, FRAME);
+			}
+			else
+			{
+				s.set_timing(c.to_w, c.to_h, c.to, FRAME);
+				s.take_frame_drawn_in(c.from);
+			}
+			auto const &frame = static_cast<bitmap_rgb32 const &>(*s.texture(s.show_index())->bitmap());
+			ASSERT_EQ(c.to_h, frame.height()) << c.what;
+			std::vector<u32> &seen = taken_late ? late : in_time;
+			for (auto [y, x] : places)
+				seen.push_back((y < frame.height() && x < frame.width()) ? frame.pix(y, x) : 1u);
+			if (taken_late)
+			{
+				// the update was asked for the old area, as far as the bitmap reaches
+				pixel_rect const drawn = c.from & pixel_rect(0, c.to_w - 1, 0, c.to_h - 1);
+				EXPECT_EQ((std::vector<clip_record>{ { drawn.min_x, drawn.max_x, drawn.min_y, drawn.max_y } }), m_clips) << c.what;
+				// back to the first size and again: nothing drawn outside the area shown stays
+				s.set_timing(c.from_w, c.from_h, c.from, FRAME);
+				s.set_timing(c.to_w, c.to_h, c.to, FRAME);
+				for (int i = 0; i < 2; i++)
+				{
+					auto const &kept = static_cast<bitmap_rgb32 const &>(*s.texture(i)->bitmap());
+					for (auto [y, x] : places)
+						if (y < kept.height() && x < kept.width() && !c.to.contains(x, y))
+							EXPECT_EQ(0u, kept.pix(y, x)) << c.what << " bitmap " << i << " at " << x << ", " << y;
+				}
+			}
+		}
+		EXPECT_EQ(in_time, late) << c.what;
+		// the frame's own area shows it
+		EXPECT_EQ(0xff405060u, late[0]) << c.what;
+	}
+}
+
 TEST_F(ScreenTest, NothingIsDrawnWhenNoTargetShowsTheScreen)
 {
 	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });

@@ -1193,10 +1193,10 @@ void v99x8_device::rebuild_pens()
 void v99x8_device::apply_video_standard()
 {
 	bool const pal = m_pal_ntsc != 0;
-	// the screen's new size leaves the frame bitmap to be drawn afresh, and
-	// the frames kept undrawn with it
+	// the screen's new size leaves the frame bitmap to be drawn afresh; the
+	// frames kept undrawn stay kept, each with its own line count and
+	// geometry, and are drawn when a consumer comes
 	picture_changed();
-	m_log.forget();
 	m_height = pal ? LINES_PAL : LINES_NTSC;
 	m_vblank_start = m_height - BLANKING_LINES;
 	if (screen_device *const scr = screen())
@@ -1457,10 +1457,14 @@ int v99x8_device::run_line()
 		m_scanline = 0;
 		if (m_pal_ntsc != (m_cont_reg[R_MODE3] & R9_NT))
 		{
-			// the screen's new size lets go of the frames kept undrawn:
-			// they are drawn first
-			settle_undrawn_frames(false);
+			// the frames kept undrawn stay kept in their own standard, drawn
+			// when a consumer comes; frames of two standards before this one
+			// are drawn first
+			if (m_log.keeping() && !m_log.frames().empty() && m_log.frames().front().standard != m_standard_serial)
+				settle_undrawn_frames(false);
+			m_log.end_frame(m_height);
 			m_pal_ntsc = m_cont_reg[R_MODE3] & R9_NT;
+			m_standard_serial++;
 			apply_video_standard();
 		}
 		compute_frame_geometry();

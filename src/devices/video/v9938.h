@@ -645,6 +645,10 @@ private:
 	void restore_state_rows();
 	std::unique_ptr<u32[]> m_state_picture_rows;
 	u32 m_state_picture_row_count = 0;
+	// the switches of the video standard so far: the frames kept undrawn
+	// from before a switch stay kept across it, in their own standard, and
+	// a state carries the frames of the standard under way alone
+	u64 m_standard_serial = 0;
 };
 
 class v9938_device : public v99x8_device

@@ -179,6 +179,7 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 	frame.visible_y = m_visible_y;
 	frame.lines = m_height;
 	frame.serial = m_state_frame.serial;
+	frame.standard = m_standard_serial;
 	m_state_frame.kept = true;
 	m_log.begin_frame(frame, oldest);
 }
@@ -401,6 +402,15 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 	std::array<attotime, 2> const &ends = screen.missed_frame_ends();
 	attotime const now = machine().time();
 	int pending = 2 - std::clamp(frames, 0, 2);
+	// a frame of the standard before a switch is handed over as the
+	// screen showed it before its resize
+	auto const take = [&] (v99x8_video_log::frame const *frame)
+	{
+		if (frame && frame->standard != m_standard_serial)
+			screen.take_frame_drawn_in(pixel_rect(0, HVISIBLE - 1, VBORDER_TOP, VBORDER_TOP + (frame->lines * 2 == VTOTAL_PAL ? VVISIBLE_PAL : VVISIBLE_NTSC) - 1));
+		else
+			screen.take_frame();
+	};
 	while (pending < 2 && (m_log.frames().empty() || ends[pending] <= m_log.frames().front().first_time))
 	{
 		screen.take_frame();
@@ -452,7 +462,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		{
 			// a frame end took the rows of the lines before its time
 			for (; pending < 2 && ends[pending] <= when && ends[pending] < now; pending++)
-				screen.take_frame();
+				take(&frame);
 			bool changed = false;
 			for (; next < end; next++)
 			{
@@ -480,7 +490,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 			make_change_again(m_log.change_at(next), limit_of(next), when, true);
 	}
 	for (; pending < 2; pending++)
-		screen.take_frame();
+		take(&m_log.frames().back());
 
 	m_stat_reg = status;
 	m_blink = blink;
@@ -596,7 +606,9 @@ void v99x8_device::begin_frame_changes(int first_line, bool keep_older)
 // ran stay as they were noted.  The log keeps them on.
 void v99x8_device::take_frame_changes()
 {
-	if (!m_log.keeping() || m_log.frames().empty())
+	// the frames kept from before a switch of the video standard are not
+	// carried: a state holds the frames of the standard under way
+	if (!m_log.keeping() || m_log.frames().empty() || m_log.frames().back().standard != m_standard_serial)
 		return;
 	std::vector<v99x8_video_log::frame> const &frames = m_log.frames();
 	// the log's newest frames, up to as many as a state carries; a frame
@@ -604,7 +616,8 @@ void v99x8_device::take_frame_changes()
 	// its own frame is not there to undo
 	std::size_t taken = 1;
 	while (taken < frames.size() && taken <= STATE_OLDER_FRAMES && frames[frames.size() - taken].first_line == 0
-			&& frames[frames.size() - taken - 1].serial + 1 == frames[frames.size() - taken].serial)
+			&& frames[frames.size() - taken - 1].serial + 1 == frames[frames.size() - taken].serial
+			&& frames[frames.size() - taken - 1].standard == m_standard_serial)
 		taken++;
 	std::size_t const first = frames.size() - taken;
 	// the frames noted before the log's first taken one, which they must lead up to
@@ -861,7 +874,7 @@ void v99x8_device::redraw_state_lines()
 	std::array<v99x8_video_log::frame, STATE_OLDER_FRAMES + 1> frames{};
 	std::array<u32, STATE_OLDER_FRAMES + 1> counts{};
 	std::array<int, STATE_OLDER_FRAMES + 1> ends{};
-	auto const frame_of = [] (state_frame const &noted)
+	auto const frame_of = [this] (state_frame const &noted)
 	{
 		v99x8_video_log::frame frame;
 		frame.first_line = noted.first_line;
@@ -872,6 +885,7 @@ void v99x8_device::redraw_state_lines()
 		frame.visible_y = noted.visible_y;
 		frame.lines = noted.lines;
 		frame.serial = noted.serial;
+		frame.standard = m_standard_serial;
 		return frame;
 	};
 	frames[older] = frame_of(m_state_frame);

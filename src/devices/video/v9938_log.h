@@ -78,6 +78,7 @@ public:
 		int visible_y = 0;
 		int lines = 0;              // its lines (0: those of the frame under way)
 		u64 serial = 0;             // which frame it is, as the chip counts them
+		u64 standard = 0;           // the video standard's stretch it belongs to, as the chip counts its switches
 	};
 	static constexpr u32 CHANGE_REGISTER = 0x40000;
 	static constexpr u32 CHANGE_PEN = 0x40100;
@@ -153,6 +154,9 @@ public:
 	// `oldest` that needs it (at most sixteen are kept); the rings reuse
 	// the places of what was let go as they go round.
 	void begin_frame(frame first, attotime const &oldest);
+	// the frame under way ends with that many lines (before a switch of the
+	// video standard gives the next frame another count)
+	void end_frame(int lines) { if (!m_frames.empty() && m_frames.back().lines == 0) m_frames.back().lines = lines; }
 	void forget();
 
 	// what is kept: the changes from `head()` to `end()`, the frames, the spans
