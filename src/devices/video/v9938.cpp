@@ -317,6 +317,8 @@ void v99x8_device::on_start()
 		u32 const noted = std::min(m_state_change_count, STATE_CHANGES);
 		std::fill(m_state_change_places.get() + noted, m_state_change_places.get() + STATE_CHANGES, 0U);
 		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
+		// and so are the slots of frames before that the state does not hold
+		std::fill(m_state_older.begin(), m_state_older.end() - m_state_older_count, state_frame{});
 		if (m_state_change_count > STATE_CHANGES)
 		{
 			// the changes cannot draw the lines again: the state carries the

@@ -904,9 +904,12 @@ void v99x8_device::redraw_state_lines()
 	// half a line ahead of its line's time: the drawing's own sums of line
 	// periods meet it on the same line
 	attotime const half_line(0, m_line_period.as_attoseconds() / 2);
-	// a frame under way none of whose lines has run adds its changes to
-	// the frame before, after its last line
-	u32 const drawn = (now_line == first_line) ? older : older + 1;
+	// a frame under way none of whose lines has run, drawn now, adds its
+	// changes to the frame before, after its last line; kept undrawn it
+	// is kept as the saving machine kept it, so that a save right after
+	// the load finds the same frames in the log (the frame ends at line 0,
+	// before the next one's first line runs, are such moments)
+	u32 const drawn = (now_line == first_line && !m_pixels_unwatched) ? older : older + 1;
 	u32 i = 0;
 	for (u32 k = 0; k <= older; k++)
 	{
