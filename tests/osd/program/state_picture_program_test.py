@@ -25,6 +25,14 @@ frame, more changes than a state holds of them).
   a state holds the changes of, for states whose frame's changes are too
   many (the state carries the frame's rows instead) and ones where they
   suffice, also in interlace.
+- A state saved at a frame end (the chip's frame has run its last line,
+  the next none) by a run that draws and one that draws nothing, each
+  loaded by a script that saves again right after the load in the same
+  callback, in a run of the same kind: the state saved is the state
+  loaded, byte for byte, and the first frame end after the load, and after
+  a -state load of the state saved again (drawing and drawing nothing),
+  shows what the saving run shows.  On busy, and on vdp_standard in
+  interlace, where every other row is the field before.
 - The debugger's snapshot right after `sl` of a state saved 1,000 steps
   before is the snapshot of the run that did not load, rows below the
   beam included.
@@ -46,6 +54,7 @@ into a failure.
 import concurrent.futures
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -155,6 +164,45 @@ local loaded, ends = false, 0
 emu.register_frame_done(function()
   if not loaded then
     if manager.machine.time:as_double() >= at then loaded = true manager.machine:load("s") end
+    return
+  end
+  ends = ends + 1
+  if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
+end)
+"""
+
+# asks for a state at the frame end once the time reaches AT (the chip's
+# frame has run its last line, the next one none), and snapshots at the
+# first frame end after; with INTERLACE as SAVE_ANY_SCRIPT
+SAVE_AT_END_SCRIPT = """
+local at, interlace = %(at).6f, %(interlace)s
+local asked, set, ends = false, false, 0
+local program = manager.machine.devices[':maincpu'].spaces.program
+emu.register_frame_done(function()
+  local now = manager.machine.time:as_double()
+  if interlace and not set and now >= 2.0 then
+    set = true
+    program:write_u8(0xc001, program:read_u8(0xc001) | 0x08)
+  end
+  if asked then
+    ends = ends + 1
+    if ends == 1 then manager.machine.video:snapshot() else manager.machine:exit() end
+  elseif now >= at then
+    asked = true
+    manager.machine:save("s")
+  end
+end)
+"""
+
+# loads state s from a frame callback once the time reaches AT and saves
+# state e right after it in the same callback, then snapshots at the first
+# frame end after
+RESAVE_SCRIPT = """
+local at = %(at).6f
+local loaded, ends = false, 0
+emu.register_frame_done(function()
+  if not loaded then
+    if manager.machine.time:as_double() >= at then loaded = true manager.machine:load("s") manager.machine:save("e") end
     return
   end
   ends = ends + 1
@@ -279,6 +327,51 @@ def pictures_after_loads(program, rompath, pool, top, name, npz, at, save=None):
                   % (label, difference(shot, continuous)))
 
 
+def pictures_after_resaves(program, rompath, pool, top, name, npz, at, interlace):
+    """A state saved at a frame end at AT by a run that draws and by one
+    that draws nothing, each loaded and saved again right after (state e)
+    by a run of its kind: e is the state loaded, byte for byte, and the
+    picture at the first frame end after the load, and after a load of e,
+    is the drawing saving run's."""
+    case = os.path.join(top, "%s_%.4f_resave" % (re.sub(r"\W+", "_", name), at))
+    label = "%s, a state saved at the frame end at %.4f s" % (name, at)
+    script = SAVE_AT_END_SCRIPT % {"at": at, "interlace": "true" if interlace else "false"}
+    kinds = {burnin: os.path.join(case, "drawn" if burnin else "undrawn") for burnin in (True, False)}
+    saves = {burnin: pool.submit(run, program, rompath, npz, folder, script, ["-state_directory", "sta"], burnin)
+             for burnin, folder in kinds.items()}
+    continuous = first_shot(saves[True].result(), label + ", drawing")
+    first_shot(saves[False].result(), label + ", drawing nothing")
+    resaves = {}
+    for burnin, folder in kinds.items():
+        saved = os.path.join(folder, "sta", "nabupc", "s.sta")
+        if not check(os.path.exists(saved), "%s: the state is written" % label):
+            continue
+        place = folder + "_resave"
+        os.makedirs(os.path.join(place, "sta", "nabupc"), exist_ok=True)
+        shutil.copy(saved, os.path.join(place, "sta", "nabupc", "s.sta"))
+        resaves[burnin] = (saved, place, pool.submit(run, program, rompath, npz, place, RESAVE_SCRIPT % {"at": at + 0.5},
+                                                     ["-state_directory", "sta"], burnin))
+    loads = []
+    for burnin, (saved, place, job) in resaves.items():
+        what = "%s, %s, saved again right after its load" % (label, "drawing" if burnin else "drawing nothing")
+        shot = first_shot(job.result(), what)
+        if continuous is not None and shot is not None:
+            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s" % (what, difference(shot, continuous)))
+        again = os.path.join(place, "sta", "nabupc", "e.sta")
+        if not check(os.path.exists(again), "%s: the state is written" % what):
+            continue
+        with open(saved, "rb") as f, open(again, "rb") as g:
+            check(f.read() == g.read(), "%s: the state saved is the state loaded" % what)
+        for loads_drawing in (True, False):
+            loads.append(("%s, loaded with -state %s" % (what, "drawing" if loads_drawing else "drawing nothing"),
+                          pool.submit(run, program, rompath, npz, place + ("_load_drawn" if loads_drawing else "_load"), FIRST_END_SCRIPT,
+                                      ["-state_directory", os.path.join(place, "sta"), "-state", "e"], loads_drawing)))
+    for what, job in loads:
+        shot = first_shot(job.result(), what)
+        if continuous is not None and shot is not None:
+            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s" % (what, difference(shot, continuous)))
+
+
 def snapshot_after_sl(program, rompath, name, npz, folder):
     """The debugger's snapshot right after `sl` against the one of the
     run that did not load, at the same moment."""
@@ -380,6 +473,10 @@ def main():
             for at in (3.0031, 3.0160):
                 pictures_after_loads(program, rompath, pool, top, "vdp_fill, interlaced", fill, at,
                                      SAVE_INTERLACED_SCRIPT % {"at": at})
+            # a state saved at a frame end, loaded and saved again at once:
+            # on a frame of busy's and amid an interlaced stretch
+            for name, npz, at, interlace in (("busy", busy, 3.0051, False), ("vdp_standard, interlaced", standard, 3.5, True)):
+                pictures_after_resaves(program, rompath, pool, top, name, npz, at, interlace)
             jobs = [pool.submit(snapshot_after_sl, program, rompath, name, npz, os.path.join(top, "sl_" + name))
                     for name, npz in (("busy", busy), ("tiles", tiles), ("vdp_standard", standard), ("vdp_fill", fill))]
             for job in jobs:
