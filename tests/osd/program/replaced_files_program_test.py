@@ -28,10 +28,14 @@ hello.npz.
   namespace's own device nodes as they are.
 
 The cases with other owners, device nodes and mounts need root; without it
-they are skipped and said so.
+they are skipped and said so.  Where the checkout lies below a folder only
+its owner may enter (a clone in a fresh mktemp folder), the runs as another
+user reach the program through a mount of the build at a folder every user
+may enter, in a mount namespace of the test's own.
 
 Usage: replaced_files_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
-       (with --inside as its first argument: the part in the namespace)
+       (with --inside or --reached as its first argument: the parts in a
+       namespace of their own)
 
 Every step waits for an event (a line of output, a file made, the
 program's end); the time limits only turn a hang into a failure.
@@ -390,16 +394,55 @@ def inside(o):
               "nothing is made in /dev: %r" % sorted(os.listdir("/dev")))
 
 
+def reachable_by_nobody(o):
+    """Whether the runs as another user can start the program on hello."""
+    done = subprocess.run(list(NOBODY) + ["test", "-x", o.program, "-a", "-r", o.npz, "-a", "-x", o.rompath],
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return done.returncode == 0
+
+
+def through_a_reachable_mount(o):
+    """The build seen at a folder every user may enter: a checkout below a
+    folder only its owner may enter (a clone in a fresh mktemp folder) keeps
+    the runs as another user from the program.  Run in a mount namespace of
+    this test's own, so that the mount goes with it."""
+    below = os.path.commonpath([o.program, o.rompath, o.npz])
+    seen = public_folder()
+    subprocess.run(["mount", "--bind", below, seen], check=True)
+    o.program, o.rompath, o.npz = (os.path.join(seen, os.path.relpath(p, below)) for p in (o.program, o.rompath, o.npz))
+
+
+def in_a_namespace_of_its_own(o, flag):
+    """This test again with flag, in a mount namespace of its own; its lines
+    are printed, and whether it passed is a check.  False where no such
+    namespace can be made (the caller skips)."""
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
+                           flag, o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=LIMIT * 4)
+    text = done.stdout.decode(errors="replace")
+    for line in text.splitlines():
+        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
+    if "SKIP" in text or (done.returncode != 0 and "unshare:" in text):
+        return False
+    check(done.returncode == 0 and "all passed" in text,
+          "the cases in a mount namespace of their own pass (status %d)" % done.returncode)
+    return True
+
+
 def main():
     class o:
         pass
     args = sys.argv[1:]
-    nested = bool(args) and args[0] == "--inside"
+    nested = args[0] if args and args[0] in ("--inside", "--reached") else None
     if nested:
         args = args[1:]
     o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
-    if nested:
+    if nested == "--inside":
         inside(o)
+        return
+    if nested == "--reached":
+        through_a_reachable_mount(o)
+        as_root(o)
         return
 
     log_on_standard_output(o)
@@ -409,19 +452,18 @@ def main():
     if os.geteuid() != 0:
         step("SKIP: the cases with other owners, device nodes and mounts need root")
         return
+    if reachable_by_nobody(o):
+        as_root(o)
+    elif not in_a_namespace_of_its_own(o, "--reached"):
+        step("SKIP: the cases as another user cannot reach the program, and no mount namespace can be made")
+
+
+def as_root(o):
+    """The cases with other owners, device nodes and mounts."""
     written_in_place(o)
     states_and_configuration(o)
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
-                           "--inside", o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=LIMIT * 4)
-    text = done.stdout.decode(errors="replace")
-    for line in text.splitlines():
-        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
-    if "SKIP" in text or (done.returncode != 0 and "unshare:" in text):
+    if not in_a_namespace_of_its_own(o, "--inside"):
         step("SKIP: the cases in /dev need a mount namespace of their own")
-        return
-    check(done.returncode == 0 and "all passed" in text,
-          "the cases in a mount namespace of their own pass (status %d)" % done.returncode)
 
 
 if __name__ == "__main__":
