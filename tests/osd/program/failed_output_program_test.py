@@ -36,7 +36,7 @@ import sys
 import tempfile
 import time
 
-from program_test_support import check, run_checks
+from program_test_support import check, own_dev, run_checks
 
 BUDGET = 240
 started = time.monotonic()
@@ -92,24 +92,6 @@ OUTPUTS = [
 
 
 # ---------------------------------------------------------------- inside
-
-def own_dev():
-    """A tmpfs over /dev holding the nodes and links a run needs; true when
-    it is this namespace's own."""
-    host = os.stat("/dev").st_dev
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=755", "vorn-test-dev", "/dev"]).returncode != 0:
-        return False
-    if os.stat("/dev").st_dev == host:
-        return False
-    for name, minor in (("null", 3), ("zero", 5), ("full", 7), ("random", 8), ("urandom", 9)):
-        os.mknod("/dev/" + name, 0o666 | stat.S_IFCHR, os.makedev(1, minor))
-    os.symlink("/proc/self/fd", "/dev/fd")
-    for fd, name in enumerate(("stdin", "stdout", "stderr")):
-        os.symlink("/proc/self/fd/%d" % fd, "/dev/" + name)
-    os.mkdir("/dev/shm")
-    os.mkdir("/dev/pts")
-    return True
-
 
 def stdout_link_kept(what):
     check(os.path.islink("/dev/stdout") and os.readlink("/dev/stdout") == "/proc/self/fd/1",

@@ -21,6 +21,7 @@ import os
 import select
 import signal
 import socket
+import stat
 import subprocess
 import sys
 import struct
@@ -692,3 +693,21 @@ def step(name):
         print("step done: %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
         _step[0] = None
 
+
+def own_dev():
+    """In a mount namespace of the caller's own (root): a tmpfs over /dev
+    holding the nodes and links a run needs; true when it is this
+    namespace's own."""
+    host = os.stat("/dev").st_dev
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=755", "vorn-test-dev", "/dev"]).returncode != 0:
+        return False
+    if os.stat("/dev").st_dev == host:
+        return False
+    for name, minor in (("null", 3), ("zero", 5), ("full", 7), ("random", 8), ("urandom", 9)):
+        os.mknod("/dev/" + name, 0o666 | stat.S_IFCHR, os.makedev(1, minor))
+    os.symlink("/proc/self/fd", "/dev/fd")
+    for fd, name in enumerate(("stdin", "stdout", "stderr")):
+        os.symlink("/proc/self/fd/%d" % fd, "/dev/" + name)
+    os.mkdir("/dev/shm")
+    os.mkdir("/dev/pts")
+    return True

@@ -49,7 +49,7 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, run_checks, terminate, wait_for_line, wait_until
+from program_test_support import check, finish, own_dev, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 NOBODY = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
@@ -330,24 +330,6 @@ def log_on_standard_output(o):
 
 
 # ---------------------------------------------------------------- inside
-
-def own_dev():
-    """A tmpfs over /dev holding the nodes and links a run needs; true when
-    it is this namespace's own."""
-    host = os.stat("/dev").st_dev
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=755", "vorn-test-dev", "/dev"]).returncode != 0:
-        return False
-    if os.stat("/dev").st_dev == host:
-        return False
-    for name, minor in (("null", 3), ("zero", 5), ("full", 7), ("random", 8), ("urandom", 9)):
-        os.mknod("/dev/" + name, 0o666 | stat.S_IFCHR, os.makedev(1, minor))
-    os.symlink("/proc/self/fd", "/dev/fd")
-    for fd, name in enumerate(("stdin", "stdout", "stderr")):
-        os.symlink("/proc/self/fd/%d" % fd, "/dev/" + name)
-    os.mkdir("/dev/shm")
-    os.mkdir("/dev/pts")
-    return True
-
 
 def inside(o):
     with tempfile.TemporaryDirectory() as folder:
