@@ -436,15 +436,22 @@ def late_pictures_at_switches(program, rompath, pool, top, npz, switches):
                   % (label, first + at, difference(late_shots[at], drawn_shots[at])))
 
 
+# the test's parts, which run as tests of their own side by side
+PARTS = ["loads", "frame_ends", "fills", "resaves", "switches"]
+
+
 def main():
     program, rompath, busy, tiles, standard, fill = sys.argv[1:7]
-    parts = sys.argv[7:] or ["loads", "switches"]
+    parts = sys.argv[7:] or PARTS
     with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        switches = standard_switches(program, rompath, standard, os.path.join(top, "probe"), 500)
-        to_pal = [t for _, height, t in switches if height > 500]
-        to_ntsc = [t for _, height, t in switches if height < 500]
-        if not check(len(to_pal) >= 3 and len(to_ntsc) >= 3, "vdp_standard switches to PAL and back: %s" % switches):
-            return
+        # the moments vdp_standard switches its standard, which the parts
+        # but fills and resaves save states around
+        if set(parts) - {"fills", "resaves"}:
+            switches = standard_switches(program, rompath, standard, os.path.join(top, "probe"), 500)
+            to_pal = [t for _, height, t in switches if height > 500]
+            to_ntsc = [t for _, height, t in switches if height < 500]
+            if not check(len(to_pal) >= 3 and len(to_ntsc) >= 3, "vdp_standard switches to PAL and back: %s" % switches):
+                return
         if "loads" in parts:
             state_size(program, rompath, busy, os.path.join(top, "size"))
             # a moment before the switch (the frame that writes R#9), in the
@@ -455,12 +462,14 @@ def main():
                      ("vdp_standard", standard, to_pal[1] + 0.3), ("vdp_standard", standard, to_ntsc[1] + 0.004)]
             for name, npz, at in cases:
                 pictures_after_loads(program, rompath, pool, top, name, npz, at)
+        if "frame_ends" in parts:
             # the last 2.7 ms of a PAL frame, the frame end 0.8 and 2.2 ms
             # after the state; interlace amid a frame and at its end
             pal_end = to_pal[1] + 15 * PAL_FRAME
             for at, interlace in ((pal_end - 0.0008, False), (pal_end - 0.0022, False), (3.0123, True), (3.5, True)):
                 pictures_after_loads(program, rompath, pool, top, "vdp_standard" + (", interlaced" if interlace else ""), standard, at,
                                      SAVE_ANY_SCRIPT % {"at": at, "interlace": "true" if interlace else "false"})
+        if "fills" in parts:
             # a program whose frames change more than a state holds the
             # changes of: at moments where the frame's changes are too many
             # (3.0031 and 3.0160 s: the state carries the frame's rows) and
@@ -473,6 +482,7 @@ def main():
             for at in (3.0031, 3.0160):
                 pictures_after_loads(program, rompath, pool, top, "vdp_fill, interlaced", fill, at,
                                      SAVE_INTERLACED_SCRIPT % {"at": at})
+        if "resaves" in parts:
             # a state saved at a frame end, loaded and saved again at once:
             # on a frame of busy's and amid an interlaced stretch
             for name, npz, at, interlace in (("busy", busy, 3.0051, False), ("vdp_standard, interlaced", standard, 3.5, True)):

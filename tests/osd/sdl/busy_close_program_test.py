@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """SIGTERM to the NABU PC in a window (OpenGL and GDI) with every core of
 the host kept busy beside it: the program ends with status 0, well inside
-the exit's forced end (5 s).  The window's close joins every thread the
+the exit's forced end (5 s, three times as long in a sanitized build).  The window's close joins every thread the
 GL driver started as its display closes, so none of them may run at the
 lowest priority (nice 19, or the idle policy), which a busy host leaves
 waiting for seconds: Mesa's shader cache writer is such a thread, and the
 program runs without it.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
-    busy_close_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+    busy_close_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ [--sanitized]
 
 The time limits only turn a hang into a failure.
 """
@@ -25,9 +25,12 @@ from program_test_support import (FRAME_SCRIPT, busy_beside, check, program_outp
                                   run_checks)
 
 LIMIT = 120
+# the program's bounds are three times as long in a sanitized build, whose
+# way out (its leak check among it) is slower too
+SLOWDOWN = 3 if "--sanitized" in sys.argv[4:] else 1
 # well inside the forced end of 5 s; the close takes a fraction of a second
 # on a busy host when nothing waits for a thread the host starves
-ENDED_WITHIN = 3.0
+ENDED_WITHIN = 3.0 * SLOWDOWN
 # runs of each video, every one beside the busy loops
 RUNS = 3
 SCHED_IDLE = 5
