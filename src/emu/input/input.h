@@ -130,6 +130,9 @@ public:
 	u64 frame_reads() const { return (m_frame_read_depth && !m_reads_last_poll) ? m_frame_reads : 0; }
 	// while reads of the last poll run
 	bool reads_last_poll() const { return m_frame_read_depth && m_reads_last_poll; }
+	// while a frame's reads run, of its poll or of the last one: a read
+	// then takes no poll of its own
+	bool in_frame_reads() const { return m_frame_read_depth != 0; }
 
 	// the number of changes so far to what sequences evaluate to other than
 	// the devices' state: devices added or moved, classes turned on or off,

@@ -307,10 +307,30 @@ bool ui_input_manager::pressed_repeat(int type, int speed)
 
 void ui_input_manager::clear_state()
 {
+	// A type whose keys read held counts as held until let go, so that the
+	// key that opened a menu or closed one does not act again in what comes
+	// next.  The others are released: a key that goes down after the clear
+	// and before the next sampling is a press (a menu opened in a frame is
+	// on the screen before that frame's poll, and a key tapped at once must
+	// reach it).  The keys are read as the frame's reads see them; outside
+	// a frame's reads (the debugger's own loop) a read would take a poll of
+	// its own, which could take a tap's press and release in turn before
+	// its reader saw it, so every type counts as held then.
+	bool const read_keys = m_presses_enabled && m_machine.has_input() && m_machine.input().in_frame_reads();
 	for (int type = FIRST_TYPE; type <= LAST_TYPE; ++type)
 	{
-		m_press_state[type] = HELD;
 		m_next_repeat[type] = 0;
+		if (read_keys)
+		{
+			input_manager::seq_groups const now
+					= m_machine.input().seq_group_states(m_machine.ioport().type_seq(type, 0, SEQ_TYPE_STANDARD));
+			m_press_state[type] = now.holds ? HELD : RELEASED;
+			m_keys_held[type] = now.keys;
+		}
+		else
+		{
+			m_press_state[type] = HELD;
+		}
 	}
 	m_all_released = false;
 	m_events_start = 0;

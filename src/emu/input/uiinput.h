@@ -95,7 +95,9 @@ public:
 	bool pressed(int type);
 	bool pressed_repeat(int type, int speed);
 
-	// every type counts as held until let go; the queue empties
+	// every type whose keys are held counts as held until let go, the others
+	// as released (outside a frame's reads every type counts as held); the
+	// queue empties
 	void clear_state();
 
 	bool presses_enabled() const { return m_presses_enabled; }

@@ -171,6 +171,51 @@ TEST_F(UiInput, AfterAResetAHeldKeyWaitsForItsRelease)
 	EXPECT_TRUE(ui().pressed(IPT_UI_SELECT));
 }
 
+// A menu opened or closed in a frame clears the types as that frame's reads
+// see the keys (the last poll, the one the sampling before read): a type
+// held then waits for its release; a key that goes down after the clear, and
+// reads held at the next sampling, is a press, as a tap on a menu that came
+// on the screen before the frame's poll.  A clear outside a frame's reads
+// (the debugger's own loop) holds every type.
+TEST_F(UiInput, AClearHoldsTheTypesItsFrameReadsHeld)
+{
+	struct { char const *what; bool alt_at_clear, enter_at_clear, in_frame, alt_after, enter_after, pressed; } const cases[] = {
+		{ "nothing held at the clear, Enter down after it", false, false, true, false, true, true },
+		{ "Enter held across the clear", false, true, true, false, true, false },
+		{ "Enter with Alt held across the clear, Alt let go first", true, true, true, false, true, false },
+		{ "Alt held at the clear, Enter down after Alt's release", true, false, true, false, true, true },
+		{ "a clear outside a frame's reads, Enter down after it", false, false, false, false, true, false },
+		{ "the same with Enter held across it", false, true, false, false, true, false } };
+	for (auto const &c : cases)
+	{
+		m.keyboard.state[ITEM_ID_LALT] = 0;
+		frame(false);
+		m.keyboard.state[ITEM_ID_LALT] = c.alt_at_clear ? 1 : 0;
+		frame(c.enter_at_clear);
+		ui().pressed(IPT_UI_SELECT);
+		now_ms += 16;
+		if (c.in_frame)
+		{
+			input_manager::frame_read_scope const last_poll(&m.machine().input(), true);
+			ui().clear_state();
+		}
+		else
+		{
+			ui().clear_state();
+		}
+		m.keyboard.state[ITEM_ID_LALT] = c.alt_after ? 1 : 0;
+		frame(c.enter_after);
+		EXPECT_EQ(c.pressed, ui().pressed(IPT_UI_SELECT)) << c.what;
+		// a type held across the clear is pressed again once let go (the
+		// reader reads it every frame, as a menu does)
+		frame(false);
+		EXPECT_FALSE(ui().pressed(IPT_UI_SELECT)) << c.what << ", then let go";
+		frame(true);
+		EXPECT_TRUE(ui().pressed(IPT_UI_SELECT)) << c.what << ", then let go and pressed";
+		now_ms += 16;
+	}
+}
+
 TEST_F(UiInput, DisabledPressesReadReleased)
 {
 	ui().set_presses_enabled(false);
