@@ -286,5 +286,11 @@ phase_end
 
 # --- tests ------------------------------------------------------------------
 phase tests
-(cd "$win" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j 1 --timeout 600)
+status=0
+(cd "$win" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j 1 --timeout 600) || status=$?
+# the Wine server outlives its last program by a few seconds and then writes
+# the registry into the prefix: the step ends only once it has, so that
+# nothing after it (CI frees the build folder) meets a prefix still written
+wineserver_wait
 phase_end
+exit $status
