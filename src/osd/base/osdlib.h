@@ -57,7 +57,8 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept;
 // waits for the reader for as long as it takes (a pager's reader may take
 // minutes, a terminal may be stopped with Ctrl+S), in steps that give way
 // to an exit request.  Once an exit is under way a write waits as long as
-// its reader goes on taking bytes; a reader that took nothing for
+// its reader goes on taking bytes, up to the exit's outer bound
+// (osd_console_cut_writes); a reader that took nothing for
 // OSD_CONSOLE_READER_GIVE_UP is given up, and what is written to its file from then on is
 // dropped (osd_console_report_dropped says how much).  Every writer of the
 // process goes through this, the C library's own included, and the console
