@@ -476,8 +476,10 @@ private:
 				forget_console_waits(now);
 				continue;
 			}
-			if (((m_output_waiting > 0) || (m_console_keeps && console_holds(clock::time_point::max()))) && (wake <= now))
+			if (((m_output_waiting > 0) || (m_console_keeps && console_holds(clock::time_point::max(), false))) && (wake <= now))
 				m_changed.wait(lock); // until the output's or the console's wait ends
+			else if (wake <= now)
+				m_changed.wait_until(lock, console_linger_ends()); // a console's wait that ended holds on a moment
 			else
 				m_changed.wait_until(lock, wake);
 		}

@@ -320,16 +320,19 @@ BIG_WRITES = {
 }
 
 
-def big_write(program, rompath, npz, writer, terminal=False):
+def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM, relayed=False):
     """100 MB written at once by the writer, to a slow reader: cut at the
-    forced exit."""
+    forced exit after the signal (SIGTERM, or Ctrl+C where SIGTERM is no
+    console event).  Relayed (vorn.exe's standard output), the bytes said
+    dropped are those that reached the relay: with the reader's, no more
+    than the write's."""
     what = "100 MB from %s to %s" % (writer, "a terminal read 1 KiB every 2 ms" if terminal else "a pipe read 4 KiB every 5 ms")
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "s.lua"), "w") as f:
             f.write(BIG_WRITES[writer])
         chunk, pause = (1024, 0.002) if terminal else (4096, 0.005)
         running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
-                                                         [signal.SIGTERM], not terminal)
+                                                         [sig], not terminal)
         check(running, "%s: the script writes and the reader reads" % what)
         text = (data + errors).decode(errors="replace").replace("\r\n", "\n")
         said = [line for line in text.split("\n") if line and not line.startswith(("frame", "yyyy"))]
@@ -343,9 +346,10 @@ def big_write(program, rompath, npz, writer, terminal=False):
         dropped = re.findall(r"^Dropped ([\d,]+) bytes written to standard output: the program's exit ended while its reader "
                              r"was still taking them \(it took [\d,]+ bytes during the exit\)$", errors.decode(errors="replace"), re.M)
         taken = data.count(b"y")
-        check(len(dropped) == 1 and taken + int(dropped[0].replace(",", "")) == BIG,
-              "%s: the bytes cut are said once, and with the %d the reader got make the write's %d: %r"
-              % (what, taken, BIG, [line for line in said if "Dropped" in line]))
+        count = int(dropped[0].replace(",", "")) if len(dropped) == 1 else None
+        check(count is not None and ((0 < taken + count <= BIG) if relayed else (taken + count == BIG)),
+              "%s: the bytes cut are said once, and with the %d the reader got make %s the write's %d: %r"
+              % (what, taken, "no more than" if relayed else "", BIG, [line for line in said if "Dropped" in line]))
 
 
 def unread_output(program, rompath, npz):
