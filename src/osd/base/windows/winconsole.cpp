@@ -210,13 +210,14 @@ public:
 	// True when the queue holds or is still to take some of them.
 	bool cut(std::uint64_t more)
 	{
+		bool keeps;
 		{
 			std::lock_guard const guard(m_lock);
 			m_cut_mark = std::min(m_cut_mark, m_total_in + more);
+			keeps = !m_given_up && !m_broken && (queued() || m_writing || (m_total_in < m_cut_mark));
 		}
 		m_changed.notify_all();
-		std::lock_guard const guard(m_lock);
-		return !m_given_up && !m_broken && (queued() || m_writing || (m_total_in < m_cut_mark));
+		return keeps;
 	}
 
 	// The line for the bytes given up since the last call (empty when
