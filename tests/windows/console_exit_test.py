@@ -28,6 +28,14 @@ and a stop callback printing numbered lines, then "END".
   the close is given up at its bound (status 10) within the forced exit's
   5 s: what the loop goes on printing does not hold the exit.
 
+- A write of 100 MB from a stop callback, standard output on a pipe read
+  4 KiB every 5 ms, and Ctrl+C: the write is cut at the forced exit (status
+  3, 5 s after the signal, what the relay held by then handed over first),
+  and the bytes said dropped (those that reached the relay), with those the
+  reader got, make no more than the write's.
+- A finalizer the collector runs in a stop callback, printing without end,
+  and Ctrl+C: the forced exit ends the run.
+
 The cases are those of tests/osd/program/exiting_console_program_test.py,
 run with vorn.exe (a pipe is what Wine makes a Windows pipe of; a terminal
 is Wine's console, which is not relayed).
@@ -56,7 +64,10 @@ def main():
             lambda: console.reading_console(program, folder, npz, "vorn.exe, a pipe read 1 KiB every 200 ms",
                                             False, 1024, 0.2, 100, split=True),
             lambda: console.looping_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
-                                              False, 4096, 0.005, signal.SIGINT, split=True)]
+                                              False, 4096, 0.005, signal.SIGINT, split=True),
+            lambda: console.big_write(program, folder, npz, "a stop callback", sig=signal.SIGINT, relayed=True),
+            lambda: console.collected_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
+                                                False, 4096, 0.005, [signal.SIGINT])]
     side_by_side(runs)
 
 

@@ -8,7 +8,11 @@ snapshot through -snapname, -record, the printout), each name (/dev/stdout,
 /dev/fd/1, \\dev\\stdout) and standard output on a pipe or redirected to a
 file, and for WAV and AVI each other spelling that Wine takes to a Linux
 standard stream (Z:\\dev\\stdout, //?/Z:/dev/stdout, /dev//stdout,
-/proc/self/fd/1, /dev/stderr and others):
+/proc/self/fd/1, /dev/stderr and others), and for every kind each name
+that leads to one through Linux links (l_stdout -> /dev/stdout, l_stderr ->
+/dev/stderr, l_fd1 -> /proc/self/fd/1, devdir/stdout with devdir -> /dev;
+the links in the run's folder and in its snapshot and input folders, where
+a name that is not rooted is judged; the snapshot's name rooted):
 
 - the run ends with status 11 (3 for -record, which stops at its start),
   its line on standard error names the
@@ -53,6 +57,10 @@ NAMES = ["/dev/stdout", "/dev/fd/1", "\\dev\\stdout"]
 # pipe
 SPELLINGS = ["Z:\\dev\\stdout", "Z:/dev/stdout", "//?/Z:/dev/stdout", "\\\\?\\Z:\\dev\\stdout", "/dev//stdout",
              "/dev/./stdout", "/DEV/STDOUT", "/proc/self/fd/1", "/dev/stderr", "/dev/fd/2"]
+# links to a Linux standard stream, made in the run's folder and in its
+# snapshot and input folders, and the names that reach a stream through them
+LINKS = {"l_stdout": "/dev/stdout", "l_stderr": "/dev/stderr", "l_fd1": "/proc/self/fd/1", "devdir": "/dev"}
+LINKED_NAMES = ["l_stdout", "l_stderr", "l_fd1", "devdir/stdout"]
 # set in the private namespace: the overlay's upper folder, which holds
 # whatever a run made in /dev
 PRIVATE_DEV = "VORN_TEST_PRIVATE_DEV"
@@ -74,7 +82,7 @@ def beside_devices():
 def made_files(folder):
     found = []
     for root, _, files in os.walk(folder):
-        found += [os.path.relpath(os.path.join(root, f), folder) for f in files]
+        found += [os.path.relpath(os.path.join(root, f), folder) for f in files if not os.path.islink(os.path.join(root, f))]
     # the run's own files (its configuration, its final snapshot
     # snap/nabupc/0000.png) are not of the name
     return sorted(f for f in found if "stdout" in f or "dev" in f or "fd" in f.split(os.sep))
@@ -94,12 +102,21 @@ def main():
                 runs.append((what, options, first_words, status, name, redirected))
         if every:
             runs += [(what, options, first_words, status, name, False) for name in SPELLINGS]
+        runs += [(what, options, first_words, status, name, False) for name in LINKED_NAMES]
     for what, options, first_words, status, name, redirected in runs:
         limit = deadline - time.monotonic()
         if not check(limit > 0, "the runs did not end within %d s" % LIMIT):
             break
         how = "%s %s, standard output %s" % (what, name, "redirected to a file" if redirected else "on a pipe")
         with tempfile.TemporaryDirectory() as folder:
+            if name in LINKED_NAMES:
+                for place in (folder, os.path.join(folder, "snap"), os.path.join(folder, "inp")):
+                    os.makedirs(place, exist_ok=True)
+                    for link, target in LINKS.items():
+                        os.symlink(target, os.path.join(place, link))
+                if what == "final snapshot":
+                    # a snapshot's name that is not rooted is a pattern in its folder
+                    name = os.path.join(folder, name)
             args = wine.split() + [exe, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz,
                                    "-video", "none", "-sound", "none", "-noreadconfig", "-nothrottle",
                                    "-seconds_to_run", "1"] + options(name)

@@ -127,6 +127,9 @@ void flush_streams_within_bound() noexcept
 	s_ending_at_once.store(true);
 	osd_exit_action::run_all(ACTION_WAIT);
 	flush_streams_within_bound();
+	// a console write still under way gives up what its reader has not
+	// taken, so that the line saying what it lost can go in
+	osd_console_cut_writes();
 	osd_console_report_dropped(true);
 	osd_exit_at_once(status);
 }
@@ -434,13 +437,25 @@ private:
 				write_text("The program did not finish closing after the exit request, exiting\n");
 				end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::CUT_STATUS);
 			}
-			// an output's reader that reads holds even the forced exit: the
-			// write gives up one that stops
-			if ((now >= limit) && (m_output_waiting == 0) && !console_holds(limit))
+			// The forced exit is the outer bound.  An output's reader that
+			// reads holds even it (the write gives up one that stops); the
+			// console holds it only for the bytes it was handed before the
+			// bound that the program itself still holds (vorn.exe's relay):
+			// at the bound, what a console write has not handed over yet,
+			// and whatever is written from then on, is cut
+			if ((now >= limit) && (m_output_waiting == 0) && !m_console_cut)
+			{
+				m_console_cut = true;
+				lock.unlock();
+				m_console_keeps = osd_console_cut_writes();
+				lock.lock();
+				continue;
+			}
+			if ((now >= limit) && (m_output_waiting == 0) && !(m_console_keeps && console_holds(clock::time_point::max())))
 			{
 				char const *const line = (m_host_closing > 0)
 						? "The windows did not finish closing after the exit request, exiting\n"
-						: (!s_exit_underway.load() && !s_machine_running.load())
+						: !s_machine_running.load() // the machine ended: only the program's close holds it
 						? "The program did not finish closing after the exit request, exiting\n"
 						: s_exit_taken.load()
 						? "The running machine did not end after the exit request, exiting\n"
@@ -461,8 +476,10 @@ private:
 				forget_console_waits(now);
 				continue;
 			}
-			if (((m_output_waiting > 0) || console_holds(limit)) && (wake <= now))
+			if (((m_output_waiting > 0) || (m_console_keeps && console_holds(clock::time_point::max(), false))) && (wake <= now))
 				m_changed.wait(lock); // until the output's or the console's wait ends
+			else if (wake <= now)
+				m_changed.wait_until(lock, console_linger_ends()); // a console's wait that ended holds on a moment
 			else
 				m_changed.wait_until(lock, wake);
 		}
@@ -494,6 +511,10 @@ private:
 		clock::time_point ended; // max() while it waits
 	};
 	std::vector<console_wait> m_console_waits;
+	// the forced exit's bound has cut the console's writes, and whether
+	// the console still held bytes handed to it before the bound
+	bool m_console_cut = false;
+	bool m_console_keeps = false;
 	// the last step of the close (the epoch while none came)
 	clock::time_point m_close_step;
 	// since when the grace counts (the first request, or the stop

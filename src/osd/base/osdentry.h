@@ -168,8 +168,10 @@ public:
 // Held while a console stream (standard output or error) waits for its
 // reader during the exit, for bytes the program handed it at `written`,
 // which a finalizer printed when `finalizing` (osd_exit_written_by_finalizer):
-// the close and the forced exit wait for it, a finalizer's bytes only when
-// handed before the bound, and no bound is moved by its time.
+// the close waits for it, for a finalizer's bytes only when handed before
+// the close's bound; the forced exit cuts the console's writes
+// (osd_console_cut_writes) and waits only for a console that still holds
+// bytes handed to it before; no bound is moved by its time.
 class osd_exit_console_wait
 {
 public:

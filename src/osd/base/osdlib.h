@@ -57,7 +57,8 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept;
 // waits for the reader for as long as it takes (a pager's reader may take
 // minutes, a terminal may be stopped with Ctrl+S), in steps that give way
 // to an exit request.  Once an exit is under way a write waits as long as
-// its reader goes on taking bytes; a reader that took nothing for
+// its reader goes on taking bytes, up to the exit's outer bound
+// (osd_console_cut_writes); a reader that took nothing for
 // OSD_CONSOLE_READER_GIVE_UP is given up, and what is written to its file from then on is
 // dropped (osd_console_report_dropped says how much).  Every writer of the
 // process goes through this, the C library's own included, and the console
@@ -85,6 +86,16 @@ void osd_write_error_at_once(std::string_view text) noexcept;
 // until now was written before its finalizers ran (osd_exit_console_wait).
 void osd_console_scripts_closing() noexcept;
 
+// The exit's outer bound has come (the forced exit, or an exit at once):
+// a console write under way stops waiting for its reader, and one made
+// from now on writes what the file has room for at once; the rest of each
+// is dropped, and osd_console_report_dropped says how much.  The bytes the
+// program itself still holds of what it was handed before (on Windows,
+// what its relay holds) still go to a reader that takes them: true when
+// there are such bytes, and the streams' waits for them hold the exit.
+// The console events' lines are written as before.
+bool osd_console_cut_writes() noexcept;
+
 // At the program's end: writes the console events' lines still waiting for
 // a line end, and says once, on standard error, how many bytes a console
 // reader given up at the exit did not get.  For an exit at once it waits no
@@ -97,9 +108,11 @@ void osd_console_report_dropped(bool at_once) noexcept;
 // for OSD_CONSOLE_LINE_END_WAIT, then goes on a line of its own.  Where the
 // program sees what its reader took only a piece at a time (Windows, whose
 // pipe hands its writer room a page at a time), a piece in flight has
-// OSD_CONSOLE_PIECE_PATIENCE.  The console is no output: it holds the
-// exit's close only for what was written before the close's bound, never
-// the forced exit, where an output's reader has OSD_STREAM_EXIT_PATIENCE.
+// OSD_CONSOLE_PIECE_PATIENCE.  The console is no output: its waits move no
+// bound, and hold the exit's close only for what was written before the
+// close's bound, and the forced exit only for what the program itself
+// still holds at it (osd_console_cut_writes); the rule is src/osd/README.md's
+// "Readers during the exit".
 constexpr std::chrono::milliseconds OSD_CONSOLE_READER_GIVE_UP{ 250 };
 constexpr std::chrono::milliseconds OSD_CONSOLE_PIECE_PATIENCE{ 2000 };
 constexpr std::chrono::milliseconds OSD_CONSOLE_LINE_END_WAIT{ 250 };

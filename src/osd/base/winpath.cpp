@@ -278,3 +278,69 @@ bool win_path_names_standard_stream(std::string_view path)
 		return ((components[1] == "self") || (components[1] == "thread-self") || number(components[1])) && number(components[3]);
 	return false;
 }
+
+bool win_linux_path_reaches_standard_stream(std::string_view linux_path,
+		std::function<std::optional<std::string> (std::string const &)> const &read_link)
+{
+	constexpr int LINK_LIMIT = 40; // Linux's own
+	if (linux_path.empty() || (linux_path[0] != '/'))
+		return false;
+
+	// the components reached so far, links followed, and those still to go
+	// (the next one first, taken from the back)
+	std::vector<std::string> reached;
+	std::vector<std::string> ahead;
+	auto const push_ahead = [&ahead] (std::string_view path)
+	{
+		std::vector<std::string> parts;
+		while (!path.empty())
+		{
+			std::size_t const end = std::min(path.find('/'), path.size());
+			if (end)
+				parts.emplace_back(path.substr(0, end));
+			path.remove_prefix(std::min(end + 1, path.size()));
+		}
+		ahead.insert(ahead.end(), parts.rbegin(), parts.rend());
+	};
+	auto const joined = [] (std::vector<std::string> const &front, std::vector<std::string> const &back_reversed)
+	{
+		std::string path;
+		for (std::string const &part : front)
+			path += '/' + part;
+		for (auto part = back_reversed.rbegin(); part != back_reversed.rend(); ++part)
+			path += '/' + *part;
+		return path.empty() ? std::string("/") : path;
+	};
+
+	push_ahead(linux_path);
+	int links = 0;
+	for (;;)
+	{
+		if (win_path_names_standard_stream(joined(reached, ahead)))
+			return true;
+		if (ahead.empty())
+			return false;
+		std::string component = std::move(ahead.back());
+		ahead.pop_back();
+		if (component == ".")
+			continue;
+		if (component == "..")
+		{
+			if (!reached.empty())
+				reached.pop_back();
+			continue;
+		}
+		reached.push_back(std::move(component));
+		std::optional<std::string> const target = read_link(joined(reached, {}));
+		if (!target)
+			continue;
+		if (++links > LINK_LIMIT)
+			return false;
+		reached.pop_back();
+		if (target->empty())
+			return false;
+		if ((*target)[0] == '/')
+			reached.clear();
+		push_ahead(*target);
+	}
+}

@@ -71,3 +71,14 @@ std::string win_expand_references(std::string_view text, std::function<std::opti
 // "Z:", "\\?\Z:" and "\\.\Z:".  A Linux name (a path Wine gives for a
 // Windows one) is read the same way.
 bool win_path_names_standard_stream(std::string_view path);
+
+// Whether a Linux path leads to one of those names once its links are
+// followed, as Linux follows them when the path is opened: each component
+// from the root, a link's target in its place (a relative one from the
+// link's folder), "." and ".." on the path reached so far.  `read_link`
+// gives a link's target for a path with no link above its last component,
+// nothing for what is no link; more than 40 links lead nowhere, as on
+// Linux.  The path is judged before each link is followed, so that
+// /dev/stdout counts as itself, not as the descriptor it leads to.
+bool win_linux_path_reaches_standard_stream(std::string_view linux_path,
+		std::function<std::optional<std::string> (std::string const &)> const &read_link);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,68 @@ TEST(WinPath, NamesOfTheLinuxStandardStreams)
 	};
 	for (row const &r : rows)
 		EXPECT_EQ(r.stream, win_path_names_standard_stream(r.path)) << r.path;
+}
+
+// A Linux path judged by where its links lead, over a small tree of links:
+// a link to a stream, a folder that is a link to /dev, a relative link, a
+// link to a link, links in a loop, and the descriptor /dev/stdout leads to
+// (a terminal here), which does not make /dev/pts/3 a stream
+TEST(WinPath, LinuxPathsJudgedByWhereTheirLinksLead)
+{
+	std::map<std::string, std::string> const links =
+	{
+		{ "/run/l_stderr", "/dev/stderr" },
+		{ "/run/l_stdout", "/dev/stdout" },
+		{ "/run/l_fd1", "/proc/self/fd/1" },
+		{ "/run/devdir", "/dev" },
+		{ "/run/procdir", "/proc/self" },
+		{ "/run/up", "../dev/stdout" },
+		{ "/run/here", "l_stdout" },
+		{ "/run/twice", "/run/here" },
+		{ "/run/file", "/home/a.wav" },
+		{ "/run/loop1", "/run/loop2" },
+		{ "/run/loop2", "/run/loop1" },
+		{ "/run/dotdot", "/run/devdir/.." },
+		{ "/dev/stdout", "/proc/self/fd/1" },
+		{ "/dev/fd", "/proc/self/fd" },
+		{ "/proc/self", "/proc/4242" },
+		{ "/proc/4242/fd/1", "/dev/pts/3" },
+	};
+	auto const read_link = [&links] (std::string const &path) -> std::optional<std::string>
+	{
+		auto const found = links.find(path);
+		if (found == links.end())
+			return std::nullopt;
+		return found->second;
+	};
+	struct row { char const *path; bool stream; };
+	row const rows[] =
+	{
+		{ "/run/l_stderr", true },
+		{ "/run/l_stdout", true },
+		{ "/run/l_fd1", true },
+		{ "/run/devdir/stdout", true },
+		{ "/run/devdir/fd/2", true },
+		{ "/run/procdir/fd/1", true },
+		{ "/run/up", true },
+		{ "/run/here", true },
+		{ "/run/twice", true },
+		{ "/run/./l_stdout", true },
+		{ "/run/x/../l_stdout", true },
+		{ "/run/dotdot/dev/stdout", true },
+		{ "/dev/stdout", true },
+		// where a link leads is no stream, nor a name beside one
+		{ "/run/file", false },
+		{ "/run/devdir/stdout.avi", false },
+		{ "/run/devdir/null", false },
+		{ "/run/loop1", false },
+		{ "/run/l_stdout.wav", false },
+		{ "/dev/pts/3", false },
+		{ "run/l_stdout", false },
+		{ "", false },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(r.stream, win_linux_path_reaches_standard_stream(r.path, read_link)) << r.path;
 }
 
 } // anonymous namespace

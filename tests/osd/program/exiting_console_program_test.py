@@ -24,6 +24,24 @@ callback prints numbered lines, then "END".
   bound all the same (status 10, well within the forced exit's 5 s): what
   the loop goes on printing does not hold the exit.
 
+The forced exit is the outer bound, whatever the console's reader takes:
+
+- A finalizer that the collector runs during the run (a stop callback drops
+  a table and calls collectgarbage()) and that prints long lines without
+  end, both streams on a pipe read 4 KiB every 5 ms or a terminal read 1 KiB
+  every 2 ms, and SIGTERM, two SIGTERMs or SIGHUP: the run ends at the
+  forced exit, status 3, 5 s after the first signal.
+- One write of 100 MB under way (io.write from a frame callback, a stop
+  callback, or a finalizer as the scripts close), standard output on a pipe
+  read 4 KiB every 5 ms (standard error on a pipe read as it comes), and
+  SIGTERM: the write is cut at the forced exit (status 3, 5 s after the
+  signal), and the program says how many bytes standard output dropped:
+  with what the reader got of the write, the write's 100,000,000.  The
+  configuration is written where the machine ended before the bound (the
+  stop callback's and the finalizer's runs), not where its frame callback
+  held it.  The stop callback's write on a terminal read 1 KiB every 2 ms
+  ends the same way.
+
 Usage: exiting_console_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ [--sanitized]
 
 The readers' paces are the input; every step of the test waits for an
@@ -49,6 +67,8 @@ SLOWDOWN = 3 if "--sanitized" in sys.argv[4:] else 1
 # the forced exit's bound from the signal, and room for a loaded host
 FORCED_EXIT = 5.0 * SLOWDOWN
 ROOM = 2.0 * SLOWDOWN
+# the forced exit's status
+FORCED_STATUS = 3
 FRAME_LINE = "frame " + "x" * 150
 CAUGHT = "Caught Ctrl+C, exit requested"
 
@@ -201,6 +221,137 @@ def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=s
               % (what, len(stops), len(wanted), stops[-1:]))
 
 
+def run_to_end(cmd, folder, terminal, chunk, pause, signals, split):
+    """Runs the command in the folder with standard output (and error, unless
+    split: a pipe of its own, read as it comes) on a terminal or a pipe read
+    `chunk` bytes every `pause` s; once the script made "running" and the
+    reader has 64 KiB, sends the signals one after the other, each once the
+    program has said the one before.  The status (None when killed at the
+    limit), the seconds from the first signal to the end, what the reader
+    got and what standard error's reader got."""
+    read_end, write_end = pty.openpty() if terminal else os.pipe()
+    data, errors = [], []
+    if split:
+        error_read, error_write = os.pipe()
+    proc = subprocess.Popen(cmd, cwd=folder, stdin=subprocess.DEVNULL,
+                            stdout=write_end, stderr=error_write if split else write_end)
+    os.close(write_end)
+    reader = paced_reader(read_end, chunk, pause, data)
+    if split:
+        os.close(error_write)
+        error_reader = paced_reader(error_read, 65536, 0, errors)
+    status = took = None
+    try:
+        running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running"))
+                             and sum(len(d) for d in data) >= 65536, LIMIT)
+        signalled = time.monotonic()
+        if running:
+            for n, sig in enumerate(signals):
+                if n:
+                    # the one before has been taken: its line is out
+                    wait_until(proc, lambda: b"Caught" in b"".join(errors if split else data), LIMIT)
+                proc.send_signal(sig)
+        try:
+            status = proc.wait(LIMIT)
+            took = time.monotonic() - signalled
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        reader.join(LIMIT)
+        if split:
+            error_reader.join(LIMIT)
+    finally:
+        os.close(read_end)
+        if split:
+            os.close(error_read)
+    return running, status, took, b"".join(data), b"".join(errors)
+
+
+COLLECTED_PRINTING_FINALIZER = ('local first = true\n'
+                                'emu.register_frame_done(function()\n'
+                                '  if first then first = false io.open("running", "w"):close() end\n'
+                                '  print("%s")\n'
+                                'end)\n'
+                                'emu.register_stop(function()\n'
+                                '  local t = setmetatable({}, {__gc = function()\n'
+                                '    while true do print(string.rep("x", 200)) end\n'
+                                '  end})\n'
+                                '  t = nil\n'
+                                '  collectgarbage()\n'
+                                'end)\n') % FRAME_LINE
+
+
+def collected_finalizer(program, rompath, npz, what, terminal, chunk, pause, signals):
+    """A finalizer the collector runs in a stop callback prints without end:
+    the forced exit ends the run."""
+    what = "a finalizer collected during the run printing in a loop, %s, %s" % (what, "+".join(signal.Signals(s).name for s in signals))
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.lua"), "w") as f:
+            f.write(COLLECTED_PRINTING_FINALIZER)
+        running, status, took, data, _ = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause, signals, False)
+        check(running, "%s: the script prints and the reader reads" % what)
+        said = [line for line in data.decode(errors="replace").replace("\r\n", "\n").split("\n")
+                if not line.startswith(("frame", "xxxx"))]
+        check(status == FORCED_STATUS and took is not None and FORCED_EXIT - 0.1 <= took < FORCED_EXIT + ROOM,
+              "%s: the forced exit ends it, status 3, %.0f s after the first signal, not %s after %s s: %r"
+              % (what, FORCED_EXIT, status, took and round(took, 2), said[-5:]))
+
+
+BIG = 100000000
+BIG_WRITES = {
+    "a frame callback": ('local n = 0\n'
+                         'emu.register_frame_done(function()\n'
+                         '  n = n + 1\n'
+                         '  if n == 1 then io.open("running", "w"):close() end\n'
+                         '  if n == 5 then io.write(string.rep("y", %d)) end\n'
+                         'end)\n') % BIG,
+    "a stop callback": ('local first = true\n'
+                        'emu.register_frame_done(function()\n'
+                        '  if first then first = false io.open("running", "w"):close() end\n'
+                        '  print("%s")\n'
+                        'end)\n'
+                        'emu.register_stop(function() io.write(string.rep("y", %d)) end)\n') % (FRAME_LINE, BIG),
+    "a finalizer at the close": ('local first = true\n'
+                                 'emu.register_frame_done(function()\n'
+                                 '  if first then first = false io.open("running", "w"):close() end\n'
+                                 '  print("%s")\n'
+                                 'end)\n'
+                                 'keep = setmetatable({}, {__gc = function() io.write(string.rep("y", %d)) end})\n') % (FRAME_LINE, BIG),
+}
+
+
+def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM, relayed=False):
+    """100 MB written at once by the writer, to a slow reader: cut at the
+    forced exit after the signal (SIGTERM, or Ctrl+C where SIGTERM is no
+    console event).  Relayed (vorn.exe's standard output), the bytes said
+    dropped are those that reached the relay: with the reader's, no more
+    than the write's."""
+    what = "100 MB from %s to %s" % (writer, "a terminal read 1 KiB every 2 ms" if terminal else "a pipe read 4 KiB every 5 ms")
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.lua"), "w") as f:
+            f.write(BIG_WRITES[writer])
+        chunk, pause = (1024, 0.002) if terminal else (4096, 0.005)
+        running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
+                                                         [sig], not terminal)
+        check(running, "%s: the script writes and the reader reads" % what)
+        text = (data + errors).decode(errors="replace").replace("\r\n", "\n")
+        said = [line for line in text.split("\n") if line and not line.startswith(("frame", "yyyy"))]
+        check(status == FORCED_STATUS and took is not None and FORCED_EXIT - 0.1 <= took < FORCED_EXIT + ROOM,
+              "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s: %r"
+              % (what, FORCED_EXIT, status, took and round(took, 2), said[-5:]))
+        check((writer != "a frame callback") == os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")),
+              "%s: the configuration is written where the machine ended before the bound, and only there" % what)
+        if terminal:
+            return
+        dropped = re.findall(r"^Dropped ([\d,]+) bytes written to standard output: the program's exit ended while its reader "
+                             r"was still taking them \(it took [\d,]+ bytes during the exit\)$", errors.decode(errors="replace"), re.M)
+        taken = data.count(b"y")
+        count = int(dropped[0].replace(",", "")) if len(dropped) == 1 else None
+        check(count is not None and ((0 < taken + count <= BIG) if relayed else (taken + count == BIG)),
+              "%s: the bytes cut are said once, and with the %d the reader got make %s the write's %d: %r"
+              % (what, taken, "no more than" if relayed else "", BIG, [line for line in said if "Dropped" in line]))
+
+
 def unread_output(program, rompath, npz):
     """Standard output on a full pipe nobody reads, standard error read."""
     what = "standard output unread"
@@ -249,8 +400,15 @@ def main():
     cases += [("a terminal read 1 KiB every 10 ms, run %d" % n, True, 1024, 0.01, 200) for n in range(1, 5)]
     runs = [lambda case=case: reading_console(program, rompath, npz, *case) for case in cases]
     runs.append(lambda: unread_output(program, rompath, npz))
-    for case in [("a pipe read 4 KiB every 5 ms", False, 4096, 0.005), ("a terminal read 1 KiB every 2 ms", True, 1024, 0.002)]:
+    readers = [("a pipe read 4 KiB every 5 ms", False, 4096, 0.005), ("a terminal read 1 KiB every 2 ms", True, 1024, 0.002)]
+    for case in readers:
         runs.append(lambda case=case: looping_finalizer(program, rompath, npz, *case))
+    for case in readers:
+        for signals in ([signal.SIGTERM], [signal.SIGTERM, signal.SIGTERM], [signal.SIGHUP]):
+            runs.append(lambda case=case, signals=signals: collected_finalizer(program, rompath, npz, *case, signals))
+    for writer in BIG_WRITES:
+        runs.append(lambda writer=writer: big_write(program, rompath, npz, writer))
+    runs.append(lambda: big_write(program, rompath, npz, "a stop callback", terminal=True))
     side_by_side(runs)
 
 

@@ -87,6 +87,13 @@ std::mutex &s_pending_lock = *new std::mutex;
 std::string &s_pending = *new std::string;
 std::atomic<bool> s_has_pending(false);
 
+// the exit's outer bound has come (osd_console_cut_writes): a stream's
+// write takes what its file has room for at once and drops the rest
+std::atomic<bool> s_cut(false);
+
+// how often a write that waits for room before an exit looks at the cut
+constexpr std::chrono::milliseconds CUT_LOOK{ 100 };
+
 // how much sooner than the exit's end the line for a reader given up stops
 // waiting for room: the program's own end after it
 constexpr std::chrono::milliseconds END_MARGIN{ 100 };
@@ -147,7 +154,9 @@ ssize_t write_now(console_target const &target, char const *text, std::size_t si
 // `patient` is false), and from then on for as long as the reader goes on
 // taking bytes; a reader that took nothing for OSD_CONSOLE_READER_GIVE_UP
 // is given up, and what it did not take, and everything written to its
-// file after, is dropped and counted.  The caller holds the sink's lock.
+// file after, is dropped and counted.  Once the exit's outer bound has
+// come, a stream's write (`patient`) waits no more: what finds no room is
+// dropped and counted.  The caller holds the sink's lock.
 void write_span(console_target const &target, char const *text, std::size_t size, bool patient) noexcept
 {
 	console_sink &sink = *target.sink;
@@ -182,13 +191,18 @@ void write_span(console_target const &target, char const *text, std::size_t size
 			return; // a reader that closed its end takes nothing more: nobody is left to tell
 
 		// no room now
+		if (patient && s_cut.load())
+		{
+			sink.dropped.fetch_add(size - done, std::memory_order_relaxed);
+			return;
+		}
 		if (patient && !osd_exit_underway())
 		{
 			// a terminal that says it has room while another writer holds
 			// it is tried again a moment later
 			if (room_said)
 				::poll(nullptr, 0, 1);
-			room_said = osd_posix::wait_for_room(target.fd, clock::time_point::max()) == osd_posix::room_wait::READY;
+			room_said = osd_posix::wait_for_room(target.fd, clock::now() + CUT_LOOK) == osd_posix::room_wait::READY;
 			continue;
 		}
 
@@ -445,6 +459,14 @@ void osd_console_scripts_closing() noexcept
 	// each write knows when it was handed over (osd_exit_written_by_finalizer)
 }
 
+bool osd_console_cut_writes() noexcept
+{
+	// what a write handed the file is the file's: the program holds none
+	// of the console's bytes itself
+	s_cut.store(true);
+	return false;
+}
+
 void osd_console_report_dropped(bool at_once) noexcept
 {
 	// the writes themselves are bounded by their readers' progress
@@ -459,8 +481,10 @@ void osd_console_report_dropped(bool at_once) noexcept
 			continue;
 		try
 		{
+			// a reader given up, or one still taking when the exit's bound cut it
 			lines += osd_console_dropped_line(dropped, shared ? "standard output and error" : target->name,
-					target->sink->taken_exiting.load(), OSD_CONSOLE_READER_GIVE_UP);
+					target->sink->taken_exiting.load(),
+					target->sink->given_up.load() ? OSD_CONSOLE_READER_GIVE_UP : std::chrono::milliseconds(0));
 		}
 		catch (...)
 		{

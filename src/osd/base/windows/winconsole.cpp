@@ -72,7 +72,7 @@ public:
 		clock::time_point const handed = clock::now();
 		std::optional<osd_exit_console_wait> reading; // ends after the lock is let go
 		std::unique_lock lock(m_lock);
-		while (!m_given_up && !m_broken && (queued() + size > QUEUE_LIMIT) && queued())
+		while (!m_given_up && !m_broken && kept(size) && (queued() + kept(size) > QUEUE_LIMIT) && queued())
 		{
 			judge();
 			hold_exit_for_reader(lock, reading, handed, m_total_in + size > m_close_mark);
@@ -85,6 +85,12 @@ public:
 			m_dropped += size;
 			return;
 		}
+		// what came after the exit's outer bound is dropped
+		std::size_t const keep = kept(size);
+		m_dropped += size - keep;
+		size = keep;
+		if (!size)
+			return;
 		// a reader's wait for something to take is no idleness
 		if (!queued() && !m_writing)
 			m_last_progress = clock::now();
@@ -169,13 +175,13 @@ public:
 		clock::time_point const asked = clock::now();
 		std::optional<osd_exit_console_wait> reading; // ends after the lock is let go
 		std::unique_lock lock(m_lock);
-		while (!m_given_up && !m_broken && (queued() >= QUEUE_LIMIT))
+		while (!m_given_up && !m_broken && (queued() >= QUEUE_LIMIT) && kept(1))
 		{
 			judge();
 			hold_exit_for_reader(lock, reading, asked, m_total_in >= m_close_mark);
 			m_changed.wait_for(lock, std::chrono::milliseconds(20));
 		}
-		return (m_given_up || m_broken) ? QUEUE_LIMIT : QUEUE_LIMIT - queued();
+		return (m_given_up || m_broken || !kept(1)) ? QUEUE_LIMIT : QUEUE_LIMIT - std::min(queued(), QUEUE_LIMIT);
 	}
 
 	// The writer hands over nothing more (true) or goes on: at an exit at
@@ -198,6 +204,22 @@ public:
 		m_close_mark = std::min(m_close_mark, m_total_in + more);
 	}
 
+	// The exit's outer bound has come: of what the streams wrote, the bytes
+	// up to `more` beyond what the queue took so far were written before
+	// it and still go to a reader that takes them; the rest is dropped.
+	// True when the queue holds or is still to take some of them.
+	bool cut(std::uint64_t more)
+	{
+		bool keeps;
+		{
+			std::lock_guard const guard(m_lock);
+			m_cut_mark = std::min(m_cut_mark, m_total_in + more);
+			keeps = !m_given_up && !m_broken && (queued() || m_writing || (m_total_in < m_cut_mark));
+		}
+		m_changed.notify_all();
+		return keeps;
+	}
+
 	// The line for the bytes given up since the last call (empty when
 	// none): with `ending`, what the queue still holds is given up too, the
 	// process ending before its reader took it.
@@ -217,6 +239,14 @@ public:
 
 private:
 	std::size_t queued() const { return m_queue.size() - m_head; }
+
+	// how much of `size` bytes coming into the queue came before the exit's
+	// outer bound (all of them before it has come).  The caller holds the
+	// lock.
+	std::size_t kept(std::size_t size) const
+	{
+		return (m_total_in >= m_cut_mark) ? 0 : std::size_t(std::min<std::uint64_t>(size, m_cut_mark - m_total_in));
+	}
 
 	void move_pending()
 	{
@@ -336,6 +366,9 @@ private:
 	std::uint64_t m_total_in = 0;
 	std::uint64_t m_total_out = 0;
 	std::uint64_t m_close_mark = UINT64_MAX;
+	// how many of the bytes that came into the queue came before the exit's
+	// outer bound (osd_console_cut_writes)
+	std::uint64_t m_cut_mark = UINT64_MAX;
 	// what the reader took once the exit was under way, and how long it had
 	// taken nothing when it was given up
 	std::uint64_t m_taken_exiting = 0;
@@ -589,6 +622,21 @@ void osd_console_scripts_closing() noexcept
 	for (console_relay *const relay : { &s_output, &s_error })
 		if (relay->sink)
 			relay->sink->mark_close(more);
+}
+
+bool osd_console_cut_writes() noexcept
+{
+	// as at the scripts' close: what is in the relays' pipes was written
+	// before the bound
+	std::uint64_t more = 0;
+	for (console_relay *const relay : { &s_output, &s_error })
+		if (relay->sink)
+			more += relay->on_the_way();
+	bool keeps = false;
+	for (console_relay *const relay : { &s_output, &s_error })
+		if (relay->sink && ((relay == &s_output) || !s_shared))
+			keeps = relay->sink->cut(more) || keeps;
+	return keeps;
 }
 
 void osd_console_report_dropped(bool at_once) noexcept

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -200,13 +202,61 @@ std::string wine_linux_name(std::string_view path)
 	return result;
 }
 
+// Under Wine on Linux, the target of a Linux link, nothing for what is no
+// link (or where the host is not Linux).  Wine shows a Windows program no
+// Linux link: its file calls follow each one as Linux does, and its
+// reparse points are not links.  So the link is read by Linux itself, with
+// the system call: Wine runs the program's code as a Linux process of its
+// own, whose system calls go to Linux as they are.
+std::optional<std::string> wine_linux_link(std::string const &path) noexcept
+{
+#if defined(__x86_64__)
+	static bool const on_linux = [] ()
+	{
+		using host_version_function = void (__cdecl *)(char const **, char const **);
+		HMODULE const ntdll = ::GetModuleHandleW(L"ntdll.dll");
+		auto const host_version = ntdll ? reinterpret_cast<host_version_function>(reinterpret_cast<void *>(::GetProcAddress(ntdll, "wine_get_host_version"))) : nullptr;
+		if (!host_version)
+			return false;
+		char const *system = nullptr;
+		char const *release = nullptr;
+		host_version(&system, &release);
+		return system && (std::string_view(system) == "Linux");
+	}();
+	if (!on_linux)
+		return std::nullopt;
+	constexpr long LINUX_READLINK = 89; // x86-64's number
+	char target[4096];
+	long result;
+	asm volatile ("syscall"
+			: "=a"(result)
+			: "a"(LINUX_READLINK), "D"(path.c_str()), "S"(target), "d"(sizeof(target))
+			: "rcx", "r11", "memory");
+	if ((result <= 0) || (result >= long(sizeof(target))))
+		return std::nullopt;
+	try
+	{
+		return std::string(target, std::size_t(result));
+	}
+	catch (...)
+	{
+		return std::nullopt;
+	}
+#else
+	(void)path;
+	return std::nullopt;
+#endif
+}
+
 // The names the other hosts give their standard streams, in every spelling
 // Windows and Wine read (either separator, any case, "Z:\dev\stdout",
 // "/dev/./stdout", "/proc/self/fd/1", "/dev/stderr"), and under Wine any
-// path that reaches one: an output of such a name is refused with a line
-// that says so, rather than made a file of that name (a Windows path names
-// no open stream, and under Wine such a name reaches the Linux device
-// behind the program's own streams, or a descriptor of Wine's own).
+// path that reaches one, its Linux links followed (a link to /dev/stderr,
+// a folder that is a link to /dev): an output of such a name is refused
+// with a line that says so, rather than made a file of that name (a
+// Windows path names no open stream, and under Wine such a name reaches
+// the Linux device behind the program's own streams, or a descriptor of
+// Wine's own: the Wine server's, which opens the file).
 bool is_standard_output_name(std::string_view path) noexcept
 {
 	try
@@ -214,7 +264,7 @@ bool is_standard_output_name(std::string_view path) noexcept
 		if (win_path_names_standard_stream(path))
 			return true;
 		std::string const linux_path = wine_linux_name(path);
-		return !linux_path.empty() && win_path_names_standard_stream(linux_path);
+		return !linux_path.empty() && win_linux_path_reaches_standard_stream(linux_path, wine_linux_link);
 	}
 	catch (...)
 	{
