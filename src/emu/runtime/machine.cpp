@@ -1027,7 +1027,7 @@ void running_machine::handle_state_request()
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
 			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);
-			if (m_scheduler.host_wait_pending())
+			if (m_scheduler.script_wait_pending())
 				osd_print_error("Error: state %s was not %s: a script was still waiting (emu.wait) one second after the %s was asked for, "
 						"and a state cannot be %s while a script waits\n", m_pending_state_file, done, verb, done);
 			else

@@ -249,7 +249,7 @@ int lua_engine::wait(lua_State *L)
 	if (autoboot)
 		engine.m_autoboot_registered = true;
 	if (timed)
-		machine.scheduler().schedule_host_wait(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
+		machine.scheduler().schedule_script_wait(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
 	return lua_yield(L, 0);
 }
 
@@ -386,7 +386,7 @@ void lua_engine::carry_waits_over()
 	{
 		device_scheduler const &scheduler = m_machine->scheduler();
 		for (scheduler_timer const *timer = scheduler.first_active_timer(); timer; timer = device_scheduler::next_timer(*timer))
-			if (timer->host_wait())
+			if (timer->script_wait())
 				left[timer->param()] = timer->time_left();
 	}
 	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
@@ -423,7 +423,7 @@ void lua_engine::resume_carried_waits()
 		w.carried = false;
 		if (!w.due.is_never())
 		{
-			m_machine->scheduler().schedule_host_wait(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
+			m_machine->scheduler().schedule_script_wait(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
 			w.due = attotime::never;
 			w.timed = true;
 		}
