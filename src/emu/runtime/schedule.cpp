@@ -336,6 +336,19 @@ void device_scheduler::schedule_script_wait(attotime const &duration, timer_expi
 	init_timer(callback, duration, param, true, true);
 }
 
+void device_scheduler::drop_script_wait(s32 param)
+{
+	for (scheduler_timer *timer = m_active_timers; timer; timer = timer->m_next)
+	{
+		if (timer->m_script_wait && (timer->m_param == param) && (timer != m_firing_timer))
+		{
+			timer_list_remove(*timer);
+			recycle_timer(*timer);
+			return;
+		}
+	}
+}
+
 scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool script_wait)
 {
 	scheduler_timer *timer = m_spare_first;

@@ -149,6 +149,12 @@ public:
 	// for the time it had left, counted from the loaded moment.  It keeps a
 	// state from being saved as any temporary timer does.
 	void schedule_script_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param);
+	// A script's wait let go (its coroutine will never resume from it: the
+	// autoboot script's run ended, or a script resumed the coroutine by
+	// hand): its timer, the one with that parameter, leaves the lists, so
+	// that it holds no state back and wakes nothing.  The timer whose
+	// callback runs now is left to the firing loop.
+	void drop_script_wait(s32 param);
 
 	attotime current_time() const
 	{

@@ -107,6 +107,56 @@ TEST(LuaStateProgram, ASaveAskedWhileAScriptWaitsIsSaidToBePutOff)
 	}
 }
 
+TEST(LuaStateProgram, AWaitLetGoHoldsNoState)
+{
+	// the autoboot script's first run begins a wait of 5 s; the second,
+	// after a soft reset at the first's 10th frame, asks for a save at its
+	// 20th.  A wait let go (its run ended, or a script resumed its
+	// coroutine by hand) holds nothing: the save is made at once.  A wait
+	// still pending puts it off past its second, and it is dropped
+	struct let_go_case
+	{
+		char const *name;
+		char const *at_frame_10;   // what the first run does at its 10th frame
+		bool saved;
+	};
+	let_go_case const cases[] = {
+		{ "the run's wait, let go at a soft reset", "manager.machine:soft_reset()", true },
+		{ "a wait its coroutine left, resumed by hand", "coroutine.resume(co) manager.machine:soft_reset()", true },
+		// a plugin's wait goes on across the reset, and holds the save
+		{ "a plugin's wait, kept across the reset", "_G.plugin_wait() manager.machine:soft_reset()", false },
+	};
+	for (let_go_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		// the plugin's code is no chunk the script loaded: its wait is not
+		// the run's
+		folder.write("boot.lua",
+				"function plugin_wait() coroutine.resume(coroutine.create(function() emu.wait(5) end)) end\n");
+		folder.write("s.lua", std::string(
+				"_G.runs = (_G.runs or 0) + 1\n"
+				"local run, frames = _G.runs, 0\n"
+				"local co = coroutine.create(function() if run == 1 then emu.wait(5) if manager.machine.time:as_double() >= 5 then print('woke') end end end)\n"
+				"coroutine.resume(co)\n"
+				"emu.register_frame_done(function()\n"
+				"  frames = frames + 1\n"
+				"  if run == 1 and frames == 10 then ") + c.at_frame_10 + " end\n"
+				"  if run == 2 and frames == 20 then manager.machine:save('x') io.stderr:write('asked\\n') end\n"
+				"  if run == 2 and frames == 100 then manager.machine:exit() end\n"
+				"end)\n");
+		lua_test::program_result const result = lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", VORN_NABUPC_ROM_PATH,
+				"-bitbanger", "/dev/null", "-noreadconfig", "-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30",
+				"-pluginspath", folder.path(), "-autoboot_script", "s.lua" }, "", folder.path());
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
+		std::string const said = from_the_request(result.err);
+		ASSERT_FALSE(said.empty()) << c.name << ": " << result.err;
+		EXPECT_EQ(c.saved, said.find("put off") == std::string::npos) << c.name << ": " << said;
+		EXPECT_EQ(c.saved, std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "x.sta")) << c.name << ": " << said;
+		// no wait woke: the run ends before 5 s
+		EXPECT_EQ("", result.out) << c.name;
+	}
+}
+
 TEST(LuaStateProgram, RequestsAskedInOneFrameAreEachMadeInTheirOrder)
 {
 	// each frame's requests, asked one after another in its callback: all
