@@ -371,6 +371,7 @@ private:
 	s32 m_saveload_request = SAVELOAD_NONE;
 	attotime m_saveload_request_time;
 	bool m_saveload_put_off_said = false;   // the request was said to wait for a temporary timer
+	bool m_saveload_timers_logged = false;  // the timers that held it are in the error log
 	std::string m_pending_state_file;
 	// the popups an immediate save or load shows, kept for its caller
 	bool m_keep_popups = false;

@@ -829,11 +829,7 @@ bool device_scheduler::state_saving_allowed() const
 	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
 	{
 		if (timer->m_temporary && !timer->m_expire.is_never())
-		{
-			m_machine.logerror("Failed save state attempt due to anonymous timers:\n");
-			log_timer_list();
 			return false;
-		}
 	}
 	return true;
 }

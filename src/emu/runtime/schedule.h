@@ -186,6 +186,7 @@ public:
 	// every change of a device's next suspend state lands here
 	void flag_suspend_change() { m_suspend_changes_pending = true; }
 
+	// whether no temporary timer is in flight: no state holds one
 	bool state_saving_allowed() const;
 	// the latest expiry of the temporary timers in flight, which keep a
 	// state from being saved until they have fired, with that timer's name

@@ -685,11 +685,9 @@ TEST_F(SchedulerTest, SavingIsRefusedWhileATemporaryTimerIsPending)
 
 	sched().schedule_after(ms(3), timer_expired_delegate([] (s32) { }, "test::pending"));
 	EXPECT_FALSE(sched().state_saving_allowed());
-	EXPECT_EQ(0u, m_log.find("Failed save state attempt due to anonymous timers:\n"
-			"=============================================\n"
-			"Timer Dump: Time =     0.000000000\n")) << m_log;
-	EXPECT_NE(std::string::npos, m_log.find(" cb=test::pending\n"));
-	EXPECT_NE(std::string::npos, m_log.find(" cb=NULL\n"));  // the end marker
+	// the question logs nothing: a request put off asks it after every
+	// timeslice, and the machine logs the timers once for the request
+	EXPECT_TRUE(m_log.empty()) << m_log;
 
 	sched().run_timeslice();
 	EXPECT_TRUE(sched().state_saving_allowed());
