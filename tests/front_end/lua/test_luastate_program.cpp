@@ -310,6 +310,36 @@ TEST(LuaStateProgram, AStateLoadedAtOnceKeepsTheWaitsForTheTimeTheyHadLeft)
 	}
 }
 
+TEST(LuaStateProgram, APutOffRequestListsTheTimersOnceInTheErrorLog)
+{
+	// a loop of waits holds a save and the load asked behind it for a
+	// second each, tried after every timeslice: the error log lists the
+	// timers once for each request
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const result = run_script(folder,
+			"coroutine.resume(coroutine.create(function() while true do emu.wait(0.02) end end))\n"
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 10 then manager.machine:save('y') manager.machine:load('y') end\n"
+			"  if frames == 150 then manager.machine:exit() end\n"
+			"end)\n",
+			{ "-log" });
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_NE(std::string::npos, result.err.find("Error: state nabupc/y.sta was not saved")) << result.err;
+	EXPECT_NE(std::string::npos, result.err.find("Error: state nabupc/y.sta was not loaded")) << result.err;
+	std::string const log = folder.read("error.log");
+	auto const count = [&log] (std::string const &text)
+	{
+		int found = 0;
+		for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+			++found;
+		return found;
+	};
+	EXPECT_EQ(2, count("Timer Dump")) << log.size();
+	EXPECT_EQ(2, count("State nabupc/y.sta put off by the temporary timers in flight:\n")) << log.size();
+}
+
 TEST(LuaStateProgram, AWaitsTimerWakesOnlyItsOwnWait)
 {
 	// A waits 0.5 s; a frame callback resumes it by hand at frame 3, and it
