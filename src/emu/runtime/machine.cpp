@@ -960,7 +960,25 @@ std::string state_result_message(state_result result, char const *verb, char con
 	}
 }
 
+// the message without its "Error: " and its last full stop
+std::string_view message_reason(std::string_view message)
+{
+	if (message.starts_with("Error: "))
+		message.remove_prefix(7);
+	if (message.ends_with('.'))
+		message.remove_suffix(1);
+	return message;
+}
+
 } // anonymous namespace
+
+std::string running_machine::state_failure_reason(state_result result, bool loading) const
+{
+	if (loading && !m_save.last_load_error().empty())
+		return m_save.last_load_error();
+	std::string const message = state_result_message(result, loading ? "load" : "save", loading ? "loaded" : "saved", (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
+	return std::string(message_reason(message));
+}
 
 void running_machine::handle_pending_save_load()
 {
@@ -1130,11 +1148,10 @@ void running_machine::handle_state_request()
 				// reason (its header, its framing or its data)
 				if (loading && (result != state_result::ok))
 				{
-					std::string const &reason = m_save.last_load_error();
-					if (reason.empty())
+					if (m_save.last_load_error().empty())
 						osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
 					else
-						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, reason);
+						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, state_failure_reason(result, true));
 				}
 				else if (result != state_result::ok)
 				{

@@ -181,6 +181,10 @@ public:
 	// why a state cannot be saved (or loaded) at once at this moment, or
 	// nothing when it can
 	std::string immediate_state_refusal(bool loading) const;
+	// why a save or load of the registry came to the result (not ok): for
+	// a load, the value a check refused when one did, else what the
+	// result means; the words a refused state file's line ends with
+	std::string state_failure_reason(state_result result, bool loading) const;
 	// true while a device's instruction is under way: a memory access, a
 	// tap or a watchpoint's action runs inside it; the debugger's hook
 	// before each instruction and everything outside a device's run stand

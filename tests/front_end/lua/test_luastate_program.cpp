@@ -9,6 +9,7 @@
 #include "front_end/lua/program_run.h"
 
 #include "osd/scratch_folder.h"
+#include "strformat.h"
 
 #include "nabupc_build_files.h"
 
@@ -338,6 +339,62 @@ TEST(LuaStateProgram, APutOffRequestListsTheTimersOnceInTheErrorLog)
 	};
 	EXPECT_EQ(2, count("Timer Dump")) << log.size();
 	EXPECT_EQ(2, count("State nabupc/y.sta put off by the temporary timers in flight:\n")) << log.size();
+}
+
+TEST(LuaStateProgram, BufferLoadSaysWhyItRefusesAndTakesAStateOfAnyTime)
+{
+	// a first run writes its buffer_save of 5 s (its 300th frame) to a
+	// file; a second run, at 1 s, loads it with buffer_load: the state is
+	// measured against its own time, as machine:load measures it, and the
+	// machine goes on from 5 s.  Each buffer refused says why, as a state
+	// file's refusal does
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const saved = run_script(folder,
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 300 then local f = io.open('s.bin', 'wb') f:write(manager.machine:buffer_save()) f:close() manager.machine:exit() end\n"
+			"end)\n");
+	ASSERT_EQ(0, saved.code) << saved.err;
+	lua_test::program_result const result = run_script(folder,
+			"local frames = 0\n"
+			"local function try(name, data)\n"
+			"  local ok, err = pcall(function() return manager.machine:buffer_load(data) end)\n"
+			"  print(name .. ': ' .. (ok and 'loaded' or err:gsub('^[^:]*:%d+: ', '')))\n"
+			"end\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 60 then\n"
+			"    local f = io.open('s.bin', 'rb') local data = f:read('a') f:close()\n"
+			"    print('length ' .. #data)\n"
+			"    try('four bytes', 'VORN')\n"
+			// the header's version byte (its ninth)
+			"    try('another version', data:sub(1, 8) .. string.char((data:byte(9) + 1) % 256) .. data:sub(10))\n"
+			"    try('a byte more', data .. 'x')\n"
+			"    try('every value all ones', data:sub(1, 32) .. string.rep('\\255', #data - 32))\n"
+			"    local before = manager.machine.time:as_double()\n"
+			"    try('four seconds ahead', data)\n"
+			"    print(string.format('from %.0f s to %.0f s', before, manager.machine.time:as_double()))\n"
+			"  end\n"
+			"  if frames == 70 then manager.machine:exit() end\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.err;
+	std::size_t const at = result.out.find("length ");
+	ASSERT_NE(std::string::npos, at) << result.out;
+	unsigned long const length = std::stoul(result.out.substr(at + 7));
+	std::string const lines = result.out.substr(result.out.find('\n', at) + 1);
+	std::string const expected_start =
+			"four bytes: buffer_load: the buffer holds 4 bytes, and a state of this machine ";
+	EXPECT_EQ(expected_start, lines.substr(0, expected_start.size())) << lines;
+	EXPECT_NE(std::string::npos, lines.find("\nanother version: buffer_load: Unable to load state due to an invalid header. "
+			"Make sure the save state is correct for this machine\n")) << lines;
+	EXPECT_NE(std::string::npos, lines.find(util::string_format("\na byte more: buffer_load: the buffer holds %u bytes, and a state of the layout its header names %u\n",
+			length + 1, length))) << lines;
+	// the first item checked names itself and its value
+	EXPECT_NE(std::string::npos, lines.find("\nevery value all ones: buffer_load: ")) << lines;
+	EXPECT_NE(std::string::npos, lines.find(" is outside ", lines.find("\nevery value all ones: "))) << lines;
+	EXPECT_NE(std::string::npos, lines.find("\nfour seconds ahead: loaded\nfrom 1 s to 5 s\n")) << lines;
+	EXPECT_EQ(std::string::npos, lines.find("State load error")) << lines;
 }
 
 TEST(LuaStateProgram, AWaitsTimerWakesOnlyItsOwnWait)
