@@ -431,7 +431,7 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 	u64 const shortest = total_state_size(0);
 	u64 const longest = total_state_size();
 	if (length > longest || length < shortest)
-		return refuse(util::string_format("the buffer holds %u bytes, and a state of this machine %u to %u", length, shortest, longest));
+		return refuse(util::string_format("the buffer holds %u byte%s, and a state of this machine %u to %u", length, (length == 1) ? "" : "s", shortest, longest));
 	if (!begin || (end < begin) || (u64(end - begin) < HEADER_SIZE))
 		return state_result::read_failed;
 
