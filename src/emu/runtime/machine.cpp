@@ -490,6 +490,18 @@ void running_machine::start_machine()
 		request_state_load(state);
 	else if (opts.autosave() && (m_system.flags & MACHINE_SUPPORTS_SAVE))
 		request_state_load("auto");
+	if (opts.autosave() && !(m_system.flags & MACHINE_SUPPORTS_SAVE))
+	{
+		// the "auto" state is only for the systems that save theirs: the
+		// option is taken and does nothing, which the run says once
+		bool said = false;
+		bool &said_before = m_manager ? m_manager->said_no_autosave() : said;
+		if (!said_before)
+			osd_print_warning("Warning: -autosave loads and saves no state here: %s (%s) is not marked as saving its state, "
+					"so no \"auto\" state is loaded at the start or saved at the exit (a state named in a request or by -state still is)\n",
+					m_system.type.fullname, m_system.name);
+		said_before = true;
+	}
 
 	if (m_manager)
 		m_manager->attach_scripting();

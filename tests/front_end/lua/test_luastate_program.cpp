@@ -397,6 +397,33 @@ TEST(LuaStateProgram, BufferLoadSaysWhyItRefusesAndTakesAStateOfAnyTime)
 	EXPECT_EQ(std::string::npos, lines.find("State load error")) << lines;
 }
 
+TEST(LuaStateProgram, AutosaveOnASystemThatDoesNotSaveItsStateIsSaidOnce)
+{
+	// the NABU PC is not marked as saving its state: -autosave loads and
+	// saves nothing, and the run says so once, not again on the machine a
+	// hard reset builds
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const result = run_script(folder,
+			"local mark = io.open('reset.mark')\n"
+			"if mark then mark:close() print('after the reset') end\n"
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 10 then\n"
+			"    if mark then manager.machine:exit() else io.open('reset.mark', 'w'):close() manager.machine:hard_reset() end\n"
+			"  end\n"
+			"end)\n",
+			{ "-autosave" });
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("after the reset\n", result.out) << result.err;
+	std::string const said = "Warning: -autosave loads and saves no state here: NABU PC (nabupc) is not marked as saving its state, "
+			"so no \"auto\" state is loaded at the start or saved at the exit (a state named in a request or by -state still is)\n";
+	std::size_t const at = result.err.find(said);
+	EXPECT_NE(std::string::npos, at) << result.err;
+	EXPECT_EQ(std::string::npos, result.err.find(said, at + 1)) << result.err;
+	EXPECT_FALSE(std::filesystem::exists(folder.file("sta/nabupc/auto.sta")));
+}
+
 TEST(LuaStateProgram, AWaitsTimerWakesOnlyItsOwnWait)
 {
 	// A waits 0.5 s; a frame callback resumes it by hand at frame 3, and it
