@@ -1160,10 +1160,11 @@ void running_machine::handle_state_request()
 				// reason (its header, its framing or its data)
 				if (loading && (result != state_result::ok))
 				{
-					if (m_save.last_load_error().empty())
+					std::string const &reason = m_save.last_load_error();
+					if (reason.empty())
 						osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
 					else
-						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, state_failure_reason(result, true));
+						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, reason);
 				}
 				else if (result != state_result::ok)
 				{
