@@ -354,8 +354,11 @@ void screen_device::on_start()
 
 					// the beam's timers come due within a frame: one far
 					// ahead would hold back every frame, and with it the
-					// frame's input, interface and exit requests
-					attotime const now = machine().time();
+					// frame's input, interface and exit requests.  The
+					// frame is the state's own, measured from its time (the
+					// base time it brought): a state loaded at once from a
+					// callback is loaded where the callback's time is another
+					attotime const now = machine().scheduler().base_time();
 					attotime const latest = now + attotime(s32(m_frame_period / ATTOSECONDS_PER_SECOND), m_frame_period % ATTOSECONDS_PER_SECOND) + attotime::from_seconds(1);
 					std::pair<scheduler_timer const *, char const *> const beam_timers[] = {
 							{ m_vblank_begin_timer, "VBLANK start" }, { m_vblank_end_timer, "VBLANK end" },

@@ -391,8 +391,10 @@ void sound_stream::register_state()
 std::string sound_stream::check_loaded_time() const
 {
 	// the rings keep one second: a stream that had generated further ahead
-	// of the machine's time than that could never be read again
-	attotime const now = m_device.machine().time();
+	// of the machine's time than that could never be read again; the time
+	// is the state's own (the base time it brought), wherever the load is
+	// made from
+	attotime const now = m_device.machine().scheduler().base_time();
 	if (!now.is_never() && m_last_update_end_time > now + attotime::from_seconds(1))
 		return util::string_format("stream %d ('%s'): generated up to %d.%018d s, more than a second after the machine's time %d.%018d s", m_number, m_name, m_last_update_end_time.seconds(), m_last_update_end_time.attoseconds(), now.seconds(), now.attoseconds());
 	return std::string();

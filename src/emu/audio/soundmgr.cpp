@@ -86,8 +86,10 @@ sound_manager::~sound_manager()
 std::string sound_manager::check_loaded_time() const
 {
 	// the streams keep one second: a mix that had gone further ahead of the
-	// machine's time than that asks them for samples they no longer hold
-	attotime const now = m_machine.time();
+	// machine's time than that asks them for samples they no longer hold.
+	// The time is the state's own (the base time it brought), wherever the
+	// load is made from
+	attotime const now = m_machine.scheduler().base_time();
 	if (!now.is_never() && m_last_update > now + attotime::from_seconds(1))
 		return util::string_format("global/0/m_last_update: mixed up to %d.%018d s, more than a second after the machine's time %d.%018d s", m_last_update.seconds(), m_last_update.attoseconds(), now.seconds(), now.attoseconds());
 	return std::string();

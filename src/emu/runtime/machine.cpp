@@ -490,6 +490,18 @@ void running_machine::start_machine()
 		request_state_load(state);
 	else if (opts.autosave() && (m_system.flags & MACHINE_SUPPORTS_SAVE))
 		request_state_load("auto");
+	if (opts.autosave() && !(m_system.flags & MACHINE_SUPPORTS_SAVE))
+	{
+		// the "auto" state is only for the systems that save theirs: the
+		// option is taken and does nothing, which the run says once
+		bool said = false;
+		bool &said_before = m_manager ? m_manager->said_no_autosave() : said;
+		if (!said_before)
+			osd_print_warning("Warning: -autosave loads and saves no state here: %s (%s) is not marked as saving its state, "
+					"so no \"auto\" state is loaded at the start or saved at the exit (a state named in a request or by -state still is)\n",
+					m_system.type.fullname, m_system.name);
+		said_before = true;
+	}
 
 	if (m_manager)
 		m_manager->attach_scripting();
@@ -772,6 +784,7 @@ running_machine::state_request running_machine::current_state_request() const
 void running_machine::begin_state_request(state_request request)
 {
 	m_saveload_put_off_said = false;
+	m_saveload_timers_logged = false;
 	m_pending_state_file = std::move(request.file);
 	m_pending_searchpath = std::move(request.searchpath);
 	m_saveload_request = request.request;
@@ -959,7 +972,25 @@ std::string state_result_message(state_result result, char const *verb, char con
 	}
 }
 
+// the message without its "Error: " and its last full stop
+std::string_view message_reason(std::string_view message)
+{
+	if (message.starts_with("Error: "))
+		message.remove_prefix(7);
+	if (message.ends_with('.'))
+		message.remove_suffix(1);
+	return message;
+}
+
 } // anonymous namespace
+
+std::string running_machine::state_failure_reason(state_result result, bool loading) const
+{
+	if (loading && !m_save.last_load_error().empty())
+		return m_save.last_load_error();
+	std::string const message = state_result_message(result, loading ? "load" : "save", loading ? "loaded" : "saved", (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
+	return std::string(message_reason(message));
+}
 
 void running_machine::handle_pending_save_load()
 {
@@ -1005,33 +1036,45 @@ void running_machine::handle_state_request()
 			char const *name = nullptr;
 			bool script = false;
 			attotime const end = m_scheduler.temporary_timers_end(&name, &script);
+			// the error log lists the timers once a request, not at every
+			// retry (thousands a second)
+			if (!m_saveload_timers_logged)
+			{
+				m_saveload_timers_logged = true;
+				logerror("State %s put off by the temporary timers in flight:\n", m_pending_state_file);
+				m_scheduler.log_timer_list();
+			}
+			// a window's user reads in the popup what the error channel says
 			if (!m_saveload_put_off_said && !end.is_never() && (end > time()))
 			{
 				m_saveload_put_off_said = true;
+				std::string said;
 				if (script && (end <= given_up))
-					osd_print_warning("State %s is put off: a script waits (emu.wait) until %s s, and a state cannot be %s while a script waits; "
-							"the %s is made if no script waits at some moment up to %s s, and dropped otherwise\n",
+					said = util::string_format("State %s is put off: a script waits (emu.wait) until %s s, and a state cannot be %s while a script waits; "
+							"the %s is made if no script waits at some moment up to %s s, and dropped otherwise",
 							m_pending_state_file, end.as_text(6), done, verb, given_up.as_text(6));
 				else if (script)
-					osd_print_warning("State %s is put off: a script waits (emu.wait) until %s s, past the one second a %s waits (to %s s), "
-							"and a state cannot be %s while a script waits: it will not be %s\n",
+					said = util::string_format("State %s is put off: a script waits (emu.wait) until %s s, past the one second a %s waits (to %s s), "
+							"and a state cannot be %s while a script waits: it will not be %s",
 							m_pending_state_file, end.as_text(6), verb, given_up.as_text(6), done, done);
 				else if (end <= given_up)
-					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s; "
-							"the %s is made once none is in flight, if that comes by %s s, and dropped otherwise\n",
+					said = util::string_format("State %s is put off: a temporary timer (%s) is in flight until %s s; "
+							"the %s is made once none is in flight, if that comes by %s s, and dropped otherwise",
 							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6));
 				else
-					osd_print_warning("State %s is put off: a temporary timer (%s) is in flight until %s s, past the one second a %s waits (to %s s): it will not be %s\n",
+					said = util::string_format("State %s is put off: a temporary timer (%s) is in flight until %s s, past the one second a %s waits (to %s s): it will not be %s",
 							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6), done);
+				osd_print_warning("%s\n", said);
+				show_popup_message("%s", said);
 			}
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
-			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);
-			if (m_scheduler.host_wait_pending())
-				osd_print_error("Error: state %s was not %s: a script was still waiting (emu.wait) one second after the %s was asked for, "
-						"and a state cannot be %s while a script waits\n", m_pending_state_file, done, verb, done);
-			else
-				osd_print_error("Error: state %s was not %s: a temporary timer was still in flight\n", m_pending_state_file, done);
+			std::string const dropped = m_scheduler.script_wait_pending()
+					? util::string_format("Error: state %s was not %s: a script was still waiting (emu.wait) one second after the %s was asked for, "
+							"and a state cannot be %s while a script waits", m_pending_state_file, done, verb, done)
+					: util::string_format("Error: state %s was not %s: a temporary timer was still in flight", m_pending_state_file, done);
+			osd_print_error("%s\n", dropped);
+			show_popup_message("%s", dropped);
 		}
 		else
 		{

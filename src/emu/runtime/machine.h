@@ -181,6 +181,10 @@ public:
 	// why a state cannot be saved (or loaded) at once at this moment, or
 	// nothing when it can
 	std::string immediate_state_refusal(bool loading) const;
+	// why a save or load of the registry came to the result (not ok): for
+	// a load, the value a check refused when one did, else what the
+	// result means; the words a refused state file's line ends with
+	std::string state_failure_reason(state_result result, bool loading) const;
 	// true while a device's instruction is under way: a memory access, a
 	// tap or a watchpoint's action runs inside it; the debugger's hook
 	// before each instruction and everything outside a device's run stand
@@ -371,6 +375,7 @@ private:
 	s32 m_saveload_request = SAVELOAD_NONE;
 	attotime m_saveload_request_time;
 	bool m_saveload_put_off_said = false;   // the request was said to wait for a temporary timer
+	bool m_saveload_timers_logged = false;  // the timers that held it are in the error log
 	std::string m_pending_state_file;
 	// the popups an immediate save or load shows, kept for its caller
 	bool m_keep_popups = false;

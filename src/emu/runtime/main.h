@@ -77,6 +77,8 @@ public:
 	void set_machine(running_machine *machine) { m_machine = machine; }
 	http_manager *http() const { return m_http.get(); }
 	debugger_command_files &debugger_files() { return m_debugger_files; }
+	// what the run says once, not again at each machine a hard reset builds
+	bool &said_no_autosave() { return m_said_no_autosave; }
 
 private:
 	osd_interface &m_osd;
@@ -84,4 +86,5 @@ private:
 	running_machine *m_machine = nullptr;
 	std::unique_ptr<http_manager> m_http;
 	debugger_command_files m_debugger_files;
+	bool m_said_no_autosave = false;
 };

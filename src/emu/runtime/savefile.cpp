@@ -427,8 +427,11 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 	m_last_load_error.clear();
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
-	if (length > total_state_size() || length < total_state_size(0))
-		return state_result::read_failed;
+	// a buffer has no framing of its own: its length says why it is not one
+	u64 const shortest = total_state_size(0);
+	u64 const longest = total_state_size();
+	if (length > longest || length < shortest)
+		return refuse(util::string_format("the buffer holds %u byte%s, and a state of this machine %u to %u", length, (length == 1) ? "" : "s", shortest, longest));
 	if (!begin || (end < begin) || (u64(end - begin) < HEADER_SIZE))
 		return state_result::read_failed;
 
@@ -439,7 +442,7 @@ state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, 
 		return checked;
 	u64 const total = total_state_size(generations);
 	if (length != total)
-		return state_result::read_failed;
+		return refuse(util::string_format("the buffer holds %u bytes, and a state of the layout its header names %u", length, total));
 	begin += HEADER_SIZE;
 
 	// the whole data must lie within the span before any of it is applied

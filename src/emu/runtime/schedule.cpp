@@ -331,12 +331,25 @@ void device_scheduler::schedule_after(attotime const &duration, timer_expired_de
 	init_timer(callback, duration, param, true);
 }
 
-void device_scheduler::schedule_host_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param)
+void device_scheduler::schedule_script_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param)
 {
 	init_timer(callback, duration, param, true, true);
 }
 
-scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool host_wait)
+void device_scheduler::drop_script_wait(s32 param)
+{
+	for (scheduler_timer *timer = m_active_timers; timer; timer = timer->m_next)
+	{
+		if (timer->m_script_wait && (timer->m_param == param) && (timer != m_firing_timer))
+		{
+			timer_list_remove(*timer);
+			recycle_timer(*timer);
+			return;
+		}
+	}
+}
+
+scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool script_wait)
 {
 	scheduler_timer *timer = m_spare_first;
 	if (timer)
@@ -357,7 +370,7 @@ scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &call
 	timer->m_name = callback.name();
 	timer->m_param = param;
 	timer->m_temporary = temporary;
-	timer->m_host_wait = host_wait;
+	timer->m_script_wait = script_wait;
 	timer->m_period = attotime::never;
 	timer->m_start = current_time();
 	timer->m_expire = timer->m_start + delay;
@@ -816,16 +829,12 @@ bool device_scheduler::state_saving_allowed() const
 	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
 	{
 		if (timer->m_temporary && !timer->m_expire.is_never())
-		{
-			m_machine.logerror("Failed save state attempt due to anonymous timers:\n");
-			log_timer_list();
 			return false;
-		}
 	}
 	return true;
 }
 
-attotime device_scheduler::temporary_timers_end(char const **name, bool *host_wait) const
+attotime device_scheduler::temporary_timers_end(char const **name, bool *script_wait) const
 {
 	attotime latest = attotime::never;
 	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
@@ -835,17 +844,17 @@ attotime device_scheduler::temporary_timers_end(char const **name, bool *host_wa
 			latest = timer->m_expire;
 			if (name)
 				*name = timer->m_name;
-			if (host_wait)
-				*host_wait = timer->m_host_wait;
+			if (script_wait)
+				*script_wait = timer->m_script_wait;
 		}
 	}
 	return latest;
 }
 
-bool device_scheduler::host_wait_pending() const
+bool device_scheduler::script_wait_pending() const
 {
 	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
-		if (timer->m_host_wait && !timer->m_expire.is_never())
+		if (timer->m_script_wait && !timer->m_expire.is_never())
 			return true;
 	return false;
 }
@@ -1033,7 +1042,7 @@ void device_scheduler::postload()
 		// firing loop, once
 		if (timer.m_temporary && (&timer == m_firing_timer))
 			m_firing_dropped = true;
-		else if (timer.m_host_wait)
+		else if (timer.m_script_wait)
 		{
 			// kept in their order, which equal expiries keep
 			timer.m_next = nullptr;

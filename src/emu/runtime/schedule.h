@@ -35,7 +35,7 @@ public:
 	bool enabled() const { return m_enabled != 0; }
 	bool temporary() const { return m_temporary; }
 	// a temporary timer of a script's wait rather than a device's
-	bool host_wait() const { return m_host_wait; }
+	bool script_wait() const { return m_script_wait; }
 	attotime const &period() const { return m_period; }
 	attotime const &start() const { return m_start; }
 	attotime const &expire() const { return m_expire; }
@@ -104,7 +104,8 @@ private:
 	s32 m_param = 0;
 	u8 m_enabled = 0;          // 0 or 1; a byte, since a state load restores it as one
 	bool m_temporary = false;
-	bool m_host_wait = false;  // a script's wait: a load keeps it (schedule_host_wait)
+	// a script's wait: a load keeps it (schedule_script_wait)
+	bool m_script_wait = false;
 	bool m_active = false;     // linked into the active list
 	bool m_kept_running = false;
 	attotime m_period = attotime::never;
@@ -147,7 +148,13 @@ public:
 	// while it is pending (a rewind step, a script's buffer_load) keeps it
 	// for the time it had left, counted from the loaded moment.  It keeps a
 	// state from being saved as any temporary timer does.
-	void schedule_host_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param);
+	void schedule_script_wait(attotime const &duration, timer_expired_delegate const &callback, s32 param);
+	// A script's wait let go (its coroutine will never resume from it: the
+	// autoboot script's run ended, or a script resumed the coroutine by
+	// hand): its timer, the one with that parameter, leaves the lists, so
+	// that it holds no state back and wakes nothing.  The timer whose
+	// callback runs now is left to the firing loop.
+	void drop_script_wait(s32 param);
 
 	attotime current_time() const
 	{
@@ -179,14 +186,15 @@ public:
 	// every change of a device's next suspend state lands here
 	void flag_suspend_change() { m_suspend_changes_pending = true; }
 
+	// whether no temporary timer is in flight: no state holds one
 	bool state_saving_allowed() const;
 	// the latest expiry of the temporary timers in flight, which keep a
 	// state from being saved until they have fired, with that timer's name
 	// (null when it has none) and whether it is a script's wait; never when
 	// there is none
-	attotime temporary_timers_end(char const **name = nullptr, bool *host_wait = nullptr) const;
+	attotime temporary_timers_end(char const **name = nullptr, bool *script_wait = nullptr) const;
 	// whether a script's wait is among the temporary timers in flight
-	bool host_wait_pending() const;
+	bool script_wait_pending() const;
 	void log_timer_list() const;
 
 	// the quantum in force and the floor below which no quantum goes
@@ -219,7 +227,7 @@ private:
 		attotime m_expire;              // no longer applies after this
 	};
 
-	scheduler_timer &init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool host_wait = false);
+	scheduler_timer &init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary, bool script_wait = false);
 	attotime time_outside_callbacks() const;
 	void timer_list_insert(scheduler_timer &timer);
 	void timer_list_insert_active(scheduler_timer &timer, scheduler_timer *prev, scheduler_timer *scan);

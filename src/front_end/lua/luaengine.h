@@ -354,10 +354,10 @@ private:
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
 	// A coroutine waiting in emu.wait, under the number its timer carries.
-	// The number stays taken until that timer has fired, or its machine
-	// ended, even once the wait was let go: a timer never finds a later
-	// wait under its number, and the registry's slots are only ever given
-	// back by the reference's owner.
+	// The number stays taken while that timer is on the machine's lists: a
+	// wait let go takes its timer off them, so a timer never finds a later
+	// wait under its number; the registry's slots are only ever given back
+	// by the reference's owner.
 	struct pending_wait
 	{
 		int coroutine;      // the registry reference, LUA_NOREF once let go
@@ -375,8 +375,9 @@ private:
 	// was the autoboot script's run's
 	lua_State *m_waking = nullptr;
 	bool m_waking_run = false;
-	// the wait's coroutine is let go: it never resumes from it
-	void let_wait_go(pending_wait &wait);
+	// the wait's coroutine is let go: it never resumes from it, and the
+	// wait's timer, the one of that number, leaves the machine's lists
+	void let_wait_go(s32 number, pending_wait &wait);
 	s32 m_last_wait = 0;
 	bool m_carried_waits = false;   // some of them wait for the next machine
 	// the registry keys of the autoboot script's callbacks and menus, the

@@ -753,8 +753,8 @@ int machine_buffer_save(lua_State *L)
 		return luaL_error(L, "buffer_save: %s", refusal.c_str());
 	// as large as the state the moment needs, as a file's
 	memory_snapshot snapshot(machine.save());
-	if (snapshot.capture() != state_result::ok)
-		return luaL_error(L, "State save error.");
+	if (state_result const result = snapshot.capture(); result != state_result::ok)
+		return luaL_error(L, "buffer_save: %s", machine.state_failure_reason(result, false).c_str());
 	lua_pushlstring(L, snapshot.stream().contents().data(), std::size_t(snapshot.size()));
 	return 1;
 }
@@ -768,8 +768,9 @@ int machine_buffer_load(lua_State *L)
 		return luaL_error(L, "buffer_load: %s", refusal.c_str());
 	std::size_t length = 0;
 	char const *const data = lua_tolstring(L, 2, &length);
-	if (machine.save().read_buffer_span(data, length) != state_result::ok)
-		return luaL_error(L, "State load error.");
+	// a refused state says why, as a refused state file's line does
+	if (state_result const result = machine.save().read_buffer_span(data, length); result != state_result::ok)
+		return luaL_error(L, "buffer_load: %s", machine.state_failure_reason(result, true).c_str());
 	lua_pushboolean(L, 1);
 	return 1;
 }

@@ -239,6 +239,14 @@ int ui_set_aggressive_input_focus(lua_State *L)
 
 int ui_option_set(lua_State *L) { push_machine_object<core_options>(L, &ui_at(L).options()); return 1; }
 int ui_menu_active(lua_State *L) { lua_pushboolean(L, ui_at(L).menu_showing()); return 1; }
+// the text of the popup message showing now, empty while none shows
+int ui_popup_text(lua_State *L)
+{
+	vorn_ui_manager const &ui = ui_at(L);
+	std::string const &text = ui.popup_showing() ? vorn_ui_manager::popup_text() : std::string();
+	lua_pushlstring(L, text.data(), text.size());
+	return 1;
+}
 int ui_single_step(lua_State *L) { lua_pushboolean(L, ui_at(L).single_step()); return 1; }
 int ui_set_single_step(lua_State *L) { vorn_ui_manager &u = ui_at(L); u.set_single_step(lua_toboolean(L, 3) != 0); return 0; }
 int ui_show_fps(lua_State *L) { lua_pushboolean(L, ui_at(L).show_fps()); return 1; }
@@ -421,6 +429,7 @@ void lua_api::register_manager_api(lua_State *L)
 			.property("options", &ui_option_set)
 			.property("line_height", &ui_line_height)
 			.property("menu_active", &ui_menu_active)
+			.property("popup_text", &ui_popup_text)
 			.property("single_step", &ui_single_step, &ui_set_single_step)
 			.property("show_fps", &ui_show_fps, &ui_set_show_fps)
 			.property("show_profiler", &ui_show_profiler, &ui_set_show_profiler)

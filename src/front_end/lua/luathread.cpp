@@ -249,7 +249,7 @@ int lua_engine::wait(lua_State *L)
 	if (autoboot)
 		engine.m_autoboot_registered = true;
 	if (timed)
-		machine.scheduler().schedule_host_wait(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
+		machine.scheduler().schedule_script_wait(delay, timer_expired_delegate(VORN_FUNC(lua_engine::resume), &engine), number);
 	return lua_yield(L, 0);
 }
 
@@ -271,8 +271,12 @@ bool lua_engine::wait_of_run(lua_State *L) const
 	return (m_waking == L) && m_waking_run;
 }
 
-void lua_engine::let_wait_go(pending_wait &wait)
+void lua_engine::let_wait_go(s32 number, pending_wait &wait)
 {
+	// its timer goes with it: a wait let go holds no state back
+	if (wait.timed && m_machine)
+		m_machine->scheduler().drop_script_wait(number);
+	wait.timed = false;
 	if (wait.coroutine == LUA_NOREF)
 		return;
 	if (m_lua)
@@ -297,10 +301,8 @@ void lua_engine::end_wait_of(lua_State *coroutine)
 		m_thread_waits.erase(found);
 		return;
 	}
-	let_wait_go(wait->second);
-	// a wait whose timer may still fire keeps its number until it has
-	if (!wait->second.timed)
-		m_waits.erase(wait);
+	let_wait_go(wait->first, wait->second);
+	m_waits.erase(wait);
 }
 
 s32 lua_engine::next_wait_number()
@@ -366,12 +368,11 @@ void lua_engine::release_run_waits()
 {
 	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
 	{
-		pending_wait &w = wait->second;
-		if (w.run)
-			let_wait_go(w);
-		// the number of a wait let go stays taken while its timer may fire
-		if ((w.coroutine == LUA_NOREF) && !w.timed)
+		if (wait->second.run)
+		{
+			let_wait_go(wait->first, wait->second);
 			wait = m_waits.erase(wait);
+		}
 		else
 			++wait;
 	}
@@ -386,7 +387,7 @@ void lua_engine::carry_waits_over()
 	{
 		device_scheduler const &scheduler = m_machine->scheduler();
 		for (scheduler_timer const *timer = scheduler.first_active_timer(); timer; timer = device_scheduler::next_timer(*timer))
-			if (timer->host_wait())
+			if (timer->script_wait())
 				left[timer->param()] = timer->time_left();
 	}
 	for (auto wait = m_waits.begin(); wait != m_waits.end(); )
@@ -395,7 +396,7 @@ void lua_engine::carry_waits_over()
 		if (!m_lua || w.run || (w.coroutine == LUA_NOREF))
 		{
 			// the machine's timers go with it: the number is free
-			let_wait_go(w);
+			let_wait_go(wait->first, w);
 			wait = m_waits.erase(wait);
 			continue;
 		}
@@ -423,7 +424,7 @@ void lua_engine::resume_carried_waits()
 		w.carried = false;
 		if (!w.due.is_never())
 		{
-			m_machine->scheduler().schedule_host_wait(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
+			m_machine->scheduler().schedule_script_wait(w.due, timer_expired_delegate(VORN_FUNC(lua_engine::resume), this), number);
 			w.due = attotime::never;
 			w.timed = true;
 		}

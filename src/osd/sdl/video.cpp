@@ -117,6 +117,7 @@ void read_video_options(core_options const &options, bool osd_debugger)
 	}
 
 	char const *const stemp = options.value_text("video");
+	video_config.mode_word_unknown = false;
 	if (!std::strcmp(stemp, "d3d") || !std::strcmp(stemp, "auto"))
 	{
 		video_config.mode = VIDEO_MODE_D3D;
@@ -143,6 +144,7 @@ void read_video_options(core_options const &options, bool osd_debugger)
 	{
 		osd_print_warning("Invalid video value %s; reverting to gdi\n", stemp);
 		video_config.mode = VIDEO_MODE_GDI;
+		video_config.mode_word_unknown = true;
 	}
 
 	video_config.waitvsync = option_bool(options, "waitvsync");

@@ -38,6 +38,8 @@ struct osd_video_settings
 	int prescale = 0;
 	int numscreens = 0;
 	int mode = VIDEO_MODE_NONE;
+	// the "video" option named no renderer of this host: gdi was taken
+	bool mode_word_unknown = false;
 	bool waitvsync = false;
 	bool syncrefresh = false;
 	bool switchres = false;

@@ -62,6 +62,10 @@ std::string windowed_osd_interface::why_imgui_cannot_draw(osd_options const &opt
 	case VIDEO_MODE_GDI:
 		if (asked == "gdi")
 			return "-video gdi draws the window with the software renderer";
+		// a word of no renderer here took gdi as it was read; a renderer's
+		// start falls back to it only where the display has no OpenGL
+		if (video_config.mode_word_unknown)
+			return util::string_format("-video %s names no renderer of this host (auto, d3d, bgfx, opengl, gdi or none), so the window is drawn by gdi, the software renderer", asked);
 		return util::string_format("-video %s fell back to the software renderer: this display has no OpenGL", asked);
 	default:
 		return util::string_format("the window is drawn by -video %s", asked);

@@ -262,3 +262,29 @@ TEST_F(SoundStream, StateWhoseStreamOrMixRanMoreThanASecondAheadIsRefused)
 		}
 	} } }));
 }
+
+TEST_F(SoundStream, StateOfALaterMomentLoadsFromACallbackOfAnEarlierOne)
+{
+	// a state's mix and streams are measured against the state's own time,
+	// not against the moment the load is made at: a step's callback at 2.1 s
+	// loads the state of 0.1 s, its time now 0.1 s, then the state of 2.1 s
+	// itself, whose mix and streams lie two seconds after that moment
+	auto early = std::make_shared<std::vector<u8>>();
+	ASSERT_EQ(0, run(source_to_speaker(1000, [] (int, s64 n) { return float(n); }), {
+		{ attotime::from_msec(100), [early] (running_machine &machine)
+		{
+			save_state_registry &save = machine.save();
+			early->resize(save.total_state_size());
+			ASSERT_EQ(state_result::ok, save.write_to_buffer(early->data(), early->size()));
+		} },
+		{ attotime::from_msec(2100), [early] (running_machine &machine)
+		{
+			save_state_registry &save = machine.save();
+			std::vector<u8> late(save.total_state_size());
+			ASSERT_EQ(state_result::ok, save.write_to_buffer(late.data(), late.size()));
+			ASSERT_EQ(state_result::ok, save.read_buffer_span(early->data(), early->size()));
+			EXPECT_EQ(attotime::from_msec(100), machine.time());
+			EXPECT_EQ(state_result::ok, save.read_buffer_span(late.data(), late.size())) << save.last_load_error();
+			EXPECT_EQ(attotime::from_msec(2100), machine.time());
+		} } }));
+}

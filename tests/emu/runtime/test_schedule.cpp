@@ -685,11 +685,9 @@ TEST_F(SchedulerTest, SavingIsRefusedWhileATemporaryTimerIsPending)
 
 	sched().schedule_after(ms(3), timer_expired_delegate([] (s32) { }, "test::pending"));
 	EXPECT_FALSE(sched().state_saving_allowed());
-	EXPECT_EQ(0u, m_log.find("Failed save state attempt due to anonymous timers:\n"
-			"=============================================\n"
-			"Timer Dump: Time =     0.000000000\n")) << m_log;
-	EXPECT_NE(std::string::npos, m_log.find(" cb=test::pending\n"));
-	EXPECT_NE(std::string::npos, m_log.find(" cb=NULL\n"));  // the end marker
+	// the question logs nothing: a request put off asks it after every
+	// timeslice, and the machine logs the timers once for the request
+	EXPECT_TRUE(m_log.empty()) << m_log;
 
 	sched().run_timeslice();
 	EXPECT_TRUE(sched().state_saving_allowed());
@@ -936,22 +934,22 @@ TEST_F(SchedulerTest, AScriptsWaitsGoOnAfterALoadForTheTimeTheyHadLeft)
 		return timer_expired_delegate([this, &fired, name] (s32 param) { fired.push_back(util::string_format("%s@%s/%d", name, sched().current_time().as_text(9), param)); }, name);
 	};
 	sched().schedule_after(ms(4), recorded("temporary"), 0);
-	sched().schedule_host_wait(ms(4), recorded("wait"), 1);
-	sched().schedule_host_wait(ms(4), recorded("wait"), 2);
-	sched().schedule_host_wait(ms(2), recorded("wait"), 3);
+	sched().schedule_script_wait(ms(4), recorded("wait"), 1);
+	sched().schedule_script_wait(ms(4), recorded("wait"), 2);
+	sched().schedule_script_wait(ms(2), recorded("wait"), 3);
 	while (sched().base_time() < ms(2))
 		sched().run_timeslice();
 	fired.clear();
 	ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
 	EXPECT_FALSE(sched().state_saving_allowed());
-	EXPECT_TRUE(sched().host_wait_pending());
+	EXPECT_TRUE(sched().script_wait_pending());
 
 	while (sched().base_time() < ms(6))
 		sched().run_timeslice();
 	EXPECT_EQ((std::vector<std::string>{ "periodic@0.002000000/0", "wait@0.002000000/3", "periodic@0.003000000/0",
 			"wait@0.004000000/1", "wait@0.004000000/2", "periodic@0.004000000/0", "periodic@0.005000000/0", "periodic@0.006000000/0" }), fired);
 	EXPECT_TRUE(sched().state_saving_allowed());
-	EXPECT_FALSE(sched().host_wait_pending());
+	EXPECT_FALSE(sched().script_wait_pending());
 }
 
 //**************************************************************************

@@ -9,6 +9,7 @@
 #include "front_end/lua/program_run.h"
 
 #include "osd/scratch_folder.h"
+#include "strformat.h"
 
 #include "nabupc_build_files.h"
 
@@ -104,6 +105,56 @@ TEST(LuaStateProgram, ASaveAskedWhileAScriptWaitsIsSaidToBePutOff)
 		else
 			EXPECT_NE(std::string::npos, said.find(dropped)) << c.name << ": " << said;
 		EXPECT_EQ(c.saved, std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta")) << c.name;
+	}
+}
+
+TEST(LuaStateProgram, AWaitLetGoHoldsNoState)
+{
+	// the autoboot script's first run begins a wait of 5 s; the second,
+	// after a soft reset at the first's 10th frame, asks for a save at its
+	// 20th.  A wait let go (its run ended, or a script resumed its
+	// coroutine by hand) holds nothing: the save is made at once.  A wait
+	// still pending puts it off past its second, and it is dropped
+	struct let_go_case
+	{
+		char const *name;
+		char const *at_frame_10;   // what the first run does at its 10th frame
+		bool saved;
+	};
+	let_go_case const cases[] = {
+		{ "the run's wait, let go at a soft reset", "manager.machine:soft_reset()", true },
+		{ "a wait its coroutine left, resumed by hand", "coroutine.resume(co) manager.machine:soft_reset()", true },
+		// a plugin's wait goes on across the reset, and holds the save
+		{ "a plugin's wait, kept across the reset", "_G.plugin_wait() manager.machine:soft_reset()", false },
+	};
+	for (let_go_case const &c : cases)
+	{
+		vorn_test::scratch_folder folder;
+		// the plugin's code is no chunk the script loaded: its wait is not
+		// the run's
+		folder.write("boot.lua",
+				"function plugin_wait() coroutine.resume(coroutine.create(function() emu.wait(5) end)) end\n");
+		folder.write("s.lua", std::string(
+				"_G.runs = (_G.runs or 0) + 1\n"
+				"local run, frames = _G.runs, 0\n"
+				"local co = coroutine.create(function() if run == 1 then emu.wait(5) if manager.machine.time:as_double() >= 5 then print('woke') end end end)\n"
+				"coroutine.resume(co)\n"
+				"emu.register_frame_done(function()\n"
+				"  frames = frames + 1\n"
+				"  if run == 1 and frames == 10 then ") + c.at_frame_10 + " end\n"
+				"  if run == 2 and frames == 20 then manager.machine:save('x') io.stderr:write('asked\\n') end\n"
+				"  if run == 2 and frames == 100 then manager.machine:exit() end\n"
+				"end)\n");
+		lua_test::program_result const result = lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", VORN_NABUPC_ROM_PATH,
+				"-bitbanger", "/dev/null", "-noreadconfig", "-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30",
+				"-pluginspath", folder.path(), "-autoboot_script", "s.lua" }, "", folder.path());
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.err;
+		std::string const said = from_the_request(result.err);
+		ASSERT_FALSE(said.empty()) << c.name << ": " << result.err;
+		EXPECT_EQ(c.saved, said.find("put off") == std::string::npos) << c.name << ": " << said;
+		EXPECT_EQ(c.saved, std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "x.sta")) << c.name << ": " << said;
+		// no wait woke: the run ends before 5 s
+		EXPECT_EQ("", result.out) << c.name;
 	}
 }
 
@@ -258,6 +309,119 @@ TEST(LuaStateProgram, AStateLoadedAtOnceKeepsTheWaitsForTheTimeTheyHadLeft)
 		EXPECT_EQ(0, result.code) << result.err;
 		EXPECT_EQ("true\n0.000000\n", result.out) << result.err;
 	}
+}
+
+TEST(LuaStateProgram, APutOffRequestListsTheTimersOnceInTheErrorLog)
+{
+	// a loop of waits holds a save and the load asked behind it for a
+	// second each, tried after every timeslice: the error log lists the
+	// timers once for each request
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const result = run_script(folder,
+			"coroutine.resume(coroutine.create(function() while true do emu.wait(0.02) end end))\n"
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 10 then manager.machine:save('y') manager.machine:load('y') end\n"
+			"  if frames == 150 then manager.machine:exit() end\n"
+			"end)\n",
+			{ "-log" });
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_NE(std::string::npos, result.err.find("Error: state nabupc/y.sta was not saved")) << result.err;
+	EXPECT_NE(std::string::npos, result.err.find("Error: state nabupc/y.sta was not loaded")) << result.err;
+	std::string const log = folder.read("error.log");
+	auto const count = [&log] (std::string const &text)
+	{
+		int found = 0;
+		for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+			++found;
+		return found;
+	};
+	EXPECT_EQ(2, count("Timer Dump")) << log.size();
+	EXPECT_EQ(2, count("State nabupc/y.sta put off by the temporary timers in flight:\n")) << log.size();
+}
+
+TEST(LuaStateProgram, BufferLoadSaysWhyItRefusesAndTakesAStateOfAnyTime)
+{
+	// a first run writes its buffer_save of 5 s (its 300th frame) to a
+	// file; a second run, at 1 s, loads it with buffer_load: the state is
+	// measured against its own time, as machine:load measures it, and the
+	// machine goes on from 5 s.  Each buffer refused says why, as a state
+	// file's refusal does
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const saved = run_script(folder,
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 300 then local f = io.open('s.bin', 'wb') f:write(manager.machine:buffer_save()) f:close() manager.machine:exit() end\n"
+			"end)\n");
+	ASSERT_EQ(0, saved.code) << saved.err;
+	lua_test::program_result const result = run_script(folder,
+			"local frames = 0\n"
+			"local function try(name, data)\n"
+			"  local ok, err = pcall(function() return manager.machine:buffer_load(data) end)\n"
+			"  print(name .. ': ' .. (ok and 'loaded' or err:gsub('^[^:]*:%d+: ', '')))\n"
+			"end\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 60 then\n"
+			"    local f = io.open('s.bin', 'rb') local data = f:read('a') f:close()\n"
+			"    print('length ' .. #data)\n"
+			"    try('four bytes', 'VORN')\n"
+			// the header's version byte (its ninth)
+			"    try('another version', data:sub(1, 8) .. string.char((data:byte(9) + 1) % 256) .. data:sub(10))\n"
+			"    try('a byte more', data .. 'x')\n"
+			"    try('every value all ones', data:sub(1, 32) .. string.rep('\\255', #data - 32))\n"
+			"    local before = manager.machine.time:as_double()\n"
+			"    try('four seconds ahead', data)\n"
+			"    print(string.format('from %.0f s to %.0f s', before, manager.machine.time:as_double()))\n"
+			"  end\n"
+			"  if frames == 70 then manager.machine:exit() end\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.err;
+	std::size_t const at = result.out.find("length ");
+	ASSERT_NE(std::string::npos, at) << result.out;
+	unsigned long const length = std::stoul(result.out.substr(at + 7));
+	std::string const lines = result.out.substr(result.out.find('\n', at) + 1);
+	std::string const expected_start =
+			"four bytes: buffer_load: the buffer holds 4 bytes, and a state of this machine ";
+	EXPECT_EQ(expected_start, lines.substr(0, expected_start.size())) << lines;
+	EXPECT_NE(std::string::npos, lines.find("\nanother version: buffer_load: Unable to load state due to an invalid header. "
+			"Make sure the save state is correct for this machine\n")) << lines;
+	EXPECT_NE(std::string::npos, lines.find(util::string_format("\na byte more: buffer_load: the buffer holds %u bytes, and a state of the layout its header names %u\n",
+			length + 1, length))) << lines;
+	// the first item checked names itself and its value
+	EXPECT_NE(std::string::npos, lines.find("\nevery value all ones: buffer_load: ")) << lines;
+	EXPECT_NE(std::string::npos, lines.find(" is outside ", lines.find("\nevery value all ones: "))) << lines;
+	EXPECT_NE(std::string::npos, lines.find("\nfour seconds ahead: loaded\nfrom 1 s to 5 s\n")) << lines;
+	EXPECT_EQ(std::string::npos, lines.find("State load error")) << lines;
+}
+
+TEST(LuaStateProgram, AutosaveOnASystemThatDoesNotSaveItsStateIsSaidOnce)
+{
+	// the NABU PC is not marked as saving its state: -autosave loads and
+	// saves nothing, and the run says so once, not again on the machine a
+	// hard reset builds
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const result = run_script(folder,
+			"local mark = io.open('reset.mark')\n"
+			"if mark then mark:close() print('after the reset') end\n"
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 10 then\n"
+			"    if mark then manager.machine:exit() else io.open('reset.mark', 'w'):close() manager.machine:hard_reset() end\n"
+			"  end\n"
+			"end)\n",
+			{ "-autosave" });
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("after the reset\n", result.out) << result.err;
+	std::string const said = "Warning: -autosave loads and saves no state here: NABU PC (nabupc) is not marked as saving its state, "
+			"so no \"auto\" state is loaded at the start or saved at the exit (a state named in a request or by -state still is)\n";
+	std::size_t const at = result.err.find(said);
+	EXPECT_NE(std::string::npos, at) << result.err;
+	EXPECT_EQ(std::string::npos, result.err.find(said, at + 1)) << result.err;
+	EXPECT_FALSE(std::filesystem::exists(folder.file("sta/nabupc/auto.sta")));
 }
 
 TEST(LuaStateProgram, AWaitsTimerWakesOnlyItsOwnWait)

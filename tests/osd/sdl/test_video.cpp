@@ -114,7 +114,9 @@ TEST(video_config, per_screen_resolution_and_option_names)
 
 TEST(video_config, video_modes_and_warnings)
 {
-	struct { char const *video; int seconds; int mode; char const *warning; } const cases[] =
+	// an unknown word takes gdi, and the record says it was unknown (the
+	// debugger's refusal then names the word, not a display without OpenGL)
+	struct { char const *video; int seconds; int mode; char const *warning; bool unknown = false; } const cases[] =
 	{
 		{ "auto", 0, VIDEO_MODE_D3D, "" },
 		{ "d3d", 0, VIDEO_MODE_D3D, "" },
@@ -123,8 +125,9 @@ TEST(video_config, video_modes_and_warnings)
 		{ "opengl", 0, VIDEO_MODE_OPENGL, "" },
 		{ "none", 0, VIDEO_MODE_NONE, "Warning: -video none doesn't make much sense without -seconds_to_run\n" },
 		{ "none", 2, VIDEO_MODE_NONE, "" },
-		{ "foo", 0, VIDEO_MODE_GDI, "Invalid video value foo; reverting to gdi\n" },
-		{ "OpenGL", 0, VIDEO_MODE_GDI, "Invalid video value OpenGL; reverting to gdi\n" },
+		{ "foo", 0, VIDEO_MODE_GDI, "Invalid video value foo; reverting to gdi\n", true },
+		{ "OpenGL", 0, VIDEO_MODE_GDI, "Invalid video value OpenGL; reverting to gdi\n", true },
+		{ "soft", 0, VIDEO_MODE_GDI, "Invalid video value soft; reverting to gdi\n", true },
 	};
 	for (auto const &c : cases)
 	{
@@ -134,6 +137,7 @@ TEST(video_config, video_modes_and_warnings)
 		vorn_test::output_capture capture;
 		read_video_options(options, false);
 		EXPECT_EQ(c.mode, video_config.mode) << c.video;
+		EXPECT_EQ(c.unknown, video_config.mode_word_unknown) << c.video;
 		EXPECT_EQ(c.warning, capture.warning()) << c.video;
 	}
 }

@@ -107,15 +107,19 @@ TEST_F(LuaMachineOnNabuPC, SaveItemsAndStateBuffers)
 			"end)\n",
 			{ "-seconds_to_run", "30" });
 	EXPECT_EQ(0, result.code) << result.error;
-	EXPECT_EQ(
+	// a buffer refused says why: its length is no state's of the machine
+	std::string const out = m_folder.read("out");
+	std::string const before =
 			"control\t36\n"
 			"item\t1\t1\tnil\t1\n"
 			"wrap\terror: Range extends beyond end of save item\n"
 			"invalid\t0\tnil\tfalse\tInvalid save item\n"
 			"round trip\ttrue\n"
-			"refused\terror: State load error.\n"
-			"kept\t36\n",
-			m_folder.read("out"));
+			"refused\terror: buffer_load: the buffer holds 1 byte, and a state of this machine ";
+	EXPECT_EQ(before, out.substr(0, before.size()));
+	std::size_t const line_end = out.find('\n', before.size());
+	ASSERT_NE(std::string::npos, line_end) << out;
+	EXPECT_EQ("kept\t36\n", out.substr(line_end + 1));
 }
 
 TEST_F(LuaMachineOnNabuPC, AWaitingScriptRestoresAStateAndWaitsAgain)

@@ -9,6 +9,8 @@ back to the software one.
 - With OpenGL, "-video gdi": the software renderer cannot draw the ImGui
   debugger, so "auto" takes none, which runs the machine, and says why once
   (also across a hard reset, which starts the machine again).
+- With OpenGL, "-video soft", a word of no renderer here: gdi is taken, and
+  the reason names the word, not a display without OpenGL.
 - Without OpenGL, "-video bgfx", "opengl" and "auto": nothing can draw the
   ImGui debugger, so "auto" takes none, which runs the machine and says why
   once; a timed run ends with status 0.
@@ -62,6 +64,8 @@ NO_DEBUGGER = "Warning: -debug starts no debugger: the ImGui debugger draws with
 # the reason "-debug" gives, by the -video word, on each server
 GDI_REASON = NO_DEBUGGER + "-video gdi draws the window with the software renderer"
 FALLBACK_REASON = NO_DEBUGGER + "-video %s fell back to the software renderer: this display has no OpenGL"
+UNKNOWN_REASON = NO_DEBUGGER + ("-video %s names no renderer of this host (auto, d3d, bgfx, opengl, gdi or none), "
+                                "so the window is drawn by gdi, the software renderer")
 
 
 @contextlib.contextmanager
@@ -115,7 +119,7 @@ def held_in_the_debugger(program, roms, folder, display, video):
 
 
 def run_without_a_debugger(program, roms, folder, display, video, reason, extra=()):
-    name = "%s, -video %s" % ("OpenGL" if video == "gdi" else "no OpenGL", video)
+    name = "%s, -video %s" % ("OpenGL" if video in ("gdi", "soft") else "no OpenGL", video)
     proc = start(program, roms, folder, display, ["-video", video, "-seconds_to_run", "2"] + list(extra))
     output = program_output(proc)
     status, text = output.end(False, STEPS.limit(LIMIT))
@@ -148,6 +152,8 @@ def main():
             with STEPS.step("OpenGL, -video gdi -debug, a hard reset"):
                 text = run_without_a_debugger(program, roms, folder, display, "gdi", GDI_REASON, ["-autoboot_script", "reset.lua"])
                 check("reset done" in text, "-video gdi: the hard reset was made: %s" % text[-400:])
+            with STEPS.step("OpenGL, -video soft -debug"):
+                run_without_a_debugger(program, roms, folder, display, "soft", UNKNOWN_REASON % "soft")
         with x_server(["-extension", "GLX"]) as display:
             for video in ("bgfx", "opengl", "auto"):
                 with STEPS.step("no OpenGL, -video %s -debug" % video):
