@@ -30,7 +30,6 @@ roms="$PWD/roms"
 mkdir -p "$roms/nabupc"
 npz="${NABU_NPZ:-$PWD/build/nabupc/hello.npz}"
 printout="$PWD/build/nabupc/printout.txt"
-rm -f "$printout"
 
 # the boot ROM the run will use: the default BIOS file from roms/ (a folder
 # or an archive, as VORN looks for it), otherwise the homebrew one in build/

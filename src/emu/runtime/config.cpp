@@ -367,13 +367,9 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	// An exit at once (a forced exit) removes the file beside the real one.
 	file_replacement replacement;
 	{
-		emu_file file(m_machine.config().options().cfg_directory(), SAVE_FLAGS);
-		std::error_condition err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
-		{
-			std::error_condition const err = file.open(temporary);
-			path = file.fullpath();
-			return err;
-		});
+		std::string const path = emu_file(m_machine.config().options().cfg_directory(), SAVE_FLAGS).first_path(name);
+		emu_file file(SAVE_FLAGS);
+		std::error_condition err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); });
 		if (err)
 		{
 			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
@@ -440,9 +436,9 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 	if (complete)
 	{
-		if (std::error_condition const err = replacement.replace())
+		if (replacement.replace())
 		{
-			report_lost_output("Configuration file %s was not written: %s\n", final_path, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s\n", final_path, replacement.failure_text());
 			complete = false;
 		}
 	}
@@ -495,24 +491,35 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 		// a link to a regular file keeps that file, which the new settings
 		// replace, and stays a link; a link to anything else is kept
 		// itself, and the new file takes its name
-		std::string kept = rejected.path;
-		if (std::filesystem::is_symlink(std::filesystem::symlink_status(rejected.path, ec)) && std::filesystem::is_regular_file(rejected.path, ec))
-			kept = std::filesystem::canonical(rejected.path, ec).string();
-		ec.clear();
-		std::filesystem::create_hard_link(kept, backup, ec);
-		if (ec && (ec != std::errc::file_exists) && !rejected.unread)
+		std::error_condition err;
+		if (rejected.unread)
 		{
-			// a host without links: a copy, which is refused as well when
-			// the name exists (none of a file refused unread: its reading
-			// may never end)
-			ec.clear();
-			std::filesystem::copy_file(rejected.path, backup, std::filesystem::copy_options::none, ec);
+			// what was refused unread is kept itself, as a second link
+			std::filesystem::create_hard_link(rejected.path, backup, ec);
+			err = ec.default_error_condition();
 		}
-		if (ec == std::errc::file_exists)
-			continue;
-		if (ec)
+		else
 		{
-			report_lost_output("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", rejected.path, backup, osd_error_text(ec.default_error_condition()));
+			// the bytes that were read, as a file of their own made anew
+			// (the host refuses the name when it exists): a second link
+			// would be the very file the new settings are written into
+			// when the file is written in place
+			osd_file::ptr copy;
+			err = osd_create_exclusive(backup, rejected.path, copy);
+			std::uint32_t written = 0;
+			if (!err)
+				err = copy->write_at(rejected.contents.data(), 0, std::uint32_t(rejected.contents.size()), written);
+			if (!err)
+				err = copy->flush_buffers();
+			copy.reset();
+			if (err && (err != std::errc::file_exists))
+				osd_delete_file(backup);
+		}
+		if (err == std::errc::file_exists)
+			continue;
+		if (err)
+		{
+			report_lost_output("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", rejected.path, backup, osd_error_text(err));
 			return false;
 		}
 		if (!still_rejected(backup))

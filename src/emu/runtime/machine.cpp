@@ -1072,14 +1072,11 @@ void running_machine::handle_state_request()
 				// the state goes to a file beside the old one and replaces it
 				// only once it is complete, so a failed save keeps the last good state
 				// (an exit at once removes it)
-				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+				u32 const flags = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
+				std::string const path = emu_file(searchpath, flags).first_path(m_pending_state_file);
+				emu_file file(flags);
 				file_replacement replacement;
-				std::error_condition const err = replacement.create(m_pending_state_file, [&file] (std::string const &temporary, std::string &path)
-				{
-					std::error_condition const err = file.open(temporary);
-					path = file.fullpath();
-					return err;
-				});
+				std::error_condition const err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); });
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
@@ -1094,7 +1091,7 @@ void running_machine::handle_state_request()
 					{
 						if (std::error_condition const renamed = replacement.replace())
 						{
-							renamed_error = osd_error_text(renamed);
+							renamed_error = replacement.failure_text();
 							result = state_result::write_failed;
 						}
 					}
@@ -1251,24 +1248,25 @@ void running_machine::save_all_nvram()
 		// a failed write keeps the contents of the last run
 		std::string const name = nvram_name_for(device);
 		// (an exit at once removes it)
-		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		u32 const flags = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
+		std::string const path = emu_file(folder ? folder : "", flags).first_path(name);
+		emu_file file(flags);
 		file_replacement replacement;
-		if (std::error_condition const err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
-		{
-			std::error_condition const opened = file.open(temporary);
-			path = file.fullpath();
-			return opened;
-		}))
+		if (std::error_condition const err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); }))
 		{
 			report_lost_output("Error writing NVRAM file %s (%s)\n", name, osd_error_text(err));
 			return;
 		}
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
 		file.close();
-		if (!written || replacement.replace())
+		if (!written)
 		{
 			replacement.discard();
-			report_lost_output("Error writing NVRAM file %s\n", name);
+			report_lost_output("Error writing NVRAM file %s: its contents could not be written; it still holds what it held\n", name);
+		}
+		else if (replacement.replace())
+		{
+			report_lost_output("Error writing NVRAM file %s: %s\n", name, replacement.failure_text());
 		}
 	});
 }
