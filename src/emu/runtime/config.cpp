@@ -372,13 +372,13 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		std::error_condition err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); });
 		if (err)
 		{
-			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s%s\n", name, osd_error_text(err), replacement.left_text());
 			return false;
 		}
 
 		// removed when closed unless it was written completely, also when a
 		// handler throws
-		file.delete_when_closed(true);
+		file.delete_when_closed(!replacement.writes_in_place());
 		bool const built = write_document(file, type);
 		util::core_file &written = file;
 		err = written.text_write_error();
@@ -387,12 +387,12 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		if (err)
 		{
 			// the host's reason: a full disk is "No space left on device"
-			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s%s\n", name, osd_error_text(err), replacement.left_text());
 			return false;
 		}
 		if (!built)
 		{
-			report_lost_output("Configuration file %s was not written: its settings could not be written completely\n", name);
+			report_lost_output("Configuration file %s was not written: its settings could not be written completely%s\n", name, replacement.left_text());
 			return false;
 		}
 		file.delete_when_closed(false);
@@ -405,7 +405,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		util::core_file::ptr check;
 		if (std::error_condition const err = util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check))
 		{
-			report_lost_output("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: what was written could not be read back: %s%s\n", final_path, osd_error_text(err), replacement.left_text());
 		}
 		else if (check)
 		{
@@ -413,7 +413,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 			xml_tree_node const *const root = document ? document->first_child_named("vornconfig") : nullptr;
 			complete = root && root->first_child_named("system");
 			if (!complete)
-				report_lost_output("Configuration file %s was not written: what was written does not read back as a configuration\n", final_path);
+				report_lost_output("Configuration file %s was not written: what was written does not read back as a configuration%s\n", final_path, replacement.left_text());
 		}
 	}
 

@@ -48,6 +48,7 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	discard();
 	m_failure.clear();
 	m_final = final_path;
+	m_was_there = m_was_direct = false;
 
 	// what has the name decides where the file is made and how it takes
 	// that place: a link's target gets the bytes (or is made), and the
@@ -57,10 +58,13 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	switch (osd_judge_replacement(final_path, m_target))
 	{
 	case osd_replacement::NEW:
+		break;
 	case osd_replacement::RENAME:
+		m_was_there = true;
 		break;
 	case osd_replacement::IN_PLACE:
 		m_copy = true;
+		m_was_there = true;
 		break;
 	case osd_replacement::NOT_REGULAR:
 		// a folder refuses the rename with the host's own reason; anything
@@ -122,6 +126,7 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 		}
 		m_temporary = m_target;
 		m_direct = true;
+		m_was_direct = true;
 	}
 	m_pending = true;
 	return std::error_condition();
@@ -170,6 +175,15 @@ void file_replacement::discard()
 	m_copy = false;
 	m_not_regular = false;
 	m_lock.reset();
+}
+
+std::string file_replacement::left_text() const
+{
+	if (!m_was_there)
+		return std::string();
+	if (m_was_direct)
+		return "; it was written in place, and holds what reached it";
+	return "; it still holds what it held";
 }
 
 void file_replacement::replace_name()

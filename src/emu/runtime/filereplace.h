@@ -55,6 +55,9 @@ public:
 	// the file written, and the one it is to replace
 	std::string const &temporary_path() const { return m_temporary; }
 	std::string const &final_path() const { return m_final; }
+	// whether the file written is the one of the name itself (a folder
+	// that takes no new file): nothing of it is to be removed
+	bool writes_in_place() const { return m_direct; }
 
 	// the file, closed by now, takes the final name; the host's reason when
 	// it could not, and failure_text says it with what the file there
@@ -64,6 +67,12 @@ public:
 
 	// removes the file (what was written is not to be kept)
 	void discard();
+
+	// what the file of the final name holds after a failure that came
+	// before replace(), for the end of the line that says the failure:
+	// "; it still holds what it held" where a file was there and nothing
+	// was written into it, what reached it where it was written in place
+	std::string left_text() const;
 
 	// the rename takes the final name itself, whatever holds it: for a
 	// file that was refused and is kept under another name already (a
@@ -79,6 +88,8 @@ private:
 	std::string m_target;           // the file replaced or made: the final one, or the file a link there names
 	std::string m_failure;
 	bool m_pending = false;
+	bool m_was_there = false;       // a regular file had the name (or the link's target) when it was created
+	bool m_was_direct = false;      // and it was written in place
 	bool m_copy = false;            // the bytes are copied into the file there (a rename would change it)
 	bool m_direct = false;          // the file there is written in place: nothing was made beside it
 	bool m_not_regular = false;     // a device, a FIFO or a socket has the name: nothing replaces it

@@ -1038,6 +1038,9 @@ void running_machine::handle_state_request()
 			state_result result = state_result::ok;
 			bool opened = false;
 			std::string renamed_error;
+			// what the state's file holds after a failure before its
+			// replacement took its place
+			std::string replacement_left;
 			std::string const searchpath = m_pending_searchpath ? *m_pending_searchpath : std::string();
 			if (loading)
 			{
@@ -1080,13 +1083,14 @@ void running_machine::handle_state_request()
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
-					report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, osd_error_text(err));
+					report_lost_output("Error: state %s was not saved: %s%s\n", m_pending_state_file, osd_error_text(err), replacement.left_text());
 				}
 				else
 				{
 					opened = true;
 					result = m_save.write_state_file(file);
 					file.close();
+					replacement_left = replacement.left_text();
 					if (result == state_result::ok)
 					{
 						if (std::error_condition const renamed = replacement.replace())
@@ -1126,7 +1130,8 @@ void running_machine::handle_state_request()
 					if (!renamed_error.empty())
 						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, renamed_error);
 					else
-						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
+						report_lost_output("Error: state %s was not saved: %s%s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0),
+								replacement_left);
 				}
 			}
 		}
@@ -1254,7 +1259,7 @@ void running_machine::save_all_nvram()
 		file_replacement replacement;
 		if (std::error_condition const err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); }))
 		{
-			report_lost_output("Error writing NVRAM file %s (%s)\n", name, osd_error_text(err));
+			report_lost_output("Error writing NVRAM file %s (%s%s)\n", name, osd_error_text(err), replacement.left_text());
 			return;
 		}
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
@@ -1262,7 +1267,7 @@ void running_machine::save_all_nvram()
 		if (!written)
 		{
 			replacement.discard();
-			report_lost_output("Error writing NVRAM file %s: its contents could not be written; it still holds what it held\n", name);
+			report_lost_output("Error writing NVRAM file %s: its contents could not be written%s\n", name, replacement.left_text());
 		}
 		else if (replacement.replace())
 		{
