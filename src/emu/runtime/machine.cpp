@@ -1130,8 +1130,12 @@ void running_machine::handle_state_request()
 					if (!renamed_error.empty())
 						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, renamed_error);
 					else
-						report_lost_output("Error: state %s was not saved: %s%s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0),
-								replacement_left);
+					{
+						std::string_view reason = std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0);
+						if (!replacement_left.empty() && reason.ends_with('.'))
+							reason.remove_suffix(1);
+						report_lost_output("Error: state %s was not saved: %s%s\n", m_pending_state_file, reason, replacement_left);
+					}
 				}
 			}
 		}
