@@ -48,7 +48,7 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	discard();
 	m_failure.clear();
 	m_final = final_path;
-	m_was_there = m_was_direct = false;
+	m_was_there = m_was_direct = m_folder = false;
 
 	// what has the name decides where the file is made and how it takes
 	// that place: a link's target gets the bytes (or is made), and the
@@ -71,7 +71,8 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 		// else is refused by the replacement
 		{
 			std::error_code ec;
-			m_not_regular = !std::filesystem::is_directory(m_target, ec);
+			m_folder = std::filesystem::is_directory(m_target, ec);
+			m_not_regular = !m_folder;
 			m_target = final_path;
 		}
 		break;
@@ -158,8 +159,9 @@ std::error_condition file_replacement::replace()
 		m_copy = false;
 		m_lock.reset();
 	}
+	// a folder refuses with the host's reason, and stays as it is
 	if (outcome.error)
-		m_failure = osd_settle_failure_text(outcome);
+		m_failure = m_folder ? osd_error_text(outcome.error) : osd_settle_failure_text(outcome);
 	return outcome.error;
 }
 

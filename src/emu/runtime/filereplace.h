@@ -93,4 +93,5 @@ private:
 	bool m_copy = false;            // the bytes are copied into the file there (a rename would change it)
 	bool m_direct = false;          // the file there is written in place: nothing was made beside it
 	bool m_not_regular = false;     // a device, a FIFO or a socket has the name: nothing replaces it
+	bool m_folder = false;          // a folder has the name: the rename is refused
 };
