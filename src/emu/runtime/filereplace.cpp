@@ -63,8 +63,13 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 		m_was_there = true;
 		break;
 	case osd_replacement::IN_PLACE:
-		m_copy = true;
-		m_was_there = true;
+		// (also what the host could not tell: a folder on the way that is
+		// a plain file)
+		{
+			std::error_code ec;
+			m_copy = true;
+			m_was_there = std::filesystem::is_regular_file(m_target, ec);
+		}
 		break;
 	case osd_replacement::NOT_REGULAR:
 		// a folder refuses the rename with the host's own reason; anything
