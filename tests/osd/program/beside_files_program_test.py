@@ -4,7 +4,7 @@ file it is written over, through the program itself: vorn runs the NABU PC
 headless on hello.npz.
 
 - Every kind of output (a WAV file, an AVI and an MNG movie, a snapshot, a
-  state, the configuration, the printout) over a file that is there, on
+  script's snapshot, a state, the configuration, the printout) over a file that is there, on
   each way it takes the file's place: a rename (the runner's own file), a
   write in place (a file with a second link), a copy (a file bind-mounted
   over the name): the new bytes under the name, status 0, and no line that
@@ -57,7 +57,7 @@ LIMIT = 60
 OLD = b"O" * 5000
 # the line hello prints, with the printer's line end
 PRINTED = b"HELLO FROM THE NABU PC!\r\n"
-KINDS = ("wav", "avi", "mng", "snapshot", "state", "configuration", "printout")
+KINDS = ("wav", "avi", "mng", "snapshot", "script snapshot", "state", "configuration", "printout")
 # lines that would say a file was not taken over by the new one
 FAILURES = ("not kept", "not replaced", "still holds", "was not saved", "was not written", "holds what reached")
 
@@ -100,6 +100,15 @@ def saving(path):
             '  if n == 40 then manager.machine:exit() end end)\n' % path)
 
 
+def shooting(path):
+    """A script's snapshot of the screen, then the end of the run (whose
+    own final snapshot goes to the snapshot folder)."""
+    return ('local n = 0\nemu.register_frame_done(function() n = n + 1\n'
+            '  if n == 20 then local failed = manager.machine.screens[":screen"]:snapshot("%s")\n'
+            '    if failed then print("snapshot failed: " .. tostring(failed)) end end\n'
+            '  if n == 40 then manager.machine:exit() end end)\n' % path)
+
+
 def produce(o, kind, folder, path, prefix=(), seconds="1"):
     """Runs the program so that it writes the kind of output to path (for
     the configuration, path is cfg/nabupc.cfg in folder): (status, lines)."""
@@ -111,6 +120,11 @@ def produce(o, kind, folder, path, prefix=(), seconds="1"):
         return run(o, ["-mngwrite", path], folder, prefix)
     if kind == "snapshot":
         return run(o, ["-snapname", path], folder, prefix)
+    if kind == "script snapshot":
+        script = os.path.join(o.scratch, "shoot.lua")
+        with open(script, "w") as f:
+            f.write(shooting(path))
+        return run(o, ["-autoboot_script", script], folder, prefix, seconds="5")
     if kind == "state":
         script = os.path.join(o.scratch, "save.lua")
         with open(script, "w") as f:
@@ -128,7 +142,8 @@ def name_for(kind, folder):
     if kind == "configuration":
         os.makedirs(os.path.join(folder, "cfg"), exist_ok=True)
         return os.path.join(folder, "cfg", "nabupc.cfg")
-    extension = {"wav": ".wav", "avi": ".avi", "mng": ".mng", "snapshot": ".png", "state": ".sta", "printout": ".txt"}[kind]
+    extension = {"wav": ".wav", "avi": ".avi", "mng": ".mng", "snapshot": ".png", "script snapshot": ".png", "state": ".sta",
+                 "printout": ".txt"}[kind]
     return os.path.join(folder, "out" + extension)
 
 
@@ -142,7 +157,7 @@ def is_kind(kind, data):
         return data[:4] == b"RIFF" and data[8:12] == b"AVI "
     if kind == "mng":
         return data[:8] == b"\x8aMNG\r\n\x1a\n" and data[-8:-4] == b"MEND"
-    if kind == "snapshot":
+    if kind in ("snapshot", "script snapshot"):
         return data[:8] == b"\x89PNG\r\n\x1a\n" and data[-8:-4] == b"IEND"
     if kind == "state":
         return data[:4] != b"OOOO" and len(data) > 4096
