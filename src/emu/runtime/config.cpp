@@ -449,10 +449,14 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 // run that read it too may have replaced it with its own settings by now),
 // is kept under a name of its own: "<name>.bad", or "<name>.2.bad" and on
 // when that is taken, so that no file kept before, nor another run's, is
-// ever overwritten.  The name is made as a second link to the file, which
-// the host refuses when the name exists; what it links is checked against
-// what was read, and a link to anything else is taken back.  The rename
-// that follows replaces the original name only.
+// ever overwritten.  The name is made anew with the bytes that were read
+// (the host refuses it when the name exists), a file of its own: a second
+// link would be the very file the new settings go into where they are
+// written in place (a file with another link, another owner).  What was
+// refused unread (a device, a FIFO) is kept itself, as a second link to
+// it.  What the name holds then is checked against what was read, and
+// anything else is taken back.  The new settings then take the original
+// name only.
 bool config_file_manager::put_aside(rejected_file const &rejected)
 {
 	// what the name holds is still the file refused, by its contents or,
