@@ -11,7 +11,8 @@ headless on hello.npz.
   says the file was not kept, replaced, saved or written.
 - The same on a full disk: a rename's file beside cannot be written, a
   copy finds no room for the new bytes (a file bind-mounted from a full
-  tmpfs), a write in place stops part-way.  Each line says what the file
+  tmpfs), a state's link names a file on a full file system, a write in
+  place stops part-way.  Each line says what the file
   holds then, and it does: what it held, untouched, where nothing was
   written into it.
 - A printout over a longer file holds the printed bytes only.
@@ -301,6 +302,27 @@ def on_a_full_disk(o):
             check("No space left on device" in lines and "still holds what it held" in lines,
                   "%s over a file bind-mounted from a full disk: the lines say why and that it still holds what it held: %r"
                   % (kind, lines[-400:]))
+
+    # a state whose name is a link into a full file system: the file there
+    # stays whole (a state is longer than the page the file there holds)
+    for kind in ("state",):
+        with tempfile.TemporaryDirectory() as folder:
+            small = os.path.join(folder, "small")
+            full_tmpfs(small)
+            try:
+                target = os.path.join(small, "linked")
+                write(target, mounted[:100])
+                fill(small)
+                path = name_for(kind, folder)
+                os.symlink(target, path)
+                status, lines = produce(o, kind, folder, path)
+                data = read(target)
+            finally:
+                subprocess.run(["umount", small])
+            step("%s through a link into a full file system: %s" % (kind, status))
+            check(status == 11 and data == mounted[:100] and "still holds what it held" in lines,
+                  "%s through a link into a full file system: status 11, the file there as it was, and the line says so (%s, %s bytes): %r"
+                  % (kind, status, len(data or b""), lines[-400:]))
 
     # a file with a second link is written in place: a WAV file stops
     # part-way and says that the file holds what reached it; a state is
