@@ -30,6 +30,8 @@ roms="$PWD/roms"
 mkdir -p "$roms/nabupc"
 npz="${NABU_NPZ:-$PWD/build/nabupc/hello.npz}"
 printout="$PWD/build/nabupc/printout.txt"
+# each run's printout is made anew: the headless run below watches it grow,
+# and a printout over a file that is there takes its name only once complete
 rm -f "$printout"
 
 # the boot ROM the run will use: the default BIOS file from roms/ (a folder

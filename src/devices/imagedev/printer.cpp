@@ -34,6 +34,9 @@ void printer_image_device::output(u8 data)
 	{
 		m_write_failed = true;
 		report_lost_output("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? osd_error_text(err) : std::string("short write"));
+		// a printout cut short replaces no file that was there, and a new
+		// one keeps what reached it (the host says what the name holds)
+		image_core_file().discard(true);
 	}
 }
 

@@ -40,19 +40,6 @@ double refresh_of(screen_device const *screen)
 	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
 }
 
-// The path of an open movie file opened once more, when it is a stream (a
-// FIFO, a device node); null for a regular file, or one the host will not
-// open twice.  A socket or pipe name is not opened again: each opening
-// would be a connection of its own.
-osd_file::ptr stream_held_open(std::string const &path)
-{
-	osd_file::ptr held;
-	std::uint64_t size = 0;
-	if (osd_is_stream_path(path) || osd_file::open_path(path, OPEN_FLAG_FOR_WRITE, held, size) || !held->is_stream())
-		held.reset();
-	return held;
-}
-
 
 //**************************************************************************
 //  AVI
@@ -66,16 +53,13 @@ public:
 
 	bool open_output(running_machine &machine, std::unique_ptr<emu_file> &&file, u32 width, u32 height)
 	{
-		// the writer opens the path itself.  A FIFO's reader would see the
-		// end of its stream when the last writer closes it, so a stream is
-		// held open until the writer has it.
+		// the writer takes over the host file the name's open made (a new
+		// file, the replacement beside a file that was there, a FIFO or a
+		// device), so that the name is opened once
 		std::string const path = file->fullpath();
-		osd_file::ptr const held = stream_held_open(path);
-		bool const stream = bool(held);
-		// the name's file made by its open goes again, and a file that was
-		// there is not touched: the writer's own open makes the movie
-		file->discard();
+		osd_file::ptr host = file->release_host();
 		file.reset();
+		bool const stream = host && host->is_stream();
 
 		avi_movie_info const info = avi_rgb_movie_info(u32(1000.0 * refresh_of(m_screen)), width, height, u32(machine.sample_rate()));
 
@@ -83,7 +67,7 @@ public:
 		m_frame_period = info.video_timescale ? attotime(1000, 0).divide(info.video_timescale) : attotime::never;
 
 		std::error_condition reason;
-		avi_file::error const err = avi_file::create_file(path, info, m_avi, &reason);
+		avi_file::error const err = avi_file::create_file(std::move(host), info, m_avi, &reason);
 		if (err != avi_file::error::NONE)
 		{
 			if (reason)
@@ -182,7 +166,7 @@ public:
 			m_file.reset();
 			return false;
 		}
-		complete_at_exit(m_file->fullpath(), bool(stream_held_open(m_file->fullpath())), [this] ()
+		complete_at_exit(m_file->fullpath(), static_cast<util::core_file &>(*m_file).is_stream(), [this] ()
 		{
 			if (m_file && !mng_end(static_cast<util::core_file &>(*m_file)))
 				m_file->flush();

@@ -205,7 +205,12 @@ std::vector<u32> device_image_interface::open_plan(bool create) const
 	{
 		if (is_readable() && is_writeable())
 			plan.push_back(OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE);
-		if (is_writeable() && !is_readable())
+		// an output (a printout) is made anew, as every output is over a
+		// file that is there (the file a link names: the link stays): the
+		// old file stays whole until the new one takes its place
+		if (is_writeable() && !is_readable() && creates_when_load_fails())
+			plan.push_back(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_REPLACE_WHOLE);
+		else if (is_writeable() && !is_readable())
 			plan.push_back(OPEN_FLAG_FOR_WRITE);
 		if (is_readable())
 			plan.push_back(OPEN_FLAG_FOR_READ);

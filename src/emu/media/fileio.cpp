@@ -300,6 +300,24 @@ std::error_condition emu_file::open_next()
 	return result;
 }
 
+std::string emu_file::first_path(std::string_view name)
+{
+	std::string path;
+	for (auto &[iterator, current] : m_iterator)
+	{
+		iterator.reset();
+		std::string folder;
+		if (iterator.next(folder))
+			path.append(folder);
+		append_separator(path);
+	}
+	path.append(name);
+	m_first = true;
+	// a name of the host's socket form names a file here, never a
+	// connection
+	return path.starts_with(OSD_SOCKET_PREFIX) ? ("./" + path) : path;
+}
+
 void emu_file::close()
 {
 	m_zipfile.reset();
@@ -323,6 +341,14 @@ void emu_file::discard(bool keep_new)
 		m_file->discard(keep_new);
 	m_remove_on_close = false;
 	close();
+}
+
+osd_file::ptr emu_file::release_host()
+{
+	osd_file::ptr host = m_file ? m_file->release_host() : nullptr;
+	m_remove_on_close = false;
+	close();
+	return host;
 }
 
 emu_file::operator util::core_file &()

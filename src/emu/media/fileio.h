@@ -126,6 +126,9 @@ public:
 	// continues after the combination that opened last
 	std::error_condition open_next();
 	void close();
+	// the path an open of the name tries first: for a file to be written,
+	// the one it makes
+	std::string first_path(std::string_view name);
 
 	bool is_open() const { return bool(m_file) || bool(m_zipfile); }
 	// the name given to open, and the path of the file that opened
@@ -145,6 +148,9 @@ public:
 	// there stay as they are.  keep_new keeps a file it created with what
 	// reached it.
 	void discard(bool keep_new = false);
+	// the host file, handed to a writer of its own (util::core_file::
+	// release_host), and this one closed; null when none is open
+	osd_file::ptr release_host();
 	// the longest archive entry the caller takes: a longer one is never
 	// decompressed, and opening it gives "file too large"
 	void set_archive_entry_limit(u64 bytes) { m_archive_entry_limit = bytes; }

@@ -367,22 +367,18 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	// An exit at once (a forced exit) removes the file beside the real one.
 	file_replacement replacement;
 	{
-		emu_file file(m_machine.config().options().cfg_directory(), SAVE_FLAGS);
-		std::error_condition err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
-		{
-			std::error_condition const err = file.open(temporary);
-			path = file.fullpath();
-			return err;
-		});
+		std::string const path = emu_file(m_machine.config().options().cfg_directory(), SAVE_FLAGS).first_path(name);
+		emu_file file(SAVE_FLAGS);
+		std::error_condition err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); });
 		if (err)
 		{
-			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s%s\n", name, osd_error_text(err), replacement.left_text());
 			return false;
 		}
 
 		// removed when closed unless it was written completely, also when a
 		// handler throws
-		file.delete_when_closed(true);
+		file.delete_when_closed(!replacement.writes_in_place());
 		bool const built = write_document(file, type);
 		util::core_file &written = file;
 		err = written.text_write_error();
@@ -391,12 +387,12 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		if (err)
 		{
 			// the host's reason: a full disk is "No space left on device"
-			report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s%s\n", name, osd_error_text(err), replacement.left_text());
 			return false;
 		}
 		if (!built)
 		{
-			report_lost_output("Configuration file %s was not written: its settings could not be written completely\n", name);
+			report_lost_output("Configuration file %s was not written: its settings could not be written completely%s\n", name, replacement.left_text());
 			return false;
 		}
 		file.delete_when_closed(false);
@@ -409,7 +405,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		util::core_file::ptr check;
 		if (std::error_condition const err = util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check))
 		{
-			report_lost_output("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: what was written could not be read back: %s%s\n", final_path, osd_error_text(err), replacement.left_text());
 		}
 		else if (check)
 		{
@@ -417,7 +413,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 			xml_tree_node const *const root = document ? document->first_child_named("vornconfig") : nullptr;
 			complete = root && root->first_child_named("system");
 			if (!complete)
-				report_lost_output("Configuration file %s was not written: what was written does not read back as a configuration\n", final_path);
+				report_lost_output("Configuration file %s was not written: what was written does not read back as a configuration%s\n", final_path, replacement.left_text());
 		}
 	}
 
@@ -440,9 +436,9 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 	if (complete)
 	{
-		if (std::error_condition const err = replacement.replace())
+		if (replacement.replace())
 		{
-			report_lost_output("Configuration file %s was not written: %s\n", final_path, osd_error_text(err));
+			report_lost_output("Configuration file %s was not written: %s\n", final_path, replacement.failure_text());
 			complete = false;
 		}
 	}
@@ -453,10 +449,14 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 // run that read it too may have replaced it with its own settings by now),
 // is kept under a name of its own: "<name>.bad", or "<name>.2.bad" and on
 // when that is taken, so that no file kept before, nor another run's, is
-// ever overwritten.  The name is made as a second link to the file, which
-// the host refuses when the name exists; what it links is checked against
-// what was read, and a link to anything else is taken back.  The rename
-// that follows replaces the original name only.
+// ever overwritten.  The name is made anew with the bytes that were read
+// (the host refuses it when the name exists), a file of its own: a second
+// link would be the very file the new settings go into where they are
+// written in place (a file with another link, another owner).  What was
+// refused unread (a device, a FIFO) is kept itself, as a second link to
+// it.  What the name holds then is checked against what was read, and
+// anything else is taken back.  The new settings then take the original
+// name only.
 bool config_file_manager::put_aside(rejected_file const &rejected)
 {
 	// what the name holds is still the file refused, by its contents or,
@@ -495,24 +495,35 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 		// a link to a regular file keeps that file, which the new settings
 		// replace, and stays a link; a link to anything else is kept
 		// itself, and the new file takes its name
-		std::string kept = rejected.path;
-		if (std::filesystem::is_symlink(std::filesystem::symlink_status(rejected.path, ec)) && std::filesystem::is_regular_file(rejected.path, ec))
-			kept = std::filesystem::canonical(rejected.path, ec).string();
-		ec.clear();
-		std::filesystem::create_hard_link(kept, backup, ec);
-		if (ec && (ec != std::errc::file_exists) && !rejected.unread)
+		std::error_condition err;
+		if (rejected.unread)
 		{
-			// a host without links: a copy, which is refused as well when
-			// the name exists (none of a file refused unread: its reading
-			// may never end)
-			ec.clear();
-			std::filesystem::copy_file(rejected.path, backup, std::filesystem::copy_options::none, ec);
+			// what was refused unread is kept itself, as a second link
+			std::filesystem::create_hard_link(rejected.path, backup, ec);
+			err = ec.default_error_condition();
 		}
-		if (ec == std::errc::file_exists)
-			continue;
-		if (ec)
+		else
 		{
-			report_lost_output("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", rejected.path, backup, osd_error_text(ec.default_error_condition()));
+			// the bytes that were read, as a file of their own made anew
+			// (the host refuses the name when it exists): a second link
+			// would be the very file the new settings are written into
+			// when the file is written in place
+			osd_file::ptr copy;
+			err = osd_create_exclusive(backup, rejected.path, copy);
+			std::uint32_t written = 0;
+			if (!err)
+				err = copy->write_at(rejected.contents.data(), 0, std::uint32_t(rejected.contents.size()), written);
+			if (!err)
+				err = copy->flush_buffers();
+			copy.reset();
+			if (err && (err != std::errc::file_exists))
+				osd_delete_file(backup);
+		}
+		if (err == std::errc::file_exists)
+			continue;
+		if (err)
+		{
+			report_lost_output("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", rejected.path, backup, osd_error_text(err));
 			return false;
 		}
 		if (!still_rejected(backup))

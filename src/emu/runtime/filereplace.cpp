@@ -3,14 +3,10 @@
 #include "runtime/filereplace.h"
 
 #include "corefile.h"
-#include "osdcore.h"
 #include "osdfile.h"
 #include "strformat.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <string_view>
 
 std::string stored_file_refusal(util::core_file &file, std::uint64_t limit)
@@ -45,170 +41,133 @@ std::error_condition not_regular_error()
 	return std::error_condition(1, category);
 }
 
-// the host refuses the rename, though the file could be written in place:
-// a file bind-mounted into a container, a folder that refuses renames,
-// another file system
-bool rename_refused(std::error_code const &ec)
-{
-	return (ec == std::errc::device_or_resource_busy) || (ec == std::errc::cross_device_link) || (ec == std::errc::operation_not_permitted)
-			|| (ec == std::errc::permission_denied) || (ec == std::errc::read_only_file_system) || (ec == std::errc::text_file_busy);
-}
-
 } // anonymous namespace
 
-std::string file_replacement::temporary_name(std::string_view final_name)
-{
-	return osd_beside_name(final_name);
-}
-
-std::error_condition file_replacement::create(std::string_view final_name, opener const &open)
+std::error_condition file_replacement::create(std::string const &final_path, opener const &open)
 {
 	discard();
-	std::string const name = temporary_name(final_name);
-	std::string path;
-	std::error_condition err;
-	{
-		auto const held = osd_exit_action::hold();
-		err = open(name, path);
-		if (!err)
-			err = take_lock(name, path, open);
-		if (!err)
-			m_removal.remove_file(path);
-	}
-	if (err)
-	{
-		// a folder that takes no new file, or a name with no room for the
-		// suffix: the file there is written in place, as it always was
-		if ((err != std::errc::permission_denied) && (err != std::errc::operation_not_permitted) && (err != std::errc::read_only_file_system)
-				&& (err != std::errc::filename_too_long))
-			return err;
-		std::string direct;
-		if (std::error_condition const opened = open(std::string(final_name), direct))
-			return opened;
-		m_temporary = direct;
-		m_target = direct;
-		m_suffix_length = 0;
-		m_direct = true;
-		m_pending = true;
-		return std::error_condition();
-	}
-	m_temporary = path;
-	m_suffix_length = name.size() - final_name.size();
-	m_pending = true;
-	std::string const final_one = final_path();
+	m_failure.clear();
+	m_final = final_path;
+	m_was_there = m_was_direct = m_folder = false;
 
-	// what has the name decides how the file takes its place: a link's
-	// target gets the bytes, and the link stays; a file that a rename
-	// would change for its users (other links, another owner) gets them
-	// copied in; a device, a FIFO or a folder gets nothing
-	switch (osd_judge_replacement(final_one, m_target))
+	// what has the name decides where the file is made and how it takes
+	// that place: a link's target gets the bytes (or is made), and the
+	// link stays; a file that a rename would change for its users (other
+	// links, another owner, an access control list) gets them copied in;
+	// a device, a FIFO or a folder gets nothing
+	switch (osd_judge_replacement(final_path, m_target))
 	{
 	case osd_replacement::NEW:
+		break;
 	case osd_replacement::RENAME:
+		m_was_there = true;
 		break;
 	case osd_replacement::IN_PLACE:
-		m_copy = true;
+		// (also what the host could not tell: a folder on the way that is
+		// a plain file)
+		{
+			std::error_code ec;
+			m_copy = true;
+			m_was_there = std::filesystem::is_regular_file(m_target, ec);
+		}
 		break;
 	case osd_replacement::NOT_REGULAR:
 		// a folder refuses the rename with the host's own reason; anything
 		// else is refused by the replacement
 		{
 			std::error_code ec;
-			m_not_regular = !std::filesystem::is_directory(m_target, ec);
+			m_folder = std::filesystem::is_directory(m_target, ec);
+			m_not_regular = !m_folder;
+			m_target = final_path;
 		}
 		break;
+	case osd_replacement::PLANTED_LINK:
+		return osd_planted_link_error();
 	}
-	sweep_once(final_one);
-	return err;
-}
 
-void file_replacement::sweep_once(std::string const &final_path)
-{
-	// what killed runs left is there before this run writes the name: a
-	// sweep at its first write finds it, and the saves that follow (a
-	// script's save every few frames) list the folder no more.  A run
-	// killed meanwhile leaves its file to the next run, as any does
-	static std::mutex lock;
-	static std::set<std::string> swept;
-	{
-		std::lock_guard const guard(lock);
-		if (!swept.insert(final_path).second)
-			return;
-	}
-	osd_sweep_left_behind(final_path, m_temporary);
-}
-
-std::error_condition file_replacement::take_lock(std::string const &name, std::string &path, opener const &open)
-{
-	// Another run's sweep may find the file between its creation and the
-	// lock, take the lock itself and remove it: then the file is made
-	// again.  Such a sweep holds the lock only while it removes the file,
-	// so a lock held for long is another writer's: a run in another PID
-	// namespace with the same id, which opened the same name.  After about
-	// a second it is given up as busy, and the file, that run's, stays.
-	constexpr int ATTEMPTS = 1000;
 	std::error_condition err;
-	for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
+	for (bool folders_made = false; ; folders_made = true)
 	{
-		err = osd_file_lock::take(path, m_lock);
+		auto const held = osd_exit_action::hold();
+		osd_file::ptr made;
+		err = osd_make_beside(m_target, made, m_temporary, m_lock);
+		// the opener opens it again by its name; the lock holds it
+		made.reset();
 		if (!err)
-			return err;
-		// a file system that keeps no locks: the file is written without
-		// one, and no sweep there can take a lock to remove any file
-		if ((err == std::errc::no_lock_available) || (err == std::errc::operation_not_supported)
-				|| (err == std::errc::not_supported) || (err == std::errc::function_not_supported))
-			return std::error_condition();
-		if (err == std::errc::resource_unavailable_try_again)
-			osd_sleep(osd_ticks_per_second() / 1000);
-		else if (err == std::errc::no_such_file_or_directory)
-			err = open(name, path);
-		if (err && (err != std::errc::resource_unavailable_try_again))
-			return err;
+		{
+			err = open(m_temporary);
+			if (err)
+			{
+				osd_delete_file(m_temporary);
+				m_lock.reset();
+			}
+			else
+			{
+				m_removal.remove_file(m_temporary);
+			}
+		}
+		if ((err != std::errc::no_such_file_or_directory) || folders_made)
+			break;
+		// the folder the file goes in is made, as an output's is
+		std::error_code ec;
+		std::filesystem::path const folder = std::filesystem::path(m_target).parent_path();
+		// (another run may make it meanwhile)
+		if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec))
+			break;
 	}
-	return std::errc::device_or_resource_busy;
-}
-
-std::string file_replacement::final_path() const
-{
-	return m_temporary.substr(0, m_temporary.size() - m_suffix_length);
+	if (err)
+	{
+		// a folder that takes no new file, or a name with no room for the
+		// suffix: the file there is written in place, as it always was
+		if (m_not_regular || ((err != std::errc::permission_denied) && (err != std::errc::operation_not_permitted)
+				&& (err != std::errc::read_only_file_system) && (err != std::errc::filename_too_long)))
+		{
+			m_copy = m_not_regular = false;
+			return err;
+		}
+		if (std::error_condition const opened = open(m_target))
+		{
+			m_copy = false;
+			return opened;
+		}
+		m_temporary = m_target;
+		m_direct = true;
+		m_was_direct = true;
+	}
+	m_pending = true;
+	return std::error_condition();
 }
 
 std::error_condition file_replacement::replace()
 {
+	m_failure.clear();
 	if (!m_pending)
 		return std::errc::bad_file_descriptor;
 	if (m_direct)
 	{
 		m_pending = false;
+		m_direct = false;
 		return std::error_condition();
 	}
 	if (m_not_regular)
 	{
 		discard();
+		m_failure = not_regular_error().message();
 		return not_regular_error();
 	}
-	std::error_code ec;
-	std::error_condition copied;
+	osd_settle_outcome outcome;
 	{
 		auto const held = osd_exit_action::hold();
-		if (!m_copy)
-			std::filesystem::rename(m_temporary, m_target, ec);
-		if (m_copy || (ec && rename_refused(ec)))
-		{
-			// the file there takes the bytes and stays what it is
-			ec.clear();
-			copied = osd_copy_in_place(m_temporary, m_target);
-		}
-		if (!ec && !copied)
-		{
-			m_removal.clear();
-			m_pending = false;
-			m_lock.reset();
-		}
+		outcome = osd_settle_beside(m_temporary, m_target, m_copy);
+		m_removal.clear();
+		m_pending = false;
+		m_copy = false;
+		m_lock.reset();
 	}
-	if (ec || copied)
-		discard();
-	return copied ? copied : ec.default_error_condition();
+	// a folder refuses with the host's reason, and stays as it is
+	if (outcome.error)
+		m_failure = m_folder ? osd_error_text(outcome.error) : osd_settle_failure_text(outcome);
+	return outcome.error;
 }
 
 void file_replacement::discard()
@@ -216,10 +175,7 @@ void file_replacement::discard()
 	if (!m_pending)
 		return;
 	if (!m_direct)
-	{
-		std::error_code ec;
-		std::filesystem::remove(m_temporary, ec);
-	}
+		osd_delete_file(m_temporary);
 	m_removal.clear();
 	m_pending = false;
 	m_direct = false;
@@ -228,11 +184,20 @@ void file_replacement::discard()
 	m_lock.reset();
 }
 
+std::string file_replacement::left_text() const
+{
+	if (!m_was_there)
+		return std::string();
+	if (m_was_direct)
+		return "; it was written in place, and holds what reached it";
+	return "; it still holds what it held";
+}
+
 void file_replacement::replace_name()
 {
 	if (m_direct)
 		return;
-	m_target = final_path();
+	m_target = m_final;
 	m_copy = false;
 	m_not_regular = false;
 }

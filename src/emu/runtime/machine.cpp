@@ -1081,6 +1081,9 @@ void running_machine::handle_state_request()
 			state_result result = state_result::ok;
 			bool opened = false;
 			std::string renamed_error;
+			// what the state's file holds after a failure before its
+			// replacement took its place
+			std::string replacement_left;
 			std::string const searchpath = m_pending_searchpath ? *m_pending_searchpath : std::string();
 			if (loading)
 			{
@@ -1115,29 +1118,27 @@ void running_machine::handle_state_request()
 				// the state goes to a file beside the old one and replaces it
 				// only once it is complete, so a failed save keeps the last good state
 				// (an exit at once removes it)
-				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+				u32 const flags = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
+				std::string const path = emu_file(searchpath, flags).first_path(m_pending_state_file);
+				emu_file file(flags);
 				file_replacement replacement;
-				std::error_condition const err = replacement.create(m_pending_state_file, [&file] (std::string const &temporary, std::string &path)
-				{
-					std::error_condition const err = file.open(temporary);
-					path = file.fullpath();
-					return err;
-				});
+				std::error_condition const err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); });
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
-					report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, osd_error_text(err));
+					report_lost_output("Error: state %s was not saved: %s%s\n", m_pending_state_file, osd_error_text(err), replacement.left_text());
 				}
 				else
 				{
 					opened = true;
 					result = m_save.write_state_file(file);
 					file.close();
+					replacement_left = replacement.left_text();
 					if (result == state_result::ok)
 					{
 						if (std::error_condition const renamed = replacement.replace())
 						{
-							renamed_error = osd_error_text(renamed);
+							renamed_error = replacement.failure_text();
 							result = state_result::write_failed;
 						}
 					}
@@ -1172,7 +1173,12 @@ void running_machine::handle_state_request()
 					if (!renamed_error.empty())
 						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, renamed_error);
 					else
-						report_lost_output("Error: state %s was not saved: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
+					{
+						std::string_view reason = std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0);
+						if (!replacement_left.empty() && reason.ends_with('.'))
+							reason.remove_suffix(1);
+						report_lost_output("Error: state %s was not saved: %s%s\n", m_pending_state_file, reason, replacement_left);
+					}
 				}
 			}
 		}
@@ -1294,24 +1300,25 @@ void running_machine::save_all_nvram()
 		// a failed write keeps the contents of the last run
 		std::string const name = nvram_name_for(device);
 		// (an exit at once removes it)
-		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		u32 const flags = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
+		std::string const path = emu_file(folder ? folder : "", flags).first_path(name);
+		emu_file file(flags);
 		file_replacement replacement;
-		if (std::error_condition const err = replacement.create(name, [&file] (std::string const &temporary, std::string &path)
+		if (std::error_condition const err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); }))
 		{
-			std::error_condition const opened = file.open(temporary);
-			path = file.fullpath();
-			return opened;
-		}))
-		{
-			report_lost_output("Error writing NVRAM file %s (%s)\n", name, osd_error_text(err));
+			report_lost_output("Error writing NVRAM file %s (%s%s)\n", name, osd_error_text(err), replacement.left_text());
 			return;
 		}
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
 		file.close();
-		if (!written || replacement.replace())
+		if (!written)
 		{
 			replacement.discard();
-			report_lost_output("Error writing NVRAM file %s\n", name);
+			report_lost_output("Error writing NVRAM file %s: its contents could not be written%s\n", name, replacement.left_text());
+		}
+		else if (replacement.replace())
+		{
+			report_lost_output("Error writing NVRAM file %s: %s\n", name, replacement.failure_text());
 		}
 	});
 }

@@ -384,9 +384,8 @@ state_result save_state_registry::save_state_to_path(std::string const &path, st
 	// written beside the state it is to replace (an exit at once removes it)
 	util::core_file::ptr file;
 	file_replacement replacement;
-	open_error = replacement.create(path, [&file] (std::string const &temporary, std::string &opened)
+	open_error = replacement.create(path, [&file] (std::string const &temporary)
 	{
-		opened = temporary;
 		return util::core_file::open_file(temporary, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file);
 	});
 	if (open_error)

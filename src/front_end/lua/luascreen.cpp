@@ -196,7 +196,10 @@ int screen_snapshot(lua_State *L)
 	std::string failure;
 	try
 	{
-		emu_file file(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		// a snapshot as every output is made: a file that is there stays
+		// whole until the new one is complete, and a failure keeps it (the
+		// writing says so)
+		emu_file file(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE);
 		error = named ? file.open(name) : machine.video().expand_snapshot_name(file, "png");
 		if (!error)
 			error = machine.video().write_snapshot_png(&screen, file);

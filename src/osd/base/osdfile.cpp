@@ -4,8 +4,6 @@
 
 #include "osdfile.h"
 
-#include "osdcore.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <new>
@@ -129,43 +127,110 @@ bool osd_names_device(std::string_view path) noexcept
 	}
 }
 
-std::string osd_beside_name(std::string_view final_name, unsigned attempt)
+std::error_condition osd_planted_link_error() noexcept
 {
-	std::string id = std::to_string(osd_process_id());
-	if (attempt)
-		id += std::to_string(attempt);
-	return std::string(final_name) + "." + id + ".tmp";
+	class planted_link_category final : public std::error_category
+	{
+	public:
+		char const *name() const noexcept override { return "planted link"; }
+		std::string message(int) const override
+		{
+			return "it is a link that another user made in a sticky folder every user may write, and such a link is not followed";
+		}
+	};
+	static planted_link_category const category;
+	return std::error_condition(1, category);
 }
 
-void osd_sweep_left_behind(std::string const &final_path, std::string_view own) noexcept
+std::string osd_beside_name(std::string_view final_name, unsigned attempt)
 {
-	// a run that was killed (SIGKILL, a power cut) ran no exit action: its
-	// file beside the final one stays, under its id.  Its writer held a
-	// lock on it while writing, which the host gave up with the process.
-	// The folder's part ends with its separator (a name alone is in the
-	// working folder); the host's own listing reads its names as they are.
+	return std::string(final_name) + "." + std::to_string(attempt) + ".tmp";
+}
+
+namespace {
+
+// the folder part of a path, with its separator (empty for a name alone,
+// which is in the working folder), and the name
+std::string folder_of(std::string const &path)
+{
+	std::size_t const split = path.find_last_of("/\\");
+	return (split == std::string::npos) ? std::string() : path.substr(0, split + 1);
+}
+
+} // anonymous namespace
+
+std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path, osd_file_lock::ptr &lock) noexcept
+{
 	try
 	{
-		std::size_t const split = final_path.find_last_of("/\\");
-		std::string const folder = (split == std::string::npos) ? std::string() : final_path.substr(0, split + 1);
-		std::string const prefix = final_path.substr(folder.size()) + ".";
-		std::string_view const suffix = ".tmp";
-		std::size_t const own_split = own.find_last_of("/\\");
-		std::string_view const own_name = (own_split == std::string_view::npos) ? own : own.substr(own_split + 1);
-		osd::directory::ptr const listing = osd::directory::open_path(folder.empty() ? std::string(".") : folder);
-		while (osd::directory::entry const *const entry = listing ? listing->next_entry() : nullptr)
+		std::string const folder = folder_of(target);
+		std::string const name = target.substr(folder.size());
+		// another run's creation or sweep may take a name between two
+		// steps here: each such race costs a step, and they are bounded
+		unsigned races = 0;
+		constexpr unsigned RACES = 1000;
+		for (unsigned attempt = 0; attempt < OSD_BESIDE_ATTEMPTS; )
 		{
-			std::string_view const name = entry->name;
-			if ((entry->type != osd::directory::entry::entry_type::FILE) || (name.size() <= prefix.size() + suffix.size())
-					|| !name.starts_with(prefix) || !name.ends_with(suffix) || (name == own_name))
+			std::string const beside = folder + osd_beside_name(name, attempt);
+			osd_file::ptr made;
+			std::error_condition err = osd_create_exclusive(beside, target, made);
+			if (err == std::errc::file_exists)
+			{
+				// a killed run's file goes, once its lock is taken; whatever
+				// else holds the name (a running writer's file, a file the
+				// runner may not remove, a folder, a link) keeps it
+				osd_file_lock::ptr abandoned;
+				if (!osd_file_lock::take(beside, abandoned) && !osd_delete_file(beside) && (++races < RACES))
+					continue;
+				++attempt;
 				continue;
-			std::string_view const id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-			if ((id.size() > 12) || !std::all_of(id.begin(), id.end(), [] (char c) { return (c >= '0') && (c <= '9'); }))
+			}
+			if (err)
+				return err;
+			// locked on a descriptor of its own, held until the file is
+			// settled.  Another run's sweep that found the file before the
+			// lock may have removed it: then it is made again.  A file
+			// system that keeps no locks has the file written without one,
+			// and no sweep there can take a lock to remove any file.
+			err = osd_file_lock::take(beside, lock);
+			if (err && (err != std::errc::no_lock_available) && (err != std::errc::operation_not_supported)
+					&& (err != std::errc::not_supported) && (err != std::errc::function_not_supported))
+			{
+				made.reset();
+				if (++races >= RACES)
+					return std::errc::device_or_resource_busy;
 				continue;
-			std::string const path = folder + std::string(name);
+			}
+			file = std::move(made);
+			path = beside;
+			osd_sweep_left_behind(target, beside);
+			return std::error_condition();
+		}
+		return std::errc::device_or_resource_busy;
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::errc::not_enough_memory;
+	}
+}
+
+void osd_sweep_left_behind(std::string const &target, std::string_view own) noexcept
+{
+	// a run that was killed (SIGKILL, a power cut) ran no exit action: its
+	// file beside the target stays.  Its writer held a lock on it while
+	// writing, which the host gave up with the process.
+	try
+	{
+		std::string const folder = folder_of(target);
+		std::string const name = target.substr(folder.size());
+		for (unsigned attempt = 0; attempt < OSD_BESIDE_ATTEMPTS; ++attempt)
+		{
+			std::string const beside = folder + osd_beside_name(name, attempt);
+			if (beside == own)
+				continue;
 			osd_file_lock::ptr abandoned;
-			if (!osd_file_lock::take(path, abandoned))
-				osd_delete_file(path);
+			if (!osd_file_lock::take(beside, abandoned))
+				osd_delete_file(beside);
 		}
 	}
 	catch (...)
@@ -173,45 +238,101 @@ void osd_sweep_left_behind(std::string const &final_path, std::string_view own) 
 	}
 }
 
-std::error_condition osd_copy_in_place(std::string const &from, std::string const &to) noexcept
+namespace {
+
+// the host refuses the rename, though the file could be written in place:
+// a file bind-mounted into a container, a folder that refuses renames,
+// another file system
+bool rename_refused(std::error_code const &ec)
 {
+	return (ec == std::errc::device_or_resource_busy) || (ec == std::errc::cross_device_link) || (ec == std::errc::operation_not_permitted)
+			|| (ec == std::errc::permission_denied) || (ec == std::errc::read_only_file_system) || (ec == std::errc::text_file_busy);
+}
+
+// copies the whole file into the target there, which keeps what it is;
+// nothing of the target changes before the room for every byte is sure
+osd_settle_outcome copy_into(std::string const &from, std::string const &to)
+{
+	osd_settle_outcome outcome;
 	osd_file::ptr source, target;
 	std::uint64_t source_length = 0, target_length = 0;
-	if (std::error_condition const err = osd_file::open_path(from, OPEN_FLAG_FOR_READ, source, source_length))
-		return err;
+	if ((outcome.error = osd_file::open_path(from, OPEN_FLAG_FOR_READ, source, source_length)))
+		return outcome;
 	// opened without creation: the file there is written, never made anew
-	if (std::error_condition const err = osd_file::open_path(to, OPEN_FLAG_FOR_WRITE, target, target_length))
-		return err;
-	std::vector<char> buffer;
-	try
-	{
-		buffer.resize(1 << 16);
-	}
-	catch (std::bad_alloc const &)
-	{
-		return std::errc::not_enough_memory;
-	}
+	if ((outcome.error = osd_file::open_path(to, OPEN_FLAG_FOR_WRITE, target, target_length)))
+		return outcome;
+	if (!target->is_stream() && (outcome.error = target->reserve(source_length)))
+		return outcome;
+	std::vector<char> buffer(1 << 16);
 	std::uint64_t offset = 0;
 	for (;;)
 	{
 		std::uint32_t got = 0, put = 0;
-		if (std::error_condition const err = source->read_at(buffer.data(), offset, std::uint32_t(buffer.size()), got))
-			return err;
-		if (!got)
+		std::error_condition err = source->read_at(buffer.data(), offset, std::uint32_t(buffer.size()), got);
+		if (!err && !got)
 			break;
-		if (std::error_condition const err = target->write_at(buffer.data(), offset, got, put))
-			return err;
+		if (!err)
+			err = target->write_at(buffer.data(), offset, got, put);
+		if (err)
+		{
+			outcome.error = err;
+			outcome.copied = offset + put;
+			outcome.torn = outcome.copied > 0;
+			return outcome;
+		}
 		offset += got;
 	}
+	std::error_condition err;
 	if (!target->is_stream())
+		err = target->set_length(offset);
+	if (!err)
+		err = target->flush_buffers();
+	if (err)
 	{
-		if (std::error_condition const err = target->set_length(offset))
-			return err;
+		outcome.error = err;
+		outcome.copied = offset;
+		outcome.torn = offset > 0;
 	}
-	if (std::error_condition const err = target->flush_buffers())
-		return err;
-	target.reset();
-	source.reset();
-	osd_delete_file(from);
-	return std::error_condition();
+	return outcome;
+}
+
+} // anonymous namespace
+
+osd_settle_outcome osd_settle_beside(std::string const &beside, std::string const &target, bool copy) noexcept
+{
+	osd_settle_outcome outcome;
+	try
+	{
+		std::error_code ec;
+		if (!copy)
+		{
+			std::filesystem::rename(std::filesystem::path(beside), std::filesystem::path(target), ec);
+			if (!ec)
+				return outcome;
+		}
+		if (copy || rename_refused(ec))
+			outcome = copy_into(beside, target);
+		else
+			outcome.error = ec.default_error_condition();
+	}
+	catch (std::bad_alloc const &)
+	{
+		outcome.error = std::errc::not_enough_memory;
+	}
+	catch (...)
+	{
+		outcome.error = std::errc::io_error;
+	}
+	osd_delete_file(beside);
+	return outcome;
+}
+
+std::string osd_settle_failure_text(osd_settle_outcome const &outcome)
+{
+	std::string text = osd_error_text(outcome.error);
+	if (outcome.torn)
+		text += "; it holds the first " + std::to_string(outcome.copied) + " bytes of the new one and, after them, what it held";
+	else
+		text += "; it still holds what it held";
+	return text;
 }

@@ -91,6 +91,12 @@ public:
 	// Writes go straight to the host, so there is nothing to hand on.
 	virtual std::error_condition flush_buffers() noexcept = 0;
 
+	// Makes sure the host has the room for the file to reach the length,
+	// so that writes up to it cannot fail for a full disk, and changes
+	// nothing of what the file holds or its length.  A host that cannot
+	// tell says nothing against it.
+	virtual std::error_condition reserve(std::uint64_t length) noexcept { return std::error_condition(); }
+
 	// Whether the file is a stream (a FIFO, a device node, a socket, a pipe,
 	// a pseudo terminal): it has no positions, so what was written cannot be
 	// written over.
@@ -146,40 +152,77 @@ public:
 // over the one there is what the users of that file had only when the
 // rename keeps everything a write in place keeps: a regular file with one
 // link, owned by the runner (its group the runner's), writable by it, in
-// a folder it may write, whose name leaves room for the suffix of the file
-// written beside it.  Anything else that is a regular file is written in
-// place, as it always was (a file the runner may not write is then refused
-// by the open).  A link is judged by the file it names, which is the one
-// replaced: the link stays.
+// a folder it may write, with no access control list or extended
+// attribute, whose name leaves room for the suffix of the file written
+// beside it.  Anything else that is a regular file is written in place, as
+// it always was (a file the runner may not write is then refused by the
+// open).  A link is judged by the file it names, which is the one
+// replaced, or made when it names nothing yet: the link stays.  A link is
+// not followed where the host's own rule for links would not follow it: a
+// link in a sticky folder every user may write, owned neither by the
+// runner nor by the folder's owner (another user planted it there).
 enum class osd_replacement
 {
 	NEW,          // nothing holds the name (or the link's target): the file is made there
 	RENAME,       // written beside the target and renamed over it once complete
 	IN_PLACE,     // only a write in place keeps what the target is to its users
-	NOT_REGULAR   // a device, a FIFO, a socket or a folder holds the name
+	NOT_REGULAR,  // a device, a FIFO, a socket or a folder holds the name
+	PLANTED_LINK  // a link another user planted in a sticky folder: not followed (osd_planted_link_error)
 };
 
-// Judges the path; target gets the file that is replaced (the path, or the
-// file a link on it names).
+// Judges the path; target gets the file that is replaced or made (the
+// path, or the file a link on it names).
 osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept;
 
-// The name of a file written beside the one of the name, for the process
-// (its id and an attempt, which is 0 unless another run of the same id,
-// in another PID namespace, holds the first name's lock).
-std::string osd_beside_name(std::string_view final_name, unsigned attempt = 0);
+// Why a link is not followed (osd_replacement::PLANTED_LINK).
+std::error_condition osd_planted_link_error() noexcept;
 
-// Removes the files beside the one at the path that runs no longer
-// running left (a killed run's "NAME.ID.tmp"): only one whose lock can be
-// taken goes, removed while the lock is held, so a running writer's file,
-// whatever its id, stays.  own is this run's own name, which stays.
-void osd_sweep_left_behind(std::string const &final_path, std::string_view own) noexcept;
+// The file written beside the one it replaces: the target's name followed
+// by an attempt, "out.wav.0.tmp", made exclusively (nothing that holds a
+// name is ever opened, truncated or followed) with the target's
+// permissions, and locked (osd_file_lock) for as long as it is written.  A
+// name that holds something left is tried again once what is there goes:
+// a killed run's file, whose lock is free, is removed; anything else (a
+// running writer's file, whose lock is held, another user's file, a
+// folder) keeps its name, and the next attempt is tried.  Once the file is
+// made, the files killed runs left beside the same target are removed
+// (osd_sweep_left_behind).
+constexpr unsigned OSD_BESIDE_ATTEMPTS = 32;
+std::string osd_beside_name(std::string_view final_name, unsigned attempt);
+std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path, osd_file_lock::ptr &lock) noexcept;
 
-// Copies the whole of one file into another that is there, which keeps
-// what it is (its owner, links, permissions) and takes the bytes: the last
-// resort of a replacement whose rename the host refuses (a file bind-
-// mounted into a container, a folder that refuses the rename).  The copy
-// is removed after.
-std::error_condition osd_copy_in_place(std::string const &from, std::string const &to) noexcept;
+// Makes a file of that name that was not there, exclusively and without
+// following a link, with the permissions of the file like when it is
+// there (the host's default otherwise), opened for reading and writing.
+std::error_condition osd_create_exclusive(std::string const &path, std::string const &like, osd_file::ptr &file) noexcept;
+
+// Removes the files beside the target that killed runs left, under the
+// target's own names only ("out.wav.0.tmp" to "out.wav.31.tmp": no folder
+// is listed): only one whose lock can be taken goes, removed while the
+// lock is held, so a running writer's file stays.  own is this run's own,
+// which stays.
+void osd_sweep_left_behind(std::string const &target, std::string_view own) noexcept;
+
+// How a file written beside its target took the target's place: renamed
+// over it, or, where only a write in place keeps what the target is
+// (copy), or where the host refuses the rename (a file bind-mounted into a
+// container, another file system, a folder that refuses it), its bytes
+// copied into the target, which keeps what it is (its owner, links,
+// permissions, attributes).  The copy begins only once the room for every
+// byte is ensured, so a full disk leaves the target as it was.  The file
+// beside is gone after, whatever the outcome.
+struct osd_settle_outcome
+{
+	std::error_condition error;  // empty when the target holds the new bytes
+	bool torn = false;           // the copy stopped part-way: the target holds the new bytes up to copied
+	std::uint64_t copied = 0;
+};
+osd_settle_outcome osd_settle_beside(std::string const &beside, std::string const &target, bool copy) noexcept;
+
+// What the target holds after a settle that failed, for the user: the
+// reason, and either that it still holds what it held or what part of it
+// is new.
+std::string osd_settle_failure_text(osd_settle_outcome const &outcome);
 
 // Deletes a host file.
 std::error_condition osd_delete_file(std::string_view path) noexcept;

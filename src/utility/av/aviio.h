@@ -9,6 +9,7 @@
 
 #include "bitmap.h"
 #include "osdcomm.h"
+#include "osdfile.h"
 
 #include <memory>
 #include <system_error>
@@ -75,6 +76,10 @@ public:
 	// creation leaves no file behind, and gives the host's reason where
 	// there is one (a full disk, a folder that is a file).
 	static error create_file(std::string const &filename, avi_movie_info const &info, ptr &file, std::error_condition *reason = nullptr);
+	// The same into a host file opened for it, which the movie takes over
+	// (a file made anew, a replacement beside the file of its name, a FIFO
+	// or a device).
+	static error create_file(osd_file::ptr &&host, avi_movie_info const &info, ptr &file, std::error_condition *reason = nullptr);
 
 	// Opens an existing file for reading.
 	static error open_file(std::string const &filename, ptr &file);

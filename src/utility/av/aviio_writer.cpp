@@ -798,8 +798,12 @@ error avi_writer::configure_for_write(avi_movie_info const &info)
 } // namespace avi_detail
 
 
-avi_file::error avi_file::create_file(std::string const &filename, avi_movie_info const &info, ptr &file, std::error_condition *reason)
+namespace {
+
+// why a movie of that description cannot be written
+avi_file::error refusal_of(avi_movie_info const &info)
 {
+	using error = avi_file::error;
 	// uncompressed RGB or packed YUV video only
 	if (info.video_format != 0 && info.video_format != avi_detail::FORMAT_YUY2 && info.video_format != avi_detail::FORMAT_UYVY && info.video_format != avi_detail::FORMAT_VYUY)
 		return error::UNSUPPORTED_VIDEO_FORMAT;
@@ -815,7 +819,15 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 		return error::UNSUPPORTED_AUDIO_FORMAT;
 	if (info.audio_channels && info.audio_samplerate == 0)
 		return error::INVALID_SAMPLERATE;
+	return avi_file::error::NONE;
+}
 
+} // anonymous namespace
+
+avi_file::error avi_file::create_file(std::string const &filename, avi_movie_info const &info, ptr &file, std::error_condition *reason)
+{
+	if (error const refused = refusal_of(info); refused != error::NONE)
+		return refused;
 	osd_file::ptr host;
 	u64 length = 0;
 	if (std::error_condition const opened = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE, host, length))
@@ -823,6 +835,19 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 		if (reason)
 			*reason = opened;
 		return error::CANT_OPEN_FILE;
+	}
+	return create_file(std::move(host), info, file, reason);
+}
+
+avi_file::error avi_file::create_file(osd_file::ptr &&host, avi_movie_info const &info, ptr &file, std::error_condition *reason)
+{
+	if (!host)
+		return error::CANT_OPEN_FILE;
+	if (error const refused = refusal_of(info); refused != error::NONE)
+	{
+		// what the open made goes, and a file that was there stays
+		host->discard();
+		return refused;
 	}
 
 	std::unique_ptr<avi_detail::avi_writer> newfile;

@@ -621,6 +621,14 @@ public:
 		m_file.reset();
 	}
 
+	osd_file::ptr release_host() noexcept override
+	{
+		// writes go to the host at once: the buffer holds only what was read
+		discard_pushback();
+		m_bufferbytes = 0;
+		return std::move(m_file);
+	}
+
 private:
 	static constexpr std::size_t FILE_BUFFER_SIZE = 512;
 	static constexpr std::size_t MAX_HOST_CHUNK = 0xffffffffU;

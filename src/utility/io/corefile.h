@@ -91,6 +91,11 @@ public:
 	// what they hold.
 	virtual void discard(bool keep_new = false) noexcept { }
 
+	// The host file itself, handed to a writer of its own (a movie's):
+	// nothing buffered here is lost, and this object writes no more.  Null
+	// when the file is no host file.
+	virtual osd_file::ptr release_host() noexcept { return nullptr; }
+
 	// The packed form of write_formatted, one body for every argument list.
 	virtual int write_formatted_packed(detail::format_pack const &pack) = 0;
 };

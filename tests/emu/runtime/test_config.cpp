@@ -229,7 +229,8 @@ TEST_F(ConfigTest, AWriteThatFailsPartWaySaysTheHostsReasonAndKeepsTheOldFile)
 		vorn_test::file_size_limit const limit(1024);
 		manager().write_all_files();
 	}
-	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: File too large\n" }), output.messages(OSD_OUTPUT_CHANNEL_ERROR));
+	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: File too large; it still holds what it held\n" }),
+			output.messages(OSD_OUTPUT_CHANNEL_ERROR));
 	EXPECT_EQ("old settings", m_folder.read("cfg/cfgtest.cfg"));
 	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "default.cfg" }), m_folder.list("cfg"));
 }
@@ -536,24 +537,22 @@ TEST_F(ConfigTest, ASaveThatFailsPartWayLeavesThePreviousFileAndNoTemporaryFile)
 	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "default.cfg" }), m_folder.list("cfg"));
 }
 
-TEST_F(ConfigTest, AFileThatCannotBeCreatedIsSkippedAndTheOldOneStays)
+TEST_F(ConfigTest, AFolderBesideTheFileKeepsItsNameAndTheNextOneIsUsed)
 {
 	std::string const good = document("cfgtest", "<alpha v=\"kept\"/>\n");
 	m_folder.write("cfg/cfgtest.cfg", good);
-	// a folder stands where the temporary file would go: the name with the
-	// process's id
-	std::string const temporary = "cfg/cfgtest.cfg." + std::to_string(::getpid()) + ".tmp";
+	// a folder stands where the file beside would go first: the name with
+	// the first attempt
+	std::string const temporary = "cfg/cfgtest.cfg.0.tmp";
 	std::filesystem::create_directories(m_folder.file(temporary));
 	build();
 	add_writer("alpha", "new");
 	vorn_test::output_capture output;
 	manager().write_all_files();
-	EXPECT_EQ(good, m_folder.read("cfg/cfgtest.cfg"));
+	EXPECT_NE(m_folder.read("cfg/cfgtest.cfg").find("<alpha v=\"new\" />"), std::string::npos);
 	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file(temporary)));
-	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: Is a directory\n" }),
-			output.messages(OSD_OUTPUT_CHANNEL_ERROR));
-	// default.cfg is written all the same
-	EXPECT_TRUE(m_folder.exists("cfg/default.cfg"));
+	EXPECT_TRUE(output.messages(OSD_OUTPUT_CHANNEL_ERROR).empty());
+	EXPECT_EQ((std::vector<std::string>{ "cfgtest.cfg", "cfgtest.cfg.0.tmp", "default.cfg" }), m_folder.list("cfg"));
 }
 
 TEST_F(ConfigTest, MissingFoldersAreCreatedWhenSaving)

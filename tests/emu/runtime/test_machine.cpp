@@ -293,7 +293,7 @@ TEST_F(MachineTest, NvramAndConfigurationAreWrittenAndReadBack)
 	EXPECT_TRUE(m_folder.exists("cfg/machtest.cfg"));
 	EXPECT_TRUE(m_folder.exists("cfg/default.cfg"));
 	// nor the file it was written to first, under a name with the process's id
-	EXPECT_FALSE(m_folder.exists("nvram/machtest/counter." + std::to_string(::getpid()) + ".tmp"));
+	EXPECT_FALSE(m_folder.exists("nvram/machtest/counter.0.tmp"));
 
 	// the second run starts from the file
 	ASSERT_EQ(0, run());
@@ -392,7 +392,7 @@ TEST_F(MachineTest, FailedLoadsAndSavesKeepMachineAndFiles)
 	std::filesystem::create_directories(m_folder.file("sta/machtest/dir.sta"));
 	machine.save_state_immediately("dir");
 	EXPECT_EQ("Error: Unable to save state: " + std::generic_category().message(EISDIR) + ".", popups().back().second);
-	EXPECT_FALSE(m_folder.exists("sta/machtest/dir.sta." + std::to_string(::getpid()) + ".tmp"));
+	EXPECT_FALSE(m_folder.exists("sta/machtest/dir.sta.0.tmp"));
 	EXPECT_EQ(good, m_folder.read("sta/machtest/good.sta"));
 }
 

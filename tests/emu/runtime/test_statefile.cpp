@@ -374,23 +374,29 @@ TEST_F(statefile, saving_keeps_the_previous_file_until_done)
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::ok);
 	EXPECT_FALSE(open_error);
 	bytes const first = read_host_file(name);
-	// the state is written beside the file under a name with the process's
-	// id, and takes the file's name once complete
-	std::string const temporary = name + "." + std::to_string(::getpid()) + ".tmp";
-	EXPECT_FALSE(fs::exists(temporary));
+	// the state is written beside the file under the name and an attempt,
+	// and takes the file's name once complete
+	auto const temporary = [&name] (unsigned attempt) { return name + "." + std::to_string(attempt) + ".tmp"; };
+	EXPECT_FALSE(fs::exists(temporary(0)));
 
-	// a save that cannot complete leaves the good file as it was
+	// a save that cannot complete leaves the good file as it was: every
+	// name beside it is held by a folder, which stays
 	state.d_long = 42;
-	fs::create_directories(temporary + "/blocker");
+	for (unsigned attempt = 0; attempt < OSD_BESIDE_ATTEMPTS; ++attempt)
+		fs::create_directories(temporary(attempt) + "/blocker");
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::write_failed);
-	EXPECT_TRUE(open_error);
+	EXPECT_EQ(open_error, std::errc::device_or_resource_busy);
 	EXPECT_EQ(read_host_file(name), first);
-	fs::remove_all(temporary);
+	EXPECT_TRUE(fs::exists(temporary(OSD_BESIDE_ATTEMPTS - 1) + "/blocker"));
 
-	// a save that completes replaces it
+	// one name free: the save goes under it, and the folders stay
+	fs::remove_all(temporary(7));
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::ok);
 	EXPECT_NE(read_host_file(name), first);
-	EXPECT_FALSE(fs::exists(temporary));
+	EXPECT_FALSE(fs::exists(temporary(7)));
+	EXPECT_TRUE(fs::is_directory(temporary(0)));
+	for (unsigned attempt = 0; attempt < OSD_BESIDE_ATTEMPTS; ++attempt)
+		fs::remove_all(temporary(attempt));
 	state.scramble();
 	EXPECT_EQ(load_from(m.save(), name), state_result::ok);
 	EXPECT_EQ(state.d_long, 42U);

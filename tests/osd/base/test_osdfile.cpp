@@ -786,7 +786,7 @@ TEST_F(OsdFileTest, DiscardRemovesOnlyWhatTheOpenMade)
 // a file that was there stays as it was until its replacement is closed
 TEST_F(OsdFileTest, ReplacementTakesTheNameOnlyWhenClosed)
 {
-	std::string const beside = path("picture.png") + "." + std::to_string(::getpid()) + ".tmp";
+	std::string const beside = path("picture.png") + ".0.tmp";
 	auto listing = [this] ()
 	{
 		std::vector<std::string> names;

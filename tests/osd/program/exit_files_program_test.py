@@ -313,14 +313,6 @@ def broken_configuration_together(program, rompath, runs=8, rounds=3):
             check(whole, "broken configuration, round %d: nabupc.cfg is a whole configuration now" % number)
 
 
-def dead_process_id():
-    """An id no process has: that of a child that has ended and been
-    waited for (ids are not handed out again at once)."""
-    child = subprocess.Popen(["true"])
-    child.wait()
-    return child.pid
-
-
 def namespaces_allowed():
     """Whether this host lets a run start in a PID namespace of its own
     (unshare --pid needs the privilege)."""
@@ -334,8 +326,10 @@ def namespaces_allowed():
 def left_by_killed_runs(program, rompath):
     """The files beside the configuration that killed runs left are swept by
     the next run that writes it; one whose writer still holds its lock is
-    left to it, whatever id its name holds, also by a run in a PID
-    namespace of its own, which sees none of the host's processes."""
+    left to it (the run takes the next attempt's name), also by a run in a
+    PID namespace of its own, which sees none of the host's processes.  A
+    folder of such a name stays, and so does every name that is not one of
+    the file's own."""
     where = [("on the host", [])]
     if namespaces_allowed():
         where.append(("in a PID namespace", ["unshare", "--pid", "--fork"]))
@@ -345,12 +339,12 @@ def left_by_killed_runs(program, rompath):
         with tempfile.TemporaryDirectory() as folder:
             cfg = os.path.join(folder, "cfg")
             os.mkdir(cfg)
-            gone = dead_process_id()
-            living = os.getpid()
-            # name: (locked as a writer locks it, stays)
-            names = {"nabupc.cfg.%d.tmp" % gone: (False, False), "default.cfg.%d.tmp" % gone: (False, False),
-                     "nabupc.cfg.%d.tmp" % living: (True, True), "default.cfg.%d.tmp" % dead_process_id(): (True, True),
-                     "other.cfg.%d.tmp" % gone: (False, True), "nabupc.cfg.x1.tmp": (False, True)}
+            # name: (locked as a writer locks it, stays); the names beside
+            # a file are its name and an attempt from 0 to 31
+            names = {"nabupc.cfg.0.tmp": (False, False), "default.cfg.5.tmp": (False, False),
+                     "nabupc.cfg.1.tmp": (True, True), "default.cfg.0.tmp": (True, True),
+                     "other.cfg.0.tmp": (False, True), "nabupc.cfg.x1.tmp": (False, True),
+                     "nabupc.cfg.32.tmp": (False, True)}
             held = []
             for name, (locked, _) in names.items():
                 f = open(os.path.join(cfg, name), "w")
@@ -361,6 +355,7 @@ def left_by_killed_runs(program, rompath):
                     held.append(f)
                 else:
                     f.close()
+            os.mkdir(os.path.join(cfg, "default.cfg.1.tmp"))
             try:
                 proc = subprocess.Popen(prefix + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none",
                                                   "-noreadconfig", "-nothrottle", "-bitbanger", "/dev/null",
@@ -375,6 +370,9 @@ def left_by_killed_runs(program, rompath):
             for name, (locked, stays) in names.items():
                 check(os.path.exists(os.path.join(cfg, name)) == stays, "files killed runs left, %s: %s%s %s"
                       % (place, name, " (its lock held)" if locked else "", "stays" if stays else "is swept"))
+            check(os.path.isdir(os.path.join(cfg, "default.cfg.1.tmp")), "files killed runs left, %s: a folder of such a name stays" % place)
+            left = sorted(set(os.listdir(cfg)) - set(names) - {"default.cfg.1.tmp", "nabupc.cfg", "default.cfg"})
+            check(not left, "files killed runs left, %s: the run leaves nothing of its own beside the files: %r" % (place, left))
 
 
 def lost_then_close_given_up(program, rompath):

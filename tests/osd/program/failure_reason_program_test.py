@@ -10,9 +10,9 @@ the NABU PC headless, and each failure's line is read from its output.
   test make one (a snapshot there too), and the AVI, MNG and WAV
   recordings onto /dev/full by that name (an AVI that cannot take its
   headers on the full tmpfs says the host's reason).  A link to /dev/full
-  that another process put where the settings are first written is not
-  written through: the line says why, and the settings that were there
-  stay.
+  that another process put where the settings are first written is
+  neither written through nor removed: the settings go under the next
+  name beside the file, and take its place.
 - Segment servers on loopback that answer with a Content-Length of -5 or
   a chunk size of 2^64 - 1, a port that refuses the connection and a name
   that does not resolve end the run with a fatal error that names the
@@ -135,10 +135,10 @@ def full_disks(program, rompath):
     else:
         print("no mount namespace to be had here: the full disk is /dev/full alone", flush=True)
 
-    # the files the settings are first written to (their names hold the
-    # process's id) are links to /dev/full that another process put there:
-    # the run does not write through them, says why, and the settings that
-    # were there stay
+    # the names the settings are first written to (the files' names with
+    # the first attempt) are links to /dev/full that another process put
+    # there: the run neither writes through them nor removes them, and
+    # writes its settings under the next attempt's name
     with tempfile.TemporaryDirectory() as folder:
         cfg = os.path.join(folder, "cfg")
         os.mkdir(cfg)
@@ -151,16 +151,16 @@ def full_disks(program, rompath):
         # once it has checked its ROM
         started, said = read_until(proc, "WRONG CHECKSUMS", LIMIT)
         for name in ["default.cfg", "nabupc.cfg"]:
-            os.symlink("/dev/full", os.path.join(cfg, "%s.%d.tmp" % (name, proc.pid)))
+            os.symlink("/dev/full", os.path.join(cfg, "%s.0.tmp" % name))
         status, output = finish(proc, LIMIT)
         output = said + output
-        check(started and status == LOST, "/dev/full: the run ends in order with the status of lost files, not %s: %s"
-              % (status, output[-600:]))
+        check(started and status == 0 and "was not written" not in output,
+              "links to /dev/full beside the settings: the run ends 0 and writes them, not %s: %s" % (status, output[-600:]))
         for name in ["default.cfg", "nabupc.cfg"]:
-            line = "Configuration file %s was not written: Too many levels of symbolic links\n" % name
-            check(line in output, "/dev/full: %r in %s" % (line, output[-800:]))
-        with open(os.path.join(cfg, "nabupc.cfg")) as f:
-            check(f.read() == "the settings that were there\n", "/dev/full: the settings that were there are kept")
+            check(os.readlink(os.path.join(cfg, "%s.0.tmp" % name)) == "/dev/full",
+                  "links to /dev/full beside the settings: %s.0.tmp stays the link" % name)
+            with open(os.path.join(cfg, name), "rb") as f:
+                check(b"<vornconfig" in f.read(), "links to /dev/full beside the settings: %s holds the new settings" % name)
 
     # movies onto /dev/full say the host's reason as the WAV file does, and
     # the name stays as it is: no /dev/full.avi beside it

@@ -274,7 +274,8 @@ def forced_exit_over_a_file(o):
         step("forced exit of an AVI over a file: %s" % status)
         check(status == 3 and data[:4] == b"RIFF" and data[8:12] == b"AVI ",
               "the forced exit: status 3 and the movie in the file (%s, %r)" % (status, data[:12]))
-        check("was not replaced" not in output, "the forced exit says nothing of a file not replaced: %r" % output[-400:])
+        check("was not replaced" not in output and "not kept" not in output and "still holds" not in output,
+              "the forced exit says nothing of a file not replaced or not kept: %r" % output[-400:])
 
 
 # ---------------------------------------------------------------- states

@@ -24,6 +24,10 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -44,13 +48,14 @@ public:
 		std::string replaced; // empty unless path is a replacement
 		dev_t dev = 0;
 		ino_t ino = 0;
+		// the replacement's lock, held until it has the name: a sweep
+		// meanwhile leaves it
+		osd_file_lock::ptr lock;
 	};
 
 	posix_file(int fd, bool stream) noexcept : m_fd(fd), m_stream(stream) { }
 	~posix_file() override
 	{
-		// the descriptor holds the replacement's lock until it has the
-		// name: a sweep meanwhile leaves it
 		if (!m_made.replaced.empty())
 			take_replaced_name();
 		if (m_fd >= 0)
@@ -69,11 +74,24 @@ public:
 			m_rename.set([from = m_made.path, to = m_made.replaced, settled = m_settled] ()
 			{
 				if (!*settled)
-					settle(from, to);
+					osd_settle_beside(from, to, false);
 				*settled = true;
 			});
 		}
 	}
+
+	// the descriptor, which the caller takes over: this object closes it
+	// no more
+	int release() noexcept
+	{
+		int const fd = m_fd;
+		m_fd = -1;
+		return fd;
+	}
+
+	// written in place over a regular file that was there: a failure
+	// leaves what reached it, and says so
+	void set_written_over(std::string const &path) { m_written_over = path; }
 
 	void discard(bool keep_new) noexcept override
 	{
@@ -95,12 +113,15 @@ public:
 				}
 			}
 			if (kept)
-				say_kept();
+				say(m_made.replaced + " still holds what it held: the new output was not kept\n");
+			else if (!m_written_over.empty())
+				say(m_written_over + " holds what reached it of the new output: it was written in place, and what it held is gone\n");
 		}
 		catch (...)
 		{
 		}
 		m_made = made_file();
+		m_written_over.clear();
 	}
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
@@ -202,6 +223,40 @@ public:
 
 	bool is_stream() const noexcept override { return m_stream; }
 
+	std::error_condition reserve(std::uint64_t length) noexcept override
+	{
+		if (m_fd < 0)
+			return m_failure;
+		if (length > std::uint64_t(INT64_MAX))
+			return std::error_condition(std::errc::file_too_large);
+		struct stat st;
+		if (::fstat(m_fd, &st) < 0)
+			return osd_posix::last_error();
+		if (!S_ISREG(st.st_mode) || (off_t(length) <= st.st_size))
+			return std::error_condition();
+#if defined(__linux__)
+		// the blocks are the file's from now on, its length and bytes as
+		// they were
+		int done;
+		while (((done = ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length))) < 0) && (errno == EINTR))
+			;
+		if (done == 0)
+			return std::error_condition();
+		if ((errno != EOPNOTSUPP) && (errno != ENOSYS))
+			return osd_errno_condition(errno);
+#endif
+		// a file system that cannot set blocks aside: the free room must
+		// hold what the file grows by
+		struct statvfs vfs;
+		if (::fstatvfs(m_fd, &vfs) < 0)
+			return std::error_condition();
+		std::uint64_t const room = std::uint64_t(vfs.f_bavail) * std::uint64_t(vfs.f_frsize);
+		std::uint64_t const held = std::uint64_t(st.st_blocks) * 512;
+		if ((length > held) && (length - held > room))
+			return std::error_condition(std::errc::no_space_on_device);
+		return std::error_condition();
+	}
+
 private:
 	// A stream's descriptor never blocks: what the reader has no room for
 	// yet waits for room for as long as the reader goes on taking something
@@ -285,49 +340,26 @@ private:
 			::unlink(m_made.path.c_str());
 	}
 
-	// the replacement takes the name of the file it replaces; where the
-	// host refuses the rename (a file bind-mounted into a container, a
-	// sticky or otherwise refusing folder, another file system), its bytes
-	// are copied into that file instead, as a write in place would have
-	// left them.  The host's reason when neither could be done.
-	static int settle(std::string const &from, std::string const &to) noexcept
-	{
-		if (::rename(from.c_str(), to.c_str()) == 0)
-			return 0;
-		int const failure = errno;
-		if ((failure != EBUSY) && (failure != EXDEV) && (failure != EPERM) && (failure != EACCES) && (failure != EROFS) && (failure != ETXTBSY))
-			return failure;
-		std::error_condition const copied = osd_copy_in_place(from, to);
-		if (!copied)
-			return 0;
-		return (copied.category() == std::generic_category()) ? copied.value() : EIO;
-	}
-
-	// the replacement, complete, takes the name of the file it replaces;
-	// one that cannot is removed, and the file it was to replace stays
+	// the replacement, complete, takes the name of the file it replaces
+	// (renamed over it, or its bytes copied in where the host refuses the
+	// rename); one that cannot says what the file holds then
 	void take_replaced_name() noexcept
 	{
 		try
 		{
-			int failure = 0;
+			osd_settle_outcome outcome;
 			{
 				auto const held = osd_exit_action::hold();
 				// an exit at once may have settled it already
 				if (!m_settled || !*m_settled)
-				{
-					failure = settle(m_made.path, m_made.replaced);
-					if (failure)
-						remove_made();
-				}
+					outcome = osd_settle_beside(m_made.path, m_made.replaced, false);
 				if (m_settled)
 					*m_settled = true;
 				m_rename.clear();
 			}
-			if (failure)
+			if (outcome.error)
 			{
-				if (osd_output *const top = osd_output::top_handler())
-					top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, "Error: " + m_made.replaced + " was not replaced: " + osd_error_text(osd_errno_condition(failure))
-							+ "; it still holds what it held\n");
+				say("Error: " + m_made.replaced + " was not replaced: " + osd_settle_failure_text(outcome) + "\n");
 				osd_output_given_up();
 			}
 		}
@@ -336,15 +368,14 @@ private:
 		}
 	}
 
-	// a replacement that is not to be kept leaves the file it was to
-	// replace as it was: said, so that the failure's own line is not read
-	// as the loss of that file
-	void say_kept() noexcept
+	// what a file that was there holds after a failure, said so that the
+	// failure's own line is not read as the loss of that file
+	static void say(std::string const &text) noexcept
 	{
 		try
 		{
 			if (osd_output *const top = osd_output::top_handler())
-				top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, m_made.replaced + " still holds what it held: the new output was not kept\n");
+				top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, text);
 		}
 		catch (...)
 		{
@@ -355,6 +386,7 @@ private:
 	bool const m_stream;
 	std::error_condition m_failure;
 	made_file m_made;
+	std::string m_written_over;
 	// whether the replacement has been settled (renamed or copied in), by
 	// the close or an exit at once; set under the exit's hold
 	std::shared_ptr<bool> m_settled;
@@ -596,107 +628,86 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 	}
 }
 
-// Creates the file of an output when nothing has the name yet, so that
-// the file is known as this open's own (a failure removes it, and nothing
-// else); with OPEN_FLAG_REPLACE_WHOLE, a regular file that is there gets
-// its replacement beside it instead where a rename keeps what a write in
-// place keeps (osd_judge_replacement; the file a link names: the link
-// stays), created with the file's own permissions and locked for as long
-// as it is written, so that another run's sweep leaves it.  -1 and no
-// error when neither applies (a device, a FIFO, a folder, a link to
+// Creates the file of an output when nothing has the name yet (or the
+// file a link there names, which names nothing yet), so that the file is
+// known as this open's own (a failure removes it, and nothing else); with
+// OPEN_FLAG_REPLACE_WHOLE, a regular file that is there gets its
+// replacement beside it instead where a rename keeps what a write in place
+// keeps (osd_judge_replacement; the file a link names: the link stays),
+// made by osd_make_beside, so that another run's sweep leaves it.  -1 and
+// no error when neither applies (a device, a FIFO, a folder, a link to
 // standard output, a file only a write in place keeps, a path with a
 // missing folder on the way): the ordinary open follows, and says what it
-// finds.  The hold keeps an exit at once out until the replacement's
-// rename is set.
-int create_new(std::string const &name, int flags, std::uint32_t openflags, posix_file::made_file &made, osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
+// finds; written_over then names a regular file it writes in place.  A
+// link another user planted in a sticky folder is refused.  The hold keeps
+// an exit at once out until the replacement's rename is set.
+int create_new(std::string const &name, int flags, std::uint32_t openflags, posix_file::made_file &made, std::string &written_over,
+		osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
 {
 	int const creating = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
-	for (bool folders_made = false; ; folders_made = true)
+	std::string path = name;
+	bool through_link = false;
+	for (bool folders_made = false; ; )
 	{
-		int const fd = ::open(name.c_str(), creating, 0666);
+		int const fd = ::open(path.c_str(), creating, 0666);
 		if (fd >= 0)
 		{
-			made.path = name;
+			made.path = path;
 			return fd;
 		}
 		if (errno == EINTR)
 			continue;
 		if ((errno == ENOENT) && !folders_made && (openflags & OPEN_FLAG_MAKE_FOLDERS))
 		{
-			if (create_parent_folders(name))
+			folders_made = true;
+			if (create_parent_folders(path))
 				return -1;
 			continue;
 		}
-		if (errno != EEXIST)
+		if ((errno != EEXIST) || through_link || standard_output::link_chain_reaches(name))
 			return -1;
-		break;
-	}
-
-	if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || standard_output::link_chain_reaches(name))
-		return -1;
-	std::string target;
-	if (osd_judge_replacement(name, target) != osd_replacement::RENAME)
-		return -1;
-	struct stat st;
-	if (::stat(target.c_str(), &st) < 0)
-		return -1;
-	held = osd_exit_action::hold();
-	std::string::size_type const slash = target.rfind('/');
-	std::string const own_name = (slash == std::string::npos) ? target : target.substr(slash + 1);
-	unsigned retries = 0;
-	for (unsigned attempt = 0; attempt < 100; )
-	{
-		std::string const beside = target.substr(0, target.size() - own_name.size()) + osd_beside_name(own_name, attempt);
-		int const fd = ::open(beside.c_str(), (flags & ~O_TRUNC) | O_CREAT | O_EXCL | O_NOFOLLOW, st.st_mode & 07777);
-		if (fd < 0)
+		std::string target;
+		osd_replacement const judged = osd_judge_replacement(name, target);
+		if (judged == osd_replacement::PLANTED_LINK)
 		{
-			if (errno == EINTR)
-				continue;
-			if (errno == EEXIST)
-			{
-				// one left by a killed run of this id goes once its lock is
-				// taken; one whose lock is held is a running writer's (a
-				// run of the same id in another PID namespace), and the
-				// next name is tried
-				osd_file_lock::ptr abandoned;
-				if (!osd_file_lock::take(beside, abandoned))
-					::unlink(beside.c_str());
-				else
-					++attempt;
-				continue;
-			}
-			// the folder refuses it: a write in place, as before
-			held.unlock();
+			err = osd_planted_link_error();
 			return -1;
 		}
-		// locked on this descriptor, which stays open until the rename: a
-		// sweep that found the file before the lock and removed it leaves
-		// the name to another file, or to none, and the file is made again
-		struct stat locked, named;
-		// (a file system that keeps no locks: written without one, and no
-		// sweep there can take a lock to remove any file)
-		int lock;
-		while (((lock = ::flock(fd, LOCK_EX | LOCK_NB)) < 0) && (errno == EINTR))
-			;
-		bool const taken = (lock == 0) || (errno != EWOULDBLOCK);
-		if (!taken || (::fstat(fd, &locked) < 0) || (::lstat(beside.c_str(), &named) < 0)
-				|| (locked.st_dev != named.st_dev) || (locked.st_ino != named.st_ino))
+		if ((judged == osd_replacement::NEW) && (target != name))
 		{
-			::close(fd);
-			if (++retries > 1000)
-				break;
+			// a link that names nothing yet: its file is made
+			path = target;
+			through_link = true;
 			continue;
 		}
-		// the creation's mask takes no bits from the file's own
-		::fchmod(fd, st.st_mode & 07777);
-		made.path = beside;
+		if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || (judged != osd_replacement::RENAME))
+		{
+			if ((judged == osd_replacement::IN_PLACE) || (judged == osd_replacement::RENAME))
+				written_over = target;
+			return -1;
+		}
+		held = osd_exit_action::hold();
+		osd_file::ptr beside;
+		std::string beside_path;
+		osd_file_lock::ptr lock;
+		if (std::error_condition const made_beside = osd_make_beside(target, beside, beside_path, lock))
+		{
+			held.unlock();
+			// the folder refuses it: a write in place, as before
+			if ((made_beside == std::errc::permission_denied) || (made_beside == std::errc::read_only_file_system)
+					|| (made_beside == std::errc::filename_too_long))
+			{
+				written_over = target;
+				return -1;
+			}
+			err = made_beside;
+			return -1;
+		}
+		made.path = beside_path;
 		made.replaced = target;
-		osd_sweep_left_behind(target, beside);
-		return fd;
+		made.lock = std::move(lock);
+		return static_cast<posix_file &>(*beside).release();
 	}
-	held.unlock();
-	err = std::errc::device_or_resource_busy;
-	return -1;
 }
 
 } // anonymous namespace
@@ -902,6 +913,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		bool appending = false;
 		std::error_condition openerr;
 		posix_file::made_file made;
+		std::string written_over;
 		osd_exit_action::hold_lock held;
 		int fd = -1;
 		if (to_output)
@@ -912,7 +924,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		}
 		else if (openflags & OPEN_FLAG_MAKE_FILE)
 		{
-			fd = create_new(name, flags, openflags, made, held, openerr);
+			fd = create_new(name, flags, openflags, made, written_over, held, openerr);
 			if ((fd < 0) && openerr)
 				return openerr;
 		}
@@ -972,6 +984,10 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 			made.ino = st.st_ino;
 			result->set_made(std::move(made));
 		}
+		else if (!written_over.empty() && S_ISREG(st.st_mode) && !stream)
+		{
+			result->set_written_over(written_over);
+		}
 		file = std::move(result);
 		filesize = size;
 		return std::error_condition();
@@ -983,6 +999,35 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 }
 
 
+namespace {
+
+// Whether the host's rule for links would refuse to follow this one: a
+// link in a sticky folder every user may write is followed only by its
+// owner, or when the folder's owner owns it too.
+bool planted_link(std::string const &link, struct stat const &st) noexcept
+{
+	std::string::size_type const slash = link.rfind('/');
+	std::string const folder = (slash == std::string::npos) ? std::string(".") : (slash == 0) ? std::string("/") : link.substr(0, slash);
+	struct stat held;
+	if (::stat(folder.c_str(), &held) < 0)
+		return false;
+	return (held.st_mode & S_ISVTX) && (held.st_mode & S_IWOTH) && (st.st_uid != ::geteuid()) && (st.st_uid != held.st_uid);
+}
+
+// Whether the file carries an access control list or an extended
+// attribute, which a new file would not have.
+bool has_attributes(std::string const &path) noexcept
+{
+#if defined(__linux__)
+	ssize_t const listed = ::listxattr(path.c_str(), nullptr, 0);
+	return listed > 0;
+#else
+	return false;
+#endif
+}
+
+} // anonymous namespace
+
 osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept
 {
 	try
@@ -991,25 +1036,49 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 		struct stat st;
 		if (::lstat(path.c_str(), &st) < 0)
 			return (errno == ENOENT) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
-		if (S_ISLNK(st.st_mode))
+		// the links on the way to the file, followed one at a time as the
+		// host does, each judged by the rule for planted links; one that
+		// names nothing yet names the file to be made
+		for (int hops = 0; S_ISLNK(st.st_mode); ++hops)
 		{
-			// the file the link names is the one replaced; a link that
-			// names nothing yet is followed by the open, which makes it
-			char *const resolved = ::realpath(path.c_str(), nullptr);
-			if (!resolved)
-				return (errno == ENOENT) ? osd_replacement::IN_PLACE : osd_replacement::NOT_REGULAR;
-			target = resolved;
-			std::free(resolved);
-			if (::stat(target.c_str(), &st) < 0)
+			if (planted_link(target, st))
+				return osd_replacement::PLANTED_LINK;
+			if (hops >= 40)
+				return osd_replacement::NOT_REGULAR;
+			std::string named(std::size_t(st.st_size ? st.st_size : 255) + 1, '\0');
+			ssize_t const length = ::readlink(target.c_str(), named.data(), named.size());
+			if ((length < 0) || (std::size_t(length) >= named.size()))
 				return osd_replacement::IN_PLACE;
+			named.resize(std::size_t(length));
+			if (named.empty())
+				return osd_replacement::NOT_REGULAR;
+			if (named.front() != '/')
+			{
+				std::string::size_type const slash = target.rfind('/');
+				if (slash != std::string::npos)
+					named = target.substr(0, slash + 1) + named;
+			}
+			target = named;
+			if (::lstat(target.c_str(), &st) < 0)
+				return (errno == ENOENT) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
+		}
+		if (target != path)
+		{
+			// the file itself, by a name without links on the way
+			if (char *const resolved = ::realpath(target.c_str(), nullptr))
+			{
+				target = resolved;
+				std::free(resolved);
+			}
 		}
 		if (!S_ISREG(st.st_mode))
 			return osd_replacement::NOT_REGULAR;
 		// a second link would keep the old bytes; another owner or group
 		// would lose the file to the runner; a file the runner may not
-		// write is not to be written at all
+		// write is not to be written at all; an access control list or an
+		// attribute would be lost with the file
 		if ((st.st_nlink != 1) || (st.st_uid != ::geteuid()) || (st.st_gid != ::getegid())
-				|| (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+				|| (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) || has_attributes(target))
 			return osd_replacement::IN_PLACE;
 		std::string::size_type const slash = target.rfind('/');
 		std::string const folder = (slash == std::string::npos) ? std::string(".") : (slash == 0) ? std::string("/") : target.substr(0, slash);
@@ -1018,7 +1087,7 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 			return osd_replacement::IN_PLACE;
 		// the longest name written beside it must fit the folder's limit
 		long const longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-		if (osd_beside_name(name, 99).size() > std::size_t((longest > 0) ? longest : 255))
+		if (osd_beside_name(name, OSD_BESIDE_ATTEMPTS - 1).size() > std::size_t((longest > 0) ? longest : 255))
 			return osd_replacement::IN_PLACE;
 		return osd_replacement::RENAME;
 	}
@@ -1026,4 +1095,27 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 	{
 		return osd_replacement::IN_PLACE;
 	}
+}
+
+std::error_condition osd_create_exclusive(std::string const &path, std::string const &like, osd_file::ptr &file) noexcept
+{
+	struct stat st;
+	bool const known = ::stat(like.c_str(), &st) == 0;
+	int fd;
+	while (((fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, known ? (st.st_mode & 07777) : 0666)) < 0) && (errno == EINTR))
+		;
+	if (fd < 0)
+		return osd_errno_condition(errno);
+	// the creation's mask takes no bits from the file's own
+	if (known)
+		::fchmod(fd, st.st_mode & 07777);
+	std::unique_ptr<posix_file> result(new (std::nothrow) posix_file(fd, false));
+	if (!result)
+	{
+		::close(fd);
+		::unlink(path.c_str());
+		return std::errc::not_enough_memory;
+	}
+	file = std::move(result);
+	return std::error_condition();
 }

@@ -600,3 +600,32 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 		return osd_replacement::IN_PLACE;
 	}
 }
+
+std::error_condition osd_create_exclusive(std::string const &path, std::string const &, osd_file::ptr &file) noexcept
+{
+	// this host keeps no permission bits a new file could take from another
+	try
+	{
+		std::wstring const wpath = osd_win::wide(win_native_separators(path));
+		HANDLE const handle = ::CreateFileW(wpath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+				nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+		if (handle == INVALID_HANDLE_VALUE)
+		{
+			DWORD const err = ::GetLastError();
+			return ((err == ERROR_FILE_EXISTS) || (err == ERROR_ALREADY_EXISTS)) ? std::error_condition(std::errc::file_exists) : win_error_condition(err);
+		}
+		std::unique_ptr<win_osd_file> result(new (std::nothrow) win_osd_file(handle, false));
+		if (!result)
+		{
+			::CloseHandle(handle);
+			::DeleteFileW(wpath.c_str());
+			return std::errc::not_enough_memory;
+		}
+		file = std::move(result);
+		return std::error_condition();
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::errc::not_enough_memory;
+	}
+}

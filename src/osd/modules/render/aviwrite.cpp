@@ -59,15 +59,14 @@ void avi_recorder::begin(std::string const &name)
 		report_lost_output("Error creating AVI: %s\n", osd_error_text(err));
 		return;
 	}
-	// the name's file made by its open goes again, and a file that was
-	// there is not touched: the writer's own open makes the movie
-	std::string const path = file.fullpath();
-	file.discard();
+	// the writer takes over the host file the name's open made, so that
+	// the name is opened once
+	osd_file::ptr host = file.release_host();
 
 	avi_movie_info const info = avi_rgb_movie_info(time_scale, m_width, m_height, u32(m_machine.sample_rate()));
 
 	std::error_condition reason;
-	avi_file::error const created = avi_file::create_file(path, info, m_file, &reason);
+	avi_file::error const created = avi_file::create_file(std::move(host), info, m_file, &reason);
 	if (created != avi_file::error::NONE)
 	{
 		if (reason)

@@ -1,0 +1,584 @@
+#!/usr/bin/env python3
+"""The file written beside a name, and what every kind of output says of a
+file it is written over, through the program itself: vorn runs the NABU PC
+headless on hello.npz.
+
+- Every kind of output (a WAV file, an AVI and an MNG movie, a snapshot, a
+  script's snapshot, a state, the configuration, the printout) over a file that is there, on
+  each way it takes the file's place: a rename (the runner's own file), a
+  write in place (a file with a second link), a copy (a file bind-mounted
+  over the name): the new bytes under the name, status 0, and no line that
+  says the file was not kept, replaced, saved or written.
+- The same on a full disk: a rename's file beside cannot be written, a
+  copy finds no room for the new bytes (a file bind-mounted from a full
+  tmpfs), a state's link names a file on a full file system, a write in
+  place stops part-way.  Each line says what the file
+  holds then, and it does: what it held, untouched, where nothing was
+  written into it.
+- A printout over a longer file holds the printed bytes only.
+- What lies beside a name: another user's file that the run may lock but
+  not remove, and a folder, under the first names beside it, with the run
+  as the first process of a PID namespace of its own: the output is made
+  under the next name at once.  Another writer's locked file beside a
+  state or the configuration keeps its bytes.  A snapshot over a file that
+  is there lists no folder.
+- A configuration that does not parse, with a second link, is kept as a
+  copy of its bytes in NAME.bad, and the other link keeps them too.
+- A state, the configuration and an output whose name is a link that names
+  nothing yet make the file it names; the link stays.
+- Links another user planted in a sticky folder every user may write are
+  not followed by an output, a state or the configuration: each is refused
+  with a line (status 11), and the files they name stay as they were.  The
+  runner's own link there is followed.
+- A file with an access control list and an extended attribute keeps both
+  under an output and a state; a configuration keeps its file's mode.
+
+The cases with mounts, other owners and PID namespaces need root: without
+it they are skipped and said so.
+
+Usage: beside_files_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
+       (with --inside as its first argument: the parts in a mount
+       namespace of their own)
+
+Every step waits for an event (a line of output, the program's end); the
+time limits only turn a hang into a failure.
+"""
+
+import fcntl
+import os
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+
+from program_test_support import check, run_checks
+
+LIMIT = 60
+OLD = b"O" * 5000
+# the line hello prints, with the printer's line end
+PRINTED = b"HELLO FROM THE NABU PC!\r\n"
+KINDS = ("wav", "avi", "mng", "snapshot", "script snapshot", "state", "configuration", "printout")
+# lines that would say a file was not taken over by the new one
+FAILURES = ("not kept", "not replaced", "still holds", "was not saved", "was not written", "holds what reached")
+
+
+def step(text):
+    print(text, flush=True)
+
+
+def command(o, extra, seconds="1"):
+    return [o.program, "nabupc", "-rompath", o.rompath, "-hcca", "hcca_local", "-npz", o.npz, "-video", "none",
+            "-sound", "none", "-noreadconfig", "-cfg_directory", "cfg", "-state_directory", "sta",
+            "-snapshot_directory", "snap", "-seconds_to_run", seconds, "-nothrottle"] + extra
+
+
+def run(o, extra, folder, prefix=(), seconds="1"):
+    try:
+        done = subprocess.run(list(prefix) + command(o, extra, seconds), cwd=folder, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=LIMIT * 2)
+    except subprocess.TimeoutExpired:
+        return None, "the run did not end within %s s" % (LIMIT * 2)
+    return done.returncode, done.stderr.decode(errors="replace")
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def write(path, data=OLD):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def saving(path):
+    return ('local n = 0\nemu.register_frame_done(function() n = n + 1\n'
+            '  if n == 20 then manager.machine:save("%s") end\n'
+            '  if n == 40 then manager.machine:exit() end end)\n' % path)
+
+
+def shooting(path):
+    """A script's snapshot of the screen, then the end of the run (whose
+    own final snapshot goes to the snapshot folder)."""
+    return ('local n = 0\nemu.register_frame_done(function() n = n + 1\n'
+            '  if n == 20 then local failed = manager.machine.screens[":screen"]:snapshot("%s")\n'
+            '    if failed then print("snapshot failed: " .. tostring(failed)) end end\n'
+            '  if n == 40 then manager.machine:exit() end end)\n' % path)
+
+
+def produce(o, kind, folder, path, prefix=(), seconds="1"):
+    """Runs the program so that it writes the kind of output to path (for
+    the configuration, path is cfg/nabupc.cfg in folder): (status, lines)."""
+    if kind == "wav":
+        return run(o, ["-wavwrite", path], folder, prefix, seconds)
+    if kind == "avi":
+        return run(o, ["-aviwrite", path], folder, prefix, seconds)
+    if kind == "mng":
+        return run(o, ["-mngwrite", path], folder, prefix)
+    if kind == "snapshot":
+        return run(o, ["-snapname", path], folder, prefix)
+    if kind == "script snapshot":
+        script = os.path.join(o.scratch, "shoot.lua")
+        with open(script, "w") as f:
+            f.write(shooting(path))
+        return run(o, ["-autoboot_script", script], folder, prefix, seconds="5")
+    if kind == "state":
+        script = os.path.join(o.scratch, "save.lua")
+        with open(script, "w") as f:
+            f.write(saving(path))
+        return run(o, ["-autoboot_script", script], folder, prefix, seconds="5")
+    if kind == "configuration":
+        return run(o, [], folder, prefix)
+    if kind == "printout":
+        return run(o, ["-centronics", "printer", "-printout", path], folder, prefix, seconds="30")
+    raise ValueError(kind)
+
+
+def name_for(kind, folder):
+    """Where the kind of output is written in folder."""
+    if kind == "configuration":
+        os.makedirs(os.path.join(folder, "cfg"), exist_ok=True)
+        return os.path.join(folder, "cfg", "nabupc.cfg")
+    extension = {"wav": ".wav", "avi": ".avi", "mng": ".mng", "snapshot": ".png", "script snapshot": ".png", "state": ".sta",
+                 "printout": ".txt"}[kind]
+    return os.path.join(folder, "out" + extension)
+
+
+def is_kind(kind, data):
+    """Whether the bytes are a whole output of that kind."""
+    if not data:
+        return False
+    if kind == "wav":
+        return data[:4] == b"RIFF" and data[8:12] == b"WAVE"
+    if kind == "avi":
+        return data[:4] == b"RIFF" and data[8:12] == b"AVI "
+    if kind == "mng":
+        return data[:8] == b"\x8aMNG\r\n\x1a\n" and data[-8:-4] == b"MEND"
+    if kind in ("snapshot", "script snapshot"):
+        return data[:8] == b"\x89PNG\r\n\x1a\n" and data[-8:-4] == b"IEND"
+    if kind == "state":
+        return data[:4] != b"OOOO" and len(data) > 4096
+    if kind == "configuration":
+        return b"<vornconfig" in data and data.rstrip().endswith(b"</vornconfig>")
+    if kind == "printout":
+        return data == PRINTED
+    raise ValueError(kind)
+
+
+def beside(folder, name):
+    return sorted(n for n in os.listdir(folder) if n.startswith(name + ".") and n.endswith(".tmp"))
+
+
+def said_a_failure(lines):
+    return [line for line in lines.splitlines() if any(text in line for text in FAILURES)]
+
+
+# ---------------------------------------------------------------- every path
+
+def renamed_and_in_place(o):
+    """Over the runner's own file (a rename) and over one with a second
+    link (a write in place): the output under the name, nothing said."""
+    for kind in KINDS:
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            write(path)
+            before = os.stat(path).st_ino
+            status, lines = produce(o, kind, folder, path)
+            data = read(path)
+            step("%s over the runner's own file: %s" % (kind, status))
+            check(status == 0 and is_kind(kind, data) and not said_a_failure(lines),
+                  "%s over the runner's own file: status 0, the output, nothing said of a failure (%s, %r): %r"
+                  % (kind, status, (data or b"")[:12], lines[-300:]))
+            check(os.stat(path).st_ino != before and not beside(os.path.dirname(path), os.path.basename(path)),
+                  "%s over the runner's own file: a new file took the name, nothing is left beside it" % kind)
+
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            write(path)
+            other = os.path.join(folder, "other")
+            os.link(path, other)
+            status, lines = produce(o, kind, folder, path)
+            data = read(path)
+            step("%s over a file with a second link: %s" % (kind, status))
+            check(status == 0 and is_kind(kind, data) and read(other) == data and not said_a_failure(lines),
+                  "%s over a file with a second link: status 0, the output under both names, nothing said (%s): %r"
+                  % (kind, status, lines[-300:]))
+
+
+def copied(o):
+    """Over a file bind-mounted over the name (the host refuses the rename):
+    the bytes copied in, the file mounted there holds them."""
+    for kind in KINDS:
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            source = os.path.join(folder, "source")
+            write(source)
+            write(path)
+            if subprocess.run(["mount", "--bind", source, path]).returncode != 0:
+                check(False, "a file is bind-mounted over another")
+                return
+            try:
+                status, lines = produce(o, kind, folder, path)
+                data = read(path)
+            finally:
+                subprocess.run(["umount", path])
+            step("%s over a bind-mounted file: %s" % (kind, status))
+            check(status == 0 and is_kind(kind, data) and read(source) == data and not said_a_failure(lines),
+                  "%s over a bind-mounted file: status 0, the output copied into it, nothing said (%s): %r"
+                  % (kind, status, lines[-300:]))
+
+
+def full_tmpfs(where, size="1m"):
+    os.makedirs(where, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", where], check=True)
+
+
+def fill(folder):
+    """Takes every block left in the folder's file system."""
+    with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+        try:
+            while True:
+                f.write(b"\0" * 4096)
+        except OSError:
+            pass
+
+
+def on_a_full_disk(o):
+    """Each path on a full disk: the lines say what the file holds, and it
+    does."""
+    for kind in KINDS:
+        # the file beside a rename cannot be written: the old file stays
+        with tempfile.TemporaryDirectory() as folder:
+            small = os.path.join(folder, "small")
+            full_tmpfs(small)
+            try:
+                target_folder = os.path.join(small, "cfg") if kind == "configuration" else small
+                os.makedirs(target_folder, exist_ok=True)
+                path = os.path.join(target_folder, os.path.basename(name_for(kind, folder)))
+                write(path)
+                fill(small)
+                status, lines = produce(o, kind, small, path)
+                data = read(path)
+            finally:
+                subprocess.run(["umount", small])
+            step("%s over the runner's own file on a full disk: %s" % (kind, status))
+            check(status == 11 and data == OLD, "%s on a full disk: status 11, the file as it was (%s, %s bytes)"
+                  % (kind, status, len(data or b"")))
+            check("No space left on device" in lines and "still holds what it held" in lines,
+                  "%s on a full disk: the lines say why and that the file still holds what it held: %r" % (kind, lines[-400:]))
+
+    # the host refuses the rename, and the file there has no room for the
+    # new bytes (each is longer than the file and the room left together):
+    # nothing of it is written
+    mounted = b"M" * 300000
+    for kind in ("wav", "avi", "state"):
+        with tempfile.TemporaryDirectory() as folder:
+            small = os.path.join(folder, "small")
+            full_tmpfs(small, "512k")
+            path = name_for(kind, folder)
+            source = os.path.join(small, "source")
+            # a state's few hundred kilobytes: on a file system with no
+            # room left at all; a WAV file of 4 s is 768,000 bytes
+            old = mounted[:100] if kind == "state" else mounted
+            write(source, old)
+            if kind == "state":
+                fill(small)
+            write(path)
+            subprocess.run(["mount", "--bind", source, path], check=True)
+            try:
+                status, lines = produce(o, kind, folder, path, seconds="4" if kind == "wav" else "1")
+                data = read(path)
+            finally:
+                subprocess.run(["umount", path])
+                subprocess.run(["umount", small])
+            step("%s over a file bind-mounted from a full disk: %s" % (kind, status))
+            check(status == 11 and data == old,
+                  "%s over a file bind-mounted from a full disk: status 11, the file as it was (%s, %s bytes)"
+                  % (kind, status, len(data or b"")))
+            check("No space left on device" in lines and "still holds what it held" in lines,
+                  "%s over a file bind-mounted from a full disk: the lines say why and that it still holds what it held: %r"
+                  % (kind, lines[-400:]))
+
+    # a state whose name is a link into a full file system: the file there
+    # stays whole (a state is longer than the page the file there holds)
+    for kind in ("state",):
+        with tempfile.TemporaryDirectory() as folder:
+            small = os.path.join(folder, "small")
+            full_tmpfs(small)
+            try:
+                target = os.path.join(small, "linked")
+                write(target, mounted[:100])
+                fill(small)
+                path = name_for(kind, folder)
+                os.symlink(target, path)
+                status, lines = produce(o, kind, folder, path)
+                data = read(target)
+            finally:
+                subprocess.run(["umount", small])
+            step("%s through a link into a full file system: %s" % (kind, status))
+            check(status == 11 and data == mounted[:100] and "still holds what it held" in lines,
+                  "%s through a link into a full file system: status 11, the file there as it was, and the line says so (%s, %s bytes): %r"
+                  % (kind, status, len(data or b""), lines[-400:]))
+
+    # a file with a second link is written in place: a WAV file stops
+    # part-way and says that the file holds what reached it; a state is
+    # copied in only once complete, and its file beside cannot be written
+    for kind, said in (("wav", "holds what reached it of the new output"), ("state", "still holds what it held")):
+        with tempfile.TemporaryDirectory() as folder:
+            small = os.path.join(folder, "small")
+            full_tmpfs(small, "128k")
+            try:
+                path = os.path.join(small, os.path.basename(name_for(kind, folder)))
+                write(path)
+                os.link(path, os.path.join(small, "other"))
+                fill(small)
+                status, lines = produce(o, kind, small, path)
+                data = read(path)
+            finally:
+                subprocess.run(["umount", small])
+            step("%s over a file with a second link on a full disk: %s" % (kind, status))
+            check(status == 11 and said in lines, "%s written in place on a full disk: status 11, and the line says '%s' (%s): %r"
+                  % (kind, said, status, lines[-400:]))
+            if kind == "state":
+                check(data == OLD, "a state written in place on a full disk: the file as it was")
+
+
+def printout_over_a_longer_file(o):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "p.txt")
+        write(path)
+        status, lines = produce(o, "printout", folder, path)
+        data = read(path)
+        step("printout over a 5,000-byte file: %s, %s bytes" % (status, len(data or b"")))
+        check(status == 0 and data == PRINTED, "a printout over a longer file holds the printed bytes only (%s, %r): %r"
+              % (status, (data or b"")[:40], lines[-300:]))
+
+
+# ---------------------------------------------------------------- beside
+
+def beside_the_name(o):
+    """Another user's file and a folder under the first names beside an
+    output, the run the first process of a PID namespace; another writer's
+    locked file beside a state and the configuration."""
+    prefix = ("unshare", "--pid", "--fork", "--kill-child")
+    if subprocess.run(list(prefix) + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        step("SKIP: no PID namespace of a run's own here")
+        return
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as top:
+        os.chmod(top, 0o755)
+        folder = os.path.join(top, "sticky")
+        os.mkdir(folder)
+        os.chmod(folder, 0o1777)
+        for each in ("cfg", "snap"):
+            os.mkdir(os.path.join(folder, each))
+            os.chmod(os.path.join(folder, each), 0o777)
+        w = os.path.join(folder, "out.wav")
+        write(w)
+        os.chown(w, 65534, 65534)
+        left = os.path.join(folder, "out.wav.0.tmp")
+        write(left, b"another user's")
+        os.chown(left, 1234, 1234)
+        os.chmod(left, 0o644)
+        os.mkdir(os.path.join(folder, "out.wav.1.tmp"))
+        os.chown(os.path.join(folder, "out.wav.1.tmp"), 1234, 1234)
+        who = prefix + ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+        status, lines = produce(o, "wav", folder, w, who)
+        step("WAV beside another user's file and a folder, as PID 1: %s" % status)
+        check(status == 0 and is_kind("wav", read(w)) and not said_a_failure(lines),
+              "beside another user's file and a folder, as PID 1: status 0 and the WAV (%s): %r" % (status, lines[-300:]))
+        check(read(left) == b"another user's" and os.path.isdir(os.path.join(folder, "out.wav.1.tmp"))
+              and beside(folder, "out.wav") == ["out.wav.0.tmp", "out.wav.1.tmp"],
+              "beside another user's file: that file and the folder stay, nothing else is left: %r" % beside(folder, "out.wav"))
+
+    for kind in ("state", "configuration"):
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            write(path)
+            held = path + ".0.tmp"
+            write(held, b"another writer's")
+            holder = os.open(held, os.O_RDONLY)
+            try:
+                fcntl.flock(holder, fcntl.LOCK_EX)
+                status, lines = produce(o, kind, folder, path, prefix)
+            finally:
+                os.close(holder)
+            step("%s beside another writer's locked file, as PID 1: %s" % (kind, status))
+            check(status == 0 and is_kind(kind, read(path)), "%s beside another writer's locked file: status 0 and written (%s): %r"
+                  % (kind, status, lines[-300:]))
+            check(read(held) == b"another writer's", "%s beside another writer's locked file: its bytes stay (%r)" % (kind, read(held)))
+
+
+def no_folder_listed(o):
+    """A snapshot over a file that is there opens no folder to list it."""
+    with tempfile.TemporaryDirectory() as folder:
+        shots = os.path.join(folder, "shots")
+        os.mkdir(shots)
+        for number in range(50):
+            write(os.path.join(shots, "x%s.png" % number), b"")
+        path = os.path.join(shots, "out.png")
+        write(path)
+        trace = os.path.join(folder, "trace")
+        traced = ("strace", "-f", "-qq", "-e", "trace=openat", "-o", trace)
+        if subprocess.run(list(traced) + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            step("SKIP: no strace to see what the run opens")
+            return
+        status, lines = produce(o, "snapshot", folder, path, traced)
+        with open(trace) as f:
+            listed = [line for line in f if shots in line and "O_DIRECTORY" in line]
+        step("snapshot over a file beside 50 others: %s, %s listings of its folder" % (status, len(listed)))
+        check(status == 0 and is_kind("snapshot", read(path)), "a snapshot over a file: written (%s): %r" % (status, lines[-300:]))
+        check(not listed, "a snapshot over a file lists no folder: %r" % listed[:3])
+
+
+def broken_configuration_with_a_second_link(o):
+    with tempfile.TemporaryDirectory() as folder:
+        cfg = os.path.join(folder, "cfg")
+        os.mkdir(cfg)
+        path = os.path.join(cfg, "nabupc.cfg")
+        broken = b"<vornconfig version=\"10\">" + b"x" * 4974
+        write(path, broken)
+        other = os.path.join(folder, "kept.cfg")
+        os.link(path, other)
+        status, lines = run(o, ["-readconfig"], folder)
+        step("a broken configuration with a second link: %s" % status)
+        check(read(os.path.join(cfg, "nabupc.cfg.bad")) == broken, "a broken configuration: NAME.bad holds its bytes (%r)"
+              % (read(os.path.join(cfg, "nabupc.cfg.bad")) or b"")[:40])
+        check(os.stat(os.path.join(cfg, "nabupc.cfg.bad")).st_nlink == 1, "a broken configuration: NAME.bad is a file of its own")
+        check(is_kind("configuration", read(path)), "a broken configuration: the name holds the new settings: %r" % lines[-300:])
+
+
+def dangling_links(o):
+    for kind in ("wav", "state", "configuration"):
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            target = os.path.join(folder, "made-" + kind)
+            os.symlink(os.path.relpath(target, os.path.dirname(path)), path)
+            status, lines = produce(o, kind, folder, path)
+            step("%s whose name is a link that names nothing yet: %s" % (kind, status))
+            check(status == 0 and os.path.islink(path) and is_kind(kind, read(target)),
+                  "%s over a dangling link: status 0, the link stays, the file it names is made (%s): %r"
+                  % (kind, status, lines[-300:]))
+
+
+def planted_links(o):
+    with tempfile.TemporaryDirectory() as top:
+        os.chmod(top, 0o755)
+        own = os.path.join(top, "own")
+        os.mkdir(own)
+        sticky = os.path.join(top, "sticky")
+        os.mkdir(sticky)
+        os.chmod(sticky, 0o1777)
+        os.mkdir(os.path.join(sticky, "cfg"))
+        os.chmod(os.path.join(sticky, "cfg"), 0o1777)
+        for kind in ("wav", "state", "configuration"):
+            victim = os.path.join(own, kind)
+            write(victim)
+            path = name_for(kind, sticky)
+            if os.path.lexists(path):
+                os.unlink(path)
+            os.symlink(victim, path)
+            os.lchown(path, 1234, 1234)
+            status, lines = produce(o, kind, sticky, path)
+            step("%s through a link another user planted in a sticky folder: %s" % (kind, status))
+            check(status == 11 and read(victim) == OLD and "not followed" in lines,
+                  "%s through a planted link: refused with a line, status 11, the file it names as it was (%s): %r"
+                  % (kind, status, lines[-400:]))
+            os.unlink(path)
+            # the runner's own link there is followed
+            os.symlink(victim, path)
+            status, lines = produce(o, kind, sticky, path)
+            check(status == 0 and is_kind(kind, read(victim)) and os.path.islink(path),
+                  "%s through the runner's own link in a sticky folder: followed, status 0 (%s): %r" % (kind, status, lines[-300:]))
+            os.unlink(path)
+
+
+def access_control(uid):
+    """An access control list that gives the user read and write."""
+    entries = [(0x01, 6, 0xffffffff), (0x02, 6, uid), (0x04, 0, 0xffffffff), (0x10, 6, 0xffffffff), (0x20, 0, 0xffffffff)]
+    return struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, perm, ident) for tag, perm, ident in entries)
+
+
+def attributes_and_modes(o):
+    for kind in ("wav", "state", "configuration"):
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            write(path)
+            os.chmod(path, 0o600)
+            try:
+                os.setxattr(path, "system.posix_acl_access", access_control(1234))
+                os.setxattr(path, "user.note", b"kept")
+            except OSError as err:
+                step("SKIP: no access control lists or attributes here (%s)" % err)
+                return
+            status, lines = produce(o, kind, folder, path)
+            names = os.listxattr(path)
+            step("%s over a file with an access control list and an attribute: %s, %r" % (kind, status, names))
+            check(status == 0 and is_kind(kind, read(path)), "%s over a file with an ACL: written (%s): %r" % (kind, status, lines[-300:]))
+            check("system.posix_acl_access" in names and "user.note" in names and os.getxattr(path, "user.note") == b"kept",
+                  "%s over a file with an ACL and an attribute: both stay (%r)" % (kind, names))
+            check("system.posix_acl_access" in names and os.getxattr(path, "system.posix_acl_access") == access_control(1234),
+                  "%s over a file with an ACL: the named user keeps read and write" % kind)
+
+    for mode in (0o600, 0o444):
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for("configuration", folder)
+            write(path)
+            os.chmod(path, mode)
+            status, lines = produce(o, "configuration", folder, path)
+            now = stat.S_IMODE(os.stat(path).st_mode)
+            step("the configuration over a %o file: %s, mode %o" % (mode, status, now))
+            check(status == 0 and is_kind("configuration", read(path)) and now == mode,
+                  "the configuration over a %o file: written, its mode stays (%s, %o): %r" % (mode, status, now, lines[-300:]))
+
+
+# ---------------------------------------------------------------- main
+
+def inside(o):
+    copied(o)
+    on_a_full_disk(o)
+
+
+def main():
+    class o:
+        pass
+    args = sys.argv[1:]
+    nested = args and args[0] == "--inside"
+    if nested:
+        args = args[1:]
+    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    # the scripts' own folder, apart from the folders written over
+    scratch = tempfile.TemporaryDirectory()
+    o.scratch = scratch.name
+    if nested:
+        inside(o)
+        return
+
+    renamed_and_in_place(o)
+    printout_over_a_longer_file(o)
+    no_folder_listed(o)
+    broken_configuration_with_a_second_link(o)
+    dangling_links(o)
+    attributes_and_modes(o)
+    if os.geteuid() != 0:
+        step("SKIP: the cases with mounts, other owners and PID namespaces need root")
+        return
+    beside_the_name(o)
+    planted_links(o)
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
+                           "--inside", o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=LIMIT * 20)
+    text = done.stdout.decode(errors="replace")
+    for line in text.splitlines():
+        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
+    if done.returncode != 0 and "unshare:" in text:
+        step("SKIP: the cases with mounts need a mount namespace of their own")
+        return
+    check(done.returncode == 0 and "all passed" in text, "the cases in a mount namespace of their own pass (status %s)" % done.returncode)
+
+
+if __name__ == "__main__":
+    run_checks(main)
