@@ -425,8 +425,14 @@ std::string v99x8_device::check_loaded_state()
 		return util::string_format("%s: the frame's rows beside %u changes that draw them", tag(), m_state_change_count);
 	if (m_state_change_count <= STATE_CHANGES && older_frame_changes() > m_state_change_count)
 		return util::string_format("%s: the frames before the one under way hold %u changes of %u", tag(), older_frame_changes(), m_state_change_count);
+	// a frame's visible lines place the retrace that its drawing again
+	// moves, as the chip's own registers do
+	if (m_state_change_count <= STATE_CHANGES && m_state_frame.visible_y != ACTIVE_LINES && m_state_frame.visible_y != ACTIVE_LINES_LN)
+		return util::string_format("%s: the frame under way of %d visible lines", tag(), m_state_frame.visible_y);
 	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES; i++)
 	{
+		if (m_state_older[i].visible_y != ACTIVE_LINES && m_state_older[i].visible_y != ACTIVE_LINES_LN)
+			return util::string_format("%s: a frame before the one under way of %d visible lines", tag(), m_state_older[i].visible_y);
 		if (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL)
 			return util::string_format("%s: a frame before the one under way of %d lines", tag(), m_state_older[i].lines);
 		if (m_state_older[i].first_line >= m_state_older[i].lines)
