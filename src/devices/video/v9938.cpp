@@ -319,10 +319,10 @@ void v99x8_device::on_start()
 		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
 		// and so are the slots of frames before that the state does not hold
 		std::fill(m_state_older.begin(), m_state_older.end() - m_state_older_count, state_frame{});
-		if (m_state_change_count > STATE_CHANGES)
+		if (!state_changes_draw_picture())
 		{
-			// the changes cannot draw the lines again: the state carries the
-			// rows, drawn first where frames were kept undrawn
+			// the changes cannot draw the picture again: the state carries
+			// the rows, drawn first where frames were kept undrawn
 			settle_undrawn_frames(true);
 			store_state_rows();
 			machine().save().write_generation(STATE_ROWS_GENERATION);
@@ -336,6 +336,11 @@ void v99x8_device::on_start()
 				std::fill(m_state_picture_rows.get(), m_state_picture_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
 		}
 	}, "v99x8_device::before_save"));
+	// a state that carries the rows holds none of the running machine's
+	// changes and frames, so that one picture always saves the same bytes
+	machine().save().add_state_writing_callbacks(
+			save_prepost_delegate([this] () { if (m_state_picture_row_count != 0) set_aside_state_changes(); }, "v99x8_device::before_writing"),
+			save_prepost_delegate([this] () { put_back_state_changes(); }, "v99x8_device::after_writing"));
 	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
 	{
 		catch_up_for_access();
@@ -399,6 +404,8 @@ void v99x8_device::on_reset()
 	// is kept anew
 	m_log.forget();
 	begin_frame_changes(0, false);
+	if (m_pixels_unwatched && clock() != 0)
+		begin_undrawn_frame(0, m_lines.next_line());
 }
 
 // a state whose geometry or mode is out of range would send the renderers
@@ -1395,6 +1402,24 @@ inline int v99x8_device::advance_lines(attotime const &limit, bool through)
 	return 1 + counted;
 }
 
+// The frame's start, as the count wraps past the last line (line 0 of
+// time `first` runs next): whether anything sees its pixels, and if nothing
+// does, what its lines are drawn from is kept from here on (whatever
+// changes before line 0 runs, the command engine's first steps included).
+// A state saved before line 0 runs holds the frame that ended among the
+// frames before, and a frame under way none of whose lines has run.
+void v99x8_device::begin_next_frame(attotime const &first)
+{
+	screen_device const *const scr = screen();
+	m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
+	m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
+	begin_frame_changes(0, true);
+	if (m_pixels_unwatched)
+		begin_undrawn_frame(0, first);
+	else if (m_log.keeping())
+		m_log.forget();
+}
+
 // One video line: the command engine's budget, the retrace and interrupt
 // flags, and the line's picture in the frame bitmap.  Returns how many of
 // the lines after it change nothing but the line count: the command engine
@@ -1414,21 +1439,6 @@ int v99x8_device::run_line()
 		explicit in_line_scope(v99x8_device &c) : chip(c) { chip.m_lines.set_in_line(true); }
 		~in_line_scope() { chip.m_lines.set_in_line(false); }
 	} const in_line(*this);
-
-	// the frame's start: whether anything sees its pixels, and if nothing
-	// does, what its lines are drawn from is kept from here on (the
-	// command engine's first steps included)
-	if (s == 0)
-	{
-		screen_device const *const scr = screen();
-		m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
-		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
-		begin_frame_changes(0, true);
-		if (m_pixels_unwatched)
-			begin_undrawn_frame(0);
-		else if (m_log.keeping())
-			m_log.forget();
-	}
 
 	m_vdp_ops_count = (m_vdp_ops_count > 0) ? LINE_BUDGET : m_vdp_ops_count + LINE_BUDGET;
 	run_command_step();
@@ -1476,7 +1486,7 @@ int v99x8_device::run_line()
 			apply_video_standard();
 		}
 		compute_frame_geometry();
-		// line 0 looks at whether the pixels are watched
+		begin_next_frame(m_lines.next_line() + m_line_period);
 		return 0;
 	}
 	if (!quiet)

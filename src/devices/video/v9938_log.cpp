@@ -162,7 +162,7 @@ void v99x8_video_log::update_bound()
 // screen no longer needs: the oldest missed frame end it still hands over
 // needs the frame it lies in and the one before (the frame skip may leave
 // it several frames back).
-void v99x8_device::begin_undrawn_frame(int first_line)
+void v99x8_device::begin_undrawn_frame(int first_line, attotime const &first)
 {
 	if (!m_bitmap.valid() || !m_vram_memory)
 		return;
@@ -171,7 +171,7 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 		oldest = scr->missed_frame_ends()[2 - std::min(scr->frames_missed(), 2)];
 	v99x8_video_log::frame frame;
 	frame.first_line = first_line;
-	frame.first_time = m_lines.next_line();
+	frame.first_time = first;
 	frame.blink = m_blink;
 	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
 	frame.offset_y = m_offset_y;
@@ -262,7 +262,7 @@ void v99x8_device::begin_stamp_span()
 // nobody watching still: the screen takes the frames it missed, and the
 // chip's bitmap holds the lines that have run, as in a run that drew every
 // frame; the frame under way is then kept anew from the line to run next
-// (with keep_on; from its start, the first line's run keeps it).
+// (with keep_on).
 void v99x8_device::settle_undrawn_frames(bool keep_on)
 {
 	if (!m_log.keeping())
@@ -275,8 +275,8 @@ void v99x8_device::settle_undrawn_frames(bool keep_on)
 		draw_kept_frames(*scr, frames);
 	}
 	m_log.forget();
-	if (keep_on && m_pixels_unwatched && (m_scanline != 0 || m_lines.in_line()))
-		begin_undrawn_frame(m_scanline);
+	if (keep_on && m_pixels_unwatched)
+		begin_undrawn_frame(m_scanline, m_lines.next_line());
 }
 
 // The log at its bound (a paused machine written to, a debugger's or a
@@ -450,7 +450,11 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		// began after to its last line
 		int const height = frame.lines ? frame.lines : m_height;
 		int const vblank_start = m_vblank_start - m_height + height;
-		int const stop = (last && now_line != 0) ? now_line : height;
+		// the count has wrapped since a frame under way began that ran to
+		// its last line (at the wrap, or drawn again from a state saved
+		// before the next frame's first line)
+		bool const ended = now_line == 0 && frame.first_time < m_lines.next_line();
+		int const stop = (last && !ended) ? now_line : height;
 		m_blink = frame.blink;
 		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
 		m_offset_y = frame.offset_y;
@@ -765,6 +769,63 @@ void v99x8_device::take_frame_changes()
 	drop_unchanging_changes();
 }
 
+// Whether the changes a state holds draw its picture again: the frame
+// under way's from its first line, and the frames before whose rows the
+// bitmap still shows (below the beam the frame before's; in interlace the
+// other field's are the frame before's, and below the beam the one before
+// that) each from its first line.
+bool v99x8_device::state_changes_draw_picture() const
+{
+	if (m_state_change_count > STATE_CHANGES || m_state_frame.first_line != 0)
+		return false;
+	u32 const needed = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	if (m_state_older_count < needed)
+		return false;
+	for (u32 i = STATE_OLDER_FRAMES - needed; i < STATE_OLDER_FRAMES; i++)
+		if (m_state_older[i].first_line != 0)
+			return false;
+	return true;
+}
+
+// While a state that carries the rows is written, the running machine's
+// changes and frames are set aside, the state holding none.
+void v99x8_device::set_aside_state_changes()
+{
+	state_changes_aside &aside = m_state_aside;
+	if (!aside.places)
+	{
+		aside.places = std::make_unique<u32[]>(STATE_CHANGES);
+		aside.values = std::make_unique<u32[]>(STATE_CHANGES);
+	}
+	std::copy_n(m_state_change_places.get(), STATE_CHANGES, aside.places.get());
+	std::copy_n(m_state_change_values.get(), STATE_CHANGES, aside.values.get());
+	aside.count = m_state_change_count;
+	aside.frame = m_state_frame;
+	aside.older = m_state_older;
+	aside.older_count = m_state_older_count;
+	aside.held = true;
+	std::fill_n(m_state_change_places.get(), STATE_CHANGES, 0U);
+	std::fill_n(m_state_change_values.get(), STATE_CHANGES, 0U);
+	m_state_change_count = CHANGES_OVERFLOWED;
+	m_state_frame = state_frame{};
+	m_state_older.fill(state_frame{});
+	m_state_older_count = 0;
+}
+
+void v99x8_device::put_back_state_changes()
+{
+	state_changes_aside &aside = m_state_aside;
+	if (!aside.held)
+		return;
+	std::copy_n(aside.places.get(), STATE_CHANGES, m_state_change_places.get());
+	std::copy_n(aside.values.get(), STATE_CHANGES, m_state_change_values.get());
+	m_state_change_count = aside.count;
+	m_state_frame = aside.frame;
+	m_state_older = aside.older;
+	m_state_older_count = aside.older_count;
+	aside.held = false;
+}
+
 // The noted changes that change nothing (the bytes of a run that VRAM
 // held already) left out, so that a frame's changes are the same however
 // they were made: backwards from what is there now, each change is undone
@@ -864,8 +925,8 @@ void v99x8_device::redraw_state_lines()
 	if (!usable)
 	{
 		// the changes noted go on as the state holds them
-		if (m_pixels_unwatched && now_line != 0)
-			begin_undrawn_frame(now_line);
+		if (m_pixels_unwatched)
+			begin_undrawn_frame(now_line, m_lines.next_line());
 		return;
 	}
 	// the frames to draw again, oldest first; a frame the next follows ran
