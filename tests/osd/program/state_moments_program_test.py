@@ -22,6 +22,10 @@ saving run showed at its first frame end after the save:
   state saved is the state loaded, byte for byte, and its own first frame
   end after a -state load is the saving run's.
 
+And the debugger's snapshot right after `sl` of a state saved 1,000 steps
+before is the snapshot of a run that did not load, at moments 20 steps
+apart (about 40 us) across the same frames.
+
 Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN
 (FIRST_MOMENT: the time of the first save, in seconds; SPAN: the frame
 length in milliseconds times the frames swept, e.g. 19.93 or 33.37)
@@ -146,6 +150,47 @@ def difference(a, b):
     return "%d pixels in rows %d to %d differ" % (pixels, rows[0], rows[-1])
 
 
+# the debugger's moments: this many steps apart, about 40 us
+DEBUGGER_STEPS = 20
+DEBUGGER_STEP_TIME = 0.00004
+
+
+def debugger_snapshots(program, rompath, npz, top, first, span):
+    """The debugger's snapshot at each moment of the sweep in a run that
+    does not load, against the one right after `sl` of a state saved 1,000
+    steps before in a run that saves and loads at every moment."""
+    count = int(span / DEBUGGER_STEP_TIME)
+    scripts = {"r": ["gtime #%d" % int(first * 1000)], "b": ["gtime #%d" % int(first * 1000)]}
+    for i in range(count):
+        scripts["r"] += ["snap r%04d" % i, "step %d" % DEBUGGER_STEPS]
+        scripts["b"] += ["ss s%d" % (i % 4), "step 1000", "sl s%d" % (i % 4), "snap b%04d" % i, "step %d" % DEBUGGER_STEPS]
+    results = {}
+    for kind, lines in scripts.items():
+        place = os.path.join(top, "debugger_" + kind)
+        os.makedirs(place)
+        with open(os.path.join(place, "commands.txt"), "w") as f:
+            f.write("\n".join(lines + ["quit"]) + "\n")
+        args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+                "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap", "-state_directory", "sta", "-debug",
+                "-debugger", "none", "-debugscript", "commands.txt", "-seconds_to_run", str(int(first) + 10)]
+        results[kind] = (place, subprocess.Popen(args, cwd=place, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT))
+    shots = {}
+    for kind, (place, proc) in results.items():
+        status, output = finish(proc, LIMIT)
+        check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (os.path.basename(npz), kind, status, output[-300:]))
+        shots[kind] = [read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in range(count)]
+    wrong = [(i, difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots["b"])) if r is None or r != b]
+    check(not wrong, "%s: the debugger's snapshot right after `sl` is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
+          % (os.path.basename(npz), len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
+
+
+def read_shot(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def state_of(folder, moment):
     return os.path.join(folder, "sta", "nabupc", "m%04d.sta" % moment)
 
@@ -251,7 +296,8 @@ def main():
             check(False, "%s, %s: the first frame end after the load is not the saving run's at %d of %d moments (%.2f ms apart from %.4f s): %s"
                   % (name, kind, len(cases), int(round(span / apart)), apart * 1000, first,
                      "; ".join("%d (%.5f s): %s" % (i, first + i * STEP, what) for i, what in cases[:6])))
-        print("%s: %d moments, %d kinds of load" % (name, moments, len(kinds) + len(sequences) + 3))
+        debugger_snapshots(program, rompath, npz, top, first, span)
+        print("%s: %d moments, %d kinds of load" % (name, moments, len(kinds) + len(sequences) + 4))
 
 
 if __name__ == "__main__":
