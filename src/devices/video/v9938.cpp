@@ -291,10 +291,11 @@ void v99x8_device::on_start()
 		machine().save().save_optional_item(this, name(), tag(), 0, frame.changes, names[i][7], save_range::between(0, STATE_CHANGES), 2);
 	}
 
-	// the bitmap's rows, for a frame whose changes the lists cannot hold
-	m_state_picture_rows = std::make_unique<u32[]>(std::size_t(VTOTAL_PAL) * HVISIBLE);
+	// the bitmap's rows, for a moment whose picture the changes cannot draw
+	// again; their storage is made when a state first needs it
+	// (state_picture_rows)
 	machine().save().set_generation_on_demand(STATE_ROWS_GENERATION);
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
+	machine().save().save_optional_pointer(this, name(), tag(), 0, static_cast<u32 *>(nullptr), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_picture_row_count, "m_state_picture_row_count", save_range::between(0, VTOTAL_PAL), STATE_ROWS_GENERATION);
 
 	// earlier builds' states carried the frame bitmap's rows instead: such a
@@ -333,7 +334,7 @@ void v99x8_device::on_start()
 			// a state that holds the rows' place anyway (a buffer of the
 			// layout's full size) holds them cleared
 			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION)
-				std::fill(m_state_picture_rows.get(), m_state_picture_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+				std::fill_n(state_picture_rows(), std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
 		}
 	}, "v99x8_device::before_save"));
 	// a state that carries the rows holds none of the running machine's
@@ -349,8 +350,10 @@ void v99x8_device::on_start()
 		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
 		m_state_older_count = 0;
-		// and one without the rows no rows
+		// and one without the rows no rows; one with them needs their storage
 		m_state_picture_row_count = 0;
+		if (machine().save().loading_generations() >= STATE_ROWS_GENERATION)
+			state_picture_rows();
 	}, "v99x8_device::before_load"));
 }
 

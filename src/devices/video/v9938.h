@@ -647,6 +647,7 @@ private:
 	// was saved before the rows were kept.
 	static constexpr int STATE_ROWS_GENERATION = 3;
 	bool state_changes_draw_picture() const;
+	u32 *state_picture_rows();
 	void store_state_rows();
 	void restore_state_rows();
 	void set_aside_state_changes();

@@ -485,4 +485,42 @@ TEST(V9938State, RefusesFramesOfOutOfRangeVisibleLines)
 	}
 }
 
+// The picture rows a state may carry (626 rows of 544 pixels) have no
+// storage until a state needs them: states whose changes draw the picture
+// again leave them unmade, and the first that cannot (a moment in the
+// first frame after a reset, with no frames before held) makes them.
+TEST(V9938State, PictureRowsAreMadeWhenAStateFirstCarriesThem)
+{
+	machine m;
+	auto const rows_storage = [&m] () -> void const *
+	{
+		for (int i = 0; auto const item = m.running.save().item_at(i); i++)
+			if (item->name.ends_with("/m_state_picture_rows"))
+				return item->base;
+		ADD_FAILURE() << "no m_state_picture_rows item";
+		return nullptr;
+	};
+	EXPECT_EQ(nullptr, rows_storage());
+	m.frames(3);
+	m.lines(100);
+	memory_snapshot ordinary(m.running.save());
+	ASSERT_EQ(state_result::ok, ordinary.capture());
+	EXPECT_EQ(m.running.save().total_state_size(m.running.save().ordinary_generations()), ordinary.size());
+	EXPECT_EQ(nullptr, rows_storage());
+	// a state of the first frame after a reset carries them
+	m.running.root_device().reset_with_children();
+	m.lines(100);
+	memory_snapshot with_rows(m.running.save());
+	ASSERT_EQ(state_result::ok, with_rows.capture());
+	EXPECT_LT(ordinary.size() + 626 * 544 * 4, with_rows.size());
+	EXPECT_NE(nullptr, rows_storage());
+	// and both load
+	for (memory_snapshot *state : { &ordinary, &with_rows })
+	{
+		state->stream().clear();
+		state->stream().seekg(0);
+		EXPECT_EQ(state_result::ok, m.running.save().read_from_stream(state->stream()));
+	}
+}
+
 } // anonymous namespace
