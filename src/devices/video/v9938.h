@@ -624,6 +624,21 @@ private:
 	bool drop_oldest_state_frame();
 	void begin_frame_changes(int first_line, bool keep_older);
 	void take_frame_changes();
+	// what a taking of the log's frames for a state carries along: the
+	// frames before so far, where the frame being noted begins in the
+	// lists, the stamp span reached, and whether the changes overflowed
+	struct state_changes_taking
+	{
+		std::array<state_frame, STATE_OLDER_FRAMES> older{};
+		u32 older_count = 0;
+		u32 frame_first = 0;
+		u64 span = 0;
+		bool overflowed = false;
+	};
+	std::size_t first_frame_taken() const;
+	void keep_noted_frames_before(std::size_t first, state_changes_taking &taking);
+	bool drop_oldest_taken_frame(state_changes_taking &taking);
+	void note_kept_frame(std::size_t k, state_changes_taking &taking);
 	void drop_unchanging_changes();
 	void redraw_state_lines();
 	u32 older_frame_changes() const;
