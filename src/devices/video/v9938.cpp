@@ -890,9 +890,8 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 // Whether the lines due before the line timer's read VRAM: a command runs,
 // they are drawn, or the sprite unit looks at them.  They all lie in the
 // frame the timer's line belongs to, which is never past the frame's last
-// line, so unless the frame's first line is among them, which looks anew
-// at whether the pixels are watched, the frame's start decided whether
-// they are drawn.  A frame kept undrawn needs no catch-up either: a change
+// line, so the frame's start (as the count wrapped) decided whether they
+// are drawn; from the frame's first line on they are caught up anyway.  A frame kept undrawn needs no catch-up either: a change
 // is kept with the time a catch-up would have run the lines before (now_limit).
 inline bool v99x8_device::lines_due_read_vram() const
 {
