@@ -505,8 +505,12 @@ TEST_F(ScreenTest, AFrameTakenLateInItsOwnAreaIsTheFrameTakenBeforeTheResize)
 				{
 					auto const &kept = static_cast<bitmap_rgb32 const &>(*s.texture(i)->bitmap());
 					for (auto [y, x] : places)
+					{
 						if (y < kept.height() && x < kept.width() && !c.to.contains(x, y))
+						{
 							EXPECT_EQ(0u, kept.pix(y, x)) << c.what << " bitmap " << i << " at " << x << ", " << y;
+						}
+					}
 				}
 			}
 		}

@@ -291,10 +291,11 @@ void v99x8_device::on_start()
 		machine().save().save_optional_item(this, name(), tag(), 0, frame.changes, names[i][7], save_range::between(0, STATE_CHANGES), 2);
 	}
 
-	// the bitmap's rows, for a frame whose changes the lists cannot hold
-	m_state_picture_rows = std::make_unique<u32[]>(std::size_t(VTOTAL_PAL) * HVISIBLE);
+	// the bitmap's rows, for a moment whose picture the changes cannot draw
+	// again; their storage is made when a state first needs it
+	// (state_picture_rows)
 	machine().save().set_generation_on_demand(STATE_ROWS_GENERATION);
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
+	machine().save().save_optional_pointer(this, name(), tag(), 0, static_cast<u32 *>(nullptr), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_picture_row_count, "m_state_picture_row_count", save_range::between(0, VTOTAL_PAL), STATE_ROWS_GENERATION);
 
 	// earlier builds' states carried the frame bitmap's rows instead: such a
@@ -319,10 +320,10 @@ void v99x8_device::on_start()
 		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
 		// and so are the slots of frames before that the state does not hold
 		std::fill(m_state_older.begin(), m_state_older.end() - m_state_older_count, state_frame{});
-		if (m_state_change_count > STATE_CHANGES)
+		if (!state_changes_draw_picture())
 		{
-			// the changes cannot draw the lines again: the state carries the
-			// rows, drawn first where frames were kept undrawn
+			// the changes cannot draw the picture again: the state carries
+			// the rows, drawn first where frames were kept undrawn
 			settle_undrawn_frames(true);
 			store_state_rows();
 			machine().save().write_generation(STATE_ROWS_GENERATION);
@@ -333,9 +334,14 @@ void v99x8_device::on_start()
 			// a state that holds the rows' place anyway (a buffer of the
 			// layout's full size) holds them cleared
 			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION)
-				std::fill(m_state_picture_rows.get(), m_state_picture_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+				std::fill_n(state_picture_rows(), std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
 		}
 	}, "v99x8_device::before_save"));
+	// a state that carries the rows holds none of the running machine's
+	// changes and frames, so that one picture always saves the same bytes
+	machine().save().add_state_writing_callbacks(
+			save_prepost_delegate([this] () { if (m_state_picture_row_count != 0) set_aside_state_changes(); }, "v99x8_device::before_writing"),
+			save_prepost_delegate([this] () { put_back_state_changes(); }, "v99x8_device::after_writing"));
 	machine().save().add_before_load_callback(save_prepost_delegate([this] ()
 	{
 		catch_up_for_access();
@@ -344,8 +350,10 @@ void v99x8_device::on_start()
 		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
 		m_state_older_count = 0;
-		// and one without the rows no rows
+		// and one without the rows no rows; one with them needs their storage
 		m_state_picture_row_count = 0;
+		if (machine().save().loading_generations() >= STATE_ROWS_GENERATION)
+			state_picture_rows();
 	}, "v99x8_device::before_load"));
 }
 
@@ -399,6 +407,8 @@ void v99x8_device::on_reset()
 	// is kept anew
 	m_log.forget();
 	begin_frame_changes(0, false);
+	if (m_pixels_unwatched && clock() != 0)
+		begin_undrawn_frame(0, m_lines.next_line());
 }
 
 // a state whose geometry or mode is out of range would send the renderers
@@ -425,8 +435,14 @@ std::string v99x8_device::check_loaded_state()
 		return util::string_format("%s: the frame's rows beside %u changes that draw them", tag(), m_state_change_count);
 	if (m_state_change_count <= STATE_CHANGES && older_frame_changes() > m_state_change_count)
 		return util::string_format("%s: the frames before the one under way hold %u changes of %u", tag(), older_frame_changes(), m_state_change_count);
+	// a frame's visible lines place the retrace that its drawing again
+	// moves, as the chip's own registers do
+	if (m_state_change_count <= STATE_CHANGES && m_state_frame.visible_y != ACTIVE_LINES && m_state_frame.visible_y != ACTIVE_LINES_LN)
+		return util::string_format("%s: the frame under way of %d visible lines", tag(), m_state_frame.visible_y);
 	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES; i++)
 	{
+		if (m_state_older[i].visible_y != ACTIVE_LINES && m_state_older[i].visible_y != ACTIVE_LINES_LN)
+			return util::string_format("%s: a frame before the one under way of %d visible lines", tag(), m_state_older[i].visible_y);
 		if (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL)
 			return util::string_format("%s: a frame before the one under way of %d lines", tag(), m_state_older[i].lines);
 		if (m_state_older[i].first_line >= m_state_older[i].lines)
@@ -874,9 +890,8 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 // Whether the lines due before the line timer's read VRAM: a command runs,
 // they are drawn, or the sprite unit looks at them.  They all lie in the
 // frame the timer's line belongs to, which is never past the frame's last
-// line, so unless the frame's first line is among them, which looks anew
-// at whether the pixels are watched, the frame's start decided whether
-// they are drawn.  A frame kept undrawn needs no catch-up either: a change
+// line, so the frame's start (as the count wrapped) decided whether they
+// are drawn; from the frame's first line on they are caught up anyway.  A frame kept undrawn needs no catch-up either: a change
 // is kept with the time a catch-up would have run the lines before (now_limit).
 inline bool v99x8_device::lines_due_read_vram() const
 {
@@ -1389,6 +1404,24 @@ inline int v99x8_device::advance_lines(attotime const &limit, bool through)
 	return 1 + counted;
 }
 
+// The frame's start, as the count wraps past the last line (line 0 of
+// time `first` runs next): whether anything sees its pixels, and if nothing
+// does, what its lines are drawn from is kept from here on (whatever
+// changes before line 0 runs, the command engine's first steps included).
+// A state saved before line 0 runs holds the frame that ended among the
+// frames before, and a frame under way none of whose lines has run.
+void v99x8_device::begin_next_frame(attotime const &first)
+{
+	screen_device const *const scr = screen();
+	m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
+	m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
+	begin_frame_changes(0, true);
+	if (m_pixels_unwatched)
+		begin_undrawn_frame(0, first);
+	else if (m_log.keeping())
+		m_log.forget();
+}
+
 // One video line: the command engine's budget, the retrace and interrupt
 // flags, and the line's picture in the frame bitmap.  Returns how many of
 // the lines after it change nothing but the line count: the command engine
@@ -1408,21 +1441,6 @@ int v99x8_device::run_line()
 		explicit in_line_scope(v99x8_device &c) : chip(c) { chip.m_lines.set_in_line(true); }
 		~in_line_scope() { chip.m_lines.set_in_line(false); }
 	} const in_line(*this);
-
-	// the frame's start: whether anything sees its pixels, and if nothing
-	// does, what its lines are drawn from is kept from here on (the
-	// command engine's first steps included)
-	if (s == 0)
-	{
-		screen_device const *const scr = screen();
-		m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
-		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
-		begin_frame_changes(0, true);
-		if (m_pixels_unwatched)
-			begin_undrawn_frame(0);
-		else if (m_log.keeping())
-			m_log.forget();
-	}
 
 	m_vdp_ops_count = (m_vdp_ops_count > 0) ? LINE_BUDGET : m_vdp_ops_count + LINE_BUDGET;
 	run_command_step();
@@ -1470,7 +1488,7 @@ int v99x8_device::run_line()
 			apply_video_standard();
 		}
 		compute_frame_geometry();
-		// line 0 looks at whether the pixels are watched
+		begin_next_frame(m_lines.next_line() + m_line_period);
 		return 0;
 	}
 	if (!quiet)

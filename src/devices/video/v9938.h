@@ -413,7 +413,8 @@ private:
 	[[gnu::cold]] bool make_room_to_keep();
 	void begin_stamp_span();
 	bool keep_run(offs_t address, u32 count, attotime first, attoseconds_t round);
-	void begin_undrawn_frame(int first_line);
+	void begin_next_frame(attotime const &first);
+	void begin_undrawn_frame(int first_line, attotime const &first);
 	[[gnu::cold]] void settle_undrawn_frames(bool keep_on);
 	[[gnu::cold]] void settle_full_log();
 	void swap_change(v99x8_video_log::change &change);
@@ -623,6 +624,21 @@ private:
 	bool drop_oldest_state_frame();
 	void begin_frame_changes(int first_line, bool keep_older);
 	void take_frame_changes();
+	// what a taking of the log's frames for a state carries along: the
+	// frames before so far, where the frame being noted begins in the
+	// lists, the stamp span reached, and whether the changes overflowed
+	struct state_changes_taking
+	{
+		std::array<state_frame, STATE_OLDER_FRAMES> older{};
+		u32 older_count = 0;
+		u32 frame_first = 0;
+		u64 span = 0;
+		bool overflowed = false;
+	};
+	std::size_t first_frame_taken() const;
+	void keep_noted_frames_before(std::size_t first, state_changes_taking &taking);
+	bool drop_oldest_taken_frame(state_changes_taking &taking);
+	void note_kept_frame(std::size_t k, state_changes_taking &taking);
 	void drop_unchanging_changes();
 	void redraw_state_lines();
 	u32 older_frame_changes() const;
@@ -634,17 +650,34 @@ private:
 	std::array<state_frame, STATE_OLDER_FRAMES> m_state_older{};
 	u32 m_state_older_count = 0;
 	u64 m_frame_serial = 0;
-	// A frame whose changes are more than a state holds: the state carries
-	// the bitmap's rows instead (the lines drawn before its moment and the
-	// rest of the picture the bitmap shows), in a generation of optional
-	// items that a state holds only then, so that every other state keeps
-	// its size.  No rows (m_state_picture_row_count 0) in a state that holds the
-	// changes or was saved before the rows were kept.
+	// A moment whose picture the changes cannot draw again (the frame under
+	// way holds more than a state does, or the frames before whose rows the
+	// bitmap still shows are not all held from their first lines): the
+	// state carries the bitmap's rows instead (the lines drawn before its
+	// moment and the rest of the picture the bitmap shows), in a generation
+	// of optional items that a state holds only then, so that every other
+	// state keeps its size.  Such a state holds no changes and no frames:
+	// the running machine's are set aside while it is written.  No rows
+	// (m_state_picture_row_count 0) in a state that holds the changes or
+	// was saved before the rows were kept.
 	static constexpr int STATE_ROWS_GENERATION = 3;
+	bool state_changes_draw_picture() const;
+	u32 *state_picture_rows();
 	void store_state_rows();
 	void restore_state_rows();
+	void set_aside_state_changes();
+	void put_back_state_changes();
 	std::unique_ptr<u32[]> m_state_picture_rows;
 	u32 m_state_picture_row_count = 0;
+	struct state_changes_aside
+	{
+		std::unique_ptr<u32[]> places, values;
+		u32 count = 0;
+		state_frame frame;
+		std::array<state_frame, STATE_OLDER_FRAMES> older{};
+		u32 older_count = 0;
+		bool held = false;
+	} m_state_aside;
 	// the switches of the video standard so far: the frames kept undrawn
 	// from before a switch stay kept across it, in their own standard, and
 	// a state carries the frames of the standard under way alone

@@ -162,7 +162,7 @@ void v99x8_video_log::update_bound()
 // screen no longer needs: the oldest missed frame end it still hands over
 // needs the frame it lies in and the one before (the frame skip may leave
 // it several frames back).
-void v99x8_device::begin_undrawn_frame(int first_line)
+void v99x8_device::begin_undrawn_frame(int first_line, attotime const &first)
 {
 	if (!m_bitmap.valid() || !m_vram_memory)
 		return;
@@ -171,7 +171,7 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 		oldest = scr->missed_frame_ends()[2 - std::min(scr->frames_missed(), 2)];
 	v99x8_video_log::frame frame;
 	frame.first_line = first_line;
-	frame.first_time = m_lines.next_line();
+	frame.first_time = first;
 	frame.blink = m_blink;
 	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
 	frame.offset_y = m_offset_y;
@@ -262,7 +262,7 @@ void v99x8_device::begin_stamp_span()
 // nobody watching still: the screen takes the frames it missed, and the
 // chip's bitmap holds the lines that have run, as in a run that drew every
 // frame; the frame under way is then kept anew from the line to run next
-// (with keep_on; from its start, the first line's run keeps it).
+// (with keep_on).
 void v99x8_device::settle_undrawn_frames(bool keep_on)
 {
 	if (!m_log.keeping())
@@ -275,8 +275,8 @@ void v99x8_device::settle_undrawn_frames(bool keep_on)
 		draw_kept_frames(*scr, frames);
 	}
 	m_log.forget();
-	if (keep_on && m_pixels_unwatched && (m_scanline != 0 || m_lines.in_line()))
-		begin_undrawn_frame(m_scanline);
+	if (keep_on && m_pixels_unwatched)
+		begin_undrawn_frame(m_scanline, m_lines.next_line());
 }
 
 // The log at its bound (a paused machine written to, a debugger's or a
@@ -450,7 +450,11 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		// began after to its last line
 		int const height = frame.lines ? frame.lines : m_height;
 		int const vblank_start = m_vblank_start - m_height + height;
-		int const stop = (last && now_line != 0) ? now_line : height;
+		// the count has wrapped since a frame under way began that ran to
+		// its last line (at the wrap, or drawn again from a state saved
+		// before the next frame's first line)
+		bool const ended = now_line == 0 && frame.first_time < m_lines.next_line();
+		int const stop = (last && !ended) ? now_line : height;
 		m_blink = frame.blink;
 		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
 		m_offset_y = frame.offset_y;
@@ -610,18 +614,47 @@ void v99x8_device::take_frame_changes()
 	// carried: a state holds the frames of the standard under way
 	if (!m_log.keeping() || m_log.frames().empty() || m_log.frames().back().standard != m_standard_serial)
 		return;
+	std::size_t const first = first_frame_taken();
+	state_changes_taking taking;
+	keep_noted_frames_before(first, taking);
 	std::vector<v99x8_video_log::frame> const &frames = m_log.frames();
-	// the log's newest frames, up to as many as a state carries; a frame
-	// after another begins at its first line, else what came before it in
-	// its own frame is not there to undo
+	for (std::size_t k = first; k < frames.size() && !taking.overflowed; k++)
+		note_kept_frame(k, taking);
+	if (taking.overflowed)
+	{
+		m_state_change_count = CHANGES_OVERFLOWED;
+		m_state_older_count = 0;
+		return;
+	}
+	// the frames before, oldest first, at the end of the array
+	m_state_older_count = taking.older_count;
+	for (u32 i = 0; i < taking.older_count; i++)
+		m_state_older[STATE_OLDER_FRAMES - taking.older_count + i] = taking.older[i];
+	drop_unchanging_changes();
+}
+
+// The first of the log's frames a state carries: the newest, up to as many
+// as a state holds, each after the first beginning at its first line (else
+// what came before it in its own frame is not there to undo), the one
+// before it in the count and of the standard under way.
+std::size_t v99x8_device::first_frame_taken() const
+{
+	std::vector<v99x8_video_log::frame> const &frames = m_log.frames();
 	std::size_t taken = 1;
 	while (taken < frames.size() && taken <= STATE_OLDER_FRAMES && frames[frames.size() - taken].first_line == 0
 			&& frames[frames.size() - taken - 1].serial + 1 == frames[frames.size() - taken].serial
 			&& frames[frames.size() - taken - 1].standard == m_standard_serial)
 		taken++;
-	std::size_t const first = frames.size() - taken;
-	// the frames noted before the log's first taken one, which they must lead up to
-	u32 noted = 0;
+	return frames.size() - taken;
+}
+
+// The frames noted before the log's first taken one that lead up to it
+// (drawn as they ran, the one before in the count, as many as room is left
+// for): the newest of them are kept, at the lists' front, the rest let go.
+void v99x8_device::keep_noted_frames_before(std::size_t first, state_changes_taking &taking)
+{
+	std::vector<v99x8_video_log::frame> const &frames = m_log.frames();
+	std::size_t const taken = frames.size() - first;
 	u32 keep_older = 0;
 	if (m_state_change_count <= STATE_CHANGES && frames[first].first_line == 0 && taken <= STATE_OLDER_FRAMES)
 	{
@@ -636,133 +669,177 @@ void v99x8_device::take_frame_changes()
 				break;
 		}
 	}
-	// what is kept of the noted frames: the newest keep_older of them
-	std::array<state_frame, STATE_OLDER_FRAMES> older{};
-	u32 older_count = 0;
+	u32 skipped = 0, noted = 0;
+	for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES - keep_older; i++)
+		skipped += m_state_older[i].changes;
+	for (u32 i = STATE_OLDER_FRAMES - keep_older; i < STATE_OLDER_FRAMES; i++)
 	{
-		u32 skipped = 0;
-		for (u32 i = STATE_OLDER_FRAMES - m_state_older_count; i < STATE_OLDER_FRAMES - keep_older; i++)
-			skipped += m_state_older[i].changes;
-		for (u32 i = STATE_OLDER_FRAMES - keep_older; i < STATE_OLDER_FRAMES; i++)
-		{
-			older[older_count++] = m_state_older[i];
-			noted += m_state_older[i].changes;
-		}
-		if (skipped != 0 && noted != 0)
-		{
-			std::memmove(m_state_change_places.get(), m_state_change_places.get() + skipped, noted * sizeof(u32));
-			std::memmove(m_state_change_values.get(), m_state_change_values.get() + skipped, noted * sizeof(u32));
-		}
+		taking.older[taking.older_count++] = m_state_older[i];
+		noted += m_state_older[i].changes;
+	}
+	if (skipped != 0 && noted != 0)
+	{
+		std::memmove(m_state_change_places.get(), m_state_change_places.get() + skipped, noted * sizeof(u32));
+		std::memmove(m_state_change_values.get(), m_state_change_values.get() + skipped, noted * sizeof(u32));
 	}
 	m_state_change_count = noted;
+	taking.span = m_log.first_span();
+}
 
-	attoseconds_t const period = m_line_period.is_never() ? 0 : m_line_period.as_attoseconds();
-	u64 span = m_log.first_span();
-	bool overflowed = false;
-	state_frame *current = nullptr;
-	u32 frame_first = 0;
-	// no room: the oldest frame before gives up its changes
-	auto const make_room = [&] ()
+// No room for the next change: the oldest frame before gives up its
+// changes; false when there is none.
+bool v99x8_device::drop_oldest_taken_frame(state_changes_taking &taking)
+{
+	if (taking.older_count == 0)
+		return false;
+	u32 const gone = taking.older[0].changes;
+	if (gone != 0)
 	{
-		if (older_count == 0)
-			return false;
-		u32 const gone = older[0].changes;
-		if (gone != 0)
+		std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+		std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
+		m_state_change_count -= gone;
+		taking.frame_first -= gone;
+	}
+	for (u32 i = 0; i + 1 < taking.older_count; i++)
+		taking.older[i] = taking.older[i + 1];
+	taking.older_count--;
+	return true;
+}
+
+// The changes of the log's frame k noted, each at the first line whose
+// time is not before its own and never before a change kept ahead of it;
+// the frame joins the frames before, or (the last) becomes the frame
+// under way, which the log keeps on.
+void v99x8_device::note_kept_frame(std::size_t k, state_changes_taking &taking)
+{
+	std::vector<v99x8_video_log::frame> const &frames = m_log.frames();
+	v99x8_video_log::frame const &frame = frames[k];
+	bool const last = k + 1 == frames.size();
+	state_frame noted_frame;
+	noted_frame.first_line = frame.first_line;
+	noted_frame.blink = frame.blink;
+	noted_frame.offset_y = frame.offset_y;
+	noted_frame.scanline_start = frame.scanline_start;
+	noted_frame.visible_y = frame.visible_y;
+	noted_frame.status = frame.status;
+	noted_frame.lines = frame.lines ? frame.lines : m_height;
+	noted_frame.serial = frame.serial;
+	taking.frame_first = m_state_change_count;
+	// a frame the next began after ran to its last line
+	int const now_line = last ? std::max(m_scanline, frame.first_line) : noted_frame.lines;
+	u64 const end = last ? m_log.end() : frames[k + 1].first_change;
+	attoseconds_t const period = m_line_period.is_never() ? 0 : m_line_period.as_attoseconds();
+	int line = frame.first_line;
+	auto const line_of = [&] (attotime const &limit)
+	{
+		if (limit > frame.first_time)
 		{
-			std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-			std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-			m_state_change_count -= gone;
-			frame_first -= gone;
+			attotime const after = limit - frame.first_time;
+			int lines = now_line - frame.first_line;
+			if (period > 0 && after.seconds() == 0)
+				lines = int(std::min<attoseconds_t>((after.attoseconds() + period - 1) / period, lines));
+			line = std::max(line, frame.first_line + lines);
 		}
-		for (u32 i = 0; i + 1 < older_count; i++)
-			older[i] = older[i + 1];
-		older_count--;
+		return line;
+	};
+	auto const note = [&] (u32 what, u32 value, attotime const &limit)
+	{
+		while (m_state_change_count >= STATE_CHANGES)
+			if (!drop_oldest_taken_frame(taking))
+			{
+				taking.overflowed = true;
+				return false;
+			}
+		m_state_change_places[m_state_change_count] = what | (u32(line_of(limit)) << CHANGE_LINE_SHIFT);
+		m_state_change_values[m_state_change_count++] = value;
 		return true;
 	};
-	for (std::size_t k = first; k < frames.size() && !overflowed; k++)
+	for (u64 number = frame.first_change; number < end && !taking.overflowed; number++)
 	{
-		v99x8_video_log::frame const &frame = frames[k];
-		bool const last = k + 1 == frames.size();
-		state_frame noted_frame;
-		noted_frame.first_line = frame.first_line;
-		noted_frame.blink = frame.blink;
-		noted_frame.offset_y = frame.offset_y;
-		noted_frame.scanline_start = frame.scanline_start;
-		noted_frame.visible_y = frame.visible_y;
-		noted_frame.status = frame.status;
-		noted_frame.lines = frame.lines ? frame.lines : m_height;
-		noted_frame.serial = frame.serial;
-		frame_first = m_state_change_count;
-		// a frame the next began after ran to its last line
-		int const now_line = last ? std::max(m_scanline, frame.first_line) : noted_frame.lines;
-		u64 const end = last ? m_log.end() : frames[k + 1].first_change;
-		// a change is made again before the first line whose time is not
-		// before its own, and never before a change kept ahead of it
-		int line = frame.first_line;
-		auto const line_of = [&] (attotime const &limit)
+		v99x8_video_log::change &change = m_log.change_at(number);
+		if (change.what == v99x8_video_log::CHANGE_RUN)
 		{
-			if (limit > frame.first_time)
-			{
-				attotime const after = limit - frame.first_time;
-				int lines = now_line - frame.first_line;
-				if (period > 0 && after.seconds() == 0)
-					lines = int(std::min<attoseconds_t>((after.attoseconds() + period - 1) / period, lines));
-				line = std::max(line, frame.first_line + lines);
-			}
-			return line;
-		};
-		auto const note = [&] (u32 what, u32 value, attotime const &limit)
-		{
-			while (m_state_change_count >= STATE_CHANGES)
-				if (!make_room())
-				{
-					overflowed = true;
-					return false;
-				}
-			m_state_change_places[m_state_change_count] = what | (u32(line_of(limit)) << CHANGE_LINE_SHIFT);
-			m_state_change_values[m_state_change_count++] = value;
-			return true;
-		};
-		for (u64 number = frame.first_change; number < end && !overflowed; number++)
-		{
-			v99x8_video_log::change &change = m_log.change_at(number);
-			if (change.what == v99x8_video_log::CHANGE_RUN)
-			{
-				v99x8_video_log::run &run = m_log.run_at(change.value);
-				u8 const *const bytes = m_log.bytes_at(run.bytes);
-				for (u32 i = 0; i < run.count; i++)
-					if (!note(run.address + i, bytes[i], run.limit(i)))
-						break;
-				continue;
-			}
-			while (span + 1 < m_log.spans_end() && m_log.span_at(span + 1).first_change <= number)
-				span++;
-			attotime const limit = (span < m_log.spans_end() && m_log.span_at(span).first_change <= number)
-					? v99x8_video_log::stamp_limit(m_log.span_at(span), change.stamp) : frame.first_time;
-			note(change.what, change.value, limit);
+			v99x8_video_log::run &run = m_log.run_at(change.value);
+			u8 const *const bytes = m_log.bytes_at(run.bytes);
+			for (u32 i = 0; i < run.count; i++)
+				if (!note(run.address + i, bytes[i], run.limit(i)))
+					break;
+			continue;
 		}
-		noted_frame.changes = m_state_change_count - frame_first;
-		if (last)
-		{
-			// the log keeps on with the frame under way
-			noted_frame.kept = true;
-			m_state_frame = noted_frame;
-			current = &m_state_frame;
-		}
-		else
-			older[older_count++] = noted_frame;
+		u64 &span = taking.span;
+		while (span + 1 < m_log.spans_end() && m_log.span_at(span + 1).first_change <= number)
+			span++;
+		attotime const limit = (span < m_log.spans_end() && m_log.span_at(span).first_change <= number)
+				? v99x8_video_log::stamp_limit(m_log.span_at(span), change.stamp) : frame.first_time;
+		note(change.what, change.value, limit);
 	}
-	if (overflowed || !current)
-	{
-		m_state_change_count = CHANGES_OVERFLOWED;
-		m_state_older_count = 0;
+	if (taking.overflowed)
 		return;
+	noted_frame.changes = m_state_change_count - taking.frame_first;
+	if (last)
+	{
+		noted_frame.kept = true;
+		m_state_frame = noted_frame;
 	}
-	// the frames before, oldest first, at the end of the array
-	m_state_older_count = older_count;
-	for (u32 i = 0; i < older_count; i++)
-		m_state_older[STATE_OLDER_FRAMES - older_count + i] = older[i];
-	drop_unchanging_changes();
+	else
+		taking.older[taking.older_count++] = noted_frame;
+}
+
+// Whether the changes a state holds draw its picture again: the frame
+// under way's from its first line, and the frames before whose rows the
+// bitmap still shows (below the beam the frame before's; in interlace the
+// other field's are the frame before's, and below the beam the one before
+// that) each from its first line.
+bool v99x8_device::state_changes_draw_picture() const
+{
+	if (m_state_change_count > STATE_CHANGES || m_state_frame.first_line != 0)
+		return false;
+	u32 const needed = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	if (m_state_older_count < needed)
+		return false;
+	for (u32 i = STATE_OLDER_FRAMES - needed; i < STATE_OLDER_FRAMES; i++)
+		if (m_state_older[i].first_line != 0)
+			return false;
+	return true;
+}
+
+// While a state that carries the rows is written, the running machine's
+// changes and frames are set aside, the state holding none.
+void v99x8_device::set_aside_state_changes()
+{
+	state_changes_aside &aside = m_state_aside;
+	if (!aside.places)
+	{
+		aside.places = std::make_unique<u32[]>(STATE_CHANGES);
+		aside.values = std::make_unique<u32[]>(STATE_CHANGES);
+	}
+	std::copy_n(m_state_change_places.get(), STATE_CHANGES, aside.places.get());
+	std::copy_n(m_state_change_values.get(), STATE_CHANGES, aside.values.get());
+	aside.count = m_state_change_count;
+	aside.frame = m_state_frame;
+	aside.older = m_state_older;
+	aside.older_count = m_state_older_count;
+	aside.held = true;
+	std::fill_n(m_state_change_places.get(), STATE_CHANGES, 0U);
+	std::fill_n(m_state_change_values.get(), STATE_CHANGES, 0U);
+	m_state_change_count = CHANGES_OVERFLOWED;
+	m_state_frame = state_frame{};
+	m_state_older.fill(state_frame{});
+	m_state_older_count = 0;
+}
+
+void v99x8_device::put_back_state_changes()
+{
+	state_changes_aside &aside = m_state_aside;
+	if (!aside.held)
+		return;
+	std::copy_n(aside.places.get(), STATE_CHANGES, m_state_change_places.get());
+	std::copy_n(aside.values.get(), STATE_CHANGES, m_state_change_values.get());
+	m_state_change_count = aside.count;
+	m_state_frame = aside.frame;
+	m_state_older = aside.older;
+	m_state_older_count = aside.older_count;
+	aside.held = false;
 }
 
 // The noted changes that change nothing (the bytes of a run that VRAM
@@ -864,8 +941,8 @@ void v99x8_device::redraw_state_lines()
 	if (!usable)
 	{
 		// the changes noted go on as the state holds them
-		if (m_pixels_unwatched && now_line != 0)
-			begin_undrawn_frame(now_line);
+		if (m_pixels_unwatched)
+			begin_undrawn_frame(now_line, m_lines.next_line());
 		return;
 	}
 	// the frames to draw again, oldest first; a frame the next follows ran

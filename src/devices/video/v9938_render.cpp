@@ -7,6 +7,7 @@
 
 #include "runtime/machine.h"
 #include "screen.h"
+#include "strformat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -877,12 +878,27 @@ void v99x8_device::take_rows_back()
 // The rows a state carries: each row's latest pixels, over the chip's
 // columns; the rows past those the bitmap has are cleared, so that one
 // moment always saves the same bytes.
+// The storage of the rows a state carries, made when a state first needs
+// it: most runs save no state whose picture the changes cannot draw.
+// Whoever takes it fills it whole (a save of the rows, a load of a state
+// that holds them, a buffer of the layout's full size).
+u32 *v99x8_device::state_picture_rows()
+{
+	if (!m_state_picture_rows)
+	{
+		m_state_picture_rows.reset(new u32[std::size_t(VTOTAL_PAL) * HVISIBLE]);
+		machine().save().set_item_base(util::string_format("%s/%s/%X/%s", name(), tag(), 0, "m_state_picture_rows"), m_state_picture_rows.get());
+	}
+	return m_state_picture_rows.get();
+}
+
 void v99x8_device::store_state_rows()
 {
+	u32 *const stored = state_picture_rows();
 	int const rows = (m_bitmap.valid() && m_bitmap.width() >= HVISIBLE) ? std::min(m_bitmap.height(), VTOTAL_PAL) : 0;
 	for (int y = 0; y < rows; y++)
-		std::memcpy(&m_state_picture_rows[std::size_t(y) * HVISIBLE], latest_row(y), HVISIBLE * sizeof(u32));
-	std::fill(m_state_picture_rows.get() + std::size_t(rows) * HVISIBLE, m_state_picture_rows.get() + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+		std::memcpy(&stored[std::size_t(y) * HVISIBLE], latest_row(y), HVISIBLE * sizeof(u32));
+	std::fill(stored + std::size_t(rows) * HVISIBLE, stored + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
 	m_state_picture_row_count = u32(rows);
 }
 

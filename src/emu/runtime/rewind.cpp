@@ -54,6 +54,15 @@ void rewind_buffer::show_popup(std::string const &text)
 }
 
 
+u64 rewind_buffer::held() const
+{
+	u64 held = 0;
+	for (auto const &state : m_states)
+		held += state->held();
+	return held;
+}
+
+
 //-------------------------------------------------
 //  check_capacity - a single state larger than
 //  the whole buffer switches rewind off for good
@@ -104,6 +113,7 @@ bool rewind_buffer::add_snapshot()
 		return false;
 	}
 
+	u64 const limit = u64(m_capacity) * BYTES_PER_MEGABYTE;
 	if (current_is_last())
 	{
 		// the storage of the last trimmed state is used again when there is one
@@ -115,6 +125,13 @@ bool rewind_buffer::add_snapshot()
 			m_spare = std::move(snapshot);
 			return false;
 		}
+		if (snapshot->held() > limit)
+		{
+			// a state larger than the whole capacity (one that carries more
+			// than ordinary states) is not kept; those before it stay
+			report_too_large(snapshot->held(), limit);
+			return false;
+		}
 		m_states.push_back(std::move(snapshot));
 	}
 	else
@@ -124,6 +141,15 @@ bool rewind_buffer::add_snapshot()
 		if (result != state_result::ok)
 		{
 			report_status(result, operation::save);
+			return false;
+		}
+		if (m_states[m_current]->held() > limit)
+		{
+			u64 const held = m_states[m_current]->held();
+			m_states.erase(m_states.begin() + m_current, m_states.end());
+			m_current--;
+			m_first_invalid = -1;
+			report_too_large(held, limit);
 			return false;
 		}
 	}
@@ -175,6 +201,13 @@ bool rewind_buffer::step_back()
 	return result == state_result::ok;
 }
 
+// A captured state larger than the whole capacity: rewind keeps the
+// states before it, and says why this one is not kept.
+void rewind_buffer::report_too_large(u64 held, u64 limit)
+{
+	fail(util::string_format("Rewind error: A state of %d bytes does not fit in the rewind capacity of %d bytes; it is not kept.\n", held, limit));
+}
+
 void rewind_buffer::drop_future_states()
 {
 	if (m_enabled && !current_is_last())
@@ -193,20 +226,20 @@ bool rewind_buffer::trim_to_capacity()
 		return false;
 
 	// states differ in size (one whose picture its frame's changes cannot
-	// rebuild carries the frame's rows): each counts what it holds, and the
-	// next is reckoned an ordinary one
+	// rebuild carries the frame's rows): each counts the storage it holds,
+	// and the next is reckoned an ordinary one
 	u64 const size = m_registry.total_state_size(m_registry.ordinary_generations());
 	u64 const limit = u64(m_capacity) * BYTES_PER_MEGABYTE;
 	u64 used = 0;
 	for (auto const &state : m_states)
-		used += state->size();
+		used += state->held();
 
 	// the list may exceed the limit by less than one state
 	if (used > limit)
 	{
 		std::size_t excess = 0;
-		while (excess < m_states.size() && used - m_states[excess]->size() >= limit)
-			used -= m_states[excess++]->size();
+		while (excess < m_states.size() && used - m_states[excess]->held() >= limit)
+			used -= m_states[excess++]->held();
 		if (excess)
 		{
 			// the oldest state's storage is kept for the next capture, so that

@@ -25,6 +25,8 @@ public:
 	int current() const { return m_current; }
 	int first_invalid() const { return m_first_invalid; }
 	int count() const { return int(m_states.size()); }
+	// the bytes the states kept hold, each its own storage
+	u64 held() const;
 
 	// once, when registration closes: a state that does not fit turns rewind off
 	void check_capacity();
@@ -60,6 +62,7 @@ public:
 private:
 	bool current_is_last() const { return m_current == int(m_states.size()) - 1; }
 	void fail(std::string const &line);
+	void report_too_large(u64 held, u64 limit);
 	bool error_log_enabled() const;
 	bool error_log_file_written() const;
 	bool system_supports_save() const;

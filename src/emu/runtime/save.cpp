@@ -124,6 +124,19 @@ void save_state_registry::write_generation(int generation)
 	m_writing_generations = std::max(m_writing_generations, generation);
 }
 
+void save_state_registry::set_item_base(std::string_view name, void *base)
+{
+	for (auto const &item : m_items)
+	{
+		if (item->name == name)
+		{
+			item->base = base;
+			return;
+		}
+	}
+	throw emu_fatalerror("No saved item %s to give its storage\n", std::string(name));
+}
+
 void save_state_registry::set_item_range(std::string_view name, save_range const &range)
 {
 	for (auto const &item : m_items)

@@ -207,19 +207,25 @@ state_result save_state_registry::apply_state(u8 const *data, bool swap, int gen
 			return refuse(std::move(problem));
 	}
 
+	m_loading_generations = generations;
 	for (auto const &callback : m_before_load_callbacks)
 		(*callback)();
+	m_loading_generations = 0;
 
-	// keep what the machine has, so that a state the devices' own checks
-	// refuse can be taken back
+	// keep what the machine has of the items the state holds, so that a
+	// state the devices' own checks refuse can be taken back
 	bool const checked = !m_load_check_callbacks.empty();
 	if (checked)
 	{
-		m_backup.resize(std::size_t(total_state_size() - HEADER_SIZE));
+		m_backup.resize(std::size_t(total_state_size(generations) - HEADER_SIZE));
 		u8 *dest = m_backup.data();
 		for (auto const &item : m_items)
+		{
+			if (item->optional > generations)
+				continue;
 			for (u32 block = 0; block < item->block_count; ++block, dest += item->block_size())
 				std::memcpy(dest, item->block_base(block), item->block_size());
+		}
 	}
 
 	u8 const *source = data;
@@ -240,8 +246,12 @@ state_result save_state_registry::apply_state(u8 const *data, bool swap, int gen
 		{
 			u8 const *restore = m_backup.data();
 			for (auto const &item : m_items)
+			{
+				if (item->optional > generations)
+					continue;
 				for (u32 block = 0; block < item->block_count; ++block, restore += item->block_size())
 					std::memcpy(item->block_base(block), restore, item->block_size());
+			}
 			return refuse(std::move(problem));
 		}
 	}
@@ -510,6 +520,11 @@ state_result memory_snapshot::capture()
 	m_size = 0;
 	save_state_registry &registry = m_registry;
 	save_state_registry::state_writing const writing(registry);
+	// the storage holds exactly the state the callbacks chose, so that
+	// what a snapshot holds is what it counts: a larger state gets room of
+	// its own size, and a smaller one after it lets that go
+	m_stream.reserve_exactly(std::size_t(registry.total_state_size(registry.writing_generations())));
+	m_stream.seekp(0);
 	u8 header[save_state_registry::HEADER_SIZE];
 	registry.fill_header(header);
 	m_stream.write(reinterpret_cast<char const *>(header), sizeof(header));

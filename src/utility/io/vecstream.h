@@ -78,6 +78,25 @@ public:
 		sync_areas();
 	}
 
+	// the characters the storage holds room for
+	std::size_t capacity() const { return m_storage.capacity(); }
+
+	// Forgets the data and gives the storage room for exactly this many
+	// characters, letting go of a larger one.
+	void reserve_exactly(std::size_t size)
+	{
+		if (m_storage.capacity() != size)
+		{
+			vector_type storage;
+			storage.reserve(size);
+			m_storage = std::move(storage);
+		}
+		else
+			m_storage.clear();
+		m_threshold = 0;
+		sync_areas();
+	}
+
 	// Makes room for at least this many characters so that writing up to
 	// there allocates nothing.  The data written so far is kept; the
 	// positions are re-derived as for a replaced vector.
@@ -331,6 +350,10 @@ public:
 
 	// empties the data and resets the stream state; the capacity stays
 	void clear_contents() { m_rdbuf.clear(); this->clear(); }
+	std::size_t capacity() const { return m_rdbuf.capacity(); }
+	// empties the data and resets the stream state, with room for exactly
+	// this many characters
+	void reserve_exactly(std::size_t size) { m_rdbuf.reserve_exactly(size); this->clear(); }
 
 private:
 	vectorbuf_type m_rdbuf;

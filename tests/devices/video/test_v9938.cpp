@@ -445,4 +445,82 @@ TEST(V9938State, RefusesOutOfRangeGeometry)
 	EXPECT_EQ(state_result::ok, m.load_state(good));
 }
 
+// The frames a state carries the changes of (the one under way and the
+// two before it) each say how many visible lines they had; a drawing of
+// them again places the retrace there, so a value other than the chip's
+// 192 and 212 is refused as the chip's own is, near the largest int too.
+TEST(V9938State, RefusesFramesOfOutOfRangeVisibleLines)
+{
+	machine m;
+	m.frames(3);
+	m.lines(100);
+	std::vector<u8> const good = m.save_state();
+	ASSERT_FALSE(good.empty());
+	u32 older = 0;
+	std::memcpy(&older, &good[m.state_offset("m_state_older_count")], sizeof(older));
+	ASSERT_EQ(2u, older);
+
+	struct row { char const *item; s32 value; };
+	static row const rows[] = {
+		{ "m_state_frame.visible_y", 2147483647 }, { "m_state_frame.visible_y", 200 }, { "m_state_frame.visible_y", -1 },
+		{ "m_state_older[0].visible_y", 2147483647 }, { "m_state_older[1].visible_y", 2147483647 },
+		{ "m_state_older[1].visible_y", 0 }, { "m_state_older[0].visible_y", -2147483647 - 1 } };
+	for (row const &r : rows)
+	{
+		std::vector<u8> bad = good;
+		std::size_t const offset = m.state_offset(r.item);
+		ASSERT_LE(offset + sizeof(r.value), bad.size()) << r.item;
+		std::memcpy(&bad[offset], &r.value, sizeof(r.value));
+		EXPECT_EQ(state_result::read_failed, m.load_state(bad)) << r.item << " " << r.value;
+		EXPECT_NE(std::string::npos, m.running.save().last_load_error().find("visible lines")) << m.running.save().last_load_error();
+		EXPECT_EQ(100, m.vdp.scanline());
+	}
+	// both of the chip's counts load, in every frame
+	for (s32 const lines : { 192, 212 })
+	{
+		std::vector<u8> fine = good;
+		for (char const *item : { "m_state_frame.visible_y", "m_state_older[0].visible_y", "m_state_older[1].visible_y" })
+			std::memcpy(&fine[m.state_offset(item)], &lines, sizeof(lines));
+		EXPECT_EQ(state_result::ok, m.load_state(fine)) << lines << ": " << m.running.save().last_load_error();
+	}
+}
+
+// The picture rows a state may carry (626 rows of 544 pixels) have no
+// storage until a state needs them: states whose changes draw the picture
+// again leave them unmade, and the first that cannot (a moment in the
+// first frame after a reset, with no frames before held) makes them.
+TEST(V9938State, PictureRowsAreMadeWhenAStateFirstCarriesThem)
+{
+	machine m;
+	auto const rows_storage = [&m] () -> void const *
+	{
+		for (int i = 0; auto const item = m.running.save().item_at(i); i++)
+			if (item->name.ends_with("/m_state_picture_rows"))
+				return item->base;
+		ADD_FAILURE() << "no m_state_picture_rows item";
+		return nullptr;
+	};
+	EXPECT_EQ(nullptr, rows_storage());
+	m.frames(3);
+	m.lines(100);
+	memory_snapshot ordinary(m.running.save());
+	ASSERT_EQ(state_result::ok, ordinary.capture());
+	EXPECT_EQ(m.running.save().total_state_size(m.running.save().ordinary_generations()), ordinary.size());
+	EXPECT_EQ(nullptr, rows_storage());
+	// a state of the first frame after a reset carries them
+	m.running.root_device().reset_with_children();
+	m.lines(100);
+	memory_snapshot with_rows(m.running.save());
+	ASSERT_EQ(state_result::ok, with_rows.capture());
+	EXPECT_LT(ordinary.size() + 626 * 544 * 4, with_rows.size());
+	EXPECT_NE(nullptr, rows_storage());
+	// and both load
+	for (memory_snapshot *state : { &ordinary, &with_rows })
+	{
+		state->stream().clear();
+		state->stream().seekg(0);
+		EXPECT_EQ(state_result::ok, m.running.save().read_from_stream(state->stream()));
+	}
+}
+
 } // anonymous namespace

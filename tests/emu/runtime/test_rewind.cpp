@@ -275,6 +275,64 @@ TEST(rewind, trimming_states_of_different_sizes)
 	EXPECT_FALSE(rewind.step_back());
 }
 
+// Each state holds storage of its own size, and counts it: a small state
+// captured into the storage a large one left holds no more than itself, and
+// a large one after small ones gets room of its size, not a doubling of it.
+// A state larger than the whole buffer is not kept, with a word; the
+// states before it stay and a step back reaches them.
+TEST(rewind, states_hold_their_own_size_and_a_state_larger_than_the_buffer_is_not_kept)
+{
+	test_machine m(save_test::driver_savetest, true, 1);
+	std::vector<u8> data(65536, 0), rows(524288, 0), more(1048576, 0);
+	int generation = 0;
+	m.save().register_item(nullptr, "global", nullptr, 0, "m_data", data.data(), 1, u32(data.size()), 1, u32(data.size()));
+	m.save().save_optional_pointer(nullptr, "global", nullptr, 0, rows.data(), rows.size(), "m_rows", save_range(), 1);
+	m.save().save_optional_pointer(nullptr, "global", nullptr, 0, more.data(), more.size(), "m_more", save_range(), 2);
+	m.save().set_generation_on_demand(1);
+	m.save().add_before_save_callback(save_prepost_delegate([&] { if (generation) m.save().write_generation(generation); }, "ask"));
+	texts popups;
+	m.save().rewind().set_popup_handler([&] (std::string const &text) { popups.push_back(text); });
+	m.save().rewind().set_error_log_file_check([] { return false; });
+	m.save().set_registration_open(false);
+	rewind_buffer &rewind = m.save().rewind();
+	ASSERT_TRUE(rewind.enabled());
+	auto const capture = [&] (u8 value, int asked)
+	{
+		data[0] = value;
+		generation = asked;
+		return rewind.add_snapshot();
+	};
+	u64 const small = 32 + 65536, large = small + 524288;
+
+	EXPECT_TRUE(capture(1, 0));
+	EXPECT_EQ(small, rewind.held());
+	EXPECT_TRUE(capture(2, 1));
+	EXPECT_EQ(small + large, rewind.held());
+	// a second large one passes the buffer: the small one goes, and its
+	// storage takes the next capture, a small one, within one state of it
+	EXPECT_TRUE(capture(3, 1));
+	EXPECT_EQ(2, rewind.count());
+	EXPECT_TRUE(capture(4, 0));
+	EXPECT_EQ(3, rewind.count());
+	u64 const counted = large + large + small;
+	EXPECT_EQ(counted, rewind.held());
+
+	// a state of 1,638,432 bytes does not fit in 1 MB at all
+	popups.clear();
+	m.log.clear();
+	EXPECT_FALSE(capture(5, 2));
+	EXPECT_EQ(3, rewind.count());
+	EXPECT_EQ(counted, rewind.held());
+	EXPECT_EQ(m.log, texts{ "Rewind error: A state of 1638432 bytes does not fit in the rewind capacity of 1048576 bytes; it is not kept.\n" });
+	EXPECT_EQ(popups, texts{ "Rewind error: A state of 1638432 bytes does not fit in the rewind capacity of 1048576 bytes; it is not kept." });
+	// the states before it are there to step back to
+	EXPECT_TRUE(rewind.step_back());
+	EXPECT_EQ(3, data[0]);
+	EXPECT_TRUE(rewind.step_back());
+	EXPECT_EQ(2, data[0]);
+	EXPECT_FALSE(rewind.step_back());
+}
+
 TEST(rewind, warning_for_systems_without_save_support)
 {
 	rewind_machine m(save_test::driver_nosave);

@@ -138,6 +138,7 @@ def main():
         receive = "device_serial_interface::rcv_clock/0"
         watchdog = "hle_keyboard_device::watchdog_tick/0"
         null_modem = "RS232 Null Modem/:hcca:null_modem/0/"
+        vdp = "Yamaha V9938 VDP/:v9938/0/"
         cases = [
             ("unchanged", [], None),
             ("far_base_time", [("global/0/m_basetime.seconds", 0x10000)], "global/0/m_basetime"),
@@ -161,6 +162,13 @@ def main():
             # a rate kept in the device, which arms its clock from it
             ("null_modem_transmit_every_attosecond", [(null_modem + "m_tra_rate.seconds", 0), (null_modem + "m_tra_rate.attoseconds", 1)],
              "serial ':hcca:null_modem': a transmit half bit of 0.000000000000000001 seconds is shorter than the 0.000000500000000000 seconds of the fastest line"),
+            # the video chip's frames whose changes a state carries: one
+            # before the frame under way, and that one, of more visible
+            # lines than any int past its first line holds
+            ("video_frame_before_visible_lines", [(vdp + "m_state_older[1].visible_y", 2147483647)],
+             ":v9938: a frame before the one under way of 2147483647 visible lines"),
+            ("video_frame_visible_lines", [(vdp + "m_state_frame.visible_y", 2147483647)],
+             ":v9938: the frame under way of 2147483647 visible lines"),
         ]
         for name, patches, reason in cases:
             write_state(name, patches)

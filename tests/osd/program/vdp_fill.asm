@@ -9,6 +9,9 @@
 ; Loaded at 0x140D by the boot ROM from the network image vdp_fill.npz the
 ; build makes; the two bytes there jump over to the entry.  Keeps its
 ; round count at ROUND (0xC000).
+;
+; Assembled after a file that gives R#9, MODE3_AT_START (the build writes
+; it: 0x00 for NTSC without interlace; 0x02 PAL, 0x0c interlaced).
 
 VDPDATA: equ 0xa0
 VDPCTL:  equ 0xa1
@@ -96,7 +99,7 @@ setup:
         defb 0x1f, 0x82            ; R2: page 0
         defb 0x04, 0x87            ; R7: backdrop 4
         defb 0x0a, 0x88            ; R8: 64K VRAM, sprites off
-        defb 0x00, 0x89            ; R9: 192 lines, 60 Hz
+        defb MODE3_AT_START, 0x89  ; R9
         defb 0x00, 0x8e            ; R14: VRAM page 0
         defb 0x00, 0x92            ; R18: no adjust
         defb 0x00, 0x97            ; R23: no scroll

@@ -11,6 +11,11 @@
 ; Loaded at 0x140D by the boot ROM from the network image vdp_standard.npz
 ; the build makes; the two bytes there jump over to the entry.  Keeps its
 ; round count (0 to 36) at ROUND (0xC000) and R#9 at MODE3 (0xC001).
+;
+; Assembled after a file of two values (the build writes it): R#9 at the
+; start, MODE3_AT_START (0x00: NTSC without interlace), and the bits of
+; R#9 flipped every 37th round, STANDARD_FLIP (0x02, the NTSC/PAL bit; 0
+; for a program that keeps its standard, PAL or interlaced, throughout).
 
 VDPDATA: equ 0xa0
 VDPCTL:  equ 0xa1
@@ -21,7 +26,6 @@ NAMES:   equ 0x1800            ; Graphic 1 name table
 PATTERNS: equ 0x0000           ; Graphic 1 pattern table
 COLOURS: equ 0x2000            ; Graphic 1 colour table
 SOURCE:  equ 0x140d            ; patterns and colours: the program and what follows
-PAL:     equ 0x02              ; R#9's NTSC/PAL bit
 ROUNDS:  equ 37
 
         org 0x140d
@@ -40,6 +44,7 @@ setreg: ld a, (hl)
         djnz setreg
         xor a
         ld (ROUND), a
+        ld a, MODE3_AT_START
         ld (MODE3), a
         ; patterns and colours from the program's bytes
         ld de, PATTERNS
@@ -86,7 +91,7 @@ next:   inc (hl)
         cp ROUNDS
         jr nz, counted
         ld a, (MODE3)
-        xor PAL
+        xor STANDARD_FLIP
         ld (MODE3), a
         out (VDPCTL), a
         ld a, 0x80 + 9
@@ -123,7 +128,7 @@ setup:
         defb 0x07, 0x86            ; R6: sprite patterns at 0x3800
         defb 0xf4, 0x87            ; R7: white on blue
         defb 0x0a, 0x88            ; R8: 64K VRAM, sprites off
-        defb 0x00, 0x89            ; R9: 192 lines, 60 Hz, no interlace
+        defb MODE3_AT_START, 0x89  ; R9
         defb 0x00, 0x8a            ; R10: colours below 16K
         defb 0x00, 0x8b            ; R11: sprite attributes below 32K
         defb 0x00, 0x8e            ; R14: VRAM page 0

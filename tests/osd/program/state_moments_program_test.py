@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""The first frame after a load, for states saved at every moment of whole
+frames: vorn runs the NABU PC headless on a program whose picture changes
+amid every frame, in one of its variants (vdp_standard: a name table moved
+on and the border recoloured every frame; vdp_fill: a fill of 20,480 bytes
+by the command engine every frame, more changes than a state holds; each
+in PAL or interlaced throughout, or switching its standard every 37
+frames), and states are saved from a tap on the processor's fetches every
+50 us across whole frames (two fields in interlace), by a run whose
+screens draw every frame (-burnin) and by one that draws nothing.
+
+For each moment the first frame end after the load shows what the drawing
+saving run showed at its first frame end after the save:
+- the states loaded one after another by a script's buffer_load from a
+  frame callback, drawing and drawing nothing (every moment: one of them
+  falls in the line between a frame's end and the next frame's first line);
+- every fifth state (0.25 ms apart) loaded with -state, drawing and drawing
+  nothing, and the state of the run that drew nothing loaded drawing
+  nothing;
+- every fifth state loaded by machine:load from a frame callback and saved
+  again at once in the same callback (machine:save), drawing nothing: the
+  state saved is the state loaded, byte for byte, and its own first frame
+  end after a -state load is the saving run's.
+
+And the debugger's snapshot right after `sl` of a state saved 1,000 steps
+before is the snapshot of a run that did not load, at moments 20 steps
+apart (about 40 us) across the same frames.
+
+Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN
+(FIRST_MOMENT: the time of the first save, in seconds; SPAN: the frame
+length in milliseconds times the frames swept, e.g. 19.93 or 33.37)
+
+Every run waits for the program to end; the time limit only turns a hang
+into a failure.
+"""
+
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zlib
+
+from program_test_support import check, finish, picture_frames, run_checks
+
+LIMIT = 120
+WORKERS = 3
+# states every 50 us, finer than a line and a half: a line's window (the
+# frame end before the next frame's first line) meets one; the runs of
+# their own take every fifth, 0.25 ms apart
+STEP = 0.00005
+EVERY = 5
+
+# states m000... from a tap on the processor's fetches at each moment; the
+# frame ends from the first moment on are snapshots (when SNAP), and each
+# save says which frame end comes first after it
+SAVE_SCRIPT = """
+local moments, first, step, snap = %(moments)d, %(first).6f, %(step).6f, %(snap)s
+local m = manager.machine
+local next_moment, ends = 0, 0
+local asked = {}
+tap = m.devices[':maincpu'].spaces.program:install_read_tap(0, 0xffff, "moments", function(offset, data)
+  if next_moment < moments and m.time:as_double() >= first + next_moment * step then
+    m:save(string.format("m%%04d", next_moment))
+    print(string.format("saved %%d before end %%d", next_moment, ends))
+    next_moment = next_moment + 1
+  end
+  return data
+end)
+emu.register_frame_done(function()
+  if m.time:as_double() < first then return end
+  if snap then m.video:snapshot() end
+  ends = ends + 1
+  if next_moment == moments then m:exit() end
+end)
+"""
+
+# a snapshot at the first frame end (after a -state load)
+FIRST_END_SCRIPT = """
+emu.register_frame_done(function()
+  manager.machine.video:snapshot()
+  manager.machine:exit()
+end)
+"""
+
+# the states read as files and loaded one after another by buffer_load at
+# a frame end, each followed by a snapshot at the next frame end
+BUFFER_LOADS_SCRIPT = """
+local names, at = { %(names)s }, 0
+local m = manager.machine
+emu.register_frame_done(function()
+  if at > 0 then m.video:snapshot() end
+  at = at + 1
+  if at > #names then m:exit() return end
+  local f = io.open(names[at], "rb")
+  local state = f:read("a")
+  f:close()
+  local loaded = m:buffer_load(state)
+  print(string.format("loaded %%s %%s", names[at], tostring(loaded)))
+end)
+"""
+
+# state s loaded by machine:load at the first frame end and saved again
+# at once as e, then the snapshot at the next frame end
+RESAVE_SCRIPT = """
+local ends = 0
+emu.register_frame_done(function()
+  ends = ends + 1
+  if ends == 1 then manager.machine:load("s") manager.machine:save("e")
+  elseif ends == 2 then manager.machine.video:snapshot() manager.machine:exit() end
+end)
+"""
+
+
+def run(program, rompath, npz, folder, script, extra=(), burnin=False):
+    """Runs vorn in FOLDER with the script: its status, output and
+    snapshots (file bytes, in order)."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "s.lua"), "w") as f:
+        f.write(script)
+    args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap", "-state_directory", "sta",
+            "-autoboot_script", "s.lua"]
+    args += (["-burnin"] if burnin else []) + list(extra)
+    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    status, output = finish(proc, LIMIT)
+    shots = []
+    shot_folder = os.path.join(folder, "snap", "nabupc")
+    if os.path.isdir(shot_folder):
+        for name in sorted(os.listdir(shot_folder)):
+            if not name.startswith("burnin"):
+                with open(os.path.join(shot_folder, name), "rb") as f:
+                    shots.append(f.read())
+    return status, output, shots
+
+
+def difference(a, b):
+    """Where two PNG pictures differ: 'the same', or the pixels and rows."""
+    if a == b:
+        return "the same"
+    if a is None or b is None:
+        return "missing"
+    (wa, ha, pa), (wb, hb, pb) = picture_frames(a)[0], picture_frames(b)[0]
+    if (wa, ha) != (wb, hb):
+        return "%d x %d against %d x %d" % (wa, ha, wb, hb)
+    rows = [y for y in range(ha) if pa[y * wa * 3:(y + 1) * wa * 3] != pb[y * wa * 3:(y + 1) * wa * 3]]
+    pixels = sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
+    return "%d pixels in rows %d to %d differ" % (pixels, rows[0], rows[-1])
+
+
+# the debugger's moments: this many steps apart, about 40 us
+DEBUGGER_STEPS = 20
+DEBUGGER_STEP_TIME = 0.00004
+
+
+def debugger_snapshots(program, rompath, npz, top, first, span):
+    """The debugger's snapshot at each moment of the sweep in a run that
+    does not load, against the one right after `sl` of a state saved 1,000
+    steps before in a run that saves and loads at every moment."""
+    count = int(span / DEBUGGER_STEP_TIME)
+    scripts = {"r": ["gtime #%d" % int(first * 1000)], "b": ["gtime #%d" % int(first * 1000)]}
+    for i in range(count):
+        scripts["r"] += ["snap r%04d" % i, "step %d" % DEBUGGER_STEPS]
+        scripts["b"] += ["ss s%d" % (i % 4), "step 1000", "sl s%d" % (i % 4), "snap b%04d" % i, "step %d" % DEBUGGER_STEPS]
+    results = {}
+    for kind, lines in scripts.items():
+        place = os.path.join(top, "debugger_" + kind)
+        os.makedirs(place)
+        with open(os.path.join(place, "commands.txt"), "w") as f:
+            f.write("\n".join(lines + ["quit"]) + "\n")
+        args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+                "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap", "-state_directory", "sta", "-debug",
+                "-debugger", "none", "-debugscript", "commands.txt", "-seconds_to_run", str(int(first) + 10)]
+        results[kind] = (place, subprocess.Popen(args, cwd=place, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT))
+    shots = {}
+    for kind, (place, proc) in results.items():
+        status, output = finish(proc, LIMIT)
+        check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (os.path.basename(npz), kind, status, output[-300:]))
+        shots[kind] = [read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in range(count)]
+    wrong = [(i, difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots["b"])) if r is None or r != b]
+    check(not wrong, "%s: the debugger's snapshot right after `sl` is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
+          % (os.path.basename(npz), len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
+
+
+def read_shot(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def state_of(folder, moment):
+    return os.path.join(folder, "sta", "nabupc", "m%04d.sta" % moment)
+
+
+def main():
+    program, rompath, npz, first, span = sys.argv[1:6]
+    first, span = float(first), float(span) / 1000.0
+    moments = int(round(span / STEP))
+    name = os.path.basename(npz)
+    with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        drawn, undrawn = os.path.join(top, "drawn"), os.path.join(top, "undrawn")
+        values = {"moments": moments, "first": first, "step": STEP}
+        saves = {folder: pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % dict(values, snap=snap), (), burnin)
+                 for folder, burnin, snap in ((drawn, True, "true"), (undrawn, False, "false"))}
+        status, output, frame_ends = saves[drawn].result()
+        ends = {int(i): int(e) for i, e in re.findall(r"saved (\d+) before end (\d+)", output)}
+        if not check(status == 0 and len(ends) == moments and all(os.path.exists(state_of(drawn, i)) for i in ends),
+                     "%s: the drawing run saves %d states: status %s: %s" % (name, moments, status, output[-400:])):
+            return
+        ustatus, uoutput, _ = saves[undrawn].result()
+        if not check(ustatus == 0 and all(os.path.exists(state_of(undrawn, i)) for i in range(moments)),
+                     "%s: the run that draws nothing saves %d states: status %s: %s" % (name, moments, ustatus, uoutput[-400:])):
+            return
+        # what the saving run shows at the first frame end after each moment
+        expected = {i: frame_ends[e] if e < len(frame_ends) else None for i, e in ends.items()}
+        wrong = {}
+
+        def judge(kind, moment, shot):
+            if expected[moment] is None or shot != expected[moment]:
+                wrong.setdefault(kind, []).append((moment, difference(shot, expected[moment])))
+
+        # one run for each -state load
+        kinds = {"-state, drawing": (drawn, True), "-state, drawing nothing": (drawn, False),
+                 "-state of the run that drew nothing": (undrawn, False)}
+        jobs = []
+        for k, (kind, (source, burnin)) in enumerate(kinds.items()):
+            for i in range(0, moments, EVERY):
+                folder = os.path.join(top, "load_%d_%04d" % (k, i))
+                os.makedirs(os.path.join(folder, "sta", "nabupc"))
+                shutil.copy(state_of(source, i), os.path.join(folder, "sta", "nabupc", "s.sta"))
+                jobs.append((kind, i, pool.submit(run, program, rompath, npz, folder, FIRST_END_SCRIPT, ["-state", "s"], burnin)))
+        # one run loading every state in turn by buffer_load, which takes a
+        # state as a script's buffer_save gives it: the file's header and
+        # its items uncompressed
+        for i in range(moments):
+            with open(state_of(drawn, i), "rb") as f, open(state_of(drawn, i) + ".buffer", "wb") as g:
+                data = f.read()
+                g.write(data[:32] + zlib.decompress(data[32:]))
+        # (the run begins from the first state: a state more than a second
+        # ahead of the machine is refused)
+        names = ", ".join('"%s.buffer"' % state_of(drawn, i) for i in range(moments))
+        sequences = {}
+        for kind, burnin in (("buffer_load, drawing", True), ("buffer_load, drawing nothing", False)):
+            folder = os.path.join(top, "buffer_%d" % burnin)
+            os.makedirs(os.path.join(folder, "sta", "nabupc"))
+            shutil.copy(state_of(drawn, 0), os.path.join(folder, "sta", "nabupc", "s.sta"))
+            sequences[kind] = pool.submit(run, program, rompath, npz, folder, BUFFER_LOADS_SCRIPT % {"names": names}, ["-state", "s"], burnin)
+        # and each loaded and saved again at once
+        resaves = []
+        for i in range(0, moments, EVERY):
+            folder = os.path.join(top, "resave_%03d" % i)
+            os.makedirs(os.path.join(folder, "sta", "nabupc"))
+            shutil.copy(state_of(drawn, i), os.path.join(folder, "sta", "nabupc", "s.sta"))
+            resaves.append((i, folder, pool.submit(run, program, rompath, npz, folder, RESAVE_SCRIPT, ["-state", "s"], False)))
+
+        for kind, i, job in jobs:
+            status, output, shots = job.result()
+            if not check(status == 0 and len(shots) == 1, "%s, %s, moment %d: status %s, %d snapshots: %s"
+                         % (name, kind, i, status, len(shots), output[-300:])):
+                continue
+            judge(kind, i, shots[0])
+        for kind, job in sequences.items():
+            status, output, shots = job.result()
+            loaded = re.findall(r"loaded \S+ (\S+)", output)
+            if not check(status == 0 and len(shots) == moments and loaded.count("true") == moments,
+                         "%s, %s: status %s, %d snapshots, %d loads: %s" % (name, kind, status, len(shots), loaded.count("true"), output[-300:])):
+                continue
+            for i, shot in enumerate(shots):
+                judge(kind, i, shot)
+        reloads = []
+        for i, folder, job in resaves:
+            status, output, shots = job.result()
+            again = os.path.join(folder, "sta", "nabupc", "e.sta")
+            if not check(status == 0 and len(shots) == 1 and os.path.exists(again), "%s, a state loaded and saved again at once, moment %d: status %s: %s"
+                         % (name, i, status, output[-300:])):
+                continue
+            judge("machine:load, drawing nothing", i, shots[0])
+            with open(state_of(drawn, i), "rb") as f, open(again, "rb") as g:
+                if f.read() != g.read():
+                    wrong.setdefault("the state saved right after its load", []).append((i, "not the state loaded"))
+            place = folder + "_load"
+            os.makedirs(os.path.join(place, "sta", "nabupc"))
+            shutil.copy(again, os.path.join(place, "sta", "nabupc", "s.sta"))
+            reloads.append((i, pool.submit(run, program, rompath, npz, place, FIRST_END_SCRIPT, ["-state", "s"], False)))
+        for i, job in reloads:
+            status, output, shots = job.result()
+            if check(status == 0 and len(shots) == 1, "%s, -state of a state saved again right after its load, moment %d: status %s: %s"
+                     % (name, i, status, output[-300:])):
+                judge("-state of the state saved again right after its load", i, shots[0])
+
+        for kind, cases in wrong.items():
+            apart = STEP * (1 if kind.startswith("buffer_load") else EVERY)
+            check(False, "%s, %s: the first frame end after the load is not the saving run's at %d of %d moments (%.2f ms apart from %.4f s): %s"
+                  % (name, kind, len(cases), int(round(span / apart)), apart * 1000, first,
+                     "; ".join("%d (%.5f s): %s" % (i, first + i * STEP, what) for i, what in cases[:6])))
+        debugger_snapshots(program, rompath, npz, top, first, span)
+        print("%s: %d moments, %d kinds of load" % (name, moments, len(kinds) + len(sequences) + 4))
+
+
+if __name__ == "__main__":
+    run_checks(main)
