@@ -52,7 +52,7 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, run_checks
+from program_test_support import again_in_a_mount_namespace, check, read_bytes, run_checks
 
 LIMIT = 60
 OLD = b"O" * 5000
@@ -80,14 +80,6 @@ def run(o, extra, folder, prefix=(), seconds="1"):
     except subprocess.TimeoutExpired:
         return None, "the run did not end within %s s" % (LIMIT * 2)
     return done.returncode, done.stderr.decode(errors="replace")
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def write(path, data=OLD):
@@ -188,7 +180,7 @@ def renamed_and_in_place(o):
             write(path)
             before = os.stat(path).st_ino
             status, lines = produce(o, kind, folder, path)
-            data = read(path)
+            data = read_bytes(path)
             step("%s over the runner's own file: %s" % (kind, status))
             check(status == 0 and is_kind(kind, data) and not said_a_failure(lines),
                   "%s over the runner's own file: status 0, the output, nothing said of a failure (%s, %r): %r"
@@ -202,9 +194,9 @@ def renamed_and_in_place(o):
             other = os.path.join(folder, "other")
             os.link(path, other)
             status, lines = produce(o, kind, folder, path)
-            data = read(path)
+            data = read_bytes(path)
             step("%s over a file with a second link: %s" % (kind, status))
-            check(status == 0 and is_kind(kind, data) and read(other) == data and not said_a_failure(lines),
+            check(status == 0 and is_kind(kind, data) and read_bytes(other) == data and not said_a_failure(lines),
                   "%s over a file with a second link: status 0, the output under both names, nothing said (%s): %r"
                   % (kind, status, lines[-300:]))
 
@@ -223,11 +215,11 @@ def copied(o):
                 return
             try:
                 status, lines = produce(o, kind, folder, path)
-                data = read(path)
+                data = read_bytes(path)
             finally:
                 subprocess.run(["umount", path])
             step("%s over a bind-mounted file: %s" % (kind, status))
-            check(status == 0 and is_kind(kind, data) and read(source) == data and not said_a_failure(lines),
+            check(status == 0 and is_kind(kind, data) and read_bytes(source) == data and not said_a_failure(lines),
                   "%s over a bind-mounted file: status 0, the output copied into it, nothing said (%s): %r"
                   % (kind, status, lines[-300:]))
 
@@ -262,7 +254,7 @@ def on_a_full_disk(o):
                 write(path)
                 fill(small)
                 status, lines = produce(o, kind, small, path)
-                data = read(path)
+                data = read_bytes(path)
             finally:
                 subprocess.run(["umount", small])
             step("%s over the runner's own file on a full disk: %s" % (kind, status))
@@ -291,7 +283,7 @@ def on_a_full_disk(o):
             subprocess.run(["mount", "--bind", source, path], check=True)
             try:
                 status, lines = produce(o, kind, folder, path, seconds="4" if kind == "wav" else "1")
-                data = read(path)
+                data = read_bytes(path)
             finally:
                 subprocess.run(["umount", path])
                 subprocess.run(["umount", small])
@@ -316,7 +308,7 @@ def on_a_full_disk(o):
                 path = name_for(kind, folder)
                 os.symlink(target, path)
                 status, lines = produce(o, kind, folder, path)
-                data = read(target)
+                data = read_bytes(target)
             finally:
                 subprocess.run(["umount", small])
             step("%s through a link into a full file system: %s" % (kind, status))
@@ -337,7 +329,7 @@ def on_a_full_disk(o):
                 os.link(path, os.path.join(small, "other"))
                 fill(small)
                 status, lines = produce(o, kind, small, path)
-                data = read(path)
+                data = read_bytes(path)
             finally:
                 subprocess.run(["umount", small])
             step("%s over a file with a second link on a full disk: %s" % (kind, status))
@@ -352,7 +344,7 @@ def printout_over_a_longer_file(o):
         path = os.path.join(folder, "p.txt")
         write(path)
         status, lines = produce(o, "printout", folder, path)
-        data = read(path)
+        data = read_bytes(path)
         step("printout over a 5,000-byte file: %s, %s bytes" % (status, len(data or b"")))
         check(status == 0 and data == PRINTED, "a printout over a longer file holds the printed bytes only (%s, %r): %r"
               % (status, (data or b"")[:40], lines[-300:]))
@@ -388,9 +380,9 @@ def beside_the_name(o):
         who = prefix + ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
         status, lines = produce(o, "wav", folder, w, who)
         step("WAV beside another user's file and a folder, as PID 1: %s" % status)
-        check(status == 0 and is_kind("wav", read(w)) and not said_a_failure(lines),
+        check(status == 0 and is_kind("wav", read_bytes(w)) and not said_a_failure(lines),
               "beside another user's file and a folder, as PID 1: status 0 and the WAV (%s): %r" % (status, lines[-300:]))
-        check(read(left) == b"another user's" and os.path.isdir(os.path.join(folder, "out.wav.1.tmp"))
+        check(read_bytes(left) == b"another user's" and os.path.isdir(os.path.join(folder, "out.wav.1.tmp"))
               and beside(folder, "out.wav") == ["out.wav.0.tmp", "out.wav.1.tmp"],
               "beside another user's file: that file and the folder stay, nothing else is left: %r" % beside(folder, "out.wav"))
 
@@ -407,9 +399,10 @@ def beside_the_name(o):
             finally:
                 os.close(holder)
             step("%s beside another writer's locked file, as PID 1: %s" % (kind, status))
-            check(status == 0 and is_kind(kind, read(path)), "%s beside another writer's locked file: status 0 and written (%s): %r"
+            check(status == 0 and is_kind(kind, read_bytes(path)), "%s beside another writer's locked file: status 0 and written (%s): %r"
                   % (kind, status, lines[-300:]))
-            check(read(held) == b"another writer's", "%s beside another writer's locked file: its bytes stay (%r)" % (kind, read(held)))
+            check(read_bytes(held) == b"another writer's",
+                  "%s beside another writer's locked file: its bytes stay (%r)" % (kind, read_bytes(held)))
 
 
 def no_folder_listed(o):
@@ -430,7 +423,7 @@ def no_folder_listed(o):
         with open(trace) as f:
             listed = [line for line in f if shots in line and "O_DIRECTORY" in line]
         step("snapshot over a file beside 50 others: %s, %s listings of its folder" % (status, len(listed)))
-        check(status == 0 and is_kind("snapshot", read(path)), "a snapshot over a file: written (%s): %r" % (status, lines[-300:]))
+        check(status == 0 and is_kind("snapshot", read_bytes(path)), "a snapshot over a file: written (%s): %r" % (status, lines[-300:]))
         check(not listed, "a snapshot over a file lists no folder: %r" % listed[:3])
 
 
@@ -445,10 +438,10 @@ def broken_configuration_with_a_second_link(o):
         os.link(path, other)
         status, lines = run(o, ["-readconfig"], folder)
         step("a broken configuration with a second link: %s" % status)
-        check(read(os.path.join(cfg, "nabupc.cfg.bad")) == broken, "a broken configuration: NAME.bad holds its bytes (%r)"
-              % (read(os.path.join(cfg, "nabupc.cfg.bad")) or b"")[:40])
+        check(read_bytes(os.path.join(cfg, "nabupc.cfg.bad")) == broken, "a broken configuration: NAME.bad holds its bytes (%r)"
+              % (read_bytes(os.path.join(cfg, "nabupc.cfg.bad")) or b"")[:40])
         check(os.stat(os.path.join(cfg, "nabupc.cfg.bad")).st_nlink == 1, "a broken configuration: NAME.bad is a file of its own")
-        check(is_kind("configuration", read(path)), "a broken configuration: the name holds the new settings: %r" % lines[-300:])
+        check(is_kind("configuration", read_bytes(path)), "a broken configuration: the name holds the new settings: %r" % lines[-300:])
 
 
 def dangling_links(o):
@@ -459,7 +452,7 @@ def dangling_links(o):
             os.symlink(os.path.relpath(target, os.path.dirname(path)), path)
             status, lines = produce(o, kind, folder, path)
             step("%s whose name is a link that names nothing yet: %s" % (kind, status))
-            check(status == 0 and os.path.islink(path) and is_kind(kind, read(target)),
+            check(status == 0 and os.path.islink(path) and is_kind(kind, read_bytes(target)),
                   "%s over a dangling link: status 0, the link stays, the file it names is made (%s): %r"
                   % (kind, status, lines[-300:]))
 
@@ -484,14 +477,14 @@ def planted_links(o):
             os.lchown(path, 1234, 1234)
             status, lines = produce(o, kind, sticky, path)
             step("%s through a link another user planted in a sticky folder: %s" % (kind, status))
-            check(status == 11 and read(victim) == OLD and "not followed" in lines,
+            check(status == 11 and read_bytes(victim) == OLD and "not followed" in lines,
                   "%s through a planted link: refused with a line, status 11, the file it names as it was (%s): %r"
                   % (kind, status, lines[-400:]))
             os.unlink(path)
             # the runner's own link there is followed
             os.symlink(victim, path)
             status, lines = produce(o, kind, sticky, path)
-            check(status == 0 and is_kind(kind, read(victim)) and os.path.islink(path),
+            check(status == 0 and is_kind(kind, read_bytes(victim)) and os.path.islink(path),
                   "%s through the runner's own link in a sticky folder: followed, status 0 (%s): %r" % (kind, status, lines[-300:]))
             os.unlink(path)
 
@@ -517,7 +510,8 @@ def attributes_and_modes(o):
             status, lines = produce(o, kind, folder, path)
             names = os.listxattr(path)
             step("%s over a file with an access control list and an attribute: %s, %r" % (kind, status, names))
-            check(status == 0 and is_kind(kind, read(path)), "%s over a file with an ACL: written (%s): %r" % (kind, status, lines[-300:]))
+            check(status == 0 and is_kind(kind, read_bytes(path)),
+                  "%s over a file with an ACL: written (%s): %r" % (kind, status, lines[-300:]))
             check("system.posix_acl_access" in names and "user.note" in names and os.getxattr(path, "user.note") == b"kept",
                   "%s over a file with an ACL and an attribute: both stay (%r)" % (kind, names))
             check("system.posix_acl_access" in names and os.getxattr(path, "system.posix_acl_access") == access_control(1234),
@@ -531,7 +525,7 @@ def attributes_and_modes(o):
             status, lines = produce(o, "configuration", folder, path)
             now = stat.S_IMODE(os.stat(path).st_mode)
             step("the configuration over a %o file: %s, mode %o" % (mode, status, now))
-            check(status == 0 and is_kind("configuration", read(path)) and now == mode,
+            check(status == 0 and is_kind("configuration", read_bytes(path)) and now == mode,
                   "the configuration over a %o file: written, its mode stays (%s, %o): %r" % (mode, status, now, lines[-300:]))
 
 
@@ -568,16 +562,10 @@ def main():
         return
     beside_the_name(o)
     planted_links(o)
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
-                           "--inside", o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=LIMIT * 20)
-    text = done.stdout.decode(errors="replace")
-    for line in text.splitlines():
-        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
-    if done.returncode != 0 and "unshare:" in text:
+    # (a case inside that the host cannot hold says SKIP, the others run)
+    if not again_in_a_mount_namespace(os.path.abspath(__file__), ["--inside", o.program, o.rompath, o.npz], LIMIT * 20,
+                                      skip_said_inside=False):
         step("SKIP: the cases with mounts need a mount namespace of their own")
-        return
-    check(done.returncode == 0 and "all passed" in text, "the cases in a mount namespace of their own pass (status %s)" % done.returncode)
 
 
 if __name__ == "__main__":
