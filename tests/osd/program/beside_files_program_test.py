@@ -44,15 +44,15 @@ Every step waits for an event (a line of output, the program's end); the
 time limits only turn a hang into a failure.
 """
 
+import contextlib
 import fcntl
 import os
 import stat
 import struct
 import subprocess
-import sys
 import tempfile
 
-from program_test_support import again_in_a_mount_namespace, check, read_bytes, run_checks
+from program_test_support import again_in_a_mount_namespace, check, program_arguments, read_bytes, run_checks
 
 LIMIT = 60
 OLD = b"O" * 5000
@@ -224,9 +224,16 @@ def copied(o):
                   % (kind, status, lines[-300:]))
 
 
-def full_tmpfs(where, size="1m"):
-    os.makedirs(where, exist_ok=True)
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", where], check=True)
+@contextlib.contextmanager
+def small_disk(folder, size="1m"):
+    """A tmpfs of the size at folder/small for the block's time."""
+    small = os.path.join(folder, "small")
+    os.makedirs(small, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", small], check=True)
+    try:
+        yield small
+    finally:
+        subprocess.run(["umount", small])
 
 
 def fill(folder):
@@ -245,9 +252,7 @@ def on_a_full_disk(o):
     for kind in KINDS:
         # the file beside a rename cannot be written: the old file stays
         with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small)
-            try:
+            with small_disk(folder) as small:
                 target_folder = os.path.join(small, "cfg") if kind == "configuration" else small
                 os.makedirs(target_folder, exist_ok=True)
                 path = os.path.join(target_folder, os.path.basename(name_for(kind, folder)))
@@ -255,8 +260,6 @@ def on_a_full_disk(o):
                 fill(small)
                 status, lines = produce(o, kind, small, path)
                 data = read_bytes(path)
-            finally:
-                subprocess.run(["umount", small])
             step("%s over the runner's own file on a full disk: %s" % (kind, status))
             check(status == 11 and data == OLD, "%s on a full disk: status 11, the file as it was (%s, %s bytes)"
                   % (kind, status, len(data or b"")))
@@ -268,9 +271,7 @@ def on_a_full_disk(o):
     # nothing of it is written
     mounted = b"M" * 300000
     for kind in ("wav", "avi", "state"):
-        with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small, "512k")
+        with tempfile.TemporaryDirectory() as folder, small_disk(folder, "512k") as small:
             path = name_for(kind, folder)
             source = os.path.join(small, "source")
             # a state's few hundred kilobytes: on a file system with no
@@ -286,7 +287,6 @@ def on_a_full_disk(o):
                 data = read_bytes(path)
             finally:
                 subprocess.run(["umount", path])
-                subprocess.run(["umount", small])
             step("%s over a file bind-mounted from a full disk: %s" % (kind, status))
             check(status == 11 and data == old,
                   "%s over a file bind-mounted from a full disk: status 11, the file as it was (%s, %s bytes)"
@@ -299,9 +299,7 @@ def on_a_full_disk(o):
     # stays whole (a state is longer than the page the file there holds)
     for kind in ("state",):
         with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small)
-            try:
+            with small_disk(folder) as small:
                 target = os.path.join(small, "linked")
                 write(target, mounted[:100])
                 fill(small)
@@ -309,8 +307,6 @@ def on_a_full_disk(o):
                 os.symlink(target, path)
                 status, lines = produce(o, kind, folder, path)
                 data = read_bytes(target)
-            finally:
-                subprocess.run(["umount", small])
             step("%s through a link into a full file system: %s" % (kind, status))
             check(status == 11 and data == mounted[:100] and "still holds what it held" in lines,
                   "%s through a link into a full file system: status 11, the file there as it was, and the line says so (%s, %s bytes): %r"
@@ -321,17 +317,13 @@ def on_a_full_disk(o):
     # copied in only once complete, and its file beside cannot be written
     for kind, said in (("wav", "holds what reached it of the new output"), ("state", "still holds what it held")):
         with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small, "128k")
-            try:
+            with small_disk(folder, "128k") as small:
                 path = os.path.join(small, os.path.basename(name_for(kind, folder)))
                 write(path)
                 os.link(path, os.path.join(small, "other"))
                 fill(small)
                 status, lines = produce(o, kind, small, path)
                 data = read_bytes(path)
-            finally:
-                subprocess.run(["umount", small])
             step("%s over a file with a second link on a full disk: %s" % (kind, status))
             check(status == 11 and said in lines, "%s written in place on a full disk: status 11, and the line says '%s' (%s): %r"
                   % (kind, said, status, lines[-400:]))
@@ -537,13 +529,7 @@ def inside(o):
 
 
 def main():
-    class o:
-        pass
-    args = sys.argv[1:]
-    nested = args and args[0] == "--inside"
-    if nested:
-        args = args[1:]
-    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    nested, o = program_arguments()
     # the scripts' own folder, apart from the folders written over
     scratch = tempfile.TemporaryDirectory()
     o.scratch = scratch.name

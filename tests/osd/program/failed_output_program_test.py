@@ -32,11 +32,10 @@ failure.
 import os
 import stat
 import subprocess
-import sys
 import tempfile
 import time
 
-from program_test_support import again_in_a_mount_namespace, check, own_dev, read_bytes, run_checks
+from program_test_support import again_in_a_mount_namespace, check, own_dev, program_arguments, read_bytes, run_checks
 
 BUDGET = 240
 started = time.monotonic()
@@ -241,13 +240,7 @@ def linked_names(o):
 
 
 def main():
-    class o:
-        pass
-    args = sys.argv[1:]
-    nested = bool(args) and args[0] == "--inside"
-    if nested:
-        args = args[1:]
-    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    nested, o = program_arguments()
     if nested:
         inside(o)
         return

@@ -30,6 +30,7 @@ import struct
 import threading
 import time
 import traceback
+import types
 import zlib
 
 failures = []
@@ -713,6 +714,20 @@ def own_dev():
     os.mkdir("/dev/shm")
     os.mkdir("/dev/pts")
     return True
+
+
+def program_arguments(nested_flags=("--inside",)):
+    """The test's arguments: the flag of a run of the test again inside
+    (one of nested_flags as the first argument, else None), and an object
+    holding the program, the ROM path and the program image after it, each
+    made absolute."""
+    args = sys.argv[1:]
+    nested = args[0] if args and args[0] in nested_flags else None
+    if nested:
+        args = args[1:]
+    o = types.SimpleNamespace()
+    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    return nested, o
 
 
 def again_in_a_mount_namespace(test, args, limit, skip_said_inside=True):

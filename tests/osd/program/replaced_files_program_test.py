@@ -46,11 +46,10 @@ import os
 import signal
 import stat
 import subprocess
-import sys
 import tempfile
 
-from program_test_support import (LOOPING_FINALIZER, again_in_a_mount_namespace, check, finish, own_dev, read_bytes, run_checks,
-                                  terminate, wait_for_line, wait_until)
+from program_test_support import (LOOPING_FINALIZER, again_in_a_mount_namespace, check, finish, own_dev, program_arguments,
+                                  read_bytes, run_checks, terminate, wait_for_line, wait_until)
 
 LIMIT = 60
 NOBODY = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
@@ -389,13 +388,7 @@ def in_a_namespace_of_its_own(o, flag):
 
 
 def main():
-    class o:
-        pass
-    args = sys.argv[1:]
-    nested = args[0] if args and args[0] in ("--inside", "--reached") else None
-    if nested:
-        args = args[1:]
-    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    nested, o = program_arguments(("--inside", "--reached"))
     if nested == "--inside":
         inside(o)
         return
