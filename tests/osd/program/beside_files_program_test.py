@@ -44,15 +44,15 @@ Every step waits for an event (a line of output, the program's end); the
 time limits only turn a hang into a failure.
 """
 
+import contextlib
 import fcntl
 import os
 import stat
 import struct
 import subprocess
-import sys
 import tempfile
 
-from program_test_support import check, run_checks
+from program_test_support import again_in_a_mount_namespace, check, program_arguments, read_bytes, run_checks
 
 LIMIT = 60
 OLD = b"O" * 5000
@@ -80,14 +80,6 @@ def run(o, extra, folder, prefix=(), seconds="1"):
     except subprocess.TimeoutExpired:
         return None, "the run did not end within %s s" % (LIMIT * 2)
     return done.returncode, done.stderr.decode(errors="replace")
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def write(path, data=OLD):
@@ -188,7 +180,7 @@ def renamed_and_in_place(o):
             write(path)
             before = os.stat(path).st_ino
             status, lines = produce(o, kind, folder, path)
-            data = read(path)
+            data = read_bytes(path)
             step("%s over the runner's own file: %s" % (kind, status))
             check(status == 0 and is_kind(kind, data) and not said_a_failure(lines),
                   "%s over the runner's own file: status 0, the output, nothing said of a failure (%s, %r): %r"
@@ -202,9 +194,9 @@ def renamed_and_in_place(o):
             other = os.path.join(folder, "other")
             os.link(path, other)
             status, lines = produce(o, kind, folder, path)
-            data = read(path)
+            data = read_bytes(path)
             step("%s over a file with a second link: %s" % (kind, status))
-            check(status == 0 and is_kind(kind, data) and read(other) == data and not said_a_failure(lines),
+            check(status == 0 and is_kind(kind, data) and read_bytes(other) == data and not said_a_failure(lines),
                   "%s over a file with a second link: status 0, the output under both names, nothing said (%s): %r"
                   % (kind, status, lines[-300:]))
 
@@ -223,18 +215,25 @@ def copied(o):
                 return
             try:
                 status, lines = produce(o, kind, folder, path)
-                data = read(path)
+                data = read_bytes(path)
             finally:
                 subprocess.run(["umount", path])
             step("%s over a bind-mounted file: %s" % (kind, status))
-            check(status == 0 and is_kind(kind, data) and read(source) == data and not said_a_failure(lines),
+            check(status == 0 and is_kind(kind, data) and read_bytes(source) == data and not said_a_failure(lines),
                   "%s over a bind-mounted file: status 0, the output copied into it, nothing said (%s): %r"
                   % (kind, status, lines[-300:]))
 
 
-def full_tmpfs(where, size="1m"):
-    os.makedirs(where, exist_ok=True)
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", where], check=True)
+@contextlib.contextmanager
+def small_disk(folder, size="1m"):
+    """A tmpfs of the size at folder/small for the block's time."""
+    small = os.path.join(folder, "small")
+    os.makedirs(small, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", small], check=True)
+    try:
+        yield small
+    finally:
+        subprocess.run(["umount", small])
 
 
 def fill(folder):
@@ -253,18 +252,14 @@ def on_a_full_disk(o):
     for kind in KINDS:
         # the file beside a rename cannot be written: the old file stays
         with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small)
-            try:
+            with small_disk(folder) as small:
                 target_folder = os.path.join(small, "cfg") if kind == "configuration" else small
                 os.makedirs(target_folder, exist_ok=True)
                 path = os.path.join(target_folder, os.path.basename(name_for(kind, folder)))
                 write(path)
                 fill(small)
                 status, lines = produce(o, kind, small, path)
-                data = read(path)
-            finally:
-                subprocess.run(["umount", small])
+                data = read_bytes(path)
             step("%s over the runner's own file on a full disk: %s" % (kind, status))
             check(status == 11 and data == OLD, "%s on a full disk: status 11, the file as it was (%s, %s bytes)"
                   % (kind, status, len(data or b"")))
@@ -276,9 +271,7 @@ def on_a_full_disk(o):
     # nothing of it is written
     mounted = b"M" * 300000
     for kind in ("wav", "avi", "state"):
-        with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small, "512k")
+        with tempfile.TemporaryDirectory() as folder, small_disk(folder, "512k") as small:
             path = name_for(kind, folder)
             source = os.path.join(small, "source")
             # a state's few hundred kilobytes: on a file system with no
@@ -291,10 +284,9 @@ def on_a_full_disk(o):
             subprocess.run(["mount", "--bind", source, path], check=True)
             try:
                 status, lines = produce(o, kind, folder, path, seconds="4" if kind == "wav" else "1")
-                data = read(path)
+                data = read_bytes(path)
             finally:
                 subprocess.run(["umount", path])
-                subprocess.run(["umount", small])
             step("%s over a file bind-mounted from a full disk: %s" % (kind, status))
             check(status == 11 and data == old,
                   "%s over a file bind-mounted from a full disk: status 11, the file as it was (%s, %s bytes)"
@@ -307,18 +299,14 @@ def on_a_full_disk(o):
     # stays whole (a state is longer than the page the file there holds)
     for kind in ("state",):
         with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small)
-            try:
+            with small_disk(folder) as small:
                 target = os.path.join(small, "linked")
                 write(target, mounted[:100])
                 fill(small)
                 path = name_for(kind, folder)
                 os.symlink(target, path)
                 status, lines = produce(o, kind, folder, path)
-                data = read(target)
-            finally:
-                subprocess.run(["umount", small])
+                data = read_bytes(target)
             step("%s through a link into a full file system: %s" % (kind, status))
             check(status == 11 and data == mounted[:100] and "still holds what it held" in lines,
                   "%s through a link into a full file system: status 11, the file there as it was, and the line says so (%s, %s bytes): %r"
@@ -329,17 +317,13 @@ def on_a_full_disk(o):
     # copied in only once complete, and its file beside cannot be written
     for kind, said in (("wav", "holds what reached it of the new output"), ("state", "still holds what it held")):
         with tempfile.TemporaryDirectory() as folder:
-            small = os.path.join(folder, "small")
-            full_tmpfs(small, "128k")
-            try:
+            with small_disk(folder, "128k") as small:
                 path = os.path.join(small, os.path.basename(name_for(kind, folder)))
                 write(path)
                 os.link(path, os.path.join(small, "other"))
                 fill(small)
                 status, lines = produce(o, kind, small, path)
-                data = read(path)
-            finally:
-                subprocess.run(["umount", small])
+                data = read_bytes(path)
             step("%s over a file with a second link on a full disk: %s" % (kind, status))
             check(status == 11 and said in lines, "%s written in place on a full disk: status 11, and the line says '%s' (%s): %r"
                   % (kind, said, status, lines[-400:]))
@@ -352,7 +336,7 @@ def printout_over_a_longer_file(o):
         path = os.path.join(folder, "p.txt")
         write(path)
         status, lines = produce(o, "printout", folder, path)
-        data = read(path)
+        data = read_bytes(path)
         step("printout over a 5,000-byte file: %s, %s bytes" % (status, len(data or b"")))
         check(status == 0 and data == PRINTED, "a printout over a longer file holds the printed bytes only (%s, %r): %r"
               % (status, (data or b"")[:40], lines[-300:]))
@@ -388,9 +372,9 @@ def beside_the_name(o):
         who = prefix + ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
         status, lines = produce(o, "wav", folder, w, who)
         step("WAV beside another user's file and a folder, as PID 1: %s" % status)
-        check(status == 0 and is_kind("wav", read(w)) and not said_a_failure(lines),
+        check(status == 0 and is_kind("wav", read_bytes(w)) and not said_a_failure(lines),
               "beside another user's file and a folder, as PID 1: status 0 and the WAV (%s): %r" % (status, lines[-300:]))
-        check(read(left) == b"another user's" and os.path.isdir(os.path.join(folder, "out.wav.1.tmp"))
+        check(read_bytes(left) == b"another user's" and os.path.isdir(os.path.join(folder, "out.wav.1.tmp"))
               and beside(folder, "out.wav") == ["out.wav.0.tmp", "out.wav.1.tmp"],
               "beside another user's file: that file and the folder stay, nothing else is left: %r" % beside(folder, "out.wav"))
 
@@ -407,9 +391,10 @@ def beside_the_name(o):
             finally:
                 os.close(holder)
             step("%s beside another writer's locked file, as PID 1: %s" % (kind, status))
-            check(status == 0 and is_kind(kind, read(path)), "%s beside another writer's locked file: status 0 and written (%s): %r"
+            check(status == 0 and is_kind(kind, read_bytes(path)), "%s beside another writer's locked file: status 0 and written (%s): %r"
                   % (kind, status, lines[-300:]))
-            check(read(held) == b"another writer's", "%s beside another writer's locked file: its bytes stay (%r)" % (kind, read(held)))
+            check(read_bytes(held) == b"another writer's",
+                  "%s beside another writer's locked file: its bytes stay (%r)" % (kind, read_bytes(held)))
 
 
 def no_folder_listed(o):
@@ -430,7 +415,7 @@ def no_folder_listed(o):
         with open(trace) as f:
             listed = [line for line in f if shots in line and "O_DIRECTORY" in line]
         step("snapshot over a file beside 50 others: %s, %s listings of its folder" % (status, len(listed)))
-        check(status == 0 and is_kind("snapshot", read(path)), "a snapshot over a file: written (%s): %r" % (status, lines[-300:]))
+        check(status == 0 and is_kind("snapshot", read_bytes(path)), "a snapshot over a file: written (%s): %r" % (status, lines[-300:]))
         check(not listed, "a snapshot over a file lists no folder: %r" % listed[:3])
 
 
@@ -445,10 +430,10 @@ def broken_configuration_with_a_second_link(o):
         os.link(path, other)
         status, lines = run(o, ["-readconfig"], folder)
         step("a broken configuration with a second link: %s" % status)
-        check(read(os.path.join(cfg, "nabupc.cfg.bad")) == broken, "a broken configuration: NAME.bad holds its bytes (%r)"
-              % (read(os.path.join(cfg, "nabupc.cfg.bad")) or b"")[:40])
+        check(read_bytes(os.path.join(cfg, "nabupc.cfg.bad")) == broken, "a broken configuration: NAME.bad holds its bytes (%r)"
+              % (read_bytes(os.path.join(cfg, "nabupc.cfg.bad")) or b"")[:40])
         check(os.stat(os.path.join(cfg, "nabupc.cfg.bad")).st_nlink == 1, "a broken configuration: NAME.bad is a file of its own")
-        check(is_kind("configuration", read(path)), "a broken configuration: the name holds the new settings: %r" % lines[-300:])
+        check(is_kind("configuration", read_bytes(path)), "a broken configuration: the name holds the new settings: %r" % lines[-300:])
 
 
 def dangling_links(o):
@@ -459,7 +444,7 @@ def dangling_links(o):
             os.symlink(os.path.relpath(target, os.path.dirname(path)), path)
             status, lines = produce(o, kind, folder, path)
             step("%s whose name is a link that names nothing yet: %s" % (kind, status))
-            check(status == 0 and os.path.islink(path) and is_kind(kind, read(target)),
+            check(status == 0 and os.path.islink(path) and is_kind(kind, read_bytes(target)),
                   "%s over a dangling link: status 0, the link stays, the file it names is made (%s): %r"
                   % (kind, status, lines[-300:]))
 
@@ -484,14 +469,14 @@ def planted_links(o):
             os.lchown(path, 1234, 1234)
             status, lines = produce(o, kind, sticky, path)
             step("%s through a link another user planted in a sticky folder: %s" % (kind, status))
-            check(status == 11 and read(victim) == OLD and "not followed" in lines,
+            check(status == 11 and read_bytes(victim) == OLD and "not followed" in lines,
                   "%s through a planted link: refused with a line, status 11, the file it names as it was (%s): %r"
                   % (kind, status, lines[-400:]))
             os.unlink(path)
             # the runner's own link there is followed
             os.symlink(victim, path)
             status, lines = produce(o, kind, sticky, path)
-            check(status == 0 and is_kind(kind, read(victim)) and os.path.islink(path),
+            check(status == 0 and is_kind(kind, read_bytes(victim)) and os.path.islink(path),
                   "%s through the runner's own link in a sticky folder: followed, status 0 (%s): %r" % (kind, status, lines[-300:]))
             os.unlink(path)
 
@@ -517,7 +502,8 @@ def attributes_and_modes(o):
             status, lines = produce(o, kind, folder, path)
             names = os.listxattr(path)
             step("%s over a file with an access control list and an attribute: %s, %r" % (kind, status, names))
-            check(status == 0 and is_kind(kind, read(path)), "%s over a file with an ACL: written (%s): %r" % (kind, status, lines[-300:]))
+            check(status == 0 and is_kind(kind, read_bytes(path)),
+                  "%s over a file with an ACL: written (%s): %r" % (kind, status, lines[-300:]))
             check("system.posix_acl_access" in names and "user.note" in names and os.getxattr(path, "user.note") == b"kept",
                   "%s over a file with an ACL and an attribute: both stay (%r)" % (kind, names))
             check("system.posix_acl_access" in names and os.getxattr(path, "system.posix_acl_access") == access_control(1234),
@@ -531,7 +517,7 @@ def attributes_and_modes(o):
             status, lines = produce(o, "configuration", folder, path)
             now = stat.S_IMODE(os.stat(path).st_mode)
             step("the configuration over a %o file: %s, mode %o" % (mode, status, now))
-            check(status == 0 and is_kind("configuration", read(path)) and now == mode,
+            check(status == 0 and is_kind("configuration", read_bytes(path)) and now == mode,
                   "the configuration over a %o file: written, its mode stays (%s, %o): %r" % (mode, status, now, lines[-300:]))
 
 
@@ -543,13 +529,7 @@ def inside(o):
 
 
 def main():
-    class o:
-        pass
-    args = sys.argv[1:]
-    nested = args and args[0] == "--inside"
-    if nested:
-        args = args[1:]
-    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    nested, o = program_arguments()
     # the scripts' own folder, apart from the folders written over
     scratch = tempfile.TemporaryDirectory()
     o.scratch = scratch.name
@@ -568,16 +548,10 @@ def main():
         return
     beside_the_name(o)
     planted_links(o)
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
-                           "--inside", o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=LIMIT * 20)
-    text = done.stdout.decode(errors="replace")
-    for line in text.splitlines():
-        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
-    if done.returncode != 0 and "unshare:" in text:
+    # (a case inside that the host cannot hold says SKIP, the others run)
+    if not again_in_a_mount_namespace(os.path.abspath(__file__), ["--inside", o.program, o.rompath, o.npz], LIMIT * 20,
+                                      skip_said_inside=False):
         step("SKIP: the cases with mounts need a mount namespace of their own")
-        return
-    check(done.returncode == 0 and "all passed" in text, "the cases in a mount namespace of their own pass (status %s)" % done.returncode)
 
 
 if __name__ == "__main__":

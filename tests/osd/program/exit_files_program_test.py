@@ -39,7 +39,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from program_test_support import check, finish, run_checks, terminate, wait_for_line
+from program_test_support import LOOPING_FINALIZER, check, finish, run_checks, terminate, wait_for_line
 
 LIMIT = 60
 
@@ -171,16 +171,6 @@ def wav_faults(path):
     if riff != len(data) - 8 or size != len(data) - 44 or size == 0:
         faults.append("RIFF %d and data %d in a file of %d bytes" % (riff, size, len(data)))
     return faults
-
-
-# a finalizer that loops with hooks off, run by a collection in a frame
-# callback
-LOOPING_FINALIZER = ('emu.register_frame_done(function()\n'
-                     '  if not made and manager.machine.time:as_double() > 1 then made = true\n'
-                     '    setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
-                     '    collectgarbage()\n'
-                     '  end\n'
-                     'end)\n')
 
 
 def forced_exit_movies(program, rompath):

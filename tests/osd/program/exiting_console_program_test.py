@@ -49,6 +49,7 @@ event (a file the script makes, the bytes read, the program's end), and the
 time limit only turns a hang into a failure.
 """
 
+import contextlib
 import os
 import pty
 import re
@@ -92,6 +93,15 @@ def command(program, rompath, npz):
             "-noreadconfig", "-nothrottle", "-seconds_to_run", "600", "-autoboot_script", "s.lua"]
 
 
+@contextlib.contextmanager
+def script_folder(text):
+    """A folder of its own for the run, holding the script s.lua."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.lua"), "w") as f:
+            f.write(text)
+        yield folder
+
+
 def paced_reader(fd, chunk, pause, data):
     """Reads `chunk` bytes at a time with a pause after each, to the end."""
     def read():
@@ -112,43 +122,13 @@ def paced_reader(fd, chunk, pause, data):
 def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_lines, split=False):
     """Both streams on one terminal or pipe, read at the pace given; with
     split, standard error on a pipe of its own, read as it comes."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "s.lua"), "w") as f:
-            f.write(script(stop_lines, "io.stdout"))
-        if terminal:
-            read_end, write_end = pty.openpty()
-        else:
-            read_end, write_end = os.pipe()
-        data, errors = [], []
-        if split:
-            error_read, error_write = os.pipe()
-        proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,
-                                stdout=write_end, stderr=error_write if split else write_end)
-        os.close(write_end)
-        reader = paced_reader(read_end, chunk, pause, data)
-        if split:
-            os.close(error_write)
-            error_reader = paced_reader(error_read, 65536, 0, errors)
-        try:
-            # the script prints and the reader has read a good deal of it:
-            # the program's writes wait for the reader
-            running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running"))
-                                 and sum(len(d) for d in data) >= 65536, LIMIT)
-            if check(running, "%s: the script prints and the reader reads" % what):
-                proc.send_signal(signal.SIGINT)
-            try:
-                status = proc.wait(LIMIT)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                status = proc.wait()
-            reader.join(LIMIT)
-            if split:
-                error_reader.join(LIMIT)
-        finally:
-            os.close(read_end)
-            if split:
-                os.close(error_read)
-        lines = b"".join(data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
+    with script_folder(script(stop_lines, "io.stdout")) as folder:
+        # the script prints and the reader has read a good deal of it: the
+        # program's writes wait for the reader
+        running, status, _, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
+                                                      [signal.SIGINT], split)
+        check(running, "%s: the script prints and the reader reads" % what)
+        lines = (data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
         check(status == 0, "%s: Ctrl+C ends the run in order, status 0, not %s: %s" % (what, status, lines[-5:]))
         check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
         stops = [line for line in lines if line.startswith("stop ") or line == "END"]
@@ -172,41 +152,11 @@ def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=s
     (SIGTERM, or Ctrl+C where SIGTERM is no console event).  With split,
     standard error on a pipe of its own, read as it comes."""
     what = "a finalizer printing in a loop, " + what
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "s.lua"), "w") as f:
-            f.write(script(200, "io.stdout") + PRINTING_FINALIZER)
-        read_end, write_end = pty.openpty() if terminal else os.pipe()
-        data, errors = [], []
-        if split:
-            error_read, error_write = os.pipe()
-        proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,
-                                stdout=write_end, stderr=error_write if split else write_end)
-        os.close(write_end)
-        reader = paced_reader(read_end, chunk, pause, data)
-        if split:
-            os.close(error_write)
-            error_reader = paced_reader(error_read, 65536, 0, errors)
-        took = None
-        try:
-            running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running"))
-                                 and sum(len(d) for d in data) >= 65536, LIMIT)
-            if check(running, "%s: the script prints and the reader reads" % what):
-                proc.send_signal(sig)
-            signalled = time.monotonic()
-            try:
-                status = proc.wait(LIMIT)
-                took = time.monotonic() - signalled
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                status = proc.wait()
-            reader.join(LIMIT)
-            if split:
-                error_reader.join(LIMIT)
-        finally:
-            os.close(read_end)
-            if split:
-                os.close(error_read)
-        lines = b"".join(data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
+    with script_folder(script(200, "io.stdout") + PRINTING_FINALIZER) as folder:
+        running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
+                                                         [sig], split)
+        check(running, "%s: the script prints and the reader reads" % what)
+        lines = (data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
         said = [line for line in lines if not line.startswith(("frame", "xxxx", "stop "))]
         check(status == 10 and took is not None and took < FORCED_EXIT + ROOM,
               "%s: the close is given up at its bound, status 10 within %.0f s of the signal, not %s after %s s: %r"
@@ -285,9 +235,7 @@ def collected_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig
     """A finalizer the collector runs in a stop callback prints without end:
     the forced exit ends the run."""
     what = "a finalizer collected during the run printing in a loop, %s, %s" % (what, "+".join(signal.Signals(s).name for s in signals))
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "s.lua"), "w") as f:
-            f.write(COLLECTED_PRINTING_FINALIZER)
+    with script_folder(COLLECTED_PRINTING_FINALIZER) as folder:
         running, status, took, data, _ = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause, signals, False)
         check(running, "%s: the script prints and the reader reads" % what)
         said = [line for line in data.decode(errors="replace").replace("\r\n", "\n").split("\n")
@@ -327,9 +275,7 @@ def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM,
     dropped are those that reached the relay: with the reader's, no more
     than the write's."""
     what = "100 MB from %s to %s" % (writer, "a terminal read 1 KiB every 2 ms" if terminal else "a pipe read 4 KiB every 5 ms")
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "s.lua"), "w") as f:
-            f.write(BIG_WRITES[writer])
+    with script_folder(BIG_WRITES[writer]) as folder:
         chunk, pause = (1024, 0.002) if terminal else (4096, 0.005)
         running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
                                                          [sig], not terminal)
@@ -355,9 +301,7 @@ def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM,
 def unread_output(program, rompath, npz):
     """Standard output on a full pipe nobody reads, standard error read."""
     what = "standard output unread"
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "s.lua"), "w") as f:
-            f.write(script(20, "io.stderr").replace('io.stderr:write("stop "', 'print("stop "'))
+    with script_folder(script(20, "io.stderr").replace('io.stderr:write("stop "', 'print("stop "')) as folder:
         read_end, write_end = os.pipe()
         probe = os.open("/proc/self/fd/%d" % write_end, os.O_WRONLY | os.O_NONBLOCK)
         proc = subprocess.Popen(command(program, rompath, npz), cwd=folder, stdin=subprocess.DEVNULL,

@@ -32,11 +32,10 @@ failure.
 import os
 import stat
 import subprocess
-import sys
 import tempfile
 import time
 
-from program_test_support import check, own_dev, run_checks
+from program_test_support import again_in_a_mount_namespace, check, own_dev, program_arguments, read_bytes, run_checks
 
 BUDGET = 240
 started = time.monotonic()
@@ -70,15 +69,6 @@ def piped(o, extra, folder):
     """What standard output on a pipe gets."""
     status, out, err = run(command(o, extra), folder, subprocess.PIPE)
     return status, out, err
-
-
-def read(path):
-    """The file's bytes, None when it is not there."""
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 # the outputs that fail: (what, options naming `name`, the file's name
@@ -166,7 +156,8 @@ def inside(o):
                     status, _, err = run(command(o, ["-snapshot_directory", folder] + options(os.path.join(mount_point, "out"))), folder)
                 step("%s over an existing file on a full disk: %d" % (what, status))
                 check(status == 11, "%s over an existing file on a full disk: status 11, not %d: %r" % (what, status, err[-300:]))
-                check(read(os.path.join(mount_point, name)) == old, "%s over an existing file on a full disk: the file stays as it was" % what)
+                check(read_bytes(os.path.join(mount_point, name)) == old,
+                      "%s over an existing file on a full disk: the file stays as it was" % what)
                 check("%s still holds what it held" % os.path.join(mount_point, name) in err,
                       "%s over an existing file on a full disk: the line says the file still holds what it held: %r" % (what, err[-300:]))
                 left = sorted(set(os.listdir(mount_point)) - {"filler"} - {n for _, _, n in OUTPUTS})
@@ -190,7 +181,7 @@ def replaced_with_room(o):
         step("snapshot over a link to an existing file: %d" % status)
         check(status == 0, "snapshot over an existing file: status 0, not %d: %r" % (status, err[-300:]))
         check(os.path.islink(os.path.join(snap, "shot.png")), "snapshot over a link: the link stays a link")
-        check((read(real) or b"").startswith(b"\x89PNG\r\n\x1a\n"), "snapshot over a link: the file it names holds the new picture")
+        check((read_bytes(real) or b"").startswith(b"\x89PNG\r\n\x1a\n"), "snapshot over a link: the file it names holds the new picture")
         check(stat.S_IMODE(os.stat(real).st_mode) == 0o640, "snapshot over an existing file: its permissions stay (%o)"
               % stat.S_IMODE(os.stat(real).st_mode))
         check(sorted(os.listdir(snap)) == ["real.png", "shot.png"], "snapshot over an existing file: nothing beside it: %r"
@@ -207,7 +198,7 @@ def appended(o):
                 f.write(b"there before\n")
             with open(out, "ab") as f:
                 status, _, err = run(command(o, [option, "/dev/stdout"]), folder, f)
-            got = read(out) or b""
+            got = read_bytes(out) or b""
             step("%s to standard output appended to a file: %d, %d bytes (%d piped)" % (what, status, len(got), len(wanted)))
             check(status == 0, "%s appended: status 0, not %d: %r" % (what, status, err[-300:]))
             check(got == b"there before\n" + wanted, "%s appended: the file holds what it held and then what a pipe gets "
@@ -233,7 +224,8 @@ def linked_names(o):
         status, out, err = piped(o, ["-snapshot_directory", "snap", "-aviwrite", "l"], folder)
         # (snap/nabupc holds the timed run's final snapshot)
         step("-aviwrite l, l a link to /dev/stdout in the working folder: %d, %r" % (status, sorted(os.listdir(snap))))
-        check(status == 0 and sorted(os.listdir(snap)) == ["l.avi", "nabupc"] and (read(os.path.join(snap, "l.avi")) or b"")[8:12] == b"AVI ",
+        check(status == 0 and sorted(os.listdir(snap)) == ["l.avi", "nabupc"]
+              and (read_bytes(os.path.join(snap, "l.avi")) or b"")[8:12] == b"AVI ",
               "a link in the working folder: the movie is snap/l.avi (%d, %r)" % (status, sorted(os.listdir(snap))))
         check(out == b"", "a link in the working folder: standard output carries no movie (%d bytes)" % len(out))
 
@@ -248,13 +240,7 @@ def linked_names(o):
 
 
 def main():
-    class o:
-        pass
-    args = sys.argv[1:]
-    nested = bool(args) and args[0] == "--inside"
-    if nested:
-        args = args[1:]
-    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    nested, o = program_arguments()
     if nested:
         inside(o)
         return
@@ -267,20 +253,10 @@ def main():
     if os.geteuid() != 0:
         step("SKIP: the cases with /dev nodes and a full disk need root")
         return
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
-                           "--inside", o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=remaining())
-    text = done.stdout.decode(errors="replace")
-    for line in text.splitlines():
-        # the namespace's own lines, each marked as its
-        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
-    if "SKIP" in text or (done.returncode != 0 and "unshare:" in text):
+    if not again_in_a_mount_namespace(os.path.abspath(__file__), ["--inside", o.program, o.rompath, o.npz], remaining()):
         # a host that gives no mount namespace (a container without the
         # right to mount) cannot hold these cases safely
         step("SKIP: the cases with /dev nodes and a full disk need a mount namespace of their own")
-        return
-    check(done.returncode == 0 and "all passed" in text,
-          "the cases in a mount namespace of their own pass (status %d)" % done.returncode)
 
 
 if __name__ == "__main__":

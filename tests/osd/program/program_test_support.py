@@ -5,8 +5,10 @@ a pipe or terminal the program writes to filling up,
 the program's end (after SIGTERM), one exchange with a server that closes
 after its reply, the screen of the X server a window test runs under: its
 picture, and waits for it to change and to settle; the NABU PC started on a
-program in a window of its own, past its warning; and the pixels of the PNG
-pictures and MNG movies the program writes.
+program in a window of its own, past its warning; the pixels of the PNG
+pictures and MNG movies the program writes; a test run again in a mount
+namespace of its own, and a /dev of that namespace's own; and a script
+whose finalizer loops with hooks off.
 
 Every wait ends on an event; the time limit only turns a hang into a failure.
 The output is written line by line as it comes, so that a test stopped by
@@ -28,6 +30,7 @@ import struct
 import threading
 import time
 import traceback
+import types
 import zlib
 
 failures = []
@@ -711,3 +714,46 @@ def own_dev():
     os.mkdir("/dev/shm")
     os.mkdir("/dev/pts")
     return True
+
+
+def program_arguments(nested_flags=("--inside",)):
+    """The test's arguments: the flag of a run of the test again inside
+    (one of nested_flags as the first argument, else None), and an object
+    holding the program, the ROM path and the program image after it, each
+    made absolute."""
+    args = sys.argv[1:]
+    nested = args[0] if args and args[0] in nested_flags else None
+    if nested:
+        args = args[1:]
+    o = types.SimpleNamespace()
+    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    return nested, o
+
+
+def again_in_a_mount_namespace(test, args, limit, skip_said_inside=True):
+    """The test file run again (as root) with args, in a mount namespace of
+    its own so that what it mounts goes with it: its lines printed, each
+    marked as the namespace's, and whether it passed a check.  False where
+    no such namespace can be made (the caller skips), and, with
+    skip_said_inside, where the run inside said SKIP: it could not hold its
+    cases there."""
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, test] + list(args),
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=limit)
+    text = done.stdout.decode(errors="replace")
+    for line in text.splitlines():
+        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
+    if (skip_said_inside and "SKIP" in text) or (done.returncode != 0 and "unshare:" in text):
+        return False
+    check(done.returncode == 0 and "all passed" in text,
+          "the cases in a mount namespace of their own pass (status %d)" % done.returncode)
+    return True
+
+
+# a finalizer that loops with hooks off, run by a collection in a frame
+# callback once the machine has run a second
+LOOPING_FINALIZER = ('emu.register_frame_done(function()\n'
+                     '  if not made and manager.machine.time:as_double() > 1 then made = true\n'
+                     '    setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+                     '    collectgarbage()\n'
+                     '  end\n'
+                     'end)\n')

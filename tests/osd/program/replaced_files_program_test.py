@@ -46,10 +46,10 @@ import os
 import signal
 import stat
 import subprocess
-import sys
 import tempfile
 
-from program_test_support import check, finish, own_dev, run_checks, terminate, wait_for_line, wait_until
+from program_test_support import (LOOPING_FINALIZER, again_in_a_mount_namespace, check, finish, own_dev, program_arguments,
+                                  read_bytes, run_checks, terminate, wait_for_line, wait_until)
 
 LIMIT = 60
 NOBODY = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
@@ -75,14 +75,6 @@ def run(o, extra, folder, who=(), seconds="1"):
 def start(o, extra, folder, prefix=(), seconds="1", throttled=False):
     return subprocess.Popen(list(prefix) + command(o, extra, seconds, throttled), cwd=folder, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def is_wav(data):
@@ -117,7 +109,7 @@ def written_in_place(o):
         status, _, err = run(o, ["-wavwrite", w], folder)
         st = os.stat(w)
         step("WAV by root over a 0640 file of uid 1234: %d, owner %d, mode %o" % (status, st.st_uid, stat.S_IMODE(st.st_mode)))
-        check(status == 0 and is_wav(read(w)), "root over another's file: status 0 and the WAV, not %d: %r" % (status, err[-300:]))
+        check(status == 0 and is_wav(read_bytes(w)), "root over another's file: status 0 and the WAV, not %d: %r" % (status, err[-300:]))
         check((st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode)) == (1234, 1234, 0o640),
               "root over another's file: its owner and mode stay (%d:%d %o)" % (st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode)))
 
@@ -129,7 +121,7 @@ def written_in_place(o):
         os.link(w, os.path.join(folder, "other.wav"))
         status, _, err = run(o, ["-wavwrite", w], folder)
         step("WAV over a file with a second link: %d" % status)
-        check(status == 0 and is_wav(read(w)) and read(w) == read(os.path.join(folder, "other.wav")),
+        check(status == 0 and is_wav(read_bytes(w)) and read_bytes(w) == read_bytes(os.path.join(folder, "other.wav")),
               "a file with a second link: both names show the WAV (%d): %r" % (status, err[-300:]))
 
         folder = os.path.join(top, "own")
@@ -142,7 +134,7 @@ def written_in_place(o):
         os.chmod(w, 0o444)
         status, _, err = run(o, ["-wavwrite", w], folder, NOBODY)
         step("WAV over the runner's own read-only file: %d" % status)
-        check(status == 11 and "Permission denied" in err and read(w) == OLD,
+        check(status == 11 and "Permission denied" in err and read_bytes(w) == OLD,
               "the runner's own read-only file: refused, status 11, the file kept (%d): %r" % (status, err[-300:]))
 
         folder = os.path.join(top, "ro")
@@ -161,7 +153,8 @@ def written_in_place(o):
         os.chmod(snap, 0o777)
         status, _, err = run(o, ["-wavwrite", w, "-snapshot_directory", snap], folder, NOBODY)
         step("WAV over a writable file in the runner's 0555 folder: %d" % status)
-        check(status == 0 and is_wav(read(w)), "a writable file in a read-only folder: written, status 0 (%d): %r" % (status, err[-300:]))
+        check(status == 0 and is_wav(read_bytes(w)),
+              "a writable file in a read-only folder: written, status 0 (%d): %r" % (status, err[-300:]))
 
         folder = os.path.join(top, "sticky")
         os.mkdir(folder)
@@ -174,7 +167,7 @@ def written_in_place(o):
         status, _, err = run(o, ["-wavwrite", w], folder, NOBODY)
         st = os.stat(w)
         step("WAV over another user's writable file in a sticky folder: %d, owner %d" % (status, st.st_uid))
-        check(status == 0 and is_wav(read(w)) and st.st_uid == 1234,
+        check(status == 0 and is_wav(read_bytes(w)) and st.st_uid == 1234,
               "another's file in a sticky folder: written, its owner kept, status 0 (%d, %d): %r" % (status, st.st_uid, err[-300:]))
 
         folder = os.path.join(top, "long")
@@ -184,7 +177,7 @@ def written_in_place(o):
             f.write(OLD)
         status, _, err = run(o, ["-wavwrite", w], folder)
         step("WAV over a file of a 250-byte name: %d" % status)
-        check(status == 0 and is_wav(read(w)), "a 250-byte name: written, status 0 (%d): %r" % (status, err[-300:]))
+        check(status == 0 and is_wav(read_bytes(w)), "a 250-byte name: written, status 0 (%d): %r" % (status, err[-300:]))
 
         # the ordinary case is still a rename: a new file, nothing beside it
         folder = os.path.join(top, "plain")
@@ -194,7 +187,7 @@ def written_in_place(o):
             f.write(OLD)
         before = os.stat(w).st_ino
         status, _, err = run(o, ["-wavwrite", w], folder)
-        check(status == 0 and is_wav(read(w)) and os.stat(w).st_ino != before and not beside(folder, "out.wav"),
+        check(status == 0 and is_wav(read_bytes(w)) and os.stat(w).st_ino != before and not beside(folder, "out.wav"),
               "the runner's own file: replaced whole by a new file, nothing beside it (%d): %r" % (status, err[-300:]))
 
 
@@ -210,7 +203,7 @@ def killed_and_locked(o):
         finish(proc, LIMIT)
         left = beside(folder, "out.wav")
         step("killed mid-recording: %r left" % left)
-        check(read(w) == OLD and left, "a killed recording leaves the old file and its own beside it: %r" % left)
+        check(read_bytes(w) == OLD and left, "a killed recording leaves the old file and its own beside it: %r" % left)
 
         # one whose lock a running writer holds stays; the killed run's goes
         held = os.path.join(folder, "out.wav.99999999.tmp")
@@ -222,7 +215,7 @@ def killed_and_locked(o):
             status, _, err = run(o, ["-wavwrite", w], folder)
             left = beside(folder, "out.wav")
             step("the next run: %d, %r left" % (status, left))
-            check(status == 0 and is_wav(read(w)), "the next run writes the file (%d): %r" % (status, err[-300:]))
+            check(status == 0 and is_wav(read_bytes(w)), "the next run writes the file (%d): %r" % (status, err[-300:]))
             check(left == ["out.wav.99999999.tmp"], "the killed run's file is swept, the locked one stays: %r" % left)
         finally:
             os.close(holder)
@@ -248,16 +241,8 @@ def namespaced_pair(o):
         for index, (status, output) in enumerate(ends):
             check(status == 0 and "was not replaced" not in output,
                   "run %d of two each PID 1: status 0, the file replaced (%s): %r" % (index, status, output[-300:]))
-        check(is_wav(read(w)) and not beside(folder, "out.wav"), "two runs each PID 1: the WAV, nothing beside it: %r"
+        check(is_wav(read_bytes(w)) and not beside(folder, "out.wav"), "two runs each PID 1: the WAV, nothing beside it: %r"
               % beside(folder, "out.wav"))
-
-
-LOOPING_FINALIZER = ('emu.register_frame_done(function()\n'
-                     '  if not made and manager.machine.time:as_double() > 1 then made = true\n'
-                     '    setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
-                     '    collectgarbage()\n'
-                     '  end\n'
-                     'end)\n')
 
 
 def forced_exit_over_a_file(o):
@@ -270,7 +255,7 @@ def forced_exit_over_a_file(o):
         proc = start(o, ["-aviwrite", a, "-autoboot_script", "gc.lua"], folder, seconds="30")
         reached = wait_for_line(proc, "finalizing", LIMIT)
         status, output = terminate(proc, reached, LIMIT)
-        data = read(a) or b""
+        data = read_bytes(a) or b""
         step("forced exit of an AVI over a file: %s" % status)
         check(status == 3 and data[:4] == b"RIFF" and data[8:12] == b"AVI ",
               "the forced exit: status 3 and the movie in the file (%s, %r)" % (status, data[:12]))
@@ -310,10 +295,10 @@ def states_and_configuration(o):
               "a state over a device node: refused with a line, the node stays: %r" % err[-400:])
         check(stat.S_ISFIFO(os.lstat(fifo).st_mode) and "nabupc/fifo.sta was not saved" in err,
               "a state over a FIFO: refused with a line, the FIFO stays: %r" % err[-400:])
-        target = read(os.path.join(elsewhere, "linked.sta")) or b""
+        target = read_bytes(os.path.join(elsewhere, "linked.sta")) or b""
         check(os.path.islink(os.path.join(states, "linked.sta")) and len(target) > 0,
               "a state over a link: the link stays, the file it names holds the state (%d bytes)" % len(target))
-        config = read(os.path.join(elsewhere, "nabupc.cfg")) or b""
+        config = read_bytes(os.path.join(elsewhere, "nabupc.cfg")) or b""
         check(os.path.islink(os.path.join(folder, "cfg", "nabupc.cfg")) and b"<vornconfig" in config,
               "the configuration over a link: the link stays, the file it names holds the settings (%d bytes)" % len(config))
         left = [n for n in os.listdir(states) + os.listdir(elsewhere) if n.endswith(".tmp")]
@@ -347,7 +332,7 @@ def inside(o):
         try:
             status, _, err = run(o, ["-wavwrite", w], folder)
             step("WAV over a bind-mounted file: %d" % status)
-            check(status == 0 and is_wav(read(w)) and read(source) == read(w),
+            check(status == 0 and is_wav(read_bytes(w)) and read_bytes(source) == read_bytes(w),
                   "a bind-mounted file: written in place, status 0 (%d): %r" % (status, err[-300:]))
             check(not beside(folder, "out.wav"), "a bind-mounted file: nothing beside it: %r" % beside(folder, "out.wav"))
         finally:
@@ -399,27 +384,11 @@ def in_a_namespace_of_its_own(o, flag):
     """This test again with flag, in a mount namespace of its own; its lines
     are printed, and whether it passed is a check.  False where no such
     namespace can be made (the caller skips)."""
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, os.path.abspath(__file__),
-                           flag, o.program, o.rompath, o.npz], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=LIMIT * 4)
-    text = done.stdout.decode(errors="replace")
-    for line in text.splitlines():
-        print("  inside: " + line.replace("FAIL:", "failed:"), flush=True)
-    if "SKIP" in text or (done.returncode != 0 and "unshare:" in text):
-        return False
-    check(done.returncode == 0 and "all passed" in text,
-          "the cases in a mount namespace of their own pass (status %d)" % done.returncode)
-    return True
+    return again_in_a_mount_namespace(os.path.abspath(__file__), [flag, o.program, o.rompath, o.npz], LIMIT * 4)
 
 
 def main():
-    class o:
-        pass
-    args = sys.argv[1:]
-    nested = args[0] if args and args[0] in ("--inside", "--reached") else None
-    if nested:
-        args = args[1:]
-    o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
+    nested, o = program_arguments(("--inside", "--reached"))
     if nested == "--inside":
         inside(o)
         return
