@@ -14,6 +14,7 @@
 #include "runtime/mconfig.h"
 
 #include "corefile.h"
+#include "osdentry.h"
 #include "osdprint.h"
 #include "osdfile.h"
 #include "xmlfile.h"
@@ -358,6 +359,9 @@ void config_file_manager::write_all_files()
 
 bool config_file_manager::write_file(std::string const &name, config_pass type)
 {
+	// a machine that ends after the exit's forced bound writes no settings:
+	// the process ends at once there
+	osd_give_way_to_exit_at_once();
 	// The settings go to a file beside the real one, which is replaced only
 	// once the new file is complete and reads back as a configuration
 	// file: a full disk or a failure part-way never costs the settings
@@ -436,6 +440,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 	if (complete)
 	{
+		osd_give_way_to_exit_at_once();
 		if (replacement.replace())
 		{
 			report_lost_output("Configuration file %s was not written: %s\n", final_path, replacement.failure_text());

@@ -446,6 +446,10 @@ private:
 			if ((now >= limit) && (m_output_waiting == 0) && !m_console_cut)
 			{
 				m_console_cut = true;
+				// from the bound on the process ends at once: what the cut
+				// lets go on the machine's thread (a script's write that
+				// returns, the machine's end after it) makes nothing more
+				s_ending_at_once.store(true);
 				lock.unlock();
 				m_console_keeps = osd_console_cut_writes();
 				lock.lock();

@@ -118,7 +118,7 @@ void osd_watch_exit();
 void osd_exit_closing_scripts(bool closing);
 
 // An exit at once (a console event before the first machine started, a
-// Ctrl+C after the scripts were stopped, the forced end) ends the process
+// Ctrl+C after the scripts were stopped, the forced end from its bound on) ends the process
 // on the thread that began it.  What another thread had under way when it
 // began gives way to it (an open of a FIFO gives up, as for any exit under
 // way): called then, this waits for the process's end, so that the thread
