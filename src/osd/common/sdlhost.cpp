@@ -18,7 +18,18 @@ void prepare_sdl()
 bool osd_sdl_video_acquire()
 {
 	prepare_sdl();
-	return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+		return false;
+	// The first start is held on to the process's end, so the display
+	// stays open from the first window to the last.  Its close would make
+	// the GL driver wait for its shader cache's writer threads, which run
+	// at the lowest scheduling priority: a host whose cores are all busy
+	// leaves them waiting seconds for a turn, and the window's close, the
+	// exit with it, would wait as long.  The process's end takes them.
+	static bool held_to_the_end = false;
+	if (!held_to_the_end)
+		held_to_the_end = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+	return true;
 }
 
 void osd_sdl_video_release()
