@@ -13,7 +13,9 @@ system has given each of them a turn to end; that time is printed.
 
 The program sets nothing of the graphics environment: the programs it
 starts (a script's io.popen) see the MESA_ variables the user set, and
-only those.
+only those.  The software renderer's window (GDI) loads no GL driver: SDL
+would otherwise copy its surface to the window through an OpenGL renderer
+of its own, and the window's close would wait for that driver's teardown.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     busy_close_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ [--sanitized]
@@ -73,6 +75,12 @@ def starved_threads(pid):
         if nice >= 19 or policy == SCHED_IDLE:
             found.append("%s (policy %d, nice %d)" % (name, policy, nice))
     return found
+
+
+def gl_drivers(pid):
+    """The GL drivers (Mesa's *_dri.so) the process has loaded."""
+    with open("/proc/%d/maps" % pid) as f:
+        return sorted({os.path.basename(line.split()[-1]) for line in f if line.rstrip().endswith("_dri.so")})
 
 
 def main_thread_ended(pid):
@@ -145,6 +153,11 @@ def main():
                             # what the close must not wait for is there
                             check(starved_threads(proc.pid), "%s: the GL driver runs no thread at the lowest priority "
                                   "with its shader cache on: the case is not met" % what)
+                        else:
+                            # the software renderer's window needs no GL
+                            # driver, nor its threads and their teardown
+                            drivers = gl_drivers(proc.pid)
+                            check(not drivers, "%s: the software-drawn window loaded the GL driver %s" % (what, ", ".join(drivers)))
                         proc.send_signal(signal.SIGTERM)
                         watch = end_watch(proc.pid)
                     status, text = output.end(False, LIMIT)
