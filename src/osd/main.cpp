@@ -1,12 +1,12 @@
 // Program entry of the vorn executable.
 //
-// In this order: the user's locale; the GL driver's shader cache off
-// (unless the user set it); standard output and error passed on in
+// In this order: the user's locale; standard output and error passed on in
 // small pieces when they are pipes; the termination signals handed to one
 // waiting thread (before any other thread exists, so that every thread
 // inherits the blocked set); the crash report; the host option set and the
 // OSD object with its SDL windows; the provider modules; then the command-line front end, whose
-// result is the exit status.
+// result is the exit status; then the process's end, which runs the
+// program's own exit handlers and none of the libraries'.
 
 #include "clifront.h"
 
@@ -21,16 +21,13 @@
 #include <string>
 #include <vector>
 
+#if defined(VORN_SANITIZED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char *argv[])
 {
 	std::setlocale(LC_ALL, "");
-	// Mesa's shader cache writes from a thread of the lowest scheduling
-	// priority, which the driver joins as the window's display closes: on a
-	// host whose cores are all busy that thread waits seconds for a turn, and
-	// the window's close with it, past the exit's forced end.  The program's
-	// few shaders compile in a moment without it.  Set before any thread
-	// exists; a setting of the user's own stands.
-	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 
 	std::vector<std::string> args(argv, argv + argc);
 	osd_start_program(args);
@@ -48,5 +45,17 @@ int main(int argc, char *argv[])
 	result = osd_end_program(result);
 	std::fflush(stdout);
 	std::fflush(stderr);
-	return result;
+	// Everything of the program's own has ended by now: its files are
+	// complete and its streams flushed.  The libraries' exit handlers are
+	// left out: the GL driver's joins its shader cache's writer threads,
+	// which run at the lowest scheduling priority, and a host whose cores
+	// are all busy leaves them waiting seconds for a turn; the process's end
+	// takes them as they are (the cache only misses what they had not
+	// written).  The program's own handlers (the terminal's mode put back)
+	// are registered for this end too.
+#if defined(VORN_SANITIZED)
+	// the leak check the sanitizer's exit handler would make
+	__lsan_do_leak_check();
+#endif
+	std::quick_exit(result);
 }

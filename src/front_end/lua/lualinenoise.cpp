@@ -54,7 +54,14 @@ class raw_mode
 public:
 	raw_mode()
 	{
-		std::call_once(exit_handler, [] () { std::atexit(&restore_terminal); });
+		std::call_once(exit_handler, [] ()
+		{
+			std::atexit(&restore_terminal);
+#if !defined(_WIN32)
+			// the vorn program's own end is a quick exit (src/osd/main.cpp)
+			std::at_quick_exit(&restore_terminal);
+#endif
+		});
 		m_entered = osd::terminal::enter_raw_mode();
 		raw_active = m_entered;
 	}

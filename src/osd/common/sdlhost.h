@@ -12,7 +12,9 @@ bool osd_headless_options(osd_options const &options);
 // (on Linux) neither an X11 nor a Wayland display is named in the environment
 bool osd_headless_requested(osd_options const &options);
 
-// counted starts of SDL's video subsystem; false when it cannot start
+// counted starts of SDL's video subsystem; false when it cannot start.  The
+// first start that succeeds is never stopped: the display stays open to the
+// process's end
 bool osd_sdl_video_acquire();
 void osd_sdl_video_release();
 

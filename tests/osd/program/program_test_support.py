@@ -491,18 +491,20 @@ def held(keys, until):
             subprocess.run(["xdotool", "keyup", key], check=True)
 
 
-def start_nabupc_window(program, roms, npz, folder, script, extra=()):
+def start_nabupc_window(program, roms, npz, folder, script, extra=(), video="gdi"):
     """The NABU PC on the network image in a window, its interface's keys on
     and the script of the program's own (text) running; the information
     screen and the ROM warnings are skipped (the checksum warning still
-    shows, until a key).  The process, its output a pipe."""
+    shows, until a key).  The window is drawn by the video given (the
+    software renderer by default; None: the program's default video).  The
+    process, its output a pipe."""
     os.makedirs(os.path.join(folder, "ini"), exist_ok=True)
     with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
         ini.write("skip_warnings 1\n")
     with open(os.path.join(folder, "script.lua"), "w") as f:
         f.write(script)
     proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
-                            + ["-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
+                            + (["-video", video] if video else []) + ["-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
                                "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     _started.append(proc)

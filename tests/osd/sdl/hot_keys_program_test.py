@@ -9,11 +9,12 @@ switches once, though the switch hides and shows the window, which makes
 it lose and regain the focus, and the X server repeats Enter meanwhile.
 Text typed between two switches reaches the NABU with one Return for each,
 a key held through a switch or a focus change is one press, one let go
-while the focus is away reads let go, and twenty taps 0.2 s apart
-switch as many times as the X server delivered them with Alt held (a
-listener of the test's own on the window counts what the server
-delivered: a tap made while a switch has the window hidden reaches no
-window).  Alt pressed while a stopped program's focus goes away and comes
+while the focus is away reads let go, twenty taps 0.25 s apart on a host
+not kept busy switch at least nineteen times, and twenty taps 0.2 s apart
+beside busy loops switch as many times as the X server delivered them
+with Alt held (a listener of the test's own on the window counts what the
+server delivered: a tap made while a switch has the window hidden reaches
+no window, and every tap delivered with Alt held must switch).  Alt pressed while a stopped program's focus goes away and comes
 back (a switch on a slow frame) makes the chord with the Enter after it,
 and switches once: the program is watched until a key held after it has
 reached the NABU, from another program's window as the first chord the
@@ -22,6 +23,9 @@ Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
 as well).
+Every case runs twice: in the software renderer's window (-video gdi) and
+in the program's default video (OpenGL), whose switches make the renderer
+anew, and its shaders with it.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     hot_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
@@ -323,38 +327,42 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener, away):
     check(changes == 1, "Alt as the focus comes back: the X server gave the window the sizes %s after one Alt+Enter, from %dx%d" % (given, before[2], before[3]))
 
 
-def quick_taps(proc, window, windowed, whole, count, listener):
-    """Alt+Enter tapped count times 0.2 s apart, as a user taps it, without
-    waiting for anything between, with every core of the host busy twice
-    over: a Return to the NABU for each tap the X server delivered to the
-    window, a switch (a size said) for each that came with Alt held, and
-    no more in the 60 frames after the last.  A tap
+def quick_taps(proc, window, windowed, whole, count, listener, apart, busy, switched_at_least=0):
+    """Alt+Enter tapped count times apart seconds apart, as a user taps it,
+    without waiting for anything between, with busy loops beside the
+    program (busy for each core): a Return to the NABU for each tap the X
+    server delivered to the window, a switch (a size said) for each that
+    came with Alt held, and no more in the 60 frames after the last.  A tap
     made while the window had no focus (each switch hides and shows it)
     reached no window, and one whose Alt went up before the focus came
     back reached it as Return alone: the server's deliveries are counted
-    by a listener of the test's own on the window."""
+    by a listener of the test's own on the window.  Of the taps pressed,
+    switched_at_least must switch: a switch that keeps the window hidden
+    long loses the taps made meanwhile."""
+    what = "%d taps of Alt+Enter %g s apart" % (count, apart)
     keys_reach("before the quick taps", proc, window, "u")
     start = geometry(window)
     if not program_shows(proc, start, "before the quick taps"):
         return
     taps = []
     for _ in range(count):
-        taps += ["key", "alt+Return", "sleep", "0.2"]
+        taps += ["key", "alt+Return", "sleep", "%g" % apart]
     mark = listener.mark()
-    # two busy loops for each core beside the program, which falls behind
-    # its polls now and then: the switches come late, and taps fall while
-    # the window is hidden
-    with busy_beside(2 * (os.cpu_count() or 2)):
+    # busy loops beside the program make it fall behind its polls now and
+    # then: the switches come late, and taps fall while the window is
+    # hidden
+    with busy_beside(busy * (os.cpu_count() or 2)):
         subprocess.run(["xdotool"] + taps, check=True)
-        check(listener.settle(LIMIT), "quick taps: the listener never caught up with the X server")
-        quick_taps_counted(proc, window, windowed, whole, count, listener, mark, start)
+        check(listener.settle(LIMIT), "%s: the listener never caught up with the X server" % what)
+        switched = quick_taps_counted(proc, window, windowed, whole, what, listener, mark, start)
+    check(switched is None or switched >= switched_at_least, "%s: %s switched, not %d at least" % (what, switched, switched_at_least))
 
 
-def quick_taps_counted(proc, window, windowed, whole, count, listener, mark, start):
+def quick_taps_counted(proc, window, windowed, whole, what, listener, mark, start):
     """The quick taps' switches and Returns against the taps the X server
-    delivered since the mark."""
+    delivered since the mark; the switches."""
     returns_delivered, delivered = listener.taps_delivered(mark)
-    print("quick taps: the X server delivered %d of %d taps to the window, %d of them with Alt held" % (returns_delivered, count, delivered), flush=True)
+    print("%s: the X server delivered %d taps to the window, %d of them with Alt held" % (what, returns_delivered, delivered), flush=True)
     text = ""
     sizes = 0
     last = None
@@ -378,12 +386,13 @@ def quick_taps_counted(proc, window, windowed, whole, count, listener, mark, sta
             break
         text += chunk.decode(errors="replace")
     returns = sum(1 for line in text.splitlines() if line == "key 0d")
-    if not check(sizes == delivered and returns == returns_delivered, "%d taps of Alt+Enter 0.2 s apart, %d delivered to the window (%d with Alt held), switched %d times and the NABU got %d Returns"
-                 % (count, returns_delivered, delivered, sizes, returns)):
-        print("quick taps: what the X server delivered: %s" % listener.described(mark), flush=True)
+    if not check(sizes == delivered and returns == returns_delivered, "%s, %d delivered to the window (%d with Alt held), switched %d times and the NABU got %d Returns"
+                 % (what, returns_delivered, delivered, sizes, returns)):
+        print("%s: what the X server delivered: %s" % (what, listener.described(mark)), flush=True)
     # an even number of switches brings the window back where it began
     back = start if delivered % 2 == 0 else (windowed if start == whole else whole)
-    check(geometry_becomes(window, lambda g: g == back, TAP_LIMIT) == back, "after %d quick taps the window is not at %s" % (count, back))
+    check(geometry_becomes(window, lambda g: g == back, TAP_LIMIT) == back, "after %s the window is not at %s" % (what, back))
+    return sizes
 
 
 def alt_enter_held(proc, window, windowed, whole):
@@ -477,13 +486,16 @@ def alt_f12_taps(proc, window, folder, count):
     check(len(made) == 1, "%d taps of Alt+F12 and one of F12 made %d snapshots, not the one of F12: %s" % (count, len(made), made))
 
 
-def main():
-    program, roms, npz = sys.argv[1:4]
+def run_in(program, roms, npz, video):
+    """Every case in one run of the program, its window drawn by the video
+    given (None: the program's default)."""
+    name = video or "the default video"
     width, height = screen_size()
     whole = (0, 0, width, height)
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-nomaximize"])
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-nomaximize"], video=video)
         reached = False
+        listener = None
         try:
             window = focused_window(proc, LIMIT)
             # what the X server delivers to the window
@@ -497,54 +509,71 @@ def main():
             while not running and time.monotonic() < deadline:
                 subprocess.run(["xdotool", "key", "space"], check=True)
                 running = wait_for_line(proc, "ready", 10)
-            if check(running, "the program never ran with the keyboard's interrupt on"):
+            if check(running, "%s: the program never ran with the keyboard's interrupt on" % name):
                 windowed = geometry(window)
-                check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
+                check(windowed != whole, "%s: the window at the start covers the screen: %s" % (name, windowed))
                 # first, while no key with Alt has reached the program yet
                 other = other_window(width - 40, height - 40)
                 try:
                     for again in range(3):
-                        with step("Alt as the focus comes back from another window %d" % (again + 1)):
+                        with step("%s: Alt as the focus comes back from another window %d" % (name, again + 1)):
                             as_the_focus_comes_back(proc, window, windowed, whole, listener, other.id())
                 finally:
                     other.close()
-                with step("typing"):
+                with step("%s: typing" % name):
                     typing(proc, window)
-                with step("typed across switches"):
+                with step("%s: typed across switches" % name):
                     typed_across_switches(proc, window, windowed, whole)
-                with step("held while the focus is away"):
+                with step("%s: held while the focus is away" % name):
                     held_while_the_focus_is_away(proc, window)
-                with step("quick taps"):
-                    quick_taps(proc, window, windowed, whole, 20, listener)
-                with step("Alt+Enter taps"):
-                    alt_enter_taps("Alt+Enter", lambda name, tap: keys_reach(name, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
+                # as a user taps, on a host not kept busy: each tap switches
+                # but for one at most, which a switch's hiding the window
+                # may catch
+                with step("%s: taps 0.25 s apart" % name):
+                    quick_taps(proc, window, windowed, whole, 20, listener, 0.25, 0, 19)
+                # with every core busy twice over
+                with step("%s: quick taps" % name):
+                    quick_taps(proc, window, windowed, whole, 20, listener, 0.2, 2)
+                with step("%s: Alt+Enter taps" % name):
+                    alt_enter_taps("%s: Alt+Enter" % name, lambda what, tap: keys_reach(what, proc, window, LETTERS[tap % len(LETTERS)]), window, windowed, whole, 20)
                 for held in range(2):
-                    with step("Alt+Enter held %d" % (held + 1)):
+                    with step("%s: Alt+Enter held %d" % (name, held + 1)):
                         if keys_reach("Alt+Enter held %d" % (held + 1), proc, window, "vy"[held]):
                             alt_enter_held(proc, window, windowed, whole)
-                with step("Alt+F12 taps"):
+                with step("%s: Alt+F12 taps" % name):
                     alt_f12_taps(proc, window, folder, 20)
                 for again in range(3):
-                    with step("Alt as the focus comes back %d" % (again + 1)):
+                    with step("%s: Alt as the focus comes back %d" % (name, again + 1)):
                         as_the_focus_comes_back(proc, window, windowed, whole, listener, root_window())
-                with step("the main menu"):
+                with step("%s: the main menu" % name):
                     # back in the window, then the main menu (Tab)
                     if geometry(window) == whole:
                         keys_reach("back to the window", proc, window, "z")
                         subprocess.run(["xdotool", "key", "alt+Return"], check=True)
-                        check(geometry_becomes(window, lambda g: g == windowed, LIMIT) == windowed, "the window never came back from full screen")
+                        check(geometry_becomes(window, lambda g: g == windowed, LIMIT) == windowed, "%s: the window never came back from full screen" % name)
                     subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
                     screen = settled("the NABU PC's screen", picture())
                     subprocess.run(["xdotool", "keydown", "Tab"], check=True)
                     changed("the main menu", screen, LIMIT)
                     subprocess.run(["xdotool", "keyup", "Tab"], check=True)
-                with step("Alt+Enter in the main menu"):
-                    alt_enter_taps("Alt+Enter in the main menu", lambda name, tap: menu_keys_reach(name, window), window, windowed, whole, 10)
+                with step("%s: Alt+Enter in the main menu" % name):
+                    alt_enter_taps("%s: Alt+Enter in the main menu" % name, lambda what, tap: menu_keys_reach(what, window), window, windowed, whole, 10)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came")
+            check(False, "%s: the window never came" % name)
+        finally:
+            if listener:
+                listener.stop()
         status, output = terminate(proc, reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, output[-2000:]))
+        check(status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (name, status, output[-2000:]))
+
+
+def main():
+    program, roms, npz = sys.argv[1:4]
+    # the software renderer's window, and the program's default (OpenGL),
+    # whose switches make the renderer anew, its shaders with it
+    for video in ("gdi", None):
+        run_in(program, roms, npz, video)
 
 
 if __name__ == "__main__":

@@ -19,8 +19,8 @@ import select
 import threading
 import time
 
-KEY_PRESS, KEY_RELEASE, FOCUS_IN, FOCUS_OUT, KEYMAP_NOTIFY, CONFIGURE_NOTIFY = 2, 3, 9, 10, 11, 22
-KEY_PRESS_MASK, KEY_RELEASE_MASK, KEYMAP_STATE_MASK, FOCUS_CHANGE_MASK, STRUCTURE_NOTIFY_MASK = 1 << 0, 1 << 1, 1 << 14, 1 << 21, 1 << 17
+KEY_PRESS, KEY_RELEASE, ENTER_NOTIFY, FOCUS_IN, FOCUS_OUT, KEYMAP_NOTIFY, CONFIGURE_NOTIFY = 2, 3, 7, 9, 10, 11, 22
+KEY_PRESS_MASK, KEY_RELEASE_MASK, ENTER_WINDOW_MASK, KEYMAP_STATE_MASK, FOCUS_CHANGE_MASK, STRUCTURE_NOTIFY_MASK = 1 << 0, 1 << 1, 1 << 4, 1 << 14, 1 << 21, 1 << 17
 MOD1_MASK = 1 << 3
 # the key symbols of Return and the left Alt
 XK_RETURN, XK_ALT_L = 0xff0d, 0xffe9
@@ -63,7 +63,14 @@ def _int_at(event, offset):
 class key_listener:
     """Watches the window (its id as xdotool gives it) from now on.  Each
     event is kept as a tuple: ("press" or "release", key number, modifier
-    state), ("focus in" or "focus out",), ("size", width, height)."""
+    state), ("focus in" or "focus out",), ("enter",) for the pointer's
+    arrival, ("keymap", the held keys' bits) and ("size", width, height).
+    The server sends a map of the held keys right after the focus's
+    arrival and right after the pointer's (to every client that asked for
+    maps on the window, once any client asked for the pointer's arrivals,
+    as the program does): only the one after the focus's says what the
+    window was given, so the pointer's arrivals are kept too, to tell the
+    two apart."""
 
     def __init__(self, window):
         _x11.XSetErrorHandler(_ignore_error)
@@ -78,7 +85,7 @@ class key_listener:
         _x11.XkbSetDetectableAutoRepeat(self.display, 1, ctypes.byref(supported))
         self.return_key = _x11.XKeysymToKeycode(self.display, XK_RETURN)
         self.alt_key = _x11.XKeysymToKeycode(self.display, XK_ALT_L)
-        _x11.XSelectInput(self.display, self.window, KEY_PRESS_MASK | KEY_RELEASE_MASK | KEYMAP_STATE_MASK | FOCUS_CHANGE_MASK | STRUCTURE_NOTIFY_MASK)
+        _x11.XSelectInput(self.display, self.window, KEY_PRESS_MASK | KEY_RELEASE_MASK | ENTER_WINDOW_MASK | KEYMAP_STATE_MASK | FOCUS_CHANGE_MASK | STRUCTURE_NOTIFY_MASK)
         # once the server has the selection every event after it comes here
         _x11.XSync(self.display, 0)
         self.events = []
@@ -101,13 +108,15 @@ class key_listener:
             while _x11.XPending(self.display):
                 _x11.XNextEvent(self.display, ctypes.byref(event))
                 # a map of the held keys names no window: it follows the
-                # focus's arrival here, the one kind of event it follows
+                # focus's or the pointer's arrival here, right after it
                 if event.type != KEYMAP_NOTIFY and event.window != self.window:
                     continue
                 if event.type in (KEY_PRESS, KEY_RELEASE):
                     kept = ("press" if event.type == KEY_PRESS else "release", _int_at(event, 84), _int_at(event, 80))
                 elif event.type in (FOCUS_IN, FOCUS_OUT):
                     kept = ("focus in" if event.type == FOCUS_IN else "focus out",)
+                elif event.type == ENTER_NOTIFY:
+                    kept = ("enter",)
                 elif event.type == KEYMAP_NOTIFY:
                     # the library leaves the first byte (keys 0-7, none of
                     # which the server has) as it was
@@ -173,7 +182,9 @@ class key_listener:
         the window and its release did not, as the program sees a chord's
         keys pressed and let go across a switch held together).  Whatever the focus
         did around it, each tap counts once; a tap made wholly while the
-        focus was away is not counted, as it reached no window, and one
+        focus was away is not counted, as it reached no window (the map
+        that comes with the pointer's arrival, which may show it held while
+        the focus is still away, gave the window nothing), and one
         whose Alt went up while the focus was away reached it as the key
         alone.  (taps, taps with Alt)"""
         key = self.return_key if key is None else key
@@ -181,7 +192,11 @@ class key_listener:
         # as the window knows them: Alt's press delivered and its release
         # not (it went up while the focus was away) holds until the next map
         down = alt_down = False
+        before = None
         for e in self.since(mark):
+            last, before = before, e[0]
+            if e[0] == "keymap" and last != "focus in":
+                continue  # the pointer's map
             if e[0] in ("press", "release") and e[1] == self.alt_key:
                 alt_down = e[0] == "press"
             elif e[0] == "press" and e[1] == key:

@@ -46,6 +46,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -98,10 +99,14 @@ void push_key(SDL_Scancode scancode, bool down)
 	SDL_PushEvent(&event);
 }
 
-// frames run until the condition holds, 600 at most
+// frames run until the condition holds; the limit only turns a hang into a
+// failure.  It is the host's time, not a count of frames: the key events
+// the X server delivers take their time whatever the frames' pace, and a
+// software-drawn window makes its frames in a fraction of a millisecond
 void frames_until(running_machine &machine, std::function<bool ()> const &condition)
 {
-	for (int frame = 0; (frame < 600) && !condition(); ++frame)
+	auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	while (!condition() && (std::chrono::steady_clock::now() < deadline))
 		machine.video().frame_update();
 }
 
