@@ -10,6 +10,15 @@
 #include "runtime/machine.h"
 #include "osdcore.h"
 
+namespace {
+
+bool is_key_event(ui_input_event const &event)
+{
+	return event.event_type == ui_input_event::type::KEY_DOWN || event.event_type == ui_input_event::type::KEY_UP;
+}
+
+} // anonymous namespace
+
 ui_input_manager::ui_input_manager(running_machine &machine)
 	: m_machine(machine)
 	, m_ticks{ [] () -> s64 { return osd_ticks(); }, [] () -> s64 { return osd_ticks_per_second(); } }
@@ -120,7 +129,11 @@ bool ui_input_manager::queue_event(ui_input_event const &event)
 
 	int const next = (m_events_end + 1) % EVENT_QUEUE_SIZE;
 	if (next == m_events_start)
+	{
+		if (is_key_event(event))
+			++m_key_events_lost;
 		return false;
+	}
 	m_events[m_events_end] = event;
 	m_events_end = next;
 	return true;
@@ -234,6 +247,15 @@ bool ui_input_manager::queue_char(render_target *target, char32_t ch)
 	return queue_event(event);
 }
 
+bool ui_input_manager::queue_key(render_target *target, int item, bool down)
+{
+	ui_input_event event;
+	event.event_type = down ? ui_input_event::type::KEY_DOWN : ui_input_event::type::KEY_UP;
+	event.target = target;
+	event.item = item;
+	return queue_event(event);
+}
+
 render_target *ui_input_manager::find_mouse(s32 *x, s32 *y, bool *button) const
 {
 	if (x)
@@ -333,6 +355,9 @@ void ui_input_manager::clear_state()
 		}
 	}
 	m_all_released = false;
+	for (int at = m_events_start; at != m_events_end; at = (at + 1) % EVENT_QUEUE_SIZE)
+		if (is_key_event(m_events[at]))
+			++m_key_events_lost;
 	m_events_start = 0;
 	m_events_end = 0;
 }

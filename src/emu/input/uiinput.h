@@ -1,6 +1,6 @@
 // The user interface's view of the host: a queue of the events the host
-// windows deliver (focus, mouse, wheel, typed characters) with the mouse
-// state, and once per frame the UI input types sampled for edge-triggered
+// windows deliver (focus, mouse, wheel, typed characters, keys pressed and
+// let go) with the mouse state, and once per frame the UI input types sampled for edge-triggered
 // reads (pressed once, pressed with keyboard-style repeat).  Holding the
 // mouse button on a layout item bound to an input presses that input.
 #pragma once
@@ -30,7 +30,13 @@ struct ui_input_event
 		MOUSE_RUP,
 		MOUSE_DOUBLE_CLICK,
 		MOUSE_WHEEL,
-		IME_CHAR
+		IME_CHAR,
+		// a host key pressed or let go, by its item id (ITEM_ID_*): every
+		// press and release in the order the user made them, however short
+		// the press, for a reader that takes them as a queue rather than as
+		// the state a poll shows
+		KEY_DOWN,
+		KEY_UP
 	};
 
 	type event_type = type::NONE;
@@ -38,6 +44,7 @@ struct ui_input_event
 	s32 mouse_x = 0;
 	s32 mouse_y = 0;
 	char32_t ch = 0;
+	int item = 0;
 	s16 zdelta = 0;
 	s32 num_lines = 0;
 };
@@ -81,6 +88,11 @@ public:
 	bool queue_mouse_double_click(render_target *target, s32 x, s32 y);
 	bool queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines);
 	bool queue_char(render_target *target, char32_t ch);
+	bool queue_key(render_target *target, int item, bool down);
+	// the key events lost so far: emptied by a clear, or refused by the
+	// full ring; a reader that follows the keys from their events knows
+	// then that it missed some
+	u64 key_events_lost() const { return m_key_events_lost; }
 
 	// the target under the mouse (none when it left), its position and
 	// whether the left button is held
@@ -133,5 +145,6 @@ private:
 	std::array<ui_input_event, EVENT_QUEUE_SIZE> m_events{ };
 	int m_events_start = 0;
 	int m_events_end = 0;
+	u64 m_key_events_lost = 0;
 	tick_source m_ticks;
 };
