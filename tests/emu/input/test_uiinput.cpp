@@ -77,6 +77,51 @@ TEST_F(UiInput, TheRingHoldsOneHundredAndTwentySevenEvents)
 	EXPECT_EQ(-1, y);
 }
 
+// Keys pressed and let go come in their order among the characters; the
+// key events a clear empties or the full ring refuses are counted lost, and
+// no other event is.
+TEST_F(UiInput, KeyEventsKeepTheirOrderAndTheLostAreCounted)
+{
+	render_target *const window = reinterpret_cast<render_target *>(0x1000);
+	EXPECT_TRUE(ui().queue_char(window, U'g'));
+	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_ENTER, true));
+	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_ENTER, false));
+	EXPECT_TRUE(ui().queue_char(window, U'p'));
+	struct { ui_input_event::type type; int item; char32_t ch; } const expected[] = {
+		{ ui_input_event::type::IME_CHAR, 0, U'g' },
+		{ ui_input_event::type::KEY_DOWN, ITEM_ID_ENTER, 0 },
+		{ ui_input_event::type::KEY_UP, ITEM_ID_ENTER, 0 },
+		{ ui_input_event::type::IME_CHAR, 0, U'p' } };
+	ui_input_event event;
+	for (auto const &e : expected)
+	{
+		ASSERT_TRUE(ui().take_event(event));
+		EXPECT_EQ(e.type, event.event_type);
+		EXPECT_EQ(e.item, event.item);
+		EXPECT_EQ(e.ch, event.ch);
+	}
+	EXPECT_FALSE(ui().take_event(event));
+	EXPECT_EQ(0u, ui().key_events_lost());
+
+	// a clear: two key events lost, the character and the move not counted
+	ui().queue_key(window, ITEM_ID_A, true);
+	ui().queue_char(window, U'a');
+	ui().queue_mouse_move(window, 1, 2);
+	ui().queue_key(window, ITEM_ID_A, false);
+	ui().clear_state();
+	EXPECT_EQ(2u, ui().key_events_lost());
+	EXPECT_FALSE(ui().take_event(event));
+
+	// the full ring (127 events) refuses a key event and counts it, not a
+	// character
+	for (int i = 0; i < 127; ++i)
+		ASSERT_TRUE(ui().queue_mouse_move(window, i, i));
+	EXPECT_FALSE(ui().queue_char(window, U'b'));
+	EXPECT_EQ(2u, ui().key_events_lost());
+	EXPECT_FALSE(ui().queue_key(window, ITEM_ID_B, true));
+	EXPECT_EQ(3u, ui().key_events_lost());
+}
+
 TEST_F(UiInput, WheelEventsKeepTheirMotion)
 {
 	EXPECT_TRUE(ui().queue_mouse_wheel(nullptr, 5, 6, -120, 3));
