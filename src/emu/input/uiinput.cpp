@@ -10,6 +10,8 @@
 #include "runtime/machine.h"
 #include "osdcore.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_key_event(ui_input_event const &event)
@@ -44,6 +46,8 @@ void ui_input_manager::frame_update()
 		m_keys_held.fill(0);
 	}
 	m_types_read = read_types;
+	if (read_types)
+		++m_samplings;
 	ioport_manager &ports = m_machine.ioport();
 	input_manager &input = m_machine.input();
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
@@ -62,6 +66,8 @@ void ui_input_manager::frame_update()
 				// a type held across a reset (HELD)
 				bool const edge = now.press_edge(m_keys_held[type]);
 				m_press_state[type] = edge ? PRESSED : HELD;
+				if (edge)
+					m_pressed_at[type] = m_samplings;
 			}
 			m_keys_held[type] = now.keys;
 			if (m_press_state[type] != RELEASED)
@@ -284,6 +290,7 @@ bool ui_input_manager::pressed(int type)
 	}
 	if (m_next_repeat[type] != 0)
 		return false;
+	m_last_taken = std::max(m_last_taken, m_pressed_at[type]);
 	m_next_repeat[type] = m_ticks.now();
 	// a tick count of 0 would read as "not seen yet"
 	if (m_next_repeat[type] == 0)
@@ -305,6 +312,7 @@ bool ui_input_manager::pressed_repeat(int type, int speed)
 	s64 const tps = m_ticks.per_second();
 	if (m_next_repeat[type] == 0)
 	{
+		m_last_taken = std::max(m_last_taken, m_pressed_at[type]);
 		// the first repeat comes after three periods
 		m_next_repeat[type] = now + tps * (s64(speed) * 3) / 60;
 		if (m_next_repeat[type] == 0)
@@ -334,19 +342,23 @@ void ui_input_manager::clear_state()
 	// next.  The others are released: a key that goes down after the clear
 	// and before the next sampling is a press (a menu opened in a frame is
 	// on the screen before that frame's poll, and a key tapped at once must
-	// reach it).  The keys are read as the frame's reads see them; outside
-	// a frame's reads (the debugger's own loop) a read would take a poll of
-	// its own, which could take a tap's press and release in turn before
-	// its reader saw it, so every type counts as held then.
+	// reach it).  A press no reader has taken that came after the last press
+	// taken stays a press: a key typed right after the one that opened a
+	// menu, before the menu came (Tab, then Escape), is the menu's.  The
+	// keys are read as the frame's reads see them; outside a frame's reads
+	// (the debugger's own loop) a read would take a poll of its own, which
+	// could take a tap's press and release in turn before its reader saw
+	// it, so every type counts as held then.
 	bool const read_keys = m_presses_enabled && m_machine.has_input() && m_machine.input().in_frame_reads();
 	for (int type = FIRST_TYPE; type <= LAST_TYPE; ++type)
 	{
+		bool const untaken_press = (m_press_state[type] == PRESSED) && (m_next_repeat[type] == 0) && (m_pressed_at[type] > m_last_taken);
 		m_next_repeat[type] = 0;
 		if (read_keys)
 		{
 			input_manager::seq_groups const now
 					= m_machine.input().seq_group_states(m_machine.ioport().type_seq(type, 0, SEQ_TYPE_STANDARD));
-			m_press_state[type] = now.holds ? HELD : RELEASED;
+			m_press_state[type] = !now.holds ? RELEASED : untaken_press ? PRESSED : HELD;
 			m_keys_held[type] = now.keys;
 		}
 		else

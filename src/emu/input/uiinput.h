@@ -108,8 +108,9 @@ public:
 	bool pressed_repeat(int type, int speed);
 
 	// every type whose keys are held counts as held until let go, the others
-	// as released (outside a frame's reads every type counts as held); the
-	// queue empties
+	// as released, but for a press no reader has taken that came after the
+	// last press taken, which stays a press (outside a frame's reads every
+	// type counts as held); the queue empties
 	void clear_state();
 
 	bool presses_enabled() const { return m_presses_enabled; }
@@ -133,6 +134,11 @@ private:
 	// for each type, one bit per group of its sequence (OR splits them)
 	// whose keys without NOT all read pressed at the last sampling
 	std::array<u32, IPT_COUNT> m_keys_held{ };
+	// the sampling at which each type was last pressed, the one before which
+	// a reader last took a press, and the samplings so far
+	std::array<u64, IPT_COUNT> m_pressed_at{ };
+	u64 m_last_taken = 0;
+	u64 m_samplings = 0;
 	bool m_types_read = false;          // the last sampling read the types
 	// every type read released at the last reading, and none was set
 	// otherwise since

@@ -261,6 +261,40 @@ TEST_F(UiInput, AClearHoldsTheTypesItsFrameReadsHeld)
 	}
 }
 
+// A press no reader took that came after the last press taken stays a press
+// across a clear: Tab opens the menu, Escape typed right after it (pressed
+// at the next sampling, before the menu came) is the menu's.  Escape
+// pressed with Tab, at the sampling that Tab's press was taken from, is
+// held, as is one already taken.
+TEST_F(UiInput, APressAfterTheLastOneTakenStaysAPressAcrossAClear)
+{
+	struct { char const *what; bool escape_with_tab; bool escape_taken; bool pressed; } const cases[] = {
+		{ "Escape pressed at the sampling after Tab's", false, false, true },
+		{ "Escape pressed with Tab", true, false, false },
+		{ "Escape pressed after Tab and taken", false, true, false } };
+	for (auto const &c : cases)
+	{
+		m.keyboard.state[ITEM_ID_TAB] = 0;
+		m.keyboard.state[ITEM_ID_ESC] = 0;
+		ui().frame_update();
+		m.keyboard.state[ITEM_ID_TAB] = 1;
+		m.keyboard.state[ITEM_ID_ESC] = c.escape_with_tab ? 1 : 0;
+		ui().frame_update();
+		EXPECT_TRUE(ui().pressed(IPT_UI_CONFIGURE)) << c.what;
+		m.keyboard.state[ITEM_ID_ESC] = 1;
+		ui().frame_update();
+		if (c.escape_taken)
+			EXPECT_TRUE(ui().pressed(IPT_UI_CANCEL)) << c.what;
+		{
+			input_manager::frame_read_scope const last_poll(&m.machine().input(), true);
+			ui().clear_state();
+		}
+		EXPECT_EQ(c.pressed, ui().pressed(IPT_UI_CANCEL)) << c.what;
+		EXPECT_FALSE(ui().pressed(IPT_UI_CONFIGURE)) << c.what << ": Tab, held, is no press again";
+		now_ms += 16;
+	}
+}
+
 TEST_F(UiInput, DisabledPressesReadReleased)
 {
 	ui().set_presses_enabled(false);
