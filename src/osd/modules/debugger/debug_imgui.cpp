@@ -190,8 +190,11 @@ void key_queue::next_frame(bool characters)
 		else
 		{
 			int const item = next.item;
-			// a second change waits for the frame after, which sees it
-			if (changed[item])
+			// a second change of a key acted on waits for the frame after,
+			// which sees it; the others (the letters of a command typed)
+			// change as often as they come, their characters being what
+			// counts
+			if (changed[item] && acts_as_key(item))
 				break;
 			changed[item] = true;
 			m_follows_host[item] = false;

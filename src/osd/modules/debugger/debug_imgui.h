@@ -55,10 +55,12 @@ private:
 // user made them, handed to the debugger's frames as a frame can take them.
 // A frame sees each key held or let go and the characters typed in it, and
 // the command line takes a frame's characters before its keys; so a frame
-// ends before a second change of one key (a tap is pressed in one frame and
-// let go in the next, however short it was) and before a character typed
-// after the press of a key the debugger acts on as a key (Return, then the
-// next command's first letter).  A key that goes down while Alt is held is
+// ends before a second change of a key the debugger acts on as a key (a tap
+// of Return is pressed in one frame and let go in the next, however short
+// it was) and before a character typed after the press of such a key
+// (Return, then the next command's first letter).  The other keys (the
+// letters of a command, without Control) change as often as they come in
+// one frame: their characters are what counts.  A key that goes down while Alt is held is
 // the host's chord (Alt+Enter, the full-screen switch the debugger refuses;
 // Alt+F12, the rendered snapshot): it reads let go, and is no press, until
 // it is let go, whichever is let go first.  Where events were lost (the

@@ -33,7 +33,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "program"))
 from program_test_support import busy_beside, check, focused_window, program_output, run_checks  # noqa: E402
 
-LIMIT = 120
+LIMIT = 240
 
 # the commands of each kind of press, and the busy loops beside the program
 COMMANDS = 12

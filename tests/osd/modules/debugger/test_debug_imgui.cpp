@@ -65,10 +65,11 @@ TEST(debug_imgui, RunCommandsAreTheGoFamily)
 
 // What each frame sees of a burst of keys and characters given at once, as
 // the host delivers them between two of the debugger's frames: a key held
-// or let go, a press, the characters.  One key changes once a frame (a tap
-// is held in one frame and let go in the next), and a character typed after
+// or let go, a press, the characters.  A key acted on changes once a frame
+// (a tap is held in one frame and let go in the next), and a character typed after
 // the press of a key the debugger acts on waits for the frame after (the
-// command line takes a frame's characters before its keys).
+// command line takes a frame's characters before its keys); a letter
+// without Control changes as often as it comes.
 TEST(debug_imgui, KeysReachTheFramesInTheirOrder)
 {
 	struct key_event { int item; bool down; char32_t ch; };
@@ -91,9 +92,12 @@ TEST(debug_imgui, KeysReachTheFramesInTheirOrder)
 			{ { true, true, "g" }, { false, false, "p" } } },
 		{ "the character after Return waits even while Return is held", { K(ITEM_ID_ENTER, true), C('p') }, ITEM_ID_ENTER,
 			{ { true, true, "" }, { true, false, "p" } } },
-		{ "letters typed: each key's release waits for the next frame, the characters do not wait for the letters",
-			{ K(ITEM_ID_P, true), C('p'), K(ITEM_ID_P, false), K(ITEM_ID_R, true), C('r'), K(ITEM_ID_R, false) }, ITEM_ID_P,
-			{ { true, true, "p" }, { false, false, "r" }, { false, false, "" } } },
+		{ "letters typed, one twice, then Return: the letters in one frame",
+			{ K(ITEM_ID_P, true), C('p'), K(ITEM_ID_P, false), K(ITEM_ID_R, true), C('r'), K(ITEM_ID_R, false), K(ITEM_ID_P, true), C('p'), K(ITEM_ID_P, false),
+			  K(ITEM_ID_ENTER, true), K(ITEM_ID_ENTER, false) }, ITEM_ID_ENTER,
+			{ { true, true, "prp" }, { false, false, "" } } },
+		{ "a letter with Control held is a key: its second change waits", { K(ITEM_ID_LCONTROL, true), K(ITEM_ID_D, true), K(ITEM_ID_D, false), K(ITEM_ID_D, true) },
+			ITEM_ID_D, { { true, true, "" }, { false, false, "" }, { true, true, "" } } },
 		{ "a key tapped twice is two presses", { K(ITEM_ID_F10, true), K(ITEM_ID_F10, false), K(ITEM_ID_F10, true), K(ITEM_ID_F10, false) }, ITEM_ID_F10,
 			{ { true, true, "" }, { false, false, "" }, { true, true, "" }, { false, false, "" } } },
 		{ "Alt+Enter, Enter let go first: Enter never reads held", { K(ITEM_ID_LALT, true), K(ITEM_ID_ENTER, true), K(ITEM_ID_ENTER, false), K(ITEM_ID_LALT, false) },
