@@ -133,13 +133,12 @@ bool ui_input_manager::queue_event(ui_input_event const &event)
 		break;
 	}
 
+	if (m_key_reader && (is_key_event(event) || event.event_type == ui_input_event::type::IME_CHAR))
+		m_key_reader(event);
+
 	int const next = (m_events_end + 1) % EVENT_QUEUE_SIZE;
 	if (next == m_events_start)
-	{
-		if (is_key_event(event))
-			++m_key_events_lost;
 		return false;
-	}
 	m_events[m_events_end] = event;
 	m_events_end = next;
 	return true;
@@ -367,9 +366,6 @@ void ui_input_manager::clear_state()
 		}
 	}
 	m_all_released = false;
-	for (int at = m_events_start; at != m_events_end; at = (at + 1) % EVENT_QUEUE_SIZE)
-		if (is_key_event(m_events[at]))
-			++m_key_events_lost;
 	m_events_start = 0;
 	m_events_end = 0;
 }

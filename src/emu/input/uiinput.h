@@ -1,6 +1,7 @@
 // The user interface's view of the host: a queue of the events the host
 // windows deliver (focus, mouse, wheel, typed characters, keys pressed and
-// let go) with the mouse state, and once per frame the UI input types sampled for edge-triggered
+// let go; a reader of its own gets the keys and characters besides) with
+// the mouse state, and once per frame the UI input types sampled for edge-triggered
 // reads (pressed once, pressed with keyboard-style repeat).  Holding the
 // mouse button on a layout item bound to an input presses that input.
 #pragma once
@@ -89,10 +90,12 @@ public:
 	bool queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines);
 	bool queue_char(render_target *target, char32_t ch);
 	bool queue_key(render_target *target, int item, bool down);
-	// the key events lost so far: emptied by a clear, or refused by the
-	// full ring; a reader that follows the keys from their events knows
-	// then that it missed some
-	u64 key_events_lost() const { return m_key_events_lost; }
+	// a reader given every key event and typed character as it is queued,
+	// in their order, whatever the ring holds or a clear empties (the
+	// ImGui debugger's command line, whose frames come slower than a burst
+	// typed ahead fills the ring); none by default
+	using key_reader = std::function<void (ui_input_event const &event)>;
+	void set_key_reader(key_reader reader) { m_key_reader = std::move(reader); }
 
 	// the target under the mouse (none when it left), its position and
 	// whether the left button is held
@@ -151,6 +154,6 @@ private:
 	std::array<ui_input_event, EVENT_QUEUE_SIZE> m_events{ };
 	int m_events_start = 0;
 	int m_events_end = 0;
-	u64 m_key_events_lost = 0;
+	key_reader m_key_reader;
 	tick_source m_ticks;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using ioport_test::ioport_machine;
 
 namespace {
@@ -77,14 +79,17 @@ TEST_F(UiInput, TheRingHoldsOneHundredAndTwentySevenEvents)
 	EXPECT_EQ(-1, y);
 }
 
-// Keys pressed and let go come in their order among the characters; the
-// key events a clear empties or the full ring refuses are counted lost, and
-// no other event is.
-TEST_F(UiInput, KeyEventsKeepTheirOrderAndTheLostAreCounted)
+// Keys pressed and let go come in their order among the characters, and
+// the key reader gets every key and character as it is queued, the ones
+// the full ring refuses and a clear empties too, and no other event.
+TEST_F(UiInput, KeyEventsKeepTheirOrderAndTheKeyReaderGetsEveryOne)
 {
 	render_target *const window = reinterpret_cast<render_target *>(0x1000);
+	std::vector<ui_input_event> read;
+	ui().set_key_reader([&read] (ui_input_event const &event) { read.push_back(event); });
 	EXPECT_TRUE(ui().queue_char(window, U'g'));
 	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_ENTER, true));
+	EXPECT_TRUE(ui().queue_mouse_move(window, 1, 2));
 	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_ENTER, false));
 	EXPECT_TRUE(ui().queue_char(window, U'p'));
 	struct { ui_input_event::type type; int item; char32_t ch; } const expected[] = {
@@ -93,33 +98,38 @@ TEST_F(UiInput, KeyEventsKeepTheirOrderAndTheLostAreCounted)
 		{ ui_input_event::type::KEY_UP, ITEM_ID_ENTER, 0 },
 		{ ui_input_event::type::IME_CHAR, 0, U'p' } };
 	ui_input_event event;
-	for (auto const &e : expected)
+	ASSERT_EQ(std::size(expected), read.size());
+	for (std::size_t at = 0; at < std::size(expected); ++at)
 	{
 		ASSERT_TRUE(ui().take_event(event));
-		EXPECT_EQ(e.type, event.event_type);
-		EXPECT_EQ(e.item, event.item);
-		EXPECT_EQ(e.ch, event.ch);
+		if (event.event_type == ui_input_event::type::MOUSE_MOVE)
+		{
+			ASSERT_TRUE(ui().take_event(event));
+		}
+		EXPECT_EQ(expected[at].type, event.event_type) << at;
+		EXPECT_EQ(expected[at].item, event.item) << at;
+		EXPECT_EQ(expected[at].ch, event.ch) << at;
+		EXPECT_EQ(expected[at].type, read[at].event_type) << at;
+		EXPECT_EQ(expected[at].item, read[at].item) << at;
+		EXPECT_EQ(expected[at].ch, read[at].ch) << at;
 	}
 	EXPECT_FALSE(ui().take_event(event));
-	EXPECT_EQ(0u, ui().key_events_lost());
 
-	// a clear: two key events lost, the character and the move not counted
-	ui().queue_key(window, ITEM_ID_A, true);
-	ui().queue_char(window, U'a');
-	ui().queue_mouse_move(window, 1, 2);
-	ui().queue_key(window, ITEM_ID_A, false);
-	ui().clear_state();
-	EXPECT_EQ(2u, ui().key_events_lost());
-	EXPECT_FALSE(ui().take_event(event));
-
-	// the full ring (127 events) refuses a key event and counts it, not a
-	// character
-	for (int i = 0; i < 127; ++i)
+	// the full ring (127 events) refuses them, a clear empties them: the
+	// reader has them all the same
+	read.clear();
+	for (int i = 0; i < 126; ++i)
 		ASSERT_TRUE(ui().queue_mouse_move(window, i, i));
-	EXPECT_FALSE(ui().queue_char(window, U'b'));
-	EXPECT_EQ(2u, ui().key_events_lost());
-	EXPECT_FALSE(ui().queue_key(window, ITEM_ID_B, true));
-	EXPECT_EQ(3u, ui().key_events_lost());
+	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_A, true));
+	EXPECT_FALSE(ui().queue_char(window, U'a'));
+	EXPECT_FALSE(ui().queue_key(window, ITEM_ID_A, false));
+	ui().clear_state();
+	EXPECT_FALSE(ui().take_event(event));
+	ASSERT_EQ(3u, read.size());
+	EXPECT_EQ(ui_input_event::type::KEY_DOWN, read[0].event_type);
+	EXPECT_EQ(U'a', read[1].ch);
+	EXPECT_EQ(ui_input_event::type::KEY_UP, read[2].event_type);
+	ui().set_key_reader(nullptr);
 }
 
 TEST_F(UiInput, WheelEventsKeepTheirMotion)
@@ -284,7 +294,9 @@ TEST_F(UiInput, APressAfterTheLastOneTakenStaysAPressAcrossAClear)
 		m.keyboard.state[ITEM_ID_ESC] = 1;
 		ui().frame_update();
 		if (c.escape_taken)
+		{
 			EXPECT_TRUE(ui().pressed(IPT_UI_CANCEL)) << c.what;
+		}
 		{
 			input_manager::frame_read_scope const last_poll(&m.machine().input(), true);
 			ui().clear_state();

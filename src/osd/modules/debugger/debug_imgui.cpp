@@ -135,13 +135,20 @@ bool command_history::down(std::string &line)
 
 void key_queue::key(int item, bool down)
 {
-	if (in_range(item))
+	if (!in_range(item))
+		return;
+	if (m_queue.size() >= MAX_QUEUED)
+		m_lost = true;
+	else
 		m_queue.push_back(event{ item, down, 0 });
 }
 
 void key_queue::character(char32_t ch)
 {
-	m_queue.push_back(event{ 0, false, ch });
+	if (m_queue.size() >= MAX_QUEUED)
+		m_lost = true;
+	else
+		m_queue.push_back(event{ 0, false, ch });
 }
 
 bool key_queue::alt_held() const
@@ -221,6 +228,7 @@ void key_queue::next_frame(bool characters)
 void key_queue::follow_host(std::function<bool (int item)> const &held)
 {
 	m_queue.clear();
+	m_lost = false;
 	m_follows_host.fill(true);
 	m_pressed.fill(false);
 	m_chars.clear();
@@ -545,10 +553,8 @@ private:
 	// typed in that frame: they wait for the frame after
 	bool m_line_takes_focus = false;
 	bool m_held_characters = false;
-	// the keys and characters the host delivered, by frame, and the number
-	// of key events the interface's queue had lost when last looked at
+	// the keys and characters the host delivered, by frame
 	imgui_debugger::key_queue m_keys;
-	u64 m_key_events_lost = 0;
 	int m_frames = 0;
 
 	// the windows of the current machine
@@ -572,9 +578,20 @@ void debug_imgui::start_debugger(running_machine &machine)
 	m_machine = &machine;
 	m_frames = 0;
 	m_mouse_button = m_prev_mouse_button = false;
-	// the keys follow the host's polls until their first events
+	// the keys and characters as the host queues them, every one however
+	// many come between two frames
 	m_keys = imgui_debugger::key_queue();
-	m_key_events_lost = ~u64(0);
+	machine.ui_input().set_key_reader([this] (ui_input_event const &event)
+	{
+		// typed for the emulated machine while the debugger draws nothing:
+		// no command of the next stop's
+		if (!m_initialised || m_hide)
+			m_keys.drop();
+		else if (event.event_type == ui_input_event::type::IME_CHAR)
+			m_keys.character(event.ch);
+		else
+			m_keys.key(event.item, event.event_type == ui_input_event::type::KEY_DOWN);
+	});
 
 	// only the OpenGL renderer draws the layer, whatever -video word led
 	// to it ("bgfx" and "d3d" fall back to it where they cannot start)
@@ -626,6 +643,8 @@ void debug_imgui::start_debugger(running_machine &machine)
 
 void debug_imgui::machine_exit()
 {
+	if (m_machine)
+		m_machine->ui_input().set_key_reader(nullptr);
 	// the views go with the machine's collection
 	drop_windows(false);
 	m_machine = nullptr;
@@ -699,7 +718,7 @@ void debug_imgui::open_list_window(int kind)
 //**************************************************************************
 
 // A key as the host's last poll shows it: what a key follows until its
-// next event where events were lost.  The read takes no poll of its own,
+// next event where events were lost or the machine stopped anew.  The read takes no poll of its own,
 // which could take a tap's press and release in turn.
 bool debug_imgui::host_key_held(int item) const
 {
@@ -708,37 +727,20 @@ bool debug_imgui::host_key_held(int item) const
 	return input.code_value(keycode(item)) != 0;
 }
 
-// The keys and characters the host queued go to the debugger's own queue,
-// which hands them to its frames; the rest of the interface's events are
-// not the debugger's (the mouse is read as it stands).  Where key events
-// were lost since (the interface's queue emptied by a clear, or full while
-// nobody took them) the keys follow the host's polls until their next
-// event.
+// The interface's own events are not the debugger's: its keys and
+// characters come to its queue as the host queues them (the key reader set
+// at start), and the mouse is read as it stands.  Where its queue lost
+// events (typed while the debugger drew no frames, as while the machine
+// runs hidden, or more than it holds) the keys follow the host's polls
+// until their next event.
 void debug_imgui::take_queued_keys()
 {
 	ui_input_manager &ui = m_machine->ui_input();
-	auto const held = [this] (int item) { return host_key_held(item); };
-	if (ui.key_events_lost() != m_key_events_lost)
-	{
-		m_key_events_lost = ui.key_events_lost();
-		m_keys.follow_host(held);
-	}
 	ui_input_event event;
-	while (ui.take_event(event))
-	{
-		switch (event.event_type)
-		{
-		case ui_input_event::type::KEY_DOWN:
-		case ui_input_event::type::KEY_UP:
-			m_keys.key(event.item, event.event_type == ui_input_event::type::KEY_DOWN);
-			break;
-		case ui_input_event::type::IME_CHAR:
-			m_keys.character(event.ch);
-			break;
-		default:
-			break;
-		}
-	}
+	while (ui.take_event(event)) { }
+	auto const held = [this] (int item) { return host_key_held(item); };
+	if (m_keys.lost())
+		m_keys.follow_host(held);
 	m_keys.update_from_host(held);
 }
 
@@ -956,9 +958,7 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 	draw_frame(debug);
 	imgui_layer::end_frame();
 
-	// the keys queued meanwhile are kept from the clear, which leaves the
-	// interface's types held for when the machine runs again
-	take_queued_keys();
+	// the interface's types held for when the machine runs again
 	m_machine->ui_input().clear_state();
 	if (osd_interface *const osd = m_machine->osd_layer())
 	{

@@ -63,14 +63,16 @@ private:
 // one frame: their characters are what counts.  A key that goes down while Alt is held is
 // the host's chord (Alt+Enter, the full-screen switch the debugger refuses;
 // Alt+F12, the rendered snapshot): it reads let go, and is no press, until
-// it is let go, whichever is let go first.  Where events were lost (the
-// interface's queue emptied or full) each key follows the host's state as
-// its polls show it until its next event.
+// it is let go, whichever is let go first.  Where events were lost (more
+// than the queue holds came while no frame took them, or some were dropped)
+// each key follows the host's state as its polls show it until its next
+// event.
 class key_queue
 {
 public:
-	// the keys by item id below this
+	// the keys by item id below this, and the events the queue holds
 	static constexpr int KEYS = 128;
+	static constexpr std::size_t MAX_QUEUED = 4096;
 
 	void key(int item, bool down);
 	void character(char32_t ch);
@@ -91,6 +93,10 @@ public:
 	std::u32string const &characters() const { return m_chars; }
 	// events left for the frames after
 	bool pending() const { return !m_queue.empty(); }
+	// events were refused, or dropped, since the keys last followed the host
+	bool lost() const { return m_lost; }
+	// an event not given to the frames: what follows may not hold with it
+	void drop() { m_lost = true; }
 
 	// a key the debugger or its command line acts on as a key, not as the
 	// character it types: the editing and moving keys, Escape, the function
@@ -114,6 +120,7 @@ private:
 	std::array<bool, KEYS> m_follows_host{ };
 	std::array<bool, KEYS> m_pressed{ };
 	std::u32string m_chars;
+	bool m_lost = false;
 };
 
 // The kinds of line in the mount dialog's file list, shown with a prefix of

@@ -178,6 +178,24 @@ TEST(debug_imgui, KeysFollowTheHostAfterLostEventsUntilTheirNextEvent)
 	EXPECT_FALSE(keys.down(ITEM_ID_F12));
 }
 
+// More than the queue holds, given while no frame takes them: the rest is
+// refused, and the keys then follow the host from a queue emptied.
+TEST(debug_imgui, AQueueThatOverflowsFollowsTheHost)
+{
+	key_queue keys;
+	for (std::size_t i = 0; i < key_queue::MAX_QUEUED; ++i)
+		keys.character('a');
+	EXPECT_FALSE(keys.lost());
+	keys.key(ITEM_ID_ENTER, true);
+	EXPECT_TRUE(keys.lost());
+	keys.follow_host([] (int item) { return item == ITEM_ID_ENTER; });
+	EXPECT_FALSE(keys.lost());
+	EXPECT_FALSE(keys.pending());
+	keys.next_frame();
+	EXPECT_TRUE(keys.down(ITEM_ID_ENTER));
+	EXPECT_FALSE(keys.pressed(ITEM_ID_ENTER));
+}
+
 TEST(debug_imgui, HistoryKeepsRepeatsOnceAndWalksToAnEmptyLine)
 {
 	command_history history;
