@@ -10,6 +10,17 @@
 #include "runtime/machine.h"
 #include "osdcore.h"
 
+#include <algorithm>
+
+namespace {
+
+bool is_key_event(ui_input_event const &event)
+{
+	return event.event_type == ui_input_event::type::KEY_DOWN || event.event_type == ui_input_event::type::KEY_UP;
+}
+
+} // anonymous namespace
+
 ui_input_manager::ui_input_manager(running_machine &machine)
 	: m_machine(machine)
 	, m_ticks{ [] () -> s64 { return osd_ticks(); }, [] () -> s64 { return osd_ticks_per_second(); } }
@@ -35,6 +46,8 @@ void ui_input_manager::frame_update()
 		m_keys_held.fill(0);
 	}
 	m_types_read = read_types;
+	if (read_types)
+		++m_samplings;
 	ioport_manager &ports = m_machine.ioport();
 	input_manager &input = m_machine.input();
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
@@ -53,6 +66,8 @@ void ui_input_manager::frame_update()
 				// a type held across a reset (HELD)
 				bool const edge = now.press_edge(m_keys_held[type]);
 				m_press_state[type] = edge ? PRESSED : HELD;
+				if (edge)
+					m_pressed_at[type] = m_samplings;
 			}
 			m_keys_held[type] = now.keys;
 			if (m_press_state[type] != RELEASED)
@@ -117,6 +132,9 @@ bool ui_input_manager::queue_event(ui_input_event const &event)
 	default:
 		break;
 	}
+
+	if (m_key_reader && (is_key_event(event) || event.event_type == ui_input_event::type::IME_CHAR))
+		m_key_reader(event);
 
 	int const next = (m_events_end + 1) % EVENT_QUEUE_SIZE;
 	if (next == m_events_start)
@@ -234,6 +252,15 @@ bool ui_input_manager::queue_char(render_target *target, char32_t ch)
 	return queue_event(event);
 }
 
+bool ui_input_manager::queue_key(render_target *target, int item, bool down)
+{
+	ui_input_event event;
+	event.event_type = down ? ui_input_event::type::KEY_DOWN : ui_input_event::type::KEY_UP;
+	event.target = target;
+	event.item = item;
+	return queue_event(event);
+}
+
 render_target *ui_input_manager::find_mouse(s32 *x, s32 *y, bool *button) const
 {
 	if (x)
@@ -262,6 +289,7 @@ bool ui_input_manager::pressed(int type)
 	}
 	if (m_next_repeat[type] != 0)
 		return false;
+	m_last_taken = std::max(m_last_taken, m_pressed_at[type]);
 	m_next_repeat[type] = m_ticks.now();
 	// a tick count of 0 would read as "not seen yet"
 	if (m_next_repeat[type] == 0)
@@ -283,6 +311,7 @@ bool ui_input_manager::pressed_repeat(int type, int speed)
 	s64 const tps = m_ticks.per_second();
 	if (m_next_repeat[type] == 0)
 	{
+		m_last_taken = std::max(m_last_taken, m_pressed_at[type]);
 		// the first repeat comes after three periods
 		m_next_repeat[type] = now + tps * (s64(speed) * 3) / 60;
 		if (m_next_repeat[type] == 0)
@@ -312,19 +341,23 @@ void ui_input_manager::clear_state()
 	// next.  The others are released: a key that goes down after the clear
 	// and before the next sampling is a press (a menu opened in a frame is
 	// on the screen before that frame's poll, and a key tapped at once must
-	// reach it).  The keys are read as the frame's reads see them; outside
-	// a frame's reads (the debugger's own loop) a read would take a poll of
-	// its own, which could take a tap's press and release in turn before
-	// its reader saw it, so every type counts as held then.
+	// reach it).  A press no reader has taken that came after the last press
+	// taken stays a press: a key typed right after the one that opened a
+	// menu, before the menu came (Tab, then Escape), is the menu's.  The
+	// keys are read as the frame's reads see them; outside a frame's reads
+	// (the debugger's own loop) a read would take a poll of its own, which
+	// could take a tap's press and release in turn before its reader saw
+	// it, so every type counts as held then.
 	bool const read_keys = m_presses_enabled && m_machine.has_input() && m_machine.input().in_frame_reads();
 	for (int type = FIRST_TYPE; type <= LAST_TYPE; ++type)
 	{
+		bool const untaken_press = (m_press_state[type] == PRESSED) && (m_next_repeat[type] == 0) && (m_pressed_at[type] > m_last_taken);
 		m_next_repeat[type] = 0;
 		if (read_keys)
 		{
 			input_manager::seq_groups const now
 					= m_machine.input().seq_group_states(m_machine.ioport().type_seq(type, 0, SEQ_TYPE_STANDARD));
-			m_press_state[type] = now.holds ? HELD : RELEASED;
+			m_press_state[type] = !now.holds ? RELEASED : untaken_press ? PRESSED : HELD;
 			m_keys_held[type] = now.keys;
 		}
 		else

@@ -1,6 +1,7 @@
 // The user interface's view of the host: a queue of the events the host
-// windows deliver (focus, mouse, wheel, typed characters) with the mouse
-// state, and once per frame the UI input types sampled for edge-triggered
+// windows deliver (focus, mouse, wheel, typed characters, keys pressed and
+// let go; a reader of its own gets the keys and characters besides) with
+// the mouse state, and once per frame the UI input types sampled for edge-triggered
 // reads (pressed once, pressed with keyboard-style repeat).  Holding the
 // mouse button on a layout item bound to an input presses that input.
 #pragma once
@@ -30,7 +31,13 @@ struct ui_input_event
 		MOUSE_RUP,
 		MOUSE_DOUBLE_CLICK,
 		MOUSE_WHEEL,
-		IME_CHAR
+		IME_CHAR,
+		// a host key pressed or let go, by its item id (ITEM_ID_*): every
+		// press and release in the order the user made them, however short
+		// the press, for a reader that takes them as a queue rather than as
+		// the state a poll shows
+		KEY_DOWN,
+		KEY_UP
 	};
 
 	type event_type = type::NONE;
@@ -38,6 +45,7 @@ struct ui_input_event
 	s32 mouse_x = 0;
 	s32 mouse_y = 0;
 	char32_t ch = 0;
+	int item = 0;
 	s16 zdelta = 0;
 	s32 num_lines = 0;
 };
@@ -81,6 +89,13 @@ public:
 	bool queue_mouse_double_click(render_target *target, s32 x, s32 y);
 	bool queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines);
 	bool queue_char(render_target *target, char32_t ch);
+	bool queue_key(render_target *target, int item, bool down);
+	// a reader given every key event and typed character as it is queued,
+	// in their order, whatever the ring holds or a clear empties (the
+	// ImGui debugger's command line, whose frames come slower than a burst
+	// typed ahead fills the ring); none by default
+	using key_reader = std::function<void (ui_input_event const &event)>;
+	void set_key_reader(key_reader reader) { m_key_reader = std::move(reader); }
 
 	// the target under the mouse (none when it left), its position and
 	// whether the left button is held
@@ -96,8 +111,9 @@ public:
 	bool pressed_repeat(int type, int speed);
 
 	// every type whose keys are held counts as held until let go, the others
-	// as released (outside a frame's reads every type counts as held); the
-	// queue empties
+	// as released, but for a press no reader has taken that came after the
+	// last press taken, which stays a press (outside a frame's reads every
+	// type counts as held); the queue empties
 	void clear_state();
 
 	bool presses_enabled() const { return m_presses_enabled; }
@@ -121,6 +137,11 @@ private:
 	// for each type, one bit per group of its sequence (OR splits them)
 	// whose keys without NOT all read pressed at the last sampling
 	std::array<u32, IPT_COUNT> m_keys_held{ };
+	// the sampling at which each type was last pressed, the one before which
+	// a reader last took a press, and the samplings so far
+	std::array<u64, IPT_COUNT> m_pressed_at{ };
+	u64 m_last_taken = 0;
+	u64 m_samplings = 0;
 	bool m_types_read = false;          // the last sampling read the types
 	// every type read released at the last reading, and none was set
 	// otherwise since
@@ -133,5 +154,6 @@ private:
 	std::array<ui_input_event, EVENT_QUEUE_SIZE> m_events{ };
 	int m_events_start = 0;
 	int m_events_end = 0;
+	key_reader m_key_reader;
 	tick_source m_ticks;
 };

@@ -1124,6 +1124,12 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 				m_machine.video().frame_update();
 		}
 
+		// a screen ended by the menu key or cancel leads straight to the
+		// menu or the quit question: a frame of the in-game keys between
+		// them would let a key typed at once after (Escape for the menu)
+		// come and go before anything that reads it had come
+		if (menu_requested || quit_requested)
+			break;
 		set_ui_handler(handler_kind::general, [this] (render_container &c) { return handler_ingame(c); });
 		m_machine.video().frame_update();
 	}

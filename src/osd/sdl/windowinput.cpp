@@ -10,12 +10,23 @@
 #include "osdcommon.h"
 
 #include "input/natkeyboard.h"
+#include "input/uiinput.h"
 #include "runtime/machine.h"
 #include "ui/uimain.h"
 
 
 bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const *data)
 {
+	// every press and release the user made goes to the interface's queue
+	// as well, in its order among the typed characters, for a reader that
+	// takes keys as a queue (the ImGui debugger's command line, which must
+	// see a tap shorter than a poll)
+	if ((kind == window_input_event::KEYDOWN || kind == window_input_event::KEYUP) && osd.machine())
+	{
+		auto const &key = *static_cast<KeyPressEventArgs const *>(data);
+		osd.machine()->ui_input().queue_key(nullptr, keyboard_key_table::instance().item_for_scancode(key.scancode), kind == window_input_event::KEYDOWN);
+	}
+
 	bool consumed = false;
 	for (input_module *module : { osd.keyboard_input(), osd.mouse_input(), osd.lightgun_input(), osd.joystick_input() })
 	{

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using ioport_test::ioport_machine;
 
 namespace {
@@ -75,6 +77,59 @@ TEST_F(UiInput, TheRingHoldsOneHundredAndTwentySevenEvents)
 	EXPECT_EQ(nullptr, ui().find_mouse(&x, &y));
 	EXPECT_EQ(-1, x);
 	EXPECT_EQ(-1, y);
+}
+
+// Keys pressed and let go come in their order among the characters, and
+// the key reader gets every key and character as it is queued, the ones
+// the full ring refuses and a clear empties too, and no other event.
+TEST_F(UiInput, KeyEventsKeepTheirOrderAndTheKeyReaderGetsEveryOne)
+{
+	render_target *const window = reinterpret_cast<render_target *>(0x1000);
+	std::vector<ui_input_event> read;
+	ui().set_key_reader([&read] (ui_input_event const &event) { read.push_back(event); });
+	EXPECT_TRUE(ui().queue_char(window, U'g'));
+	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_ENTER, true));
+	EXPECT_TRUE(ui().queue_mouse_move(window, 1, 2));
+	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_ENTER, false));
+	EXPECT_TRUE(ui().queue_char(window, U'p'));
+	struct { ui_input_event::type type; int item; char32_t ch; } const expected[] = {
+		{ ui_input_event::type::IME_CHAR, 0, U'g' },
+		{ ui_input_event::type::KEY_DOWN, ITEM_ID_ENTER, 0 },
+		{ ui_input_event::type::KEY_UP, ITEM_ID_ENTER, 0 },
+		{ ui_input_event::type::IME_CHAR, 0, U'p' } };
+	ui_input_event event;
+	ASSERT_EQ(std::size(expected), read.size());
+	for (std::size_t at = 0; at < std::size(expected); ++at)
+	{
+		ASSERT_TRUE(ui().take_event(event));
+		if (event.event_type == ui_input_event::type::MOUSE_MOVE)
+		{
+			ASSERT_TRUE(ui().take_event(event));
+		}
+		EXPECT_EQ(expected[at].type, event.event_type) << at;
+		EXPECT_EQ(expected[at].item, event.item) << at;
+		EXPECT_EQ(expected[at].ch, event.ch) << at;
+		EXPECT_EQ(expected[at].type, read[at].event_type) << at;
+		EXPECT_EQ(expected[at].item, read[at].item) << at;
+		EXPECT_EQ(expected[at].ch, read[at].ch) << at;
+	}
+	EXPECT_FALSE(ui().take_event(event));
+
+	// the full ring (127 events) refuses them, a clear empties them: the
+	// reader has them all the same
+	read.clear();
+	for (int i = 0; i < 126; ++i)
+		ASSERT_TRUE(ui().queue_mouse_move(window, i, i));
+	EXPECT_TRUE(ui().queue_key(window, ITEM_ID_A, true));
+	EXPECT_FALSE(ui().queue_char(window, U'a'));
+	EXPECT_FALSE(ui().queue_key(window, ITEM_ID_A, false));
+	ui().clear_state();
+	EXPECT_FALSE(ui().take_event(event));
+	ASSERT_EQ(3u, read.size());
+	EXPECT_EQ(ui_input_event::type::KEY_DOWN, read[0].event_type);
+	EXPECT_EQ(U'a', read[1].ch);
+	EXPECT_EQ(ui_input_event::type::KEY_UP, read[2].event_type);
+	ui().set_key_reader(nullptr);
 }
 
 TEST_F(UiInput, WheelEventsKeepTheirMotion)
@@ -212,6 +267,42 @@ TEST_F(UiInput, AClearHoldsTheTypesItsFrameReadsHeld)
 		EXPECT_FALSE(ui().pressed(IPT_UI_SELECT)) << c.what << ", then let go";
 		frame(true);
 		EXPECT_TRUE(ui().pressed(IPT_UI_SELECT)) << c.what << ", then let go and pressed";
+		now_ms += 16;
+	}
+}
+
+// A press no reader took that came after the last press taken stays a press
+// across a clear: Tab opens the menu, Escape typed right after it (pressed
+// at the next sampling, before the menu came) is the menu's.  Escape
+// pressed with Tab, at the sampling that Tab's press was taken from, is
+// held, as is one already taken.
+TEST_F(UiInput, APressAfterTheLastOneTakenStaysAPressAcrossAClear)
+{
+	struct { char const *what; bool escape_with_tab; bool escape_taken; bool pressed; } const cases[] = {
+		{ "Escape pressed at the sampling after Tab's", false, false, true },
+		{ "Escape pressed with Tab", true, false, false },
+		{ "Escape pressed after Tab and taken", false, true, false } };
+	for (auto const &c : cases)
+	{
+		m.keyboard.state[ITEM_ID_TAB] = 0;
+		m.keyboard.state[ITEM_ID_ESC] = 0;
+		ui().frame_update();
+		m.keyboard.state[ITEM_ID_TAB] = 1;
+		m.keyboard.state[ITEM_ID_ESC] = c.escape_with_tab ? 1 : 0;
+		ui().frame_update();
+		EXPECT_TRUE(ui().pressed(IPT_UI_CONFIGURE)) << c.what;
+		m.keyboard.state[ITEM_ID_ESC] = 1;
+		ui().frame_update();
+		if (c.escape_taken)
+		{
+			EXPECT_TRUE(ui().pressed(IPT_UI_CANCEL)) << c.what;
+		}
+		{
+			input_manager::frame_read_scope const last_poll(&m.machine().input(), true);
+			ui().clear_state();
+		}
+		EXPECT_EQ(c.pressed, ui().pressed(IPT_UI_CANCEL)) << c.what;
+		EXPECT_FALSE(ui().pressed(IPT_UI_CONFIGURE)) << c.what << ": Tab, held, is no press again";
 		now_ms += 16;
 	}
 }

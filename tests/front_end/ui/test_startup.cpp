@@ -124,6 +124,55 @@ TEST(StartupScreens, CancelEndsTheRunAndConfigureOpensTheMainMenuFirst)
 	}
 }
 
+// Tab tapped at the information screen and Escape tapped right after it,
+// before the menu Tab opens has come: the screen leads straight to the
+// menu, Escape closes it, and the machine runs.
+TEST(StartupScreens, EscapeTypedRightAfterTabClosesTheMenuTabOpens)
+{
+	ui_test::ui_harness h;
+	int step = 0;
+	int frames_after = 0;
+	bool menu_drawn = false;
+	bool escape_again = false;
+	h.osd.on_frame = [&] (int)
+	{
+		if (!h.manager || !h.manager->ui)
+			return;
+		vorn_ui_manager::handler_kind const kind = h.manager->ui->current_handler_kind();
+		if ((step > 0) && (h.text().find("Input Settings") != std::string::npos))
+			menu_drawn = true;
+		if ((step == 0) && (kind == vorn_ui_manager::handler_kind::modal))
+		{
+			h.hold(ITEM_ID_TAB, true);
+			step = 1;
+		}
+		else if (step == 1)
+		{
+			h.hold(ITEM_ID_TAB, false);
+			h.hold(ITEM_ID_ESC, true);
+			step = 2;
+		}
+		else if (step == 2)
+		{
+			h.hold(ITEM_ID_ESC, false);
+			step = 3;
+		}
+		else if ((step == 3) && (++frames_after > 20) && (kind != vorn_ui_manager::handler_kind::general))
+		{
+			// the Escape was lost: the menu is closed for the run to end
+			escape_again = true;
+			h.hold(ITEM_ID_ESC, true);
+			step = 2;
+		}
+	};
+	h.start(ui_test::test_system(), true);
+	h.osd.on_frame = nullptr;
+	EXPECT_TRUE(menu_drawn) << "the main menu came";
+	EXPECT_FALSE(escape_again) << "the Escape typed right after Tab was lost";
+	EXPECT_FALSE(h.ui().menu_showing());
+	EXPECT_FALSE(h.machine().exit_pending());
+}
+
 // Tab held as the machine starts, with no screen to show: the frames
 // between the screens read it as the in-game key it is, and the main menu
 // it opens shows before the machine runs, as from a screen.

@@ -2,8 +2,9 @@
 // screen in the OpenGL window.  While the machine is stopped the engine
 // calls enter_debugger over and over, and each call draws one frame and
 // sleeps 50 ms; while it runs, refresh_debugger draws a frame per emulated
-// frame.  Input comes from the emulator's own input manager and UI event
-// queue, not from SDL.  The windows belong to one machine: made at its first
+// frame.  Input comes from the UI event queue (the keys and characters in
+// the order the user made them) and the emulator's input manager, not from
+// SDL.  The windows belong to one machine: made at its first
 // stop, dropped when it exits.
 
 #include "modules/debugger/debug_imgui.h"
@@ -125,6 +126,129 @@ bool command_history::down(std::string &line)
 		m_position++;
 	line = (m_position < int(m_entries.size())) ? m_entries[m_position] : std::string();
 	return true;
+}
+
+
+//**************************************************************************
+//  KEYS AND CHARACTERS BY FRAME
+//**************************************************************************
+
+void key_queue::key(int item, bool down)
+{
+	if (!in_range(item))
+		return;
+	if (m_queue.size() >= MAX_QUEUED)
+		m_lost = true;
+	else
+		m_queue.push_back(event{ item, down, 0 });
+}
+
+void key_queue::character(char32_t ch)
+{
+	if (m_queue.size() >= MAX_QUEUED)
+		m_lost = true;
+	else
+		m_queue.push_back(event{ 0, false, ch });
+}
+
+bool key_queue::alt_held() const
+{
+	return m_down[ITEM_ID_LALT] || m_down[ITEM_ID_RALT];
+}
+
+bool key_queue::control_held() const
+{
+	return m_down[ITEM_ID_LCONTROL] || m_down[ITEM_ID_RCONTROL];
+}
+
+bool key_queue::acts_as_key(int item) const
+{
+	if (control_held())
+		return true;
+	if (item >= ITEM_ID_F1 && item <= ITEM_ID_F12)
+		return true;
+	switch (item)
+	{
+	case ITEM_ID_ENTER: case ITEM_ID_ENTER_PAD: case ITEM_ID_TAB: case ITEM_ID_ESC: case ITEM_ID_BACKSPACE:
+	case ITEM_ID_INSERT: case ITEM_ID_DEL: case ITEM_ID_HOME: case ITEM_ID_END: case ITEM_ID_PGUP: case ITEM_ID_PGDN:
+	case ITEM_ID_UP: case ITEM_ID_DOWN: case ITEM_ID_LEFT: case ITEM_ID_RIGHT:
+		return true;
+	default:
+		return false;
+	}
+}
+
+void key_queue::next_frame(bool characters)
+{
+	m_pressed.fill(false);
+	m_chars.clear();
+	std::array<bool, KEYS> changed{ };
+	bool key_pressed = false;
+	while (!m_queue.empty())
+	{
+		event const &next = m_queue.front();
+		if (!next.item)
+		{
+			// the command line would take it before the key pressed first
+			if (key_pressed || !characters)
+				break;
+			m_chars.push_back(next.ch);
+		}
+		else
+		{
+			int const item = next.item;
+			// a second change of a key acted on waits for the frame after,
+			// which sees it; the others (the letters of a command typed)
+			// change as often as they come, their characters being what
+			// counts
+			if (changed[item] && acts_as_key(item))
+				break;
+			changed[item] = true;
+			m_follows_host[item] = false;
+			if (next.down)
+			{
+				bool const alt = (item == ITEM_ID_LALT) || (item == ITEM_ID_RALT);
+				m_in_chord[item] = !alt && alt_held();
+				if (!m_in_chord[item])
+				{
+					m_pressed[item] = true;
+					key_pressed = key_pressed || acts_as_key(item);
+				}
+			}
+			else
+			{
+				m_in_chord[item] = false;
+			}
+			m_down[item] = next.down;
+		}
+		m_queue.pop_front();
+	}
+}
+
+void key_queue::follow_host(std::function<bool (int item)> const &held)
+{
+	m_queue.clear();
+	m_lost = false;
+	m_follows_host.fill(true);
+	m_pressed.fill(false);
+	m_chars.clear();
+	update_from_host(held);
+}
+
+void key_queue::update_from_host(std::function<bool (int item)> const &held)
+{
+	bool const alt = alt_held();
+	for (int item = 1; item < KEYS; ++item)
+	{
+		if (!m_follows_host[item])
+			continue;
+		bool const down = held(item);
+		if (!down)
+			m_in_chord[item] = false;
+		else if (!m_down[item] && alt && (item != ITEM_ID_LALT) && (item != ITEM_ID_RALT))
+			m_in_chord[item] = true;
+		m_down[item] = down;
+	}
 }
 
 namespace {
@@ -390,9 +514,8 @@ private:
 	void handle_console_command(device_debug *debug);
 	void handle_navigation_keys();
 	void handle_mouse_clicks();
-	void note_host_chords();
-	bool key_down(int item) const;
-	bool key_pressed(int item);
+	void take_queued_keys();
+	bool host_key_held(int item) const;
 
 	// drawing
 	void begin_frame();
@@ -425,11 +548,13 @@ private:
 	imgui_debugger::create_dialog m_create;
 	bool m_initialised = false;
 	bool m_menu_opened = false;
-	bool m_keys_seen[128] = { };
-	// each key as the host last read it, and whether it went down with Alt
-	// held (a chord of the host's own, which the debugger never sees)
-	bool m_host_down[128] = { };
-	bool m_in_chord[128] = { };
+	// the command line takes the keyboard back in the next frame (after a
+	// command, or when nothing else held it), which ignores the characters
+	// typed in that frame: they wait for the frame after
+	bool m_line_takes_focus = false;
+	bool m_held_characters = false;
+	// the keys and characters the host delivered, by frame
+	imgui_debugger::key_queue m_keys;
 	int m_frames = 0;
 
 	// the windows of the current machine
@@ -453,6 +578,20 @@ void debug_imgui::start_debugger(running_machine &machine)
 	m_machine = &machine;
 	m_frames = 0;
 	m_mouse_button = m_prev_mouse_button = false;
+	// the keys and characters as the host queues them, every one however
+	// many come between two frames
+	m_keys = imgui_debugger::key_queue();
+	machine.ui_input().set_key_reader([this] (ui_input_event const &event)
+	{
+		// typed for the emulated machine while the debugger draws nothing:
+		// no command of the next stop's
+		if (!m_initialised || m_hide)
+			m_keys.drop();
+		else if (event.event_type == ui_input_event::type::IME_CHAR)
+			m_keys.character(event.ch);
+		else
+			m_keys.key(event.item, event.event_type == ui_input_event::type::KEY_DOWN);
+	});
 
 	// only the OpenGL renderer draws the layer, whatever -video word led
 	// to it ("bgfx" and "d3d" fall back to it where they cannot start)
@@ -504,6 +643,8 @@ void debug_imgui::start_debugger(running_machine &machine)
 
 void debug_imgui::machine_exit()
 {
+	if (m_machine)
+		m_machine->ui_input().set_key_reader(nullptr);
 	// the views go with the machine's collection
 	drop_windows(false);
 	m_machine = nullptr;
@@ -576,40 +717,31 @@ void debug_imgui::open_list_window(int kind)
 //  INPUT
 //**************************************************************************
 
-// A key that goes down while Alt is held is the host's chord (Alt+Enter,
-// the full-screen switch the debugger refuses; Alt+F12, the rendered
-// snapshot): the debugger sees it let go until it is let go, whichever is
-// let go first, so Enter of a refused switch reaches no command line and
-// F12 of a snapshot does not run the machine.
-void debug_imgui::note_host_chords()
+// A key as the host's last poll shows it: what a key follows until its
+// next event where events were lost or the machine stopped anew.  The read takes no poll of its own,
+// which could take a tap's press and release in turn.
+bool debug_imgui::host_key_held(int item) const
 {
 	input_manager &input = m_machine->input();
-	bool const alt = (input.code_value(keycode(ITEM_ID_LALT)) != 0) || (input.code_value(keycode(ITEM_ID_RALT)) != 0);
-	for (int item = 1; item < int(std::size(m_host_down)); ++item)
-	{
-		bool const down = input.code_value(keycode(item)) != 0;
-		if (!down)
-			m_in_chord[item] = false;
-		else if (alt && !m_host_down[item] && (item != ITEM_ID_LALT) && (item != ITEM_ID_RALT))
-			m_in_chord[item] = true;
-		m_host_down[item] = down;
-	}
+	input_manager::frame_read_scope const last_poll(&input, true);
+	return input.code_value(keycode(item)) != 0;
 }
 
-bool debug_imgui::key_down(int item) const
+// The interface's own events are not the debugger's: its keys and
+// characters come to its queue as the host queues them (the key reader set
+// at start), and the mouse is read as it stands.  Where its queue lost
+// events (typed while the debugger drew no frames, as while the machine
+// runs hidden, or more than it holds) the keys follow the host's polls
+// until their next event.
+void debug_imgui::take_queued_keys()
 {
-	if ((item > 0) && (item < int(std::size(m_in_chord))) && m_in_chord[item])
-		return false;
-	return m_machine->input().code_value(keycode(item)) != 0;
-}
-
-// true once per press
-bool debug_imgui::key_pressed(int item)
-{
-	bool const down = key_down(item);
-	bool const pressed = down && !m_keys_seen[item];
-	m_keys_seen[item] = down;
-	return pressed;
+	ui_input_manager &ui = m_machine->ui_input();
+	ui_input_event event;
+	while (ui.take_event(event)) { }
+	auto const held = [this] (int item) { return host_key_held(item); };
+	if (m_keys.lost())
+		m_keys.follow_host(held);
+	m_keys.update_from_host(held);
 }
 
 view_window *debug_imgui::focused_view()
@@ -628,36 +760,38 @@ void debug_imgui::handle_input_events(device_debug *debug)
 	ImGuiIO &io = ImGui::GetIO();
 	view_window *const focus = focused_view();
 
-	note_host_chords();
-	io.KeyCtrl = key_down(ITEM_ID_LCONTROL);
-	io.KeyShift = key_down(ITEM_ID_LSHIFT);
-	io.KeyAlt = key_down(ITEM_ID_LALT);
+	// this frame's keys and characters: every press and release reaches a
+	// frame, in the order made, however short the press.  In a frame where
+	// the command line takes the keyboard back the characters wait, for
+	// one frame at most (a line that does not take it then holds nothing
+	// longer)
+	take_queued_keys();
+	bool const hold_characters = m_line_takes_focus && !m_held_characters;
+	m_held_characters = hold_characters;
+	m_keys.next_frame(!hold_characters);
+	io.KeyCtrl = m_keys.down(ITEM_ID_LCONTROL);
+	io.KeyShift = m_keys.down(ITEM_ID_LSHIFT);
+	io.KeyAlt = m_keys.down(ITEM_ID_LALT);
 	for (int item = 1; item <= 120; item++)
-		io.KeysDown[item] = key_down(item);
+		io.KeysDown[item] = m_keys.down(item);
 
-	// typed characters go to the focused view and the command line, and
-	// the function keys wait for the next frame; every character of the
-	// frame is taken, since the queue is emptied after each frame
+	// typed characters go to the focused view and the command line
 	m_key_chars.clear();
-	ui_input_event event;
-	while (m_machine->ui_input().take_event(event))
+	for (char32_t const ch : m_keys.characters())
 	{
-		if (event.event_type != ui_input_event::type::IME_CHAR)
-			continue;
-		m_key_chars.push_back(char(event.ch & 0xff));
+		m_key_chars.push_back(char(ch & 0xff));
 		if (focus)
-			focus->view->on_char(int(event.ch & 0xff));
+			focus->view->on_char(int(ch & 0xff));
 	}
-	if (!m_key_chars.empty())
-		return;
 
 	// the function keys, each on its press
 	bool const control = io.KeyCtrl;
-	bool const f3 = key_pressed(ITEM_ID_F3), f5 = key_pressed(ITEM_ID_F5), f6 = key_pressed(ITEM_ID_F6);
-	bool const f7 = key_pressed(ITEM_ID_F7), f8 = key_pressed(ITEM_ID_F8), f9 = key_pressed(ITEM_ID_F9);
-	bool const f10 = key_pressed(ITEM_ID_F10), f11 = key_pressed(ITEM_ID_F11), f12 = key_pressed(ITEM_ID_F12);
-	bool const kd = key_pressed(ITEM_ID_D), km = key_pressed(ITEM_ID_M), kb = key_pressed(ITEM_ID_B);
-	bool const kw = key_pressed(ITEM_ID_W), kl = key_pressed(ITEM_ID_L);
+	auto const pressed = [this] (int item) { return m_keys.pressed(item); };
+	bool const f3 = pressed(ITEM_ID_F3), f5 = pressed(ITEM_ID_F5), f6 = pressed(ITEM_ID_F6);
+	bool const f7 = pressed(ITEM_ID_F7), f8 = pressed(ITEM_ID_F8), f9 = pressed(ITEM_ID_F9);
+	bool const f10 = pressed(ITEM_ID_F10), f11 = pressed(ITEM_ID_F11), f12 = pressed(ITEM_ID_F12);
+	bool const kd = pressed(ITEM_ID_D), km = pressed(ITEM_ID_M), kb = pressed(ITEM_ID_B);
+	bool const kw = pressed(ITEM_ID_W), kl = pressed(ITEM_ID_L);
 	if (debug)
 	{
 		if (f3)
@@ -824,6 +958,7 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 	draw_frame(debug);
 	imgui_layer::end_frame();
 
+	// the interface's types held for when the machine runs again
 	m_machine->ui_input().clear_state();
 	if (osd_interface *const osd = m_machine->osd_layer())
 	{
@@ -831,7 +966,10 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 		// the machine's own frames, which poll the host, stand still
 		osd->poll_input();
 	}
-	osd_sleep(osd_ticks_per_second() / 1000 * 50);
+	// keys and characters left for the frames after come at once: a burst
+	// typed ahead of the frames takes as many frames as it needs
+	if (!m_keys.pending())
+		osd_sleep(osd_ticks_per_second() / 1000 * 50);
 
 	++m_frames;
 	if (s_frame_observer)
@@ -939,6 +1077,7 @@ int debug_imgui::command_line_callback(ImGuiInputTextCallbackData *data)
 
 void debug_imgui::draw_main_window(device_debug *debug)
 {
+	m_line_takes_focus = false;
 	float const line = ImGui::GetTextLineHeight();
 	ImGui::SetNextWindowSize(ImVec2(m_main_state->width + m_main_disasm->width, m_main_console->height + m_main_disasm->height + line * 3), ImGuiCond_Once);
 	if (ImGui::Begin(m_main_console->title.c_str(), nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar))
@@ -1001,8 +1140,9 @@ void debug_imgui::draw_main_window(device_debug *debug)
 		// typing goes to the command line unless something else holds it;
 		// an open dialog keeps the keyboard (taking it back would close the
 		// dialog's popup every other frame)
-		if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
-				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened && !m_mount.open && !m_create.open)
+		m_line_takes_focus = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
+				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened && !m_mount.open && !m_create.open;
+		if (m_line_takes_focus)
 			ImGui::SetKeyboardFocusHere(-1);
 		ImGui::EndChild();
 	}

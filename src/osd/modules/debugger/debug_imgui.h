@@ -1,12 +1,14 @@
 // The ImGui debugger's rules that need no window: the colours of a view's
 // cells, which typed commands count as running the machine, the command
-// line's history, and the state of the "Mount Image" dialog with its file
+// line's history, the keys and characters handed to its frames, and the state of the "Mount Image" dialog with its file
 // list and of the "Create Image" dialog with its floppy output formats.
 #pragma once
 
 #include "osdcomm.h"
 
+#include <array>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,78 @@ private:
 	std::vector<std::string> m_entries;
 	std::string m_last;
 	int m_position = 0;
+};
+
+// The keys pressed and let go and the characters typed, in the order the
+// user made them, handed to the debugger's frames as a frame can take them.
+// A frame sees each key held or let go and the characters typed in it, and
+// the command line takes a frame's characters before its keys; so a frame
+// ends before a second change of a key the debugger acts on as a key (a tap
+// of Return is pressed in one frame and let go in the next, however short
+// it was) and before a character typed after the press of such a key
+// (Return, then the next command's first letter).  The other keys (the
+// letters of a command, without Control) change as often as they come in
+// one frame: their characters are what counts.  A key that goes down while Alt is held is
+// the host's chord (Alt+Enter, the full-screen switch the debugger refuses;
+// Alt+F12, the rendered snapshot): it reads let go, and is no press, until
+// it is let go, whichever is let go first.  Where events were lost (more
+// than the queue holds came while no frame took them, or some were dropped)
+// each key follows the host's state as its polls show it until its next
+// event.
+class key_queue
+{
+public:
+	// the keys by item id below this, and the events the queue holds
+	static constexpr int KEYS = 128;
+	static constexpr std::size_t MAX_QUEUED = 4096;
+
+	void key(int item, bool down);
+	void character(char32_t ch);
+	// the events of the next frame, taken from the queue; a frame that
+	// takes no characters (the command line takes the keyboard back in it,
+	// and ignores what is typed then) ends before the first
+	void next_frame(bool characters = true);
+	// every key follows the host's state until its next event: held gives
+	// the state of a key by item id; what is queued is dropped
+	void follow_host(std::function<bool (int item)> const &held);
+	// the keys that follow the host take its state now
+	void update_from_host(std::function<bool (int item)> const &held);
+
+	// in the frame taken: held (a chord's key reads let go), gone down,
+	// and the characters typed
+	bool down(int item) const { return in_range(item) && m_down[item] && !m_in_chord[item]; }
+	bool pressed(int item) const { return in_range(item) && m_pressed[item]; }
+	std::u32string const &characters() const { return m_chars; }
+	// events left for the frames after
+	bool pending() const { return !m_queue.empty(); }
+	// events were refused, or dropped, since the keys last followed the host
+	bool lost() const { return m_lost; }
+	// an event not given to the frames: what follows may not hold with it
+	void drop() { m_lost = true; }
+
+	// a key the debugger or its command line acts on as a key, not as the
+	// character it types: the editing and moving keys, Escape, the function
+	// keys, and any key with Control held
+	bool acts_as_key(int item) const;
+
+private:
+	struct event
+	{
+		int item;           // the key's item id, 0 for a character
+		bool down;
+		char32_t ch;
+	};
+	static bool in_range(int item) { return item > 0 && item < KEYS; }
+	bool alt_held() const;
+	bool control_held() const;
+
+	std::deque<event> m_queue;
+	std::array<bool, KEYS> m_down{ };
+	std::array<bool, KEYS> m_in_chord{ };
+	std::array<bool, KEYS> m_follows_host{ };
+	std::array<bool, KEYS> m_pressed{ };
+	std::u32string m_chars;
+	bool m_lost = false;
 };
 
 // The kinds of line in the mount dialog's file list, shown with a prefix of

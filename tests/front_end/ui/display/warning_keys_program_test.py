@@ -8,8 +8,8 @@ interface's keys act whatever that state:
   runs, with VORN's keys off or on;
 - with -confirm_quit, Escape shows the question's box instead; Return there
   quits, Escape there goes back and the machine runs;
-- Tab opens the menu before the machine runs; Escape closes it, then the
-  machine runs;
+- Tab opens the menu before the machine runs (the test knows it by its
+  selected entry); Escape closes it, then the machine runs;
 - any other key (space) goes on: the machine runs.
 With the information box shown first (no -skip_gameinfo), Tab there opens
 the menu too, not the warning: Escape in it closes it, and the machine
@@ -51,6 +51,21 @@ def quit_box_shown(screen):
         elif min(r, g, b) > 0xe0:
             white += 1
     return box * 100 > len(screen) // 21 and white > 0
+
+
+def menu_shown(screen):
+    """Whether the screen shows a menu: a box of the interface with its
+    selected entry's yellow text, which the text screens (the information,
+    the warning) never have.  A screen that differs from the first picture
+    of a text screen is no sign: on a slow host the screen is drawn again
+    laid out anew (the information box a few pixels narrower) while it
+    still waits for its key."""
+    yellow = 0
+    for at in range(0, len(screen) - 2, 3 * 7):
+        r, g, b = screen[at:at + 3]
+        if r > 0xc0 and g > 0xc0 and b < 0x60:
+            yellow += 1
+    return box_shown(screen) and yellow * 2000 > len(screen) // 21
 
 
 def shown_while_waiting(output, test):
@@ -129,9 +144,9 @@ def question_then(answer):
 def tab_opens_the_menu(output, warning):
     what = "Tab at the warning"
     tap("Tab")
-    # the warning's box goes, a menu's box of the same colours comes: the
-    # machine waits for it meanwhile
-    if not check(shown_while_waiting(output, lambda screen: screen != warning and box_shown(screen)), "%s: no menu came" % what):
+    # the warning's box goes, a menu's box of the same colours comes, with
+    # its selected entry: the machine waits for it meanwhile
+    if not check(shown_while_waiting(output, menu_shown), "%s: no menu came" % what):
         output.end(True, LIMIT)
         return False
     keep_screen("warning_keys_menu")
@@ -143,9 +158,9 @@ def tab_opens_the_menu(output, warning):
 def tab_at_the_information(output, information):
     what = "Tab at the information box"
     tap("Tab")
-    # the box changes: a menu's box comes, not the warning's, and Escape
-    # closes the menu, where at the warning it would quit
-    if not check(shown_while_waiting(output, lambda screen: screen != information and box_shown(screen)), "%s: no box came" % what):
+    # a menu's box comes, not the warning's, and Escape closes the menu,
+    # where at the warning it would quit
+    if not check(shown_while_waiting(output, menu_shown), "%s: no menu came" % what):
         output.end(True, LIMIT)
         return False
     keep_screen("warning_keys_information_menu")

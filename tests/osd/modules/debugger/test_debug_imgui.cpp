@@ -1,6 +1,6 @@
 // The ImGui debugger without a display: the colours of view cells, the
 // typed commands that count as running the machine, the command line's
-// history, the mount dialog's file list, the create dialog's formats and
+// history, the keys and characters handed to its frames, the mount dialog's file list, the create dialog's formats and
 // overwrite check, the refusal to start without the
 // OpenGL renderer, and "auto" choosing no front end on a host without a
 // display.
@@ -12,6 +12,7 @@
 #include "osd/sdl/sdl_machine_fixture.h"
 
 #include "debugger/debugvw.h"
+#include "input/inputcode.h"
 #include "dsk_dsk.h"
 #include "mfm_dsk.h"
 #include "nabupc_dsk.h"
@@ -60,6 +61,139 @@ TEST(debug_imgui, RunCommandsAreTheGoFamily)
 		EXPECT_TRUE(is_run_command(line)) << line;
 	for (char const *line : { "gv", "gvblank", "gex", "step", "s", "print 1234", "g1", "go1", "", " g", "nexts" })
 		EXPECT_FALSE(is_run_command(line)) << line;
+}
+
+// What each frame sees of a burst of keys and characters given at once, as
+// the host delivers them between two of the debugger's frames: a key held
+// or let go, a press, the characters.  A key acted on changes once a frame
+// (a tap is held in one frame and let go in the next), and a character typed after
+// the press of a key the debugger acts on waits for the frame after (the
+// command line takes a frame's characters before its keys); a letter
+// without Control changes as often as it comes.
+TEST(debug_imgui, KeysReachTheFramesInTheirOrder)
+{
+	struct key_event { int item; bool down; char32_t ch; };
+	auto K = [] (int item, bool down) { return key_event{ item, down, 0 }; };
+	auto C = [] (char32_t ch) { return key_event{ 0, false, ch }; };
+	// per frame: the key looked at, whether it reads held and pressed, and
+	// the characters
+	struct frame { bool down; bool pressed; char const *chars; };
+	struct burst_case
+	{
+		char const *what;
+		std::vector<key_event> events;
+		int item;
+		std::vector<frame> frames;
+	};
+	burst_case const cases[] = {
+		{ "Return tapped: held in one frame, let go in the next", { K(ITEM_ID_ENTER, true), K(ITEM_ID_ENTER, false) }, ITEM_ID_ENTER,
+			{ { true, true, "" }, { false, false, "" } } },
+		{ "a command typed, Return tapped, the next one begun", { C('g'), K(ITEM_ID_ENTER, true), K(ITEM_ID_ENTER, false), C('p') }, ITEM_ID_ENTER,
+			{ { true, true, "g" }, { false, false, "p" } } },
+		{ "the character after Return waits even while Return is held", { K(ITEM_ID_ENTER, true), C('p') }, ITEM_ID_ENTER,
+			{ { true, true, "" }, { true, false, "p" } } },
+		{ "letters typed, one twice, then Return: the letters in one frame",
+			{ K(ITEM_ID_P, true), C('p'), K(ITEM_ID_P, false), K(ITEM_ID_R, true), C('r'), K(ITEM_ID_R, false), K(ITEM_ID_P, true), C('p'), K(ITEM_ID_P, false),
+			  K(ITEM_ID_ENTER, true), K(ITEM_ID_ENTER, false) }, ITEM_ID_ENTER,
+			{ { true, true, "prp" }, { false, false, "" } } },
+		{ "a letter with Control held is a key: its second change waits", { K(ITEM_ID_LCONTROL, true), K(ITEM_ID_D, true), K(ITEM_ID_D, false), K(ITEM_ID_D, true) },
+			ITEM_ID_D, { { true, true, "" }, { false, false, "" }, { true, true, "" } } },
+		{ "a key tapped twice is two presses", { K(ITEM_ID_F10, true), K(ITEM_ID_F10, false), K(ITEM_ID_F10, true), K(ITEM_ID_F10, false) }, ITEM_ID_F10,
+			{ { true, true, "" }, { false, false, "" }, { true, true, "" }, { false, false, "" } } },
+		{ "Alt+Enter, Enter let go first: Enter never reads held", { K(ITEM_ID_LALT, true), K(ITEM_ID_ENTER, true), K(ITEM_ID_ENTER, false), K(ITEM_ID_LALT, false) },
+			ITEM_ID_ENTER, { { false, false, "" }, { false, false, "" } } },
+		{ "Alt+Enter, Alt let go first: Enter reads let go until let go", { K(ITEM_ID_RALT, true), K(ITEM_ID_ENTER, true), K(ITEM_ID_RALT, false), K(ITEM_ID_ENTER, false), K(ITEM_ID_ENTER, true) },
+			ITEM_ID_ENTER, { { false, false, "" }, { false, false, "" }, { true, true, "" } } },
+	};
+	for (burst_case const &c : cases)
+	{
+		key_queue keys;
+		for (key_event const &e : c.events)
+		{
+			if (e.item)
+				keys.key(e.item, e.down);
+			else
+				keys.character(e.ch);
+		}
+		for (std::size_t at = 0; at < c.frames.size(); ++at)
+		{
+			keys.next_frame();
+			std::u32string const expected(c.frames[at].chars, c.frames[at].chars + std::strlen(c.frames[at].chars));
+			EXPECT_EQ(c.frames[at].down, keys.down(c.item)) << c.what << ", frame " << at;
+			EXPECT_EQ(c.frames[at].pressed, keys.pressed(c.item)) << c.what << ", frame " << at;
+			EXPECT_TRUE(expected == keys.characters()) << c.what << ", frame " << at;
+		}
+		EXPECT_FALSE(keys.pending()) << c.what;
+	}
+}
+
+// A frame in which the command line takes the keyboard back takes no
+// characters: they wait, and the keys before them still come.
+TEST(debug_imgui, CharactersWaitForTheFrameAfterALineTakesTheKeyboard)
+{
+	key_queue keys;
+	keys.key(ITEM_ID_ENTER, false);
+	keys.character('p');
+	keys.character('r');
+	keys.next_frame(false);
+	EXPECT_TRUE(keys.characters().empty());
+	EXPECT_TRUE(keys.pending());
+	keys.next_frame(true);
+	EXPECT_TRUE(keys.characters() == U"pr");
+	EXPECT_FALSE(keys.pending());
+}
+
+// Where events were lost the keys follow the host's polls, held without a
+// press, until their next event; what was queued goes.
+TEST(debug_imgui, KeysFollowTheHostAfterLostEventsUntilTheirNextEvent)
+{
+	key_queue keys;
+	keys.character('x');
+	bool enter_held = true;
+	auto const host = [&enter_held] (int item) { return item == ITEM_ID_ENTER && enter_held; };
+	keys.follow_host(host);
+	EXPECT_FALSE(keys.pending());
+	keys.next_frame();
+	EXPECT_TRUE(keys.down(ITEM_ID_ENTER));
+	EXPECT_FALSE(keys.pressed(ITEM_ID_ENTER));
+	EXPECT_TRUE(keys.characters().empty());
+	enter_held = false;
+	keys.update_from_host(host);
+	keys.next_frame();
+	EXPECT_FALSE(keys.down(ITEM_ID_ENTER));
+	// its own event again: the host's polls no longer decide
+	keys.key(ITEM_ID_ENTER, true);
+	keys.update_from_host(host);
+	keys.next_frame();
+	EXPECT_TRUE(keys.pressed(ITEM_ID_ENTER));
+	keys.update_from_host(host);
+	keys.next_frame();
+	EXPECT_TRUE(keys.down(ITEM_ID_ENTER));
+	// a key held with Alt as the host shows it is a chord's
+	keys.key(ITEM_ID_LALT, true);
+	keys.next_frame();
+	keys.follow_host([] (int item) { return item == ITEM_ID_LALT; });
+	keys.update_from_host([] (int item) { return item == ITEM_ID_LALT || item == ITEM_ID_F12; });
+	keys.next_frame();
+	EXPECT_FALSE(keys.down(ITEM_ID_F12));
+}
+
+// More than the queue holds, given while no frame takes them: the rest is
+// refused, and the keys then follow the host from a queue emptied.
+TEST(debug_imgui, AQueueThatOverflowsFollowsTheHost)
+{
+	key_queue keys;
+	for (std::size_t i = 0; i < key_queue::MAX_QUEUED; ++i)
+		keys.character('a');
+	EXPECT_FALSE(keys.lost());
+	keys.key(ITEM_ID_ENTER, true);
+	EXPECT_TRUE(keys.lost());
+	keys.follow_host([] (int item) { return item == ITEM_ID_ENTER; });
+	EXPECT_FALSE(keys.lost());
+	EXPECT_FALSE(keys.pending());
+	keys.next_frame();
+	EXPECT_TRUE(keys.down(ITEM_ID_ENTER));
+	EXPECT_FALSE(keys.pressed(ITEM_ID_ENTER));
 }
 
 TEST(debug_imgui, HistoryKeepsRepeatsOnceAndWalksToAnEmptyLine)
