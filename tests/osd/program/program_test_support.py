@@ -650,6 +650,33 @@ def picture_frames(data):
     return frames
 
 
+
+def snapshots_in(folder):
+    """The snapshots a run saved in FOLDER's snap/nabupc, file bytes in the
+    order of their names, but for those -burnin wrote."""
+    shots = []
+    shot_folder = os.path.join(folder, "snap", "nabupc")
+    if os.path.isdir(shot_folder):
+        for name in sorted(os.listdir(shot_folder)):
+            if not name.startswith("burnin"):
+                with open(os.path.join(shot_folder, name), "rb") as f:
+                    shots.append(f.read())
+    return shots
+
+
+def picture_difference(a, b):
+    """Where two PNG pictures differ: 'the same', or the pixels and rows."""
+    if a == b:
+        return "the same"
+    if a is None or b is None:
+        return "missing"
+    (wa, ha, pa), (wb, hb, pb) = picture_frames(a)[0], picture_frames(b)[0]
+    if (wa, ha) != (wb, hb):
+        return "%d x %d against %d x %d" % (wa, ha, wb, hb)
+    rows = [y for y in range(ha) if pa[y * wa * 3:(y + 1) * wa * 3] != pb[y * wa * 3:(y + 1) * wa * 3]]
+    pixels = sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
+    return "%d pixels in rows %d to %d differ" % (pixels, rows[0], rows[-1])
+
 # the share of its CTest time a test takes before it ends itself
 TEST_TIME_SHARE = 0.8
 

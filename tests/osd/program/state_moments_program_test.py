@@ -43,7 +43,7 @@ import sys
 import tempfile
 import zlib
 
-from program_test_support import check, finish, picture_frames, run_checks
+from program_test_support import check, finish, picture_difference, run_checks, snapshots_in
 
 LIMIT = 120
 WORKERS = 3
@@ -126,33 +126,7 @@ def run(program, rompath, npz, folder, script, extra=(), burnin=False):
     args += (["-burnin"] if burnin else []) + list(extra)
     proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     status, output = finish(proc, LIMIT)
-    shots = []
-    shot_folder = os.path.join(folder, "snap", "nabupc")
-    if os.path.isdir(shot_folder):
-        for name in sorted(os.listdir(shot_folder)):
-            if not name.startswith("burnin"):
-                with open(os.path.join(shot_folder, name), "rb") as f:
-                    shots.append(f.read())
-    return status, output, shots
-
-
-def difference(a, b):
-    """Where two PNG pictures differ: 'the same', or the pixels and rows."""
-    if a == b:
-        return "the same"
-    if a is None or b is None:
-        return "missing"
-    (wa, ha, pa), (wb, hb, pb) = picture_frames(a)[0], picture_frames(b)[0]
-    if (wa, ha) != (wb, hb):
-        return "%d x %d against %d x %d" % (wa, ha, wb, hb)
-    rows = [y for y in range(ha) if pa[y * wa * 3:(y + 1) * wa * 3] != pb[y * wa * 3:(y + 1) * wa * 3]]
-    pixels = sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
-    return "%d pixels in rows %d to %d differ" % (pixels, rows[0], rows[-1])
-
-
-# the debugger's moments: this many steps apart, about 40 us
-DEBUGGER_STEPS = 20
-DEBUGGER_STEP_TIME = 0.00004
+    return status, output, snapshots_in(folder)
 
 
 def debugger_snapshots(program, rompath, npz, top, first, span):
@@ -179,7 +153,7 @@ def debugger_snapshots(program, rompath, npz, top, first, span):
         status, output = finish(proc, LIMIT)
         check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (os.path.basename(npz), kind, status, output[-300:]))
         shots[kind] = [read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in range(count)]
-    wrong = [(i, difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots["b"])) if r is None or r != b]
+    wrong = [(i, picture_difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots["b"])) if r is None or r != b]
     check(not wrong, "%s: the debugger's snapshot right after `sl` is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
           % (os.path.basename(npz), len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
 
@@ -220,7 +194,7 @@ def main():
 
         def judge(kind, moment, shot):
             if expected[moment] is None or shot != expected[moment]:
-                wrong.setdefault(kind, []).append((moment, difference(shot, expected[moment])))
+                wrong.setdefault(kind, []).append((moment, picture_difference(shot, expected[moment])))
 
         # one run for each -state load
         kinds = {"-state, drawing": (drawn, True), "-state, drawing nothing": (drawn, False),

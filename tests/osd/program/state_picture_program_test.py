@@ -59,7 +59,7 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, picture_frames, run_checks
+from program_test_support import check, finish, picture_difference, run_checks, snapshots_in
 
 LIMIT = 120
 # runs at once
@@ -262,28 +262,7 @@ def run(program, rompath, npz, folder, script, extra=(), burnin=False):
     args += (["-burnin"] if burnin else []) + list(extra)
     proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     status, output = finish(proc, LIMIT)
-    shots = []
-    shot_folder = os.path.join(folder, "snap", "nabupc")
-    if os.path.isdir(shot_folder):
-        for name in sorted(os.listdir(shot_folder)):
-            if not name.startswith("burnin"):
-                with open(os.path.join(shot_folder, name), "rb") as f:
-                    shots.append(f.read())
-    return status, output, shots
-
-
-def difference(a, b):
-    """Where two PNG pictures differ: 'the same', or the pixels and rows."""
-    if a == b:
-        return "the same"
-    if a is None or b is None:
-        return "missing"
-    (wa, ha, pa), (wb, hb, pb) = picture_frames(a)[0], picture_frames(b)[0]
-    if (wa, ha) != (wb, hb):
-        return "%d x %d against %d x %d" % (wa, ha, wb, hb)
-    rows = [y for y in range(ha) if pa[y * wa * 3:(y + 1) * wa * 3] != pb[y * wa * 3:(y + 1) * wa * 3]]
-    pixels = sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3])
-    return "%d pixels in rows %d to %d differ" % (pixels, rows[0], rows[-1])
+    return status, output, snapshots_in(folder)
 
 
 def first_shot(result, what):
@@ -324,7 +303,7 @@ def pictures_after_loads(program, rompath, pool, top, name, npz, at, save=None):
         shot = first_shot(job.result(), label)
         if continuous is not None and shot is not None:
             check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s"
-                  % (label, difference(shot, continuous)))
+                  % (label, picture_difference(shot, continuous)))
 
 
 def pictures_after_resaves(program, rompath, pool, top, name, npz, at, interlace):
@@ -356,7 +335,7 @@ def pictures_after_resaves(program, rompath, pool, top, name, npz, at, interlace
         what = "%s, %s, saved again right after its load" % (label, "drawing" if burnin else "drawing nothing")
         shot = first_shot(job.result(), what)
         if continuous is not None and shot is not None:
-            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s" % (what, difference(shot, continuous)))
+            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s" % (what, picture_difference(shot, continuous)))
         again = os.path.join(place, "sta", "nabupc", "e.sta")
         if not check(os.path.exists(again), "%s: the state is written" % what):
             continue
@@ -369,7 +348,7 @@ def pictures_after_resaves(program, rompath, pool, top, name, npz, at, interlace
     for what, job in loads:
         shot = first_shot(job.result(), what)
         if continuous is not None and shot is not None:
-            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s" % (what, difference(shot, continuous)))
+            check(shot == continuous, "%s: the first frame end after the load is the saving run's: %s" % (what, picture_difference(shot, continuous)))
 
 
 def snapshot_after_sl(program, rompath, name, npz, folder):
@@ -389,7 +368,7 @@ def snapshot_after_sl(program, rompath, name, npz, folder):
         shots[kind] = open(shot, "rb").read() if os.path.exists(shot) else None
     if shots["r"] is not None and shots["b"] is not None:
         check(shots["b"] == shots["r"], "%s: the debugger's snapshot right after `sl` is that of the run that did not load: %s"
-              % (name, difference(shots["b"], shots["r"])))
+              % (name, picture_difference(shots["b"], shots["r"])))
 
 
 def state_size(program, rompath, npz, folder):
@@ -433,7 +412,7 @@ def late_pictures_at_switches(program, rompath, pool, top, npz, switches):
             continue
         for at in (0, 1):
             check(late_shots[at] == drawn_shots[at], "%s: the snapshot at frame %d is that of a run whose screens drew every frame: %s"
-                  % (label, first + at, difference(late_shots[at], drawn_shots[at])))
+                  % (label, first + at, picture_difference(late_shots[at], drawn_shots[at])))
 
 
 # the test's parts, which run as tests of their own side by side
