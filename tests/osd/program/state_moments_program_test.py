@@ -129,6 +129,11 @@ def run(program, rompath, npz, folder, script, extra=(), burnin=False):
     return status, output, snapshots_in(folder)
 
 
+# the debugger's moments: this many steps apart, about 40 us
+DEBUGGER_STEPS = 20
+DEBUGGER_STEP_TIME = 0.00004
+
+
 def debugger_snapshots(program, rompath, npz, top, first, span):
     """The debugger's snapshot at each moment of the sweep in a run that
     does not load, against the one right after `sl` of a state saved 1,000
