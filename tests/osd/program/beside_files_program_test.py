@@ -52,7 +52,8 @@ import struct
 import subprocess
 import tempfile
 
-from program_test_support import again_in_a_mount_namespace, check, program_arguments, read_bytes, run_checks
+from program_test_support import (again_in_a_mount_namespace, check, program_arguments, reachable_by_nobody, read_bytes, run_checks,
+                                  through_a_reachable_mount)
 
 LIMIT = 60
 OLD = b"O" * 5000
@@ -529,12 +530,16 @@ def inside(o):
 
 
 def main():
-    nested, o = program_arguments()
+    nested, o = program_arguments(("--inside", "--reached"))
     # the scripts' own folder, apart from the folders written over
     scratch = tempfile.TemporaryDirectory()
     o.scratch = scratch.name
-    if nested:
+    if nested == "--inside":
         inside(o)
+        return
+    if nested == "--reached":
+        through_a_reachable_mount(o)
+        beside_the_name(o)
         return
 
     renamed_and_in_place(o)
@@ -546,7 +551,10 @@ def main():
     if os.geteuid() != 0:
         step("SKIP: the cases with mounts, other owners and PID namespaces need root")
         return
-    beside_the_name(o)
+    if reachable_by_nobody(o):
+        beside_the_name(o)
+    elif not again_in_a_mount_namespace(os.path.abspath(__file__), ["--reached", o.program, o.rompath, o.npz], LIMIT * 4):
+        step("SKIP: the runs as another user cannot reach the program, and no mount namespace can be made")
     planted_links(o)
     # (a case inside that the host cannot hold says SKIP, the others run)
     if not again_in_a_mount_namespace(os.path.abspath(__file__), ["--inside", o.program, o.rompath, o.npz], LIMIT * 20,

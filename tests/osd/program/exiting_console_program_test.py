@@ -246,25 +246,30 @@ def collected_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig
 
 
 BIG = 100000000
+# each script makes its 100 MB before the machine runs, so that the write
+# itself is what is under way when the signal comes, however slow the host
 BIG_WRITES = {
-    "a frame callback": ('local n = 0\n'
+    "a frame callback": ('local big = string.rep("y", %d)\n'
+                         'local n = 0\n'
                          'emu.register_frame_done(function()\n'
                          '  n = n + 1\n'
                          '  if n == 1 then io.open("running", "w"):close() end\n'
-                         '  if n == 5 then io.write(string.rep("y", %d)) end\n'
+                         '  if n == 5 then io.write(big) end\n'
                          'end)\n') % BIG,
-    "a stop callback": ('local first = true\n'
+    "a stop callback": ('local big = string.rep("y", %d)\n'
+                        'local first = true\n'
                         'emu.register_frame_done(function()\n'
                         '  if first then first = false io.open("running", "w"):close() end\n'
                         '  print("%s")\n'
                         'end)\n'
-                        'emu.register_stop(function() io.write(string.rep("y", %d)) end)\n') % (FRAME_LINE, BIG),
-    "a finalizer at the close": ('local first = true\n'
+                        'emu.register_stop(function() io.write(big) end)\n') % (BIG, FRAME_LINE),
+    "a finalizer at the close": ('local big = string.rep("y", %d)\n'
+                                 'local first = true\n'
                                  'emu.register_frame_done(function()\n'
                                  '  if first then first = false io.open("running", "w"):close() end\n'
                                  '  print("%s")\n'
                                  'end)\n'
-                                 'keep = setmetatable({}, {__gc = function() io.write(string.rep("y", %d)) end})\n') % (FRAME_LINE, BIG),
+                                 'keep = setmetatable({}, {__gc = function() io.write(big) end})\n') % (BIG, FRAME_LINE),
 }
 
 

@@ -27,6 +27,7 @@ import stat
 import subprocess
 import sys
 import struct
+import tempfile
 import threading
 import time
 import traceback
@@ -757,6 +758,35 @@ def program_arguments(nested_flags=("--inside",)):
     o = types.SimpleNamespace()
     o.program, o.rompath, o.npz = (os.path.abspath(a) for a in args[:3])
     return nested, o
+
+
+# a run as another user, who may not write the test's own files
+NOBODY = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+
+
+def public_folder():
+    """A folder every user may enter, for the runs as another user."""
+    folder = tempfile.mkdtemp()
+    os.chmod(folder, 0o755)
+    return folder
+
+
+def reachable_by_nobody(o):
+    """Whether the runs as another user can start the program on hello."""
+    done = subprocess.run(list(NOBODY) + ["test", "-x", o.program, "-a", "-r", o.npz, "-a", "-x", o.rompath],
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return done.returncode == 0
+
+
+def through_a_reachable_mount(o):
+    """The build seen at a folder every user may enter: a checkout below a
+    folder only its owner may enter (a clone in a fresh mktemp folder) keeps
+    the runs as another user from the program.  Run in a mount namespace of
+    the test's own, so that the mount goes with it."""
+    below = os.path.commonpath([o.program, o.rompath, o.npz])
+    seen = public_folder()
+    subprocess.run(["mount", "--bind", below, seen], check=True)
+    o.program, o.rompath, o.npz = (os.path.join(seen, os.path.relpath(p, below)) for p in (o.program, o.rompath, o.npz))
 
 
 def again_in_a_mount_namespace(test, args, limit, skip_said_inside=True):

@@ -43,16 +43,15 @@ program's end); the time limits only turn a hang into a failure.
 
 import fcntl
 import os
-import signal
 import stat
 import subprocess
 import tempfile
 
-from program_test_support import (LOOPING_FINALIZER, again_in_a_mount_namespace, check, finish, own_dev, program_arguments,
-                                  read_bytes, run_checks, terminate, wait_for_line, wait_until)
+from program_test_support import (LOOPING_FINALIZER, NOBODY, again_in_a_mount_namespace, check, finish, own_dev, program_arguments,
+                                  reachable_by_nobody, read_bytes, run_checks, terminate, through_a_reachable_mount,
+                                  wait_for_line, wait_until)
 
 LIMIT = 60
-NOBODY = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
 OLD = b"O" * 5000
 
 
@@ -83,13 +82,6 @@ def is_wav(data):
 
 def beside(folder, name):
     return sorted(n for n in os.listdir(folder) if n.startswith(name + ".") and n.endswith(".tmp"))
-
-
-def public_folder():
-    """A folder every user may enter, for the runs as another user."""
-    folder = tempfile.mkdtemp()
-    os.chmod(folder, 0o755)
-    return folder
 
 
 # ---------------------------------------------------------------- outputs
@@ -360,24 +352,6 @@ def inside(o):
         check(stat.S_ISCHR(st.st_mode) and st.st_rdev == os.makedev(1, 7), "a save to /dev/full: the device node stays")
         check(sorted(os.listdir("/dev")) == ["fd", "full", "null", "pts", "random", "shm", "stderr", "stdin", "stdout", "urandom", "zero"],
               "nothing is made in /dev: %r" % sorted(os.listdir("/dev")))
-
-
-def reachable_by_nobody(o):
-    """Whether the runs as another user can start the program on hello."""
-    done = subprocess.run(list(NOBODY) + ["test", "-x", o.program, "-a", "-r", o.npz, "-a", "-x", o.rompath],
-                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return done.returncode == 0
-
-
-def through_a_reachable_mount(o):
-    """The build seen at a folder every user may enter: a checkout below a
-    folder only its owner may enter (a clone in a fresh mktemp folder) keeps
-    the runs as another user from the program.  Run in a mount namespace of
-    this test's own, so that the mount goes with it."""
-    below = os.path.commonpath([o.program, o.rompath, o.npz])
-    seen = public_folder()
-    subprocess.run(["mount", "--bind", below, seen], check=True)
-    o.program, o.rompath, o.npz = (os.path.join(seen, os.path.relpath(p, below)) for p in (o.program, o.rompath, o.npz))
 
 
 def in_a_namespace_of_its_own(o, flag):
