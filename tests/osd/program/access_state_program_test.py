@@ -31,11 +31,10 @@ into a failure.
 
 import errno
 import os
-import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, run_checks
+from program_test_support import check, run_checks, scripted_run
 
 LIMIT = 120
 FRAMES = 60
@@ -85,12 +84,7 @@ end)
 
 
 def run(program, folder, rompath, script, extra=()):
-    with open(os.path.join(folder, "s.lua"), "w") as f:
-        f.write(script)
-    args = [program, "nabupc", "-rompath", rompath, "-bitbanger", "e.bin", "-video", "none", "-sound", "none",
-            "-noreadconfig", "-nothrottle", "-state_directory", "sta", "-autoboot_script", "s.lua"] + list(extra)
-    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    status, output = finish(proc, LIMIT)
+    status, output = scripted_run(program, rompath, None, folder, script, ["-bitbanger", "e.bin", "-state_directory", "sta"] + list(extra), LIMIT)
     return status, output, [line for line in output.splitlines() if line.startswith("rec ")]
 
 

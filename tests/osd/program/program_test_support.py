@@ -5,7 +5,8 @@ a pipe or terminal the program writes to filling up,
 the program's end (after SIGTERM), one exchange with a server that closes
 after its reply, the screen of the X server a window test runs under: its
 picture, and waits for it to change and to settle; the NABU PC started on a
-program in a window of its own, past its warning; the pixels of the PNG
+program in a window of its own, past its warning; a headless run on a
+script; the pixels of the PNG
 pictures and MNG movies the program writes; a test run again in a mount
 namespace of its own, and a /dev of that namespace's own; and a script
 whose finalizer loops with hooks off.
@@ -650,6 +651,22 @@ def picture_frames(data):
             header = None
     return frames
 
+
+
+def scripted_run(program, rompath, npz, folder, script, extra=(), limit=120):
+    """vorn run headless and unthrottled on the NABU PC in FOLDER (made when
+    missing) with the script of the program's own (written there as s.lua),
+    on the network image npz (None: none), with the arguments extra: its
+    exit status and output as text (finish)."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "s.lua"), "w") as f:
+        f.write(script)
+    image = ["-hcca", "hcca_local", "-npz", npz] if npz is not None else []
+    args = ([program, "nabupc", "-rompath", rompath] + image + ["-video", "none", "-sound", "none", "-noreadconfig", "-nothrottle",
+            "-autoboot_script", "s.lua"] + list(extra))
+    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    _started.append(proc)
+    return finish(proc, limit)
 
 
 def snapshots_in(folder):

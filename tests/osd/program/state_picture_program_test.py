@@ -55,11 +55,10 @@ import concurrent.futures
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, picture_difference, run_checks, snapshots_in
+from program_test_support import check, picture_difference, run_checks, scripted_run, snapshots_in
 
 LIMIT = 120
 # runs at once
@@ -254,14 +253,8 @@ end)
 def run(program, rompath, npz, folder, script, extra=(), burnin=False):
     """Runs vorn in FOLDER with the script: its status, output and
     snapshots (file bytes, in order)."""
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "s.lua"), "w") as f:
-        f.write(script)
-    args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
-            "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap", "-autoboot_script", "s.lua"]
-    args += (["-burnin"] if burnin else []) + list(extra)
-    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    status, output = finish(proc, LIMIT)
+    args = ["-snapshot_directory", "snap"] + (["-burnin"] if burnin else []) + list(extra)
+    status, output = scripted_run(program, rompath, npz, folder, script, args, LIMIT)
     return status, output, snapshots_in(folder)
 
 

@@ -30,11 +30,10 @@ into a failure.
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, run_checks
+from program_test_support import check, run_checks, scripted_run
 
 LIMIT = 120
 # the records begin, and the saves, after the program's first second
@@ -107,12 +106,7 @@ end)
 
 
 def run(program, folder, rompath, npz, script, extra=()):
-    with open(os.path.join(folder, "s.lua"), "w") as f:
-        f.write(script)
-    args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
-            "-noreadconfig", "-nothrottle", "-state_directory", "sta", "-autoboot_script", "s.lua"] + list(extra)
-    proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    status, output = finish(proc, LIMIT)
+    status, output = scripted_run(program, rompath, npz, folder, script, ["-state_directory", "sta"] + list(extra), LIMIT)
     records = {}
     for line in output.splitlines():
         if line.startswith("rec "):
