@@ -5,8 +5,8 @@ a pipe or terminal the program writes to filling up,
 the program's end (after SIGTERM), one exchange with a server that closes
 after its reply, the screen of the X server a window test runs under: its
 picture, and waits for it to change and to settle; the NABU PC started on a
-program in a window of its own, past its warning; a headless run on a
-script; the pixels of the PNG
+program in a window of its own, past its warning, and its end; a headless
+run on a script; the pixels of the PNG
 pictures and MNG movies the program writes; a test run again in a mount
 namespace of its own, and a /dev of that namespace's own; and a script
 whose finalizer loops with hooks off.
@@ -511,6 +511,57 @@ def start_nabupc_window(program, roms, npz, folder, script, extra=(), video="gdi
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     _started.append(proc)
     return proc
+
+
+def past_the_warning(proc, until, message, what="", limit=120):
+    """The NABU PC started in a window (start_nabupc_window) past its
+    checksum warning: the build's boot ROM is not the genuine one, so the
+    program warns of it first, until a key pressed once the warning is up,
+    in the window that shows it.  The pointer is put in the screen's corner
+    first, away from the menus (an entry under it shows highlighted once a
+    menu sees it there, which a redrawn menu may not have done yet).  The
+    space key is held (held) until the function's condition holds: the
+    program has seen it.  The check of the condition, failing with the
+    message, and the window, which has the keyboard's focus; what names the
+    case in the step's text."""
+    focused_window(proc, limit)
+    subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+    picture_shows((what + ": " if what else "") + "the warning", box_shown, limit)
+    # the keys go to the window that shows it
+    window = focused_window(proc, limit)
+    return check(held(["space"], until), message), window
+
+
+class window_run:
+    """The NABU PC started in a window on the program with the script
+    (start_nabupc_window) for a with block, its output read (output, a
+    program_output).  A window that never comes (subprocess.TimeoutExpired
+    or IndexError in the block) fails the test; at the block's end the
+    program is sent SIGTERM when the block set reached (not sent when it did
+    not), and it must end with status 0; its status and output are kept
+    (status, text)."""
+
+    def __init__(self, program, roms, npz, folder, script, extra=(), limit=120):
+        self.proc = start_nabupc_window(program, roms, npz, folder, script, extra)
+        self.output = program_output(self.proc)
+        self.limit = limit
+        self.reached = False
+        self.status = self.text = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, trace):
+        caught = kind is not None and issubclass(kind, (subprocess.TimeoutExpired, IndexError))
+        if caught:
+            check(False, "the window never came")
+        self.status, self.text = self.output.end(self.reached, self.limit)
+        check(self.status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (self.status, self.text[-2000:]))
+        return caught
+
+    def past_the_warning(self, until, message):
+        """past_the_warning for this run's program."""
+        return past_the_warning(self.proc, until, message, limit=self.limit)
 
 
 def screen_size():

@@ -23,8 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (NABU_KEYS_SCRIPT, box_shown, check, focused_window, geometry, geometry_becomes, held,  # noqa: E402
-                                  keep_screen, picture_shows, program_output, program_window, run_checks, screen_size)
+from program_test_support import (NABU_KEYS_SCRIPT, check, focused_window, geometry, geometry_becomes, held, keep_screen,  # noqa: E402
+                                  past_the_warning, picture_shows, program_output, program_window, run_checks, screen_size)
 
 LIMIT = 120
 
@@ -84,14 +84,10 @@ def alt_enter_held(proc, window, wanted):
 
 
 def running_hello(what, output, proc, shown):
-    """Past the checksum warning to the hello program's screen, once the
-    screen passes the test shown: the warning takes a key pressed once it
-    is up, in the window that shows it, and the key is held until the
-    program runs (the interface reads the keys at its frames, which a tap
-    may fall between); the picture and the window."""
-    picture_shows(what + ": the warning", box_shown, LIMIT)
-    window = focused_window(proc, LIMIT)
-    check(held(["space"], lambda: output.line("ready", LIMIT)), "%s: the program never ran" % what)
+    """Past the checksum warning (past_the_warning) to the hello program's
+    screen, once the screen passes the test shown: the picture and the
+    window."""
+    window = past_the_warning(proc, lambda: output.line("ready", LIMIT), "%s: the program never ran" % what, what, LIMIT)[1]
     return picture_shows(what + ": the hello program", shown, LIMIT), window
 
 
@@ -101,7 +97,6 @@ def started_full_screen(program, roms, npz, what, name, extra):
         proc = start(program, roms, npz, folder, extra)
         output = program_output(proc)
         try:
-            focused_window(proc, LIMIT)
             _, window = running_hello(what, output, proc, lambda screen: blue_across(screen, width, height))
             keep_screen(name)
             place = geometry(window, proc)
@@ -119,8 +114,6 @@ def alt_enter(program, roms, npz):
         proc = start(program, roms, npz, folder, ["-window", "-nomaximize"])
         output = program_output(proc)
         try:
-            focused_window(proc, LIMIT)
-
             def in_the_window(screen):
                 return blue_at_quarters(screen, width, geometry(program_window(proc, LIMIT), proc))
 

@@ -27,8 +27,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held, keep_screen, picture,  # noqa: E402
-                                  picture_shows, program_output, run_checks, start_nabupc_window)
+from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, check, focused_window, keep_screen, past_the_warning, picture,  # noqa: E402
+                                  program_output, run_checks, start_nabupc_window)
 
 LIMIT = 120
 
@@ -82,20 +82,10 @@ def new_image_name(program, roms, npz):
         proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, ["-option1", "fdc"])
         output = program_output(proc)
         try:
-            focused_window(proc, LIMIT)
-            # the pointer in a corner, away from the menus: an entry under it
-            # shows highlighted once the menu sees it there
-            subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
-            # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key pressed once it is up (held until the
-            # script, which runs once the machine does, reports a frame: the
-            # interface reads the keys at its frames, which a tap may fall
-            # between)
-            picture_shows("the warning", box_shown, LIMIT)
-            # the keys go to the window that shows it
-            focused_window(proc, LIMIT)
-            running = held(["space"], lambda: output.frames_drawn(1, LIMIT)) and output.frames_drawn(SHOWN_AFTER, LIMIT)
-            check(running, "the NABU PC: the program drew no frames past the warning")
+            # the script runs, and reports frames, once the machine does
+            if past_the_warning(proc, lambda: output.frames_drawn(1, LIMIT), "the NABU PC: the program drew no frames past the warning",
+                                limit=LIMIT)[0]:
+                check(output.frames_drawn(SHOWN_AFTER, LIMIT), "the NABU PC: the program stopped drawing frames past the warning")
             screen = picture()
 
             def press(what, key, screen):

@@ -29,9 +29,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, changed, check,  # noqa: E402
-                                  focused_window, held, picture, picture_shows, program_output, run_checks,
-                                  start_nabupc_window)
+from program_test_support import FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, changed, check, picture, run_checks, window_run  # noqa: E402
 
 LIMIT = 120
 
@@ -80,15 +78,9 @@ def reads(output, start):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT, ["-natural"])
-        output = program_output(proc)
-        reached = False
-        try:
-            focused_window(proc, LIMIT)
-            subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
-            picture_shows("the warning", box_shown, LIMIT)
-            focused_window(proc, LIMIT)
-            if check(held(["space"], lambda: output.line("ready", LIMIT)), "the program never ran with the keyboard's interrupt on"):
+        with window_run(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT, ["-natural"], LIMIT) as run:
+            output = run.output
+            if run.past_the_warning(lambda: output.line("ready", LIMIT), "the program never ran with the keyboard's interrupt on")[0]:
                 start = len(output.text().split("\n"))
                 for chord, code in CHORDS:
                     subprocess.run(["xdotool", "key", chord], check=True)
@@ -115,11 +107,7 @@ def main():
                 check(output.line("port 63", LIMIT), "c after the menu never reached the NABU")
                 got = reads(output, start)
                 check(got == [0x63], "with the menu open Ctrl+C typed, then Escape held as the menu closed: the NABU read %s" % " ".join("%02x" % b for b in got))
-                reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
+                run.reached = True
 
 
 if __name__ == "__main__":

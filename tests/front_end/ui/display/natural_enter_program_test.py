@@ -25,8 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held,  # noqa: E402
-                                  keep_screen, picture, picture_shows, program_output, run_checks, start_nabupc_window)
+from program_test_support import FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, check, keep_screen, picture, run_checks, window_run  # noqa: E402
 
 LIMIT = 120
 
@@ -44,22 +43,9 @@ def press(what, output, key, screen):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT, ["-natural"])
-        output = program_output(proc)
-        reached = False
-        try:
-            focused_window(proc, LIMIT)
-            # the pointer in a corner, away from the menus: an entry under it
-            # shows highlighted once the menu sees it there, which a redrawn
-            # menu may not have done yet
-            subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
-            # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key pressed once it is up (held until the
-            # machine runs: the interface reads the keys at its frames)
-            picture_shows("the warning", box_shown, LIMIT)
-            # the keys go to the window that shows it
-            focused_window(proc, LIMIT)
-            if check(held(["space"], lambda: output.line("ready", LIMIT)), "the program never ran with the keyboard's interrupt on"):
+        with window_run(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT, ["-natural"], LIMIT) as run:
+            output = run.output
+            if run.past_the_warning(lambda: output.line("ready", LIMIT), "the program never ran with the keyboard's interrupt on")[0]:
                 for key, code, name in (("Return", 0x0d, "Return"), ("KP_Enter", 0x0d, "Return"), ("BackSpace", 0x7f, "Delete")):
                     subprocess.run(["xdotool", "key", key], check=True)
                     check(output.line("key %02x" % code, LIMIT),
@@ -79,11 +65,7 @@ def main():
                 keep_screen("natural_enter_submenu")
                 back = press("back to the main menu", output, "Escape", submenu)
                 check(back == menu, "Escape after the submenu did not give the same main menu")
-                reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
+                run.reached = True
 
 
 if __name__ == "__main__":

@@ -24,8 +24,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (box_shown, check, focused_window, held, keep_screen, picture_shows, program_output, run_checks,  # noqa: E402
-                                  start_nabupc_window)
+from program_test_support import (box_shown, check, held, keep_screen, past_the_warning, picture_shows, program_output,  # noqa: E402
+                                  run_checks, start_nabupc_window)
 
 LIMIT = 120
 
@@ -62,20 +62,14 @@ def main():
             proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, extra)
             output = program_output(proc)
             try:
-                focused_window(proc, LIMIT)
-                # the build's boot ROM is not the genuine one: the program
-                # warns of it first, until a key pressed once it is up, and
-                # the script runs once the machine does; each key is held
-                # until the program has seen it (the interface reads the
-                # keys at its frames, which a tap may fall between)
-                picture_shows("%s: the warning" % how, box_shown, LIMIT)
-                focused_window(proc, LIMIT)
-                reached = held(["space"], lambda: output.line("running", LIMIT))
-                check(reached, "%s: the machine never ran past the warning" % how)
+                # the script runs once the machine does
+                reached = past_the_warning(proc, lambda: output.line("running", LIMIT), "%s: the machine never ran past the warning" % how,
+                                           how, LIMIT)[0]
                 if how == "F7" and reached:
                     # F7 until the load menu's prompt shows (once the
                     # warning has gone from the screen), the slot's key
-                    # until the machine reports the load
+                    # until the machine reports the load, each held until
+                    # the program has seen it (held)
                     picture_shows("the running machine", lambda screen: not box_shown(screen), LIMIT)
                     held(["F7"], lambda: picture_shows("the load menu", box_shown, LIMIT))
                     keep_screen("old_state_load_menu")

@@ -17,13 +17,11 @@ step looks for; the time limits only turn a hang into a failure.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (box_shown, check, focused_window, held, picture_shows, program_output, run_checks,  # noqa: E402
-                                  start_nabupc_window)
+from program_test_support import box_shown, check, held, picture_shows, run_checks, window_run  # noqa: E402
 
 LIMIT = 120
 
@@ -65,34 +63,23 @@ def popups(text, start):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-state_directory", "sta"])
-        output = program_output(proc)
-        reached = False
-        try:
-            focused_window(proc, LIMIT)
-            # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key pressed once it is up; each key is
-            # held until the program has seen it (the interface reads the
-            # keys at its frames, which a tap may fall between)
-            picture_shows("the warning", box_shown, LIMIT)
-            focused_window(proc, LIMIT)
-            check(held(["space"], lambda: output.line("running", LIMIT)), "the machine never ran past the warning")
+        with window_run(program, roms, npz, folder, SCRIPT, ["-state_directory", "sta"], LIMIT) as run:
+            output = run.output
+            run.past_the_warning(lambda: output.line("running", LIMIT), "the machine never ran past the warning")
             with open(os.path.join(folder, "sta", "nabupc", "1.sta"), "rb") as f:
                 first = f.read()
             for keys, verb, done in ((["Shift_L", "F7"], "save", "saved"), (["F7"], "load", "loaded")):
                 # the menu's box once no box shows (the warning, or the
-                # popup of the request before, has gone)
+                # popup of the request before, has gone); each key held
+                # until the program has seen it (held)
                 picture_shows("the running machine before the %s" % verb, lambda screen: not box_shown(screen), LIMIT)
                 held(keys, lambda: picture_shows("the %s menu" % verb, box_shown, LIMIT))
                 check(held(["1"], lambda: output.line("popup: " + PUT_OFF, LIMIT)),
                       "the window says the %s is put off: %s" % (verb, output.text()[-2000:]))
                 check(output.line("popup: " + dropped(verb, done), LIMIT),
                       "the window says the %s was dropped: %s" % (verb, output.text()[-2000:]))
-            reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
+            run.reached = True
+        text = run.text
         put_off = popups(text, PUT_OFF)
         check([("cannot be saved" in line, said) for line, said in put_off] == [(True, True), (False, True)]
               and "cannot be loaded" in put_off[1][0],
@@ -102,7 +89,7 @@ def main():
                   "the dropped %s's popup is the error channel's line: %s" % (verb, text[-2000:]))
         check("error.log" not in text, "no popup points to an error log: %s" % text[-2000:])
         check(not os.path.exists(os.path.join(folder, "error.log")), "the run wrote no error log")
-        if reached:
+        if run.reached:
             with open(os.path.join(folder, "sta", "nabupc", "1.sta"), "rb") as f:
                 check(f.read() == first, "the save was dropped: the state of the first frame stays")
 

@@ -16,13 +16,11 @@ hang into a failure.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (FRAME_SCRIPT, box_shown, check, focused_window, held, picture_shows,  # noqa: E402
-                                  program_output, run_checks, start_nabupc_window)
+from program_test_support import FRAME_SCRIPT, check, held, run_checks, window_run  # noqa: E402
 
 LIMIT = 120
 
@@ -61,32 +59,19 @@ end)
 
 def main():
     program, roms, npz = sys.argv[1:4]
-    with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-rewind"])
-        output = program_output(proc)
-        reached = False
-        try:
-            focused_window(proc, LIMIT)
-            # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key pressed once it is up
-            picture_shows("the warning", box_shown, LIMIT)
-            focused_window(proc, LIMIT)
-            check(held(["space"], lambda: output.frames_drawn(1, LIMIT)), "past the warning: the machine never ran")
-            # each key held until the program has taken it: the interface
-            # reads the keys at its frames, which a tap may fall between
-            check(held(["p"], lambda: output.line("paused", LIMIT)), "P never paused the machine")
-            for n in (1, 2):
-                check(held(["Shift_L", "p"], lambda: output.line("resumed", LIMIT) and output.line("paused", LIMIT)),
-                      "Shift+P %d never stepped a frame" % n)
-            check(held(["Shift_L", "grave"], lambda: output.line("time went back", LIMIT)), "the rewind key never took the time back")
-            check(held(["p"], lambda: output.line("resumed", LIMIT)), "P never let the machine run again")
-            check(output.line("20 of 20 waits woke, 0 off their time", LIMIT),
-                  "the waits pending at the rewind woke at their time: %s" % output.text()[-2000:])
-            reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
+    with tempfile.TemporaryDirectory() as folder, window_run(program, roms, npz, folder, SCRIPT, ["-rewind"], LIMIT) as run:
+        output = run.output
+        run.past_the_warning(lambda: output.frames_drawn(1, LIMIT), "past the warning: the machine never ran")
+        # each key held until the program has taken it (held)
+        check(held(["p"], lambda: output.line("paused", LIMIT)), "P never paused the machine")
+        for n in (1, 2):
+            check(held(["Shift_L", "p"], lambda: output.line("resumed", LIMIT) and output.line("paused", LIMIT)),
+                  "Shift+P %d never stepped a frame" % n)
+        check(held(["Shift_L", "grave"], lambda: output.line("time went back", LIMIT)), "the rewind key never took the time back")
+        check(held(["p"], lambda: output.line("resumed", LIMIT)), "P never let the machine run again")
+        check(output.line("20 of 20 waits woke, 0 off their time", LIMIT),
+              "the waits pending at the rewind woke at their time: %s" % output.text()[-2000:])
+        run.reached = True
 
 
 if __name__ == "__main__":

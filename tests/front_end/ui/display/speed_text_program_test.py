@@ -27,8 +27,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, geometry, held, keep_screen,  # noqa: E402
-                                  picture, picture_shows, program_output, run_checks, start_nabupc_window)
+from program_test_support import (FRAME_SCRIPT, SHOWN_AFTER, check, geometry, held, keep_screen, picture, picture_shows,  # noqa: E402
+                                  run_checks, window_run)
 
 LIMIT = 120
 SCREEN_WIDTH = 1280  # the X server's screen (xvfb_test.sh)
@@ -94,22 +94,14 @@ def row_change(what, row, before, narrower, limit=LIMIT):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT)
-        output = program_output(proc)
-        reached = False
-        try:
-            focused_window(proc, LIMIT)
-            # the build's boot ROM is not the genuine one: the program warns
-            # of it first, until a key pressed once it is up; the script
-            # runs, and reports frames, once the machine does
-            picture_shows("the warning", box_shown, LIMIT)
-            # the keys go to the window that shows it
-            row = text_row(proc, focused_window(proc, LIMIT))
-            check(held(["space"], lambda: output.frames_drawn(1, LIMIT)), "past the warning: the machine never ran")
+        with window_run(program, roms, npz, folder, SCRIPT, (), LIMIT) as run:
+            output = run.output
+            # the script runs, and reports frames, once the machine does
+            window = run.past_the_warning(lambda: output.frames_drawn(1, LIMIT), "past the warning: the machine never ran")[1]
+            row = text_row(run.proc, window)
             check(output.frames_drawn(SHOWN_AFTER, LIMIT), "hello's picture: the program stopped drawing frames")
             check(row.text_start(picture()) is None, "no text over the window's top before F11")
-            # each key held until the program has taken it: the interface
-            # reads the keys at its frames, which a tap may fall between
+            # each key held until the program has taken it (held)
             held(["F11"], lambda: picture_shows("the speed text shown", lambda screen: row.text_start(screen) is not None, LIMIT))
             check(held(["F9"], lambda: output.line("frameskip 1", LIMIT)), "F9 never took the frame skip to 1")
             check(held(["F8"], lambda: output.line("frameskip 0", LIMIT)), "F8 never took the frame skip back to 0")
@@ -132,11 +124,7 @@ def main():
             starts = (row.text_start(skipping), row.text_start(fast), row.text_start(after))
             check(None not in starts and starts[1] > starts[0] and starts[1] > starts[2],
                   "the fast forward text is the narrower one (its first columns before, while held and after: %s)" % (starts,))
-            reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
+            run.reached = True
 
 
 if __name__ == "__main__":
