@@ -539,7 +539,7 @@ class window_run:
     or IndexError in the block) fails the test; at the block's end the
     program is sent SIGTERM when the block set reached (not sent when it did
     not), and it must end with status 0; its status and output are kept
-    (status, text)."""
+    (status, text).  Any other exception kills the program and goes on."""
 
     def __init__(self, program, roms, npz, folder, script, extra=(), limit=120):
         self.proc = start_nabupc_window(program, roms, npz, folder, script, extra)
@@ -555,6 +555,11 @@ class window_run:
         caught = kind is not None and issubclass(kind, (subprocess.TimeoutExpired, IndexError))
         if caught:
             check(False, "the window never came")
+        elif kind is not None:
+            # a fault of the test's own, which goes on: the program ends with it
+            self.proc.kill()
+            self.status, self.text = self.output.end(False, self.limit)
+            return False
         self.status, self.text = self.output.end(self.reached, self.limit)
         check(self.status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (self.status, self.text[-2000:]))
         return caught
