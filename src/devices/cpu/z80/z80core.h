@@ -314,9 +314,10 @@ protected:
 	[[gnu::always_inline]] void cpi_registers(u8 value, int step);
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
-	[[gnu::noinline]] void repeat_block_port(u8 op);
-	template <u8 Op> [[gnu::always_inline]] u32 port_rounds(u8 &value);
-	template <u8 Op, bool Runs> void run_port_rounds(u16 pc, u8 &value);
+	[[gnu::noinline]] u32 repeat_block_port(u8 op, bool run_first = false);
+	bool run_block_port_from_its_first_round(u8 op);
+	template <u8 Op> [[gnu::always_inline]] u32 port_rounds(u8 &value, bool run_first);
+	template <u8 Op, bool Runs> void run_port_rounds(u16 pc, u8 &value, bool run_first = false);
 	template <u8 Op> [[gnu::noinline]] void run_port_rounds_without_runs(u16 pc, u8 &value);
 	enum class port_run : u8 { NONE, DECLINED, MORE, FINISHED };
 	template <u8 Op> [[gnu::noinline]] port_run port_run_of(u16 pc, u8 &value, u8 const *data, u8 *stored, u32 units);

@@ -1877,25 +1877,27 @@ int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
 // and the rounds end there), and R, WZ and the flags are left as the last
 // round leaves them.  Whatever calls for attention meanwhile (a handler
 // that changes a line, a slice cut short, a change to the memory map) ends
-// the rounds as it ends the run loop's.
+// the rounds as it ends the run loop's.  With run_first, the rounds begin
+// with a run handed to the port's handler, or none is made.  Returns the
+// rounds made.
 template <class Host>
-void z80_engine<Host>::repeat_block_port(u8 op)
+u32 z80_engine<Host>::repeat_block_port(u8 op, bool run_first)
 {
 	finish_page();
 	if (host().bus_no_mreq_watched())
-		return;
+		return 0;
 	int const step = (op & 0x08) ? -1 : 1;
 	u8 value = 0;
 	u32 rounds;
 	switch (op)
 	{
-	case 0xb2: rounds = port_rounds<0xb2>(value); break;   // INIR
-	case 0xb3: rounds = port_rounds<0xb3>(value); break;   // OTIR
-	case 0xba: rounds = port_rounds<0xba>(value); break;   // INDR
-	default: rounds = port_rounds<0xbb>(value); break;     // OTDR
+	case 0xb2: rounds = port_rounds<0xb2>(value, run_first); break;   // INIR
+	case 0xb3: rounds = port_rounds<0xb3>(value, run_first); break;   // OTIR
+	case 0xba: rounds = port_rounds<0xba>(value, run_first); break;   // INDR
+	default: rounds = port_rounds<0xbb>(value, run_first); break;     // OTDR
 	}
 	if (!rounds)
-		return;
+		return 0;
 	// the registers and flags as the last round leaves them; R counts two
 	// fetches a round
 	m_r = u8(m_r + 2 * rounds);
@@ -1904,6 +1906,36 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 	unsigned const t = ((op & 0x01) ? unsigned(m_hl.b.l) : unsigned(u8(c + step))) + value;
 	m_wz.d = u16(((op & 0x01) ? m_bc.w.l : u16(((b + 1) << 8) | c)) + step);
 	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
+	return rounds;
+}
+
+// INIR, INDR, OTIR or OTDR just fetched with more than one round to go: its
+// first round goes into a run handed to the port's handler with the rounds
+// after it, as a round that repeats would (a slice that begins inside such
+// an instruction would otherwise make that round alone, the rest as a run).
+// The two fetches' T-states and R's count are given back and PC stands at
+// the instruction again, so that the rounds begin where the instruction
+// did; when no run is taken, everything stands as the fetches left it and
+// the round is made as the instruction makes it (false).  Only an
+// instruction whose two bytes were its only fetches, four T-states each:
+// after a prefix that the instruction's start counts in, none.
+template <class Host>
+bool z80_engine<Host>::run_block_port_from_its_first_round(u8 op)
+{
+	int const fetched = 2 * 4;
+	if (m_bc.b.h < 2 || m_start_icount - m_icount != fetched)
+		return false;
+	int const icount = m_icount, icount_end = m_icount_end;
+	m_icount = m_icount_end = m_start_icount;
+	m_r = u8(m_r - 2);
+	m_pc.w.l = u16(m_pc.w.l - 2);
+	if (repeat_block_port(op, true))
+		return true;
+	m_icount = icount;
+	m_icount_end = icount_end;
+	m_r = u8(m_r + 2);
+	m_pc.w.l = u16(m_pc.w.l + 2);
+	return false;
 }
 
 namespace z80_detail {
@@ -1994,7 +2026,7 @@ typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &va
 // two runs, until the handler takes none.
 template <class Host>
 template <u8 Op, bool Runs>
-[[gnu::always_inline]] inline void z80_engine<Host>::run_port_rounds(u16 pc, u8 &value)
+[[gnu::always_inline]] inline void z80_engine<Host>::run_port_rounds(u16 pc, u8 &value, bool run_first)
 {
 	using costs = z80_detail::port_round_costs<Op>;
 	constexpr bool Input = costs::Input;
@@ -2044,10 +2076,17 @@ template <u8 Op, bool Runs>
 			if (run == port_run::FINISHED)
 				break;
 			if (run == port_run::MORE)
+			{
+				run_first = false;
 				continue;
+			}
+			if (run_first)
+				return;
 			if (run == port_run::DECLINED)
 				runs = false;
 		}
+		else if (run_first)
+			return;
 		if (!Input && !data)
 			break;
 		// the memory map the pointers were found in: a handler that declines
@@ -2142,7 +2181,7 @@ void z80_engine<Host>::run_port_rounds_without_runs(u16 pc, u8 &value)
 // point to, constants for each instruction.
 template <class Host>
 template <u8 Op>
-[[gnu::always_inline]] inline u32 z80_engine<Host>::port_rounds(u8 &value)
+[[gnu::always_inline]] inline u32 z80_engine<Host>::port_rounds(u8 &value, bool run_first)
 {
 	u16 const pc = m_pc.w.l;
 	// each round counts B down from where it is (not 0: this round repeated)
@@ -2154,8 +2193,8 @@ template <u8 Op>
 	// the port's handler as one run when it takes them at once; where no
 	// handler can, the rounds go one by one without asking
 	if (host().bus_port_runs_possible())
-		run_port_rounds<Op, true>(pc, value);
-	else
+		run_port_rounds<Op, true>(pc, value, run_first);
+	else if (!run_first)
 		run_port_rounds_without_runs<Op>(pc, value);
 	u32 const rounds = u8(b_before - m_bc.b.h);
 	if (!rounds)
@@ -2293,6 +2332,8 @@ void z80_engine<Host>::execute_prefix_ed()
 		}
 		break;
 	case 0xb2: case 0xba:                                                                      // INIR, INDR
+		if (run_block_port_from_its_first_round(op))
+			break;
 		block_ini((op == 0xb2) ? 1 : -1);
 		if (m_bc.b.h != 0)
 		{
@@ -2301,6 +2342,8 @@ void z80_engine<Host>::execute_prefix_ed()
 		}
 		break;
 	case 0xb3: case 0xbb:                                                                      // OTIR, OTDR
+		if (run_block_port_from_its_first_round(op))
+			break;
 		block_outi((op == 0xb3) ? 1 : -1);
 		if (m_bc.b.h != 0)
 		{

@@ -1512,25 +1512,38 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 		}
 	}
 
-	// by hand: OTIR of 100 bytes from its second round on, 4,000 T-states:
-	// the first round (21) is the instruction's own, the next 98 rounds of
-	// 21 and the last of 16 are one run; R counts two fetches a round
-	z80_test_host cpu;
-	cpu.record = false;
-	cpu.record_cycles = false;
-	cpu.load(0x1000, { 0xed, 0xb3, 0x76 });
-	cpu.m_pc.d = 0x1000;
-	cpu.m_hl.d = 0x4000;
-	cpu.m_bc.d = 0x6498;
-	cpu.m_r = 0;
-	std::vector<u32> runs;
-	cpu.port_run = [&runs] (u16 port, u8 const *, int, u32 count) { runs.push_back((u32(port) << 16) | count); return count; };
-	EXPECT_EQ(99 * 21 + 16, cpu.run(99 * 21 + 16));
-	EXPECT_EQ(std::vector<u32>{ 0x6298'0063 }, runs);
-	EXPECT_EQ(0x1002u, cpu.m_pc.d);
-	EXPECT_EQ(0x0098u, cpu.m_bc.d);
-	EXPECT_EQ(0x4064u, cpu.m_hl.d);
-	EXPECT_EQ(200, cpu.m_r);
+	// by hand: OTIR of 100 bytes, 99 rounds of 21 T-states and one of 16,
+	// in one slice or in a slice of ten rounds and one of the rest: each
+	// slice's rounds are one run, the first round with them (the port of a
+	// round is BC after B counts down); R counts two fetches a round
+	struct slices
+	{
+		char const *name;
+		std::vector<int> budgets;
+		std::vector<u32> runs;       // each run's first port and its count
+	};
+	for (slices const &sl : { slices{ "one slice", { 99 * 21 + 16 }, { 0x6398'0064 } },
+			slices{ "two slices", { 10 * 21, 89 * 21 + 16 }, { 0x6398'000a, 0x5998'005a } } })
+	{
+		SCOPED_TRACE(sl.name);
+		z80_test_host cpu;
+		cpu.record = false;
+		cpu.record_cycles = false;
+		cpu.load(0x1000, { 0xed, 0xb3, 0x76 });
+		cpu.m_pc.d = 0x1000;
+		cpu.m_hl.d = 0x4000;
+		cpu.m_bc.d = 0x6498;
+		cpu.m_r = 0;
+		std::vector<u32> runs;
+		cpu.port_run = [&runs] (u16 port, u8 const *, int, u32 count) { runs.push_back((u32(port) << 16) | count); return count; };
+		for (int const budget : sl.budgets)
+			EXPECT_EQ(budget, cpu.run(budget));
+		EXPECT_EQ(sl.runs, runs);
+		EXPECT_EQ(0x1002u, cpu.m_pc.d);
+		EXPECT_EQ(0x0098u, cpu.m_bc.d);
+		EXPECT_EQ(0x4064u, cpu.m_hl.d);
+		EXPECT_EQ(200, cpu.m_r);
+	}
 }
 
 TEST(Z80Registers, RefreshRegisterKeepsItsWrittenTopBit)
