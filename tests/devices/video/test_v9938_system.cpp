@@ -417,12 +417,12 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 		std::size_t size;
 		u16 frames;
 		u16 bursts;
-		u64 run_bytes;          // a burst's output bytes after each block instruction's first
-		u64 read_run_bytes;     // and its input bytes
+		u64 run_bytes;          // a burst's bytes sent by its block instructions
+		u64 read_run_bytes;     // and read by them
 	};
 	burst_program const programs[] = {
-		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), z80_program::vram_bursts_labels::frames, z80_program::vram_bursts_labels::bursts, 20, 0 },
-		{ "block_bursts", z80_program::block_bursts, sizeof(z80_program::block_bursts), z80_program::block_bursts_labels::frames, z80_program::block_bursts_labels::bursts, 62, 15 } };
+		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), z80_program::vram_bursts_labels::frames, z80_program::vram_bursts_labels::bursts, 21, 0 },
+		{ "block_bursts", z80_program::block_bursts, sizeof(z80_program::block_bursts), z80_program::block_bursts_labels::frames, z80_program::block_bursts_labels::bursts, 64, 16 } };
 	auto const memory = [] (address_space &space, offs_t from, offs_t to)
 	{
 		std::vector<u8> kept;
@@ -471,8 +471,8 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 		EXPECT_LE(sent * p.run_bytes, tapped);
 		EXPECT_GE((sent + 1) * p.run_bytes + 2 * 255, runs.m->bytes_in_runs);
 		EXPECT_LT(sent * p.run_bytes / 2, runs.m->bytes_in_runs);
-		// the block bursts' INIR reads 16 names, 15 of which may come in a
-		// run: those made while no line is due (with the lines left to
+		// the block bursts' INIR reads 16 names, each of which may come in
+		// a run: those made while no line is due (with the lines left to
 		// run in a batch, seldom)
 		EXPECT_LE(sent * p.read_run_bytes, read_tapped);
 		EXPECT_GE((sent + 1) * p.read_run_bytes, runs.m->bytes_read_in_runs);
