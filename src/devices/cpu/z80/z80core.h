@@ -314,8 +314,10 @@ protected:
 	[[gnu::always_inline]] void cpi_registers(u8 value, int step);
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
-	[[gnu::noinline]] u32 repeat_block_port(u8 op, bool run_first = false);
-	bool run_block_port_from_its_first_round(u8 op);
+	template <bool RunFirst = false> [[gnu::noinline]] u32 repeat_block_port(u8 op);
+	// the try looked at where a port instruction is made, the rest of it apart
+	bool first_round_in_a_run(u8 op) { return m_icount > m_attention_icount && m_bc.b.h >= 2 && run_block_port_from_its_first_round(op); }
+	[[gnu::noinline]] bool run_block_port_from_its_first_round(u8 op);
 	template <u8 Op> [[gnu::always_inline]] u32 port_rounds(u8 &value, bool run_first);
 	template <u8 Op, bool Runs> void run_port_rounds(u16 pc, u8 &value, bool run_first = false);
 	template <u8 Op> [[gnu::noinline]] void run_port_rounds_without_runs(u16 pc, u8 &value);

@@ -1877,11 +1877,12 @@ int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
 // and the rounds end there), and R, WZ and the flags are left as the last
 // round leaves them.  Whatever calls for attention meanwhile (a handler
 // that changes a line, a slice cut short, a change to the memory map) ends
-// the rounds as it ends the run loop's.  With run_first, the rounds begin
+// the rounds as it ends the run loop's.  With RunFirst, the rounds begin
 // with a run handed to the port's handler, or none is made.  Returns the
 // rounds made.
 template <class Host>
-u32 z80_engine<Host>::repeat_block_port(u8 op, bool run_first)
+template <bool RunFirst>
+u32 z80_engine<Host>::repeat_block_port(u8 op)
 {
 	finish_page();
 	if (host().bus_no_mreq_watched())
@@ -1891,10 +1892,10 @@ u32 z80_engine<Host>::repeat_block_port(u8 op, bool run_first)
 	u32 rounds;
 	switch (op)
 	{
-	case 0xb2: rounds = port_rounds<0xb2>(value, run_first); break;   // INIR
-	case 0xb3: rounds = port_rounds<0xb3>(value, run_first); break;   // OTIR
-	case 0xba: rounds = port_rounds<0xba>(value, run_first); break;   // INDR
-	default: rounds = port_rounds<0xbb>(value, run_first); break;     // OTDR
+	case 0xb2: rounds = port_rounds<0xb2>(value, RunFirst); break;   // INIR
+	case 0xb3: rounds = port_rounds<0xb3>(value, RunFirst); break;   // OTIR
+	case 0xba: rounds = port_rounds<0xba>(value, RunFirst); break;   // INDR
+	default: rounds = port_rounds<0xbb>(value, RunFirst); break;     // OTDR
 	}
 	if (!rounds)
 		return 0;
@@ -1918,18 +1919,22 @@ u32 z80_engine<Host>::repeat_block_port(u8 op, bool run_first)
 // did; when no run is taken, everything stands as the fetches left it and
 // the round is made as the instruction makes it (false).  Only an
 // instruction whose two bytes were its only fetches, four T-states each:
-// after a prefix that the instruction's start counts in, none.
+// after a prefix that the instruction's start counts in, none.  What
+// would make no run anyway (attention called, as a debugger that looks at
+// every instruction calls it, or one round left: first_round_in_a_run; a
+// port that takes no runs; the internal T-states watched) is looked at
+// first, so that such an instruction pays next to nothing for the try.
 template <class Host>
 bool z80_engine<Host>::run_block_port_from_its_first_round(u8 op)
 {
 	int const fetched = 2 * 4;
-	if (m_bc.b.h < 2 || m_start_icount - m_icount != fetched)
+	if (m_start_icount - m_icount != fetched || !host().bus_port_runs_possible() || host().bus_no_mreq_watched())
 		return false;
 	int const icount = m_icount, icount_end = m_icount_end;
 	m_icount = m_icount_end = m_start_icount;
 	m_r = u8(m_r - 2);
 	m_pc.w.l = u16(m_pc.w.l - 2);
-	if (repeat_block_port(op, true))
+	if (repeat_block_port<true>(op))
 		return true;
 	m_icount = icount;
 	m_icount_end = icount_end;
@@ -2332,7 +2337,7 @@ void z80_engine<Host>::execute_prefix_ed()
 		}
 		break;
 	case 0xb2: case 0xba:                                                                      // INIR, INDR
-		if (run_block_port_from_its_first_round(op))
+		if (first_round_in_a_run(op))
 			break;
 		block_ini((op == 0xb2) ? 1 : -1);
 		if (m_bc.b.h != 0)
@@ -2342,7 +2347,7 @@ void z80_engine<Host>::execute_prefix_ed()
 		}
 		break;
 	case 0xb3: case 0xbb:                                                                      // OTIR, OTDR
-		if (run_block_port_from_its_first_round(op))
+		if (first_round_in_a_run(op))
 			break;
 		block_outi((op == 0xb3) ? 1 : -1);
 		if (m_bc.b.h != 0)
