@@ -408,7 +408,10 @@ def no_folder_listed(o):
         path = os.path.join(shots, "out.png")
         write(path)
         trace = os.path.join(folder, "trace")
-        traced = ("strace", "-f", "-qq", "-e", "trace=openat", "-o", trace)
+        # a sanitized build's leak check cannot run under a tracer: the traced
+        # run goes without it (the variable means nothing to other builds)
+        traced = ("strace", "-f", "-qq", "-e", "trace=openat", "-o", trace,
+                  "-E", "ASAN_OPTIONS=%s:detect_leaks=0" % os.environ.get("ASAN_OPTIONS", ""))
         if subprocess.run(list(traced) + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
             step("SKIP: no strace to see what the run opens")
             return

@@ -70,10 +70,10 @@ CHANGING = ("busy", "busy_text1", "tiles", "stream_otir", "stream_outi")
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def start(program, folder, rompath, npz, extra, burnin=True):
+def start(program, folder, rompath, npz, extra, burnin=True, env=None):
     args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
             "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap"] + (["-burnin"] if burnin else []) + extra
-    return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
 
 
 def burnin_image(folder):
@@ -702,7 +702,10 @@ def bounded_log_while_paused(program, rompath, npz):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "paused.lua"), "w") as f:
             f.write(PAUSED_WRITES_SCRIPT)
-        proc = start(program, folder, rompath, busy, ["-autoboot_script", "paused.lua"], burnin=False)
+        # a sanitized build holds what is freed in a quarantine that would
+        # count as resident: the run has none (other builds ignore this)
+        proc = start(program, folder, rompath, busy, ["-autoboot_script", "paused.lua"], burnin=False,
+                     env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=0"))
         output, _ = proc.communicate(timeout=STEPS.limit(LIMIT * 5))
         text = output.decode(errors="replace")
         check(proc.returncode == 0, "paused writes: status 0, not %d: %s" % (proc.returncode, text[-400:]))

@@ -15,7 +15,11 @@ eight frames; with -rewind each step captures a state.
   capture says that its state does not fit and is not kept, and the run
   ends as ever.
 
-Usage: rewind_bound_program_test.py VORN_PROGRAM ROMPATH FILL_NPZ
+A sanitized build keeps no quarantine of freed memory in these runs, and
+its shadow memory (a byte for every eight the program touches) is counted
+in the bound.
+
+Usage: rewind_bound_program_test.py VORN_PROGRAM ROMPATH FILL_NPZ [--sanitized]
 
 Every run waits for the program to end; the time limit only turns a hang
 into a failure.
@@ -33,6 +37,7 @@ STEPS = 300
 CAPACITY = 100
 # a state with the rows: the ordinary state and 626 rows of 544 pixels
 ROWS_STATE = 1.8 * 1048576
+SANITIZED = "--sanitized" in sys.argv[4:]
 
 
 def run(program, rompath, npz, folder, extra):
@@ -45,7 +50,8 @@ def run(program, rompath, npz, folder, extra):
             "-noreadconfig", "-nothrottle", "-debug", "-debugger", "none", "-debugscript", "commands.txt",
             "-seconds_to_run", "10"] + list(extra)
     with open(os.path.join(folder, "output.txt"), "w+b") as out:
-        proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+        proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=0"))
         # the child's own peak, which wait4 gives for it alone
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
@@ -64,7 +70,7 @@ def main():
                                       ["-rewind", "-rewind_capacity", str(CAPACITY)])
         check(status == 0, "the run with rewind: status %s: %s" % (status, output[-400:]))
         check("does not fit" not in output, "with %d MB no state is refused: %s" % (CAPACITY, output[-400:]))
-        bound = CAPACITY * 1048576 + 3 * ROWS_STATE
+        bound = (CAPACITY * 1048576 + 3 * ROWS_STATE) * (9 / 8 if SANITIZED else 1)
         print("rewind of %d MB: %.1f MB more than the run without it" % (CAPACITY, (rewound - plain) / 1048576))
         check(rewound - plain <= bound, "rewind of %d MB holds %.1f MB more than the run without it, not %.1f MB or less"
               % (CAPACITY, (rewound - plain) / 1048576, bound / 1048576))
