@@ -43,7 +43,7 @@ std::error_condition not_regular_error()
 
 } // anonymous namespace
 
-std::error_condition file_replacement::create(std::string const &final_path, opener const &open)
+std::error_condition file_replacement::create(std::string const &final_path, opener const &open, not_regular_refusal refusal)
 {
 	discard();
 	m_failure.clear();
@@ -79,6 +79,14 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 			m_folder = std::filesystem::is_directory(m_target, ec);
 			m_not_regular = !m_folder;
 			m_target = final_path;
+			// nothing is made beside a device, a FIFO or a socket unless
+			// the caller may yet give the name to the new file
+			if (m_not_regular && (refusal == not_regular_refusal::EARLY))
+			{
+				m_not_regular = false;
+				m_failure = not_regular_error().message();
+				return not_regular_error();
+			}
 		}
 		break;
 	case osd_replacement::PLANTED_LINK:
@@ -90,9 +98,11 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	{
 		auto const held = osd_exit_action::hold();
 		osd_file::ptr made;
-		err = osd_make_beside(m_target, made, m_temporary, m_lock);
-		// the opener opens it again by its name; the lock holds it
-		made.reset();
+		err = osd_make_beside(m_target, made, m_temporary);
+		// the opener opens it again by its name; the lock taken on it as it
+		// was made holds it until it is settled
+		if (!err && (err = osd_file_lock::keep(made, m_lock)))
+			osd_delete_file(m_temporary);
 		if (!err)
 		{
 			err = open(m_temporary);
@@ -119,8 +129,7 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	{
 		// a folder that takes no new file, or a name with no room for the
 		// suffix: the file there is written in place, as it always was
-		if (m_not_regular || ((err != std::errc::permission_denied) && (err != std::errc::operation_not_permitted)
-				&& (err != std::errc::read_only_file_system) && (err != std::errc::filename_too_long)))
+		if (m_not_regular || !osd_beside_means_in_place(err))
 		{
 			m_copy = m_not_regular = false;
 			return err;

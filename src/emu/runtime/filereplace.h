@@ -9,8 +9,12 @@
 // there otherwise (or where the host refuses the rename), and the file a
 // link names as the one replaced or made, the link staying.  A device, a
 // FIFO or a socket of that name is never replaced: the replacement is
-// refused.  A folder that takes no new file, or a name with no room for
-// the suffix, gets the file written in place.  An exit at once removes the
+// refused, by create() itself before anything is made or written (a
+// state, NVRAM contents: not_regular_refusal::EARLY), or, for a caller
+// that may yet give the name to the new file once it is complete (the
+// configuration, whose refused file is put aside first: replace_name), by
+// replace().  A folder that takes no new file, or a name with no room for
+// the suffix (osd_beside_means_in_place), gets the file written in place.  An exit at once removes the
 // file beside (osd_exit_action), and comes neither between its creation
 // and that removal being set nor between the settling and the removal
 // being cleared.
@@ -47,10 +51,18 @@ public:
 	file_replacement(file_replacement const &) = delete;
 	file_replacement &operator=(file_replacement const &) = delete;
 
+	// what create() does when a device, a FIFO or a socket has the name
+	enum class not_regular_refusal
+	{
+		EARLY,  // refuses it at once: nothing is made beside it
+		LATE    // makes and writes the file beside; replace() refuses it unless replace_name() came first
+	};
+
 	// makes the file beside the one at the path (or the path itself, where
 	// it is written in place) and opens it through the opener; the reason
 	// when it could not
-	std::error_condition create(std::string const &final_path, opener const &open);
+	std::error_condition create(std::string const &final_path, opener const &open,
+			not_regular_refusal refusal = not_regular_refusal::EARLY);
 
 	// the file written, and the one it is to replace
 	std::string const &temporary_path() const { return m_temporary; }

@@ -159,7 +159,51 @@ std::string folder_of(std::string const &path)
 
 } // anonymous namespace
 
-std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path, osd_file_lock::ptr &lock) noexcept
+namespace {
+
+// a lock that cannot be had at all where the file is: the file system
+// keeps no locks
+bool no_locks_here(std::error_condition const &err)
+{
+	return (err == std::errc::no_lock_available) || (err == std::errc::operation_not_supported)
+			|| (err == std::errc::not_supported) || (err == std::errc::function_not_supported);
+}
+
+// the process (or the host) has no descriptor left: every further step
+// would fail the same way
+bool no_descriptor_left(std::error_condition const &err)
+{
+	return (err == std::errc::too_many_files_open) || (err == std::errc::too_many_files_open_in_system);
+}
+
+} // anonymous namespace
+
+std::error_condition osd_beside_held_error(bool there) noexcept
+{
+	class beside_held_category final : public std::error_category
+	{
+	public:
+		char const *name() const noexcept override { return "beside held"; }
+		std::string message(int value) const override
+		{
+			std::string text = "each of the " + std::to_string(OSD_BESIDE_ATTEMPTS)
+					+ " names beside it that its replacement is written under is held, by another run writing there or by files this user may not remove";
+			if (value == 2)
+				text += "; it still holds what it held";
+			return text;
+		}
+	};
+	static beside_held_category const category;
+	return std::error_condition(there ? 2 : 1, category);
+}
+
+bool osd_beside_means_in_place(std::error_condition const &err) noexcept
+{
+	return (err == std::errc::permission_denied) || (err == std::errc::operation_not_permitted)
+			|| (err == std::errc::read_only_file_system) || (err == std::errc::filename_too_long);
+}
+
+std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path) noexcept
 {
 	try
 	{
@@ -180,33 +224,43 @@ std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &f
 				// else holds the name (a running writer's file, a file the
 				// runner may not remove, a folder, a link) keeps it
 				osd_file_lock::ptr abandoned;
-				if (!osd_file_lock::take(beside, abandoned) && !osd_delete_file(beside) && (++races < RACES))
+				std::error_condition const taken = osd_file_lock::take(beside, abandoned);
+				if (no_descriptor_left(taken))
+					return taken;
+				if (!taken && !osd_delete_file(beside) && (++races < RACES))
 					continue;
 				++attempt;
 				continue;
 			}
 			if (err)
 				return err;
-			// locked on a descriptor of its own, held until the file is
+			// locked on the descriptor made, held until the file is
 			// settled.  Another run's sweep that found the file before the
-			// lock may have removed it: then it is made again.  A file
-			// system that keeps no locks has the file written without one,
-			// and no sweep there can take a lock to remove any file.
-			err = osd_file_lock::take(beside, lock);
-			if (err && (err != std::errc::no_lock_available) && (err != std::errc::operation_not_supported)
-					&& (err != std::errc::not_supported) && (err != std::errc::function_not_supported))
+			// lock may have removed it (or holds its lock to): then it is
+			// made again.  A file system that keeps no locks has the file
+			// written without one, and no sweep there can take a lock to
+			// remove any file.
+			err = osd_lock_made(*made, beside);
+			if ((err == std::errc::no_such_file_or_directory) || (err == std::errc::resource_unavailable_try_again))
 			{
 				made.reset();
 				if (++races >= RACES)
-					return std::errc::device_or_resource_busy;
+					return osd_beside_held_error(false);
 				continue;
+			}
+			if (err && !no_locks_here(err))
+			{
+				// the host's own reason; the file made goes with it
+				made.reset();
+				osd_delete_file(beside);
+				return err;
 			}
 			file = std::move(made);
 			path = beside;
 			osd_sweep_left_behind(target, beside);
 			return std::error_condition();
 		}
-		return std::errc::device_or_resource_busy;
+		return osd_beside_held_error(false);
 	}
 	catch (std::bad_alloc const &)
 	{

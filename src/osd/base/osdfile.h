@@ -92,8 +92,9 @@ public:
 	virtual std::error_condition flush_buffers() noexcept = 0;
 
 	// Makes sure the host has the room for the file to reach the length,
-	// so that writes up to it cannot fail for a full disk, and changes
-	// nothing of what the file holds or its length.  A host that cannot
+	// so that writes up to it cannot fail for a full disk (also into the
+	// holes of a sparse file below its length), and changes nothing of
+	// what the file holds or its length.  A host that cannot
 	// tell says nothing against it.
 	virtual std::error_condition reserve(std::uint64_t length) noexcept { return std::error_condition(); }
 
@@ -145,6 +146,13 @@ public:
 	// it; no_such_file_or_directory when the path no longer names the file
 	// the lock was taken on (it was removed or replaced meanwhile).
 	static std::error_condition take(std::string const &path, ptr &lock) noexcept;
+
+	// The lock osd_lock_made took on a file made beside another, held by
+	// lock from now on, where the file is written through another open of
+	// its name: the file is closed (file is empty after), and the lock
+	// needs no descriptor of its own where the host keeps it on the one
+	// made.  The host's reason when it cannot, the file closed then too.
+	static std::error_condition keep(osd_file::ptr &file, ptr &lock) noexcept;
 };
 
 // How a file written whole (an output, a state, a configuration) takes
@@ -180,16 +188,42 @@ std::error_condition osd_planted_link_error() noexcept;
 // The file written beside the one it replaces: the target's name followed
 // by an attempt, "out.wav.0.tmp", made exclusively (nothing that holds a
 // name is ever opened, truncated or followed) with the target's
-// permissions, and locked (osd_file_lock) for as long as it is written.  A
+// permissions, and locked on its own descriptor (osd_lock_made) for as
+// long as that stays open: the file, or the descriptor taken from it.  A
 // name that holds something left is tried again once what is there goes:
 // a killed run's file, whose lock is free, is removed; anything else (a
 // running writer's file, whose lock is held, another user's file, a
-// folder) keeps its name, and the next attempt is tried.  Once the file is
-// made, the files killed runs left beside the same target are removed
-// (osd_sweep_left_behind).
+// folder) keeps its name, and the next attempt is tried; when every
+// attempt's name is held, osd_beside_held_error.  The host's reason ends
+// it at once otherwise (no descriptor left: "Too many open files"), and
+// nothing it made stays.  Once the file is made, the files killed runs
+// left beside the same target are removed (osd_sweep_left_behind).
 constexpr unsigned OSD_BESIDE_ATTEMPTS = 32;
 std::string osd_beside_name(std::string_view final_name, unsigned attempt);
-std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path, osd_file_lock::ptr &lock) noexcept;
+std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path) noexcept;
+
+// Takes the lock of osd_file_lock's kind on a file osd_create_exclusive
+// made, without waiting, for as long as the file (or the descriptor taken
+// from it) stays open: on POSIX on its own descriptor, so that no second
+// one is needed; on Windows on a handle for reading that the file keeps
+// with it (the handle made, open for writing, would keep another open
+// from writing the file).  As for osd_file_lock::take:
+// resource_unavailable_try_again when another holds it,
+// no_such_file_or_directory when the path no longer names the file.
+std::error_condition osd_lock_made(osd_file &file, std::string const &path) noexcept;
+
+// Why no file could be made beside a target: each of the
+// OSD_BESIDE_ATTEMPTS names beside it is held (a running writer's file, a
+// file or folder the runner may not remove).  With there, the text says
+// too that the file of the name still holds what it held (an output over
+// a file that is there); without, the caller says what it holds.
+std::error_condition osd_beside_held_error(bool there) noexcept;
+
+// Whether a file beside a target could not be made because the folder
+// takes no new file from the runner (no write permission, a read-only file
+// system) or the name has no room for the suffix: the file there is then
+// written in place, as it always was.  The one list of those reasons.
+bool osd_beside_means_in_place(std::error_condition const &err) noexcept;
 
 // Makes a file of that name that was not there, exclusively and without
 // following a link, with the permissions of the file like when it is

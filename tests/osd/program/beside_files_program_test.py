@@ -32,6 +32,19 @@ headless on hello.npz.
   runner's own link there is followed.
 - A file with an access control list and an extended attribute keeps both
   under an output and a state; a configuration keeps its file's mode.
+- Every one of the 32 names beside a WAV file and a state held by another
+  writer's locked file: refused (status 11) with a line that says why and
+  that the file still holds what it held, which it does.
+- Under a tight limit on open descriptors, a WAV file, an AVI movie, a
+  script's state and snapshot over files that are there, and the
+  configuration: all written at the limit the run needs; below it each
+  file that cannot be made says the host's reason ("Too many open files"),
+  never "busy", and nothing is left beside any name.
+- A script's state onto a character device node, as root and as another
+  user: refused with "not a regular file" before anything is made beside
+  the node (no creation under a tracer).
+- A sparse file bind-mounted from a full disk over a WAV file's and a
+  state's name: nothing is copied into it, and it holds what it held.
 
 The cases with mounts, other owners and PID namespaces need root: without
 it they are skipped and said so.
@@ -45,15 +58,17 @@ time limits only turn a hang into a failure.
 """
 
 import contextlib
+import errno
 import fcntl
 import os
 import stat
 import struct
 import subprocess
+import sys
 import tempfile
 
-from program_test_support import (again_in_a_mount_namespace, check, program_arguments, reachable_by_nobody, read_bytes, run_checks,
-                                  through_a_reachable_mount)
+from program_test_support import (NOBODY, again_in_a_mount_namespace, check, own_dev, program_arguments, reachable_by_nobody, read_bytes,
+                                  run_checks, through_a_reachable_mount)
 
 LIMIT = 60
 OLD = b"O" * 5000
@@ -296,6 +311,33 @@ def on_a_full_disk(o):
                   "%s over a file bind-mounted from a full disk: the lines say why and that it still holds what it held: %r"
                   % (kind, lines[-400:]))
 
+    # a sparse file there, longer than each new output, whose holes have
+    # no blocks on a full disk: nothing of it is written
+    for kind in ("wav", "state"):
+        with tempfile.TemporaryDirectory() as folder, small_disk(folder, "512k") as small:
+            path = name_for(kind, folder)
+            source = os.path.join(small, "sparse")
+            with open(source, "wb") as f:
+                f.write(OLD)
+                f.seek(2 * 1024 * 1024 - len(OLD))
+                f.write(OLD)
+            old = read_bytes(source)
+            fill(small)
+            write(path)
+            subprocess.run(["mount", "--bind", source, path], check=True)
+            try:
+                status, lines = produce(o, kind, folder, path)
+                data = read_bytes(path)
+            finally:
+                subprocess.run(["umount", path])
+            step("%s over a sparse file bind-mounted from a full disk: %s" % (kind, status))
+            check(status == 11 and data == old,
+                  "%s over a sparse file bind-mounted from a full disk: status 11, the file as it was (%s, %s bytes, %s changed)"
+                  % (kind, status, len(data or b""), sum(1 for a, b in zip(data or b"", old) if a != b)))
+            check("No space left on device" in lines and "still holds what it held" in lines,
+                  "%s over a sparse file from a full disk: the lines say why and that it still holds what it held: %r"
+                  % (kind, lines[-400:]))
+
     # a state whose name is a link into a full file system: the file there
     # stays whole (a state is longer than the page the file there holds)
     for kind in ("state",):
@@ -525,24 +567,178 @@ def attributes_and_modes(o):
                   "the configuration over a %o file: written, its mode stays (%s, %o): %r" % (mode, status, now, lines[-300:]))
 
 
+def every_name_beside_held(o):
+    """Each of the 32 names beside a WAV file and a state held by another
+    writer's locked file: the line says why and what the file holds."""
+    for kind in ("wav", "state"):
+        with tempfile.TemporaryDirectory() as folder:
+            path = name_for(kind, folder)
+            write(path)
+            holders = []
+            try:
+                for attempt in range(32):
+                    held = "%s.%d.tmp" % (path, attempt)
+                    write(held, b"another writer's")
+                    holders.append(os.open(held, os.O_RDONLY))
+                    fcntl.flock(holders[-1], fcntl.LOCK_EX)
+                status, lines = produce(o, kind, folder, path)
+            finally:
+                for holder in holders:
+                    os.close(holder)
+            step("%s with all 32 names beside it held: %s" % (kind, status))
+            check(status == 11 and read_bytes(path) == OLD, "%s with every name beside it held: status 11, the file as it was (%s)"
+                  % (kind, status))
+            check("32 names beside it" in lines and "held" in lines and "still holds what it held" in lines
+                  and "Device or resource busy" not in lines,
+                  "%s with every name beside it held: the line says why and that it still holds what it held: %r" % (kind, lines[-400:]))
+            check(len(beside(folder, os.path.basename(path))) == 32
+                  and all(read_bytes("%s.%d.tmp" % (path, n)) == b"another writer's" for n in range(32)),
+                  "%s with every name beside it held: the 32 files stay as they were, nothing else beside" % kind)
+
+
+DESCRIPTOR_SCRIPT = ('local n = 0\nemu.register_frame_done(function() n = n + 1\n'
+                     '  if n == 20 then manager.machine:save("%s")\n'
+                     '    local failed = manager.machine.screens[":screen"]:snapshot("%s")\n'
+                     '    if failed then print("snapshot failed: " .. tostring(failed)) end end\n'
+                     '  if n == 40 then manager.machine:exit() end end)\n')
+
+
+def at_a_descriptor_limit(o, descriptors, outputs=True):
+    """A WAV file and an AVI movie (with outputs), a script's state and
+    snapshot over files that are there, and the configuration, under a
+    limit on descriptors: (status, lines, what each file holds, the files
+    left beside them)."""
+    with tempfile.TemporaryDirectory() as folder:
+        kinds = ("wav", "avi", "state", "script snapshot", "configuration") if outputs else ("state", "script snapshot", "configuration")
+        names = {kind: name_for(kind, folder) for kind in kinds}
+        for kind, path in names.items():
+            if kind != "configuration":
+                write(path)
+        script = os.path.join(o.scratch, "limit.lua")
+        with open(script, "w") as f:
+            f.write(DESCRIPTOR_SCRIPT % (names["state"], names["script snapshot"]))
+        extra = ["-wavwrite", names["wav"], "-aviwrite", names["avi"]] if outputs else []
+        status, lines = run(o, extra + ["-autoboot_script", script], folder,
+                            ("prlimit", "--nofile=%d:%d" % (descriptors, descriptors)), seconds="5")
+        held = {kind: read_bytes(path) for kind, path in names.items()}
+        left = [n for each in ("", "cfg") for n in os.listdir(os.path.join(folder, each)) if n.endswith(".tmp")]
+    return status, lines, held, left
+
+
+def lowest_limit(o, outputs):
+    """The lowest limit on descriptors that writes every file, looked for
+    from 24 down; each limit below it says the host's reason and leaves
+    nothing beside a name."""
+    enough = None
+    with_what = "with" if outputs else "without"
+    for descriptors in range(24, 8, -1):
+        status, lines, held, left = at_a_descriptor_limit(o, descriptors, outputs)
+        written = [kind for kind, data in held.items() if is_kind(kind, data)]
+        what = "a limit of %d descriptors %s the WAV and AVI outputs" % (descriptors, with_what)
+        step("%s: %s, %s written, %s left beside" % (what, status, ", ".join(written) or "nothing", left))
+        check(not left, "%s: nothing is left beside a name: %r" % (what, left))
+        check("busy" not in lines, "%s: nothing is said to be busy: %r" % (what, lines[-600:]))
+        if status == 0:
+            check(len(written) == len(held) and not said_a_failure(lines),
+                  "%s, status 0: every file written, nothing said of a failure: %r" % (what, lines[-600:]))
+            enough = descriptors
+            continue
+        # each file not written holds what it held, and its line says why
+        for kind, data in held.items():
+            check(is_kind(kind, data) or data == (None if kind == "configuration" else OLD),
+                  "%s: the %s is either written or as it was (%r)" % (what, kind, (data or b"")[:12]))
+        # (lower, the run stops before the machine runs: the ROM or the
+        # script cannot be opened)
+        if enough is not None and status != 11:
+            break
+        check(status == 11 and os.strerror(errno.EMFILE) in lines,
+              "%s: status 11 and the host's reason (%s): %r" % (what, status, lines[-600:]))
+    check(enough is not None, "some limit up to 24 descriptors writes every file %s the outputs" % with_what)
+    return enough
+
+
+def descriptor_limits(o):
+    if o.sanitized:
+        # its checks need descriptors of their own, and move every limit
+        step("SKIP: a sanitized build is not run out of descriptors")
+        return
+    with_outputs = lowest_limit(o, True)
+    without = lowest_limit(o, False)
+    # the state is written while the WAV and AVI files are open: each of
+    # them holds one descriptor, its file, which carries the lock of a file
+    # written beside the one it replaces
+    step("every file written from a limit of %s descriptors with the outputs, %s without" % (with_outputs, without))
+    check(with_outputs is not None and without is not None and with_outputs - without == 2,
+          "the WAV file and the AVI movie take one descriptor each (every file written from %s with them, %s without)"
+          % (with_outputs, without))
+
+
+def state_on_a_device_node(o, who=()):
+    """A script's state onto a character node (/dev/null's): refused before
+    anything is made beside it, as root and as another user."""
+    what = "as another user" if who else "as root"
+    folder = tempfile.mkdtemp()
+    try:
+        os.chmod(folder, 0o777)
+        for each in ("cfg", "sta", "snap"):
+            os.mkdir(os.path.join(folder, each))
+            os.chmod(os.path.join(folder, each), 0o777)
+        node = os.path.join(folder, "x.sta")
+        os.mknod(node, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        trace = os.path.join(folder, "trace")
+        traced = tuple(who) + ("strace", "-f", "-qq", "-e", "trace=openat,open,creat", "-o", trace,
+                               "-E", "ASAN_OPTIONS=%s:detect_leaks=0" % os.environ.get("ASAN_OPTIONS", ""))
+        if subprocess.run(list(traced) + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            traced = tuple(who)
+        status, lines = produce(o, "state", folder, node, traced)
+        made = []
+        if os.path.exists(trace):
+            with open(trace) as f:
+                made = [line.strip() for line in f if "x.sta." in line]
+        st = os.lstat(node)
+        step("a state onto a device node %s: %s, %d opens beside it" % (what, status, len(made)))
+        check(status == 11 and "not a regular file" in lines and "Permission denied" not in lines,
+              "a state onto a device node %s: status 11, refused as not a regular file (%s): %r" % (what, status, lines[-400:]))
+        check(not made and not beside(folder, "x.sta"), "a state onto a device node %s: nothing is made beside it: %r" % (what, made[:3]))
+        check(stat.S_ISCHR(st.st_mode) and st.st_rdev == os.makedev(1, 3), "a state onto a device node %s: the node stays" % what)
+    finally:
+        subprocess.run(["rm", "-rf", folder])
+
+
+def checked_namespace_first(o):
+    """own_dev() in a process that shares its starter's mount namespace
+    mounts nothing over /dev and says so."""
+    before = os.stat("/dev").st_dev
+    done = subprocess.run([sys.executable, "-c", "import sys; sys.path.insert(0, %r)\nimport program_test_support as s\nprint(s.own_dev())"
+                           % os.path.dirname(os.path.abspath(__file__))], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    said = done.stdout.decode(errors="replace").strip()
+    step("own_dev() in a namespace shared with its starter: %s" % said)
+    check(said == "False" and os.stat("/dev").st_dev == before, "own_dev() in a shared namespace: false, and /dev is not mounted over")
+
+
 # ---------------------------------------------------------------- main
 
 def inside(o):
+    checked_namespace_first(o)
     copied(o)
     on_a_full_disk(o)
 
 
 def main():
     nested, o = program_arguments(("--inside", "--reached"))
-    # the scripts' own folder, apart from the folders written over
+    o.sanitized = "--sanitized" in sys.argv[1:]
+    # the scripts' own folder, apart from the folders written over (every
+    # user may read it)
     scratch = tempfile.TemporaryDirectory()
     o.scratch = scratch.name
+    os.chmod(o.scratch, 0o755)
     if nested == "--inside":
         inside(o)
         return
     if nested == "--reached":
         through_a_reachable_mount(o)
         beside_the_name(o)
+        state_on_a_device_node(o, NOBODY)
         return
 
     renamed_and_in_place(o)
@@ -551,11 +747,15 @@ def main():
     broken_configuration_with_a_second_link(o)
     dangling_links(o)
     attributes_and_modes(o)
+    every_name_beside_held(o)
+    descriptor_limits(o)
     if os.geteuid() != 0:
         step("SKIP: the cases with mounts, other owners and PID namespaces need root")
         return
+    state_on_a_device_node(o)
     if reachable_by_nobody(o):
         beside_the_name(o)
+        state_on_a_device_node(o, NOBODY)
     elif not again_in_a_mount_namespace(os.path.abspath(__file__), ["--reached", o.program, o.rompath, o.npz], LIMIT * 4):
         step("SKIP: the runs as another user cannot reach the program, and no mount namespace can be made")
     planted_links(o)

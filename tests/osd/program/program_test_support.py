@@ -803,7 +803,15 @@ def step(name):
 def own_dev():
     """In a mount namespace of the caller's own (root): a tmpfs over /dev
     holding the nodes and links a run needs; true when it is this
-    namespace's own."""
+    namespace's own.  Nothing is mounted unless the namespace is another
+    than the one of the process that started this one (unshare --mount
+    made it): a mount over /dev there would take the host's."""
+    try:
+        own = os.readlink("/proc/self/ns/mnt") != os.readlink("/proc/%d/ns/mnt" % os.getppid())
+    except OSError:
+        own = False
+    if not own:
+        return False
     host = os.stat("/dev").st_dev
     if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=755", "vorn-test-dev", "/dev"]).returncode != 0:
         return False

@@ -48,9 +48,6 @@ public:
 		std::string replaced; // empty unless path is a replacement
 		dev_t dev = 0;
 		ino_t ino = 0;
-		// the replacement's lock, held until it has the name: a sweep
-		// meanwhile leaves it
-		osd_file_lock::ptr lock;
 	};
 
 	posix_file(int fd, bool stream) noexcept : m_fd(fd), m_stream(stream) { }
@@ -79,6 +76,8 @@ public:
 			});
 		}
 	}
+
+	int descriptor() const noexcept { return m_fd; }
 
 	// the descriptor, which the caller takes over: this object closes it
 	// no more
@@ -232,11 +231,13 @@ public:
 		struct stat st;
 		if (::fstat(m_fd, &st) < 0)
 			return osd_posix::last_error();
-		if (!S_ISREG(st.st_mode) || (off_t(length) <= st.st_size))
+		if (!S_ISREG(st.st_mode))
 			return std::error_condition();
 #if defined(__linux__)
 		// the blocks are the file's from now on, its length and bytes as
-		// they were
+		// they were.  Also where the length is not above the file's: a
+		// sparse file's holes have no blocks yet, and the file's own ones
+		// cost nothing to ask for again
 		int done;
 		while (((done = ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length))) < 0) && (errno == EINTR))
 			;
@@ -689,23 +690,22 @@ int create_new(std::string const &name, int flags, std::uint32_t openflags, posi
 		held = osd_exit_action::hold();
 		osd_file::ptr beside;
 		std::string beside_path;
-		osd_file_lock::ptr lock;
-		if (std::error_condition const made_beside = osd_make_beside(target, beside, beside_path, lock))
+		if (std::error_condition const made_beside = osd_make_beside(target, beside, beside_path))
 		{
 			held.unlock();
 			// the folder refuses it: a write in place, as before
-			if ((made_beside == std::errc::permission_denied) || (made_beside == std::errc::read_only_file_system)
-					|| (made_beside == std::errc::filename_too_long))
+			if (osd_beside_means_in_place(made_beside))
 			{
 				written_over = target;
 				return -1;
 			}
-			err = made_beside;
+			// the file there is untouched
+			err = (made_beside == osd_beside_held_error(false)) ? osd_beside_held_error(true) : made_beside;
 			return -1;
 		}
 		made.path = beside_path;
 		made.replaced = target;
-		made.lock = std::move(lock);
+		// the descriptor carries the lock: held until the file is settled
 		return static_cast<posix_file &>(*beside).release();
 	}
 }
@@ -829,6 +829,38 @@ std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noe
 		return std::errc::not_enough_memory;
 	}
 	lock = std::move(result);
+	return std::error_condition();
+}
+
+std::error_condition osd_file_lock::keep(osd_file::ptr &file, ptr &lock) noexcept
+{
+	// the descriptor made holds the lock itself
+	int const fd = static_cast<posix_file &>(*file).release();
+	file.reset();
+	ptr result(new (std::nothrow) posix_file_lock(fd));
+	if (!result)
+	{
+		::close(fd);
+		return std::errc::not_enough_memory;
+	}
+	lock = std::move(result);
+	return std::error_condition();
+}
+
+std::error_condition osd_lock_made(osd_file &file, std::string const &path) noexcept
+{
+	int const fd = static_cast<posix_file &>(file).descriptor();
+	int locked;
+	do
+		locked = ::flock(fd, LOCK_EX | LOCK_NB);
+	while ((locked < 0) && (errno == EINTR));
+	if (locked < 0)
+		return osd_errno_condition((errno == EWOULDBLOCK) ? EAGAIN : errno);
+	// another run's sweep may have removed the name between its creation
+	// and the lock
+	struct stat held, named;
+	if ((::fstat(fd, &held) < 0) || (::lstat(path.c_str(), &named) < 0) || (held.st_dev != named.st_dev) || (held.st_ino != named.st_ino))
+		return std::errc::no_such_file_or_directory;
 	return std::error_condition();
 }
 

@@ -35,6 +35,8 @@ public:
 	win_osd_file(HANDLE handle, bool stream) noexcept : m_handle(handle), m_stream(stream) { }
 	~win_osd_file() override
 	{
+		if (m_lock != INVALID_HANDLE_VALUE)
+			::CloseHandle(m_lock);
 		if (m_handle == INVALID_HANDLE_VALUE)
 			return;
 		if (!m_stream)
@@ -44,6 +46,10 @@ public:
 
 	// the path of the file this open created, which a discard removes
 	void set_made(std::wstring &&path) noexcept { m_made = std::move(path); }
+
+	// the handle for reading that holds a made file's lock (osd_lock_made),
+	// closed with the file unless it is taken
+	HANDLE &lock_handle() noexcept { return m_lock; }
 
 	void discard(bool keep_new) noexcept override
 	{
@@ -147,6 +153,7 @@ private:
 	HANDLE m_handle;
 	bool const m_stream;
 	std::wstring m_made;
+	HANDLE m_lock = INVALID_HANDLE_VALUE;
 };
 
 
@@ -442,10 +449,22 @@ class win_file_lock final : public osd_file_lock
 {
 public:
 	explicit win_file_lock(HANDLE handle) noexcept : m_handle(handle) { }
-	~win_file_lock() override { ::CloseHandle(m_handle); }
+	~win_file_lock() override
+	{
+		if (m_handle != INVALID_HANDLE_VALUE)
+			::CloseHandle(m_handle);
+	}
+
+	// the handle, which the caller takes over
+	HANDLE release() noexcept
+	{
+		HANDLE const handle = m_handle;
+		m_handle = INVALID_HANDLE_VALUE;
+		return handle;
+	}
 
 private:
-	HANDLE const m_handle;
+	HANDLE m_handle;
 };
 
 } // anonymous namespace
@@ -486,6 +505,33 @@ std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noe
 	{
 		return std::errc::not_enough_memory;
 	}
+}
+
+std::error_condition osd_lock_made(osd_file &file, std::string const &path) noexcept
+{
+	// a handle for reading of its own, which keeps no open that writes
+	// the file out, kept with the file
+	osd_file_lock::ptr lock;
+	if (std::error_condition const err = osd_file_lock::take(path, lock))
+		return err;
+	HANDLE &held = static_cast<win_osd_file &>(file).lock_handle();
+	held = static_cast<win_file_lock &>(*lock).release();
+	return std::error_condition();
+}
+
+std::error_condition osd_file_lock::keep(osd_file::ptr &file, ptr &lock) noexcept
+{
+	HANDLE &held = static_cast<win_osd_file &>(*file).lock_handle();
+	ptr result(new (std::nothrow) win_file_lock(held));
+	if (!result)
+	{
+		file.reset();
+		return std::errc::not_enough_memory;
+	}
+	held = INVALID_HANDLE_VALUE;
+	file.reset();
+	lock = std::move(result);
+	return std::error_condition();
 }
 
 std::error_condition osd_delete_file(std::string_view path) noexcept
