@@ -311,14 +311,16 @@ def on_a_full_disk(o):
                   "%s over a file bind-mounted from a full disk: the lines say why and that it still holds what it held: %r"
                   % (kind, lines[-400:]))
 
-    # a sparse file there, longer than each new output, whose holes have
-    # no blocks on a full disk: nothing of it is written
+    # a sparse file there, longer than each new output: 100 bytes in its
+    # first page, then a hole up to the old bytes at its end, which has no
+    # blocks on a full disk (a state of hello is longer than a page):
+    # nothing of it is written
     for kind in ("wav", "state"):
         with tempfile.TemporaryDirectory() as folder, small_disk(folder, "512k") as small:
             path = name_for(kind, folder)
             source = os.path.join(small, "sparse")
             with open(source, "wb") as f:
-                f.write(OLD)
+                f.write(OLD[:100])
                 f.seek(2 * 1024 * 1024 - len(OLD))
                 f.write(OLD)
             old = read_bytes(source)
