@@ -186,8 +186,8 @@ std::error_condition osd_beside_held_error(bool there) noexcept
 		char const *name() const noexcept override { return "beside held"; }
 		std::string message(int value) const override
 		{
-			std::string text = "each of the " + std::to_string(OSD_BESIDE_ATTEMPTS)
-					+ " names beside it that its replacement is written under is held, by another run writing there or by files this user may not remove";
+			std::string text = "all " + std::to_string(OSD_BESIDE_ATTEMPTS)
+					+ " names beside it that its replacement could be written under are held (by other runs writing there, or by files or folders this user may not remove)";
 			if (value == 2)
 				text += "; it still holds what it held";
 			return text;
