@@ -14,10 +14,10 @@
 // that may yet give the name to the new file once it is complete (the
 // configuration, whose refused file is put aside first: replace_name), by
 // replace().  A folder that takes no new file, or a name with no room for
-// the suffix (osd_beside_means_in_place), gets the file written in place.  An exit at once removes the
-// file beside (osd_exit_action), and comes neither between its creation
-// and that removal being set nor between the settling and the removal
-// being cleared.
+// the suffix (osd_beside_means_in_place), gets the file written in place.
+// An exit at once removes the file beside (osd_exit_action), and comes
+// neither between its creation and that removal being set nor between the
+// settling and the removal being cleared.
 #pragma once
 
 #include "osdentry.h"

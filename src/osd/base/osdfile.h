@@ -94,8 +94,8 @@ public:
 	// Makes sure the host has the room for the file to reach the length,
 	// so that writes up to it cannot fail for a full disk (also into the
 	// holes of a sparse file below its length), and changes nothing of
-	// what the file holds or its length.  A host that cannot
-	// tell says nothing against it.
+	// what the file holds or its length.  A host that cannot tell says
+	// nothing against it.
 	virtual std::error_condition reserve(std::uint64_t length) noexcept { return std::error_condition(); }
 
 	// Whether the file is a stream (a FIFO, a device node, a socket, a pipe,
