@@ -50,6 +50,7 @@ CASES = [
     ("AVI", lambda name: ["-aviwrite", name], "Error creating", 11),
     ("MNG", lambda name: ["-mngwrite", name], "Error creating", 11),
     ("final snapshot", lambda name: ["-snapname", name], "Error creating snapshot file", 11),
+    ("printout", lambda name: ["-centronics", "printer", "-printout", name], "Unable to open printout", 11),
     ("input recording", lambda name: ["-record", name], "", 3),
 ]
 NAMES = ["/dev/stdout", "/dev/fd/1", "\\dev\\stdout"]

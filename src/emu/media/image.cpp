@@ -81,19 +81,18 @@ image_manager::image_manager(running_machine &machine)
 			if ((result != IMAGE_INIT_PASS) && image->creates_when_load_fails())
 			{
 				// an output (a printout): a file that is not there is
-				// started; one whose reader never came (a FIFO nobody
-				// opened) is lost as any output's is, said once, and the
-				// run goes on without it.  Anything else stays the load's
-				// failure: a FIFO opened again to be created would be its
-				// own reader, and wait for nobody.
-				std::error_condition const why = image->image_error_code();
-				if (why == std::errc::no_such_file_or_directory)
-				{
+				// started.  One that cannot be made (a folder that is not
+				// there, a FIFO nobody opened, a name refused) is lost as
+				// any output's is, said once, and the run goes on without
+				// it.  Only a name that is not there is tried again to be
+				// created: a FIFO opened again would be its own reader,
+				// and wait for nobody.
+				if (image->image_error_code() == std::errc::no_such_file_or_directory)
 					result = image->create(value);
-				}
-				else if (why.category() == osd_stream_error(osd_stream_fault::NO_READER).category())
+				if (result != IMAGE_INIT_PASS)
 				{
-					report_lost_output("Unable to open %s '%s' (%s): the %s is not kept\n", image->image_type_name(), value, osd_error_text(why), image->image_type_name());
+					report_lost_output("Unable to open %s '%s' (%s): nothing of the %s is written\n", image->image_type_name(), value,
+							image->error_text(), image->image_type_name());
 					image->unload();
 					continue;
 				}

@@ -177,13 +177,16 @@ bool config_file_manager::load_file(game_driver const &system, emu_file &file, s
 
 	// a FIFO or a device there (a link to /dev/zero) could be read without
 	// end, or wait for a writer: such a file is refused before any of it
-	// is read, and kept aside as one that could not be used
+	// is read.  The node stays as it is, and no settings are written over
+	// it (the replacement refuses it); a file too long is kept aside as
+	// one that could not be used
 	std::string const refusal = stored_file_refusal(file, MAX_FILE_LENGTH);
 	if (!refusal.empty())
 	{
 		osd_print_warning("Configuration file %s is not read: %s; its settings are not used\n", file.fullpath(), refusal);
 		std::string const &path = file.fullpath();
-		if (std::none_of(m_rejected.begin(), m_rejected.end(), [&path] (rejected_file const &rejected) { return rejected.path == path; }))
+		util::core_file &opened = file;
+		if (!opened.is_stream() && std::none_of(m_rejected.begin(), m_rejected.end(), [&path] (rejected_file const &rejected) { return rejected.path == path; }))
 			m_rejected.push_back(rejected_file{ path, std::string(), true });
 		return false;
 	}
@@ -431,14 +434,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		{
 			complete = put_aside(*rejected);
 			if (complete)
-			{
-				// what was refused unread (a device, a FIFO, a link to one)
-				// is kept aside: the new file takes its name
-				std::error_code ec;
-				if (rejected->unread && !std::filesystem::is_regular_file(final_path, ec))
-					replacement.replace_name();
 				m_rejected.erase(rejected);
-			}
 		}
 	}
 	if (complete)
@@ -461,14 +457,14 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 // (the host refuses it when the name exists), a file of its own: a second
 // link would be the very file the new settings go into where they are
 // written in place (a file with another link, another owner).  What was
-// refused unread (a device, a FIFO) is kept itself, as a second link to
+// refused unread (a file too long) is kept itself, as a second link to
 // it.  What the name holds then is checked against what was read, and
 // anything else is taken back.  The new settings then take the original
 // name only.
 bool config_file_manager::put_aside(rejected_file const &rejected)
 {
 	// what the name holds is still the file refused, by its contents or,
-	// for one refused unread, by its kind, which the program never writes
+	// for one refused unread, by its length, more than the program writes
 	auto const still_rejected = [&rejected] (std::string const &path)
 	{
 		std::error_code ec;
@@ -485,7 +481,7 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 			return now && (*now == rejected.contents);
 		}
 		if (!std::filesystem::is_regular_file(status))
-			return true;
+			return false;
 		std::uintmax_t const length = std::filesystem::file_size(path, ec);
 		return !ec && (length > MAX_FILE_LENGTH);
 	};
@@ -501,8 +497,7 @@ bool config_file_manager::put_aside(rejected_file const &rejected)
 			return true;
 		ec.clear();
 		// a link to a regular file keeps that file, which the new settings
-		// replace, and stays a link; a link to anything else is kept
-		// itself, and the new file takes its name
+		// replace, and stays a link
 		std::error_condition err;
 		if (rejected.unread)
 		{

@@ -124,8 +124,9 @@ private:
 	// files that were found but could not be used, by full path with what
 	// they held: such a file is put aside under a name of its own rather
 	// than overwritten when the settings are saved, if it is still there.
-	// One that was not read at all (not a regular file, or far too long)
-	// is known by that instead: no run writes such a file.
+	// One that was not read at all for being far too long is known by
+	// that instead: no run writes such a file.  (One that is not a regular
+	// file is not put aside: it stays, and nothing is written over it.)
 	struct rejected_file
 	{
 		std::string path;

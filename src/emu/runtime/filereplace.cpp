@@ -202,11 +202,3 @@ std::string file_replacement::left_text() const
 	return "; it still holds what it held";
 }
 
-void file_replacement::replace_name()
-{
-	if (m_direct)
-		return;
-	m_target = m_final;
-	m_copy = false;
-	m_not_regular = false;
-}

@@ -86,12 +86,6 @@ public:
 	// was written into it, what reached it where it was written in place
 	std::string left_text() const;
 
-	// the rename takes the final name itself, whatever holds it: for a
-	// file that was refused and is kept under another name already (a
-	// broken configuration, a link to a device), which the new one takes
-	// the place of
-	void replace_name();
-
 private:
 	osd_exit_action m_removal;
 	osd_file_lock::ptr m_lock;

@@ -135,7 +135,8 @@ std::error_condition osd_planted_link_error() noexcept
 		char const *name() const noexcept override { return "planted link"; }
 		std::string message(int) const override
 		{
-			return "it is a link that another user made in a sticky folder every user may write, and such a link is not followed";
+			return "it is reached through a link that another user made in a sticky folder every user may write, and such a link is not followed: "
+					"what the link names is left as it is";
 		}
 	};
 	static planted_link_category const category;

@@ -168,14 +168,16 @@ public:
 // replaced, or made when it names nothing yet: the link stays.  A link is
 // not followed where the host's own rule for links would not follow it: a
 // link in a sticky folder every user may write, owned neither by the
-// runner nor by the folder's owner (another user planted it there).
+// runner nor by the folder's owner (another user planted it there).  Every
+// link on the way is judged so: the name's, a folder's on the path, and
+// those on the way to what a link names.
 enum class osd_replacement
 {
 	NEW,          // nothing holds the name (or the link's target): the file is made there
 	RENAME,       // written beside the target and renamed over it once complete
 	IN_PLACE,     // only a write in place keeps what the target is to its users
 	NOT_REGULAR,  // a device, a FIFO, a socket or a folder holds the name
-	PLANTED_LINK  // a link another user planted in a sticky folder: not followed (osd_planted_link_error)
+	PLANTED_LINK  // a link on the way another user planted in a sticky folder: not followed (osd_planted_link_error)
 };
 
 // Judges the path; target gets the file that is replaced or made (the

@@ -8,6 +8,9 @@ std::error_condition win_error_condition(unsigned long error) noexcept
 	{
 	case 0:
 		return std::error_condition();
+	case 1: // ERROR_INVALID_FUNCTION: a device that does not do what was asked
+	case 120: // ERROR_CALL_NOT_IMPLEMENTED
+		return std::errc::function_not_supported;
 	case 2: // ERROR_FILE_NOT_FOUND
 	case 3: // ERROR_PATH_NOT_FOUND
 	case 123: // ERROR_INVALID_NAME
@@ -23,10 +26,21 @@ std::error_condition win_error_condition(unsigned long error) noexcept
 	case 131: // ERROR_NEGATIVE_SEEK
 	case 160: // ERROR_BAD_ARGUMENTS
 		return std::errc::invalid_argument;
+	case 87: // ERROR_INVALID_PARAMETER
+		return std::errc::invalid_argument;
 	case 14: // ERROR_OUTOFMEMORY
 		return std::errc::not_enough_memory;
+	case 19: // ERROR_WRITE_PROTECT
+		return std::errc::read_only_file_system;
+	case 20: // ERROR_BAD_UNIT: a device that is not there (Wine: a terminal nobody has)
+	case 21: // ERROR_NOT_READY
+	case 55: // ERROR_DEV_NOT_EXIST
+	case 1200: // ERROR_BAD_DEVICE
+		return std::errc::no_such_device;
 	case 29: // ERROR_WRITE_FAULT
 	case 30: // ERROR_READ_FAULT
+	case 31: // ERROR_GEN_FAILURE
+	case 1117: // ERROR_IO_DEVICE
 		return std::errc::io_error;
 	case 39: // ERROR_HANDLE_DISK_FULL
 	case 112: // ERROR_DISK_FULL
@@ -36,6 +50,7 @@ std::error_condition win_error_condition(unsigned long error) noexcept
 	case 148: // ERROR_PATH_BUSY
 	case 170: // ERROR_BUSY
 		return std::errc::device_or_resource_busy;
+	case 80: // ERROR_FILE_EXISTS
 	case 183: // ERROR_ALREADY_EXISTS
 		return std::errc::file_exists;
 	case 206: // ERROR_FILENAME_EXCED_RANGE
@@ -132,4 +147,12 @@ char const *win_condition_text(std::error_condition const &err) noexcept
 			return entry.text;
 	}
 	return nullptr;
+}
+
+std::string win_system_text(int error, std::string message)
+{
+	// what the C++ library says when the system gave no text
+	if (message.empty() || (message == "Unknown error code"))
+		return "Windows error " + std::to_string(error);
+	return message;
 }

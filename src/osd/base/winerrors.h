@@ -5,6 +5,7 @@
 // condition, I/O error when it has no closer one.
 #pragma once
 
+#include <string>
 #include <system_error>
 
 std::error_condition win_error_condition(unsigned long error) noexcept;
@@ -15,3 +16,9 @@ std::error_condition wsa_error_condition(int error) noexcept;
 // numbers, which it calls "Unknown error"): the POSIX text, as a POSIX host
 // prints it.  nullptr for every other condition.
 char const *win_condition_text(std::error_condition const &err) noexcept;
+
+// The text of a Win32 number the tables keep in the system category: the
+// system's own message, or, where the system has none for it (Wine knows
+// fewer than Windows, and the C++ library then says "Unknown error code"),
+// the number: "Windows error 1450".
+std::string win_system_text(int error, std::string message);

@@ -33,6 +33,17 @@ TEST(WinErrors, Win32Numbers)
 		{ 183, std::errc::file_exists },
 		{ 206, std::errc::filename_too_long },
 		{ 223, std::errc::file_too_large },
+		{ 80, std::errc::file_exists },
+		{ 1, std::errc::function_not_supported },
+		{ 120, std::errc::function_not_supported },
+		{ 87, std::errc::invalid_argument },
+		{ 19, std::errc::read_only_file_system },
+		{ 20, std::errc::no_such_device },
+		{ 21, std::errc::no_such_device },
+		{ 55, std::errc::no_such_device },
+		{ 1200, std::errc::no_such_device },
+		{ 31, std::errc::io_error },
+		{ 1117, std::errc::io_error },
 	};
 	for (row const &r : rows)
 		EXPECT_EQ(std::error_condition(r.expected), win_error_condition(r.error)) << r.error;
@@ -42,6 +53,16 @@ TEST(WinErrors, Win32Numbers)
 	std::error_condition const other = win_error_condition(1450);
 	EXPECT_EQ(1450, other.value());
 	EXPECT_EQ(&std::system_category(), &other.category());
+}
+
+// A Win32 number the system has no text for is said by its number, never
+// as the C++ library's "Unknown error code"; a text the system has stays.
+TEST(WinErrors, SystemTextsNameTheNumberWhereTheSystemHasNone)
+{
+	EXPECT_EQ("Windows error 1450", win_system_text(1450, "Unknown error code"));
+	EXPECT_EQ("Windows error 1450", win_system_text(1450, ""));
+	EXPECT_EQ("Insufficient system resources exist to complete the requested service",
+			win_system_text(1450, "Insufficient system resources exist to complete the requested service"));
 }
 
 TEST(WinErrors, WinSockNumbers)

@@ -27,9 +27,12 @@ headless on hello.npz.
 - A state, the configuration and an output whose name is a link that names
   nothing yet make the file it names; the link stays.
 - Links another user planted in a sticky folder every user may write are
-  not followed by an output, a state or the configuration: each is refused
-  with a line (status 11), and the files they name stay as they were.  The
-  runner's own link there is followed.
+  not followed by an output, a state or the configuration, whether the
+  name is the link or a folder on its way is (a WAV file, a state, a
+  snapshot, the printout, the snapshot and configuration folders): each is
+  refused with a line (status 11), and the files they name stay as they
+  were, nothing made beside them.  The runner's own link there is
+  followed.
 - A file with an access control list and an extended attribute keeps both
   under an output and a state; a configuration keeps its file's mode.
 - Every one of the 32 names beside a WAV file and a state held by another
@@ -61,6 +64,7 @@ import contextlib
 import errno
 import fcntl
 import os
+import shutil
 import stat
 import struct
 import subprocess
@@ -529,6 +533,66 @@ def planted_links(o):
             os.unlink(path)
 
 
+def tree(folder):
+    """Every file under the folder, by its name there, with its bytes."""
+    found = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            found[os.path.relpath(path, folder)] = read_bytes(path)
+    return found
+
+
+def planted_folder_links(o):
+    """A folder link another user planted in a sticky folder, on the way to
+    each output (its folder option too): refused with a line, status 11,
+    nothing made or replaced in the folder it names; the runner's own such
+    link is followed."""
+    with tempfile.TemporaryDirectory() as top:
+        os.chmod(top, 0o755)
+        own = os.path.join(top, "own")
+        os.mkdir(own)
+        sticky = os.path.join(top, "sticky")
+        os.mkdir(sticky)
+        os.chmod(sticky, 0o1777)
+        link = os.path.join(sticky, "dl")
+        # each output through the link, and the file it would replace or
+        # make in the folder the link names
+        cases = [
+            ("wav", lambda: run(o, ["-wavwrite", os.path.join(link, "out.wav")], sticky), "out.wav"),
+            ("state", lambda: produce(o, "state", sticky, os.path.join(link, "x.sta")), "x.sta"),
+            ("snapshot", lambda: run(o, ["-snapname", os.path.join(link, "out.png")], sticky), "out.png"),
+            ("printout", lambda: run(o, ["-centronics", "printer", "-printout", os.path.join(link, "p.txt")], sticky, seconds="30"),
+             "p.txt"),
+            ("the snapshot folder, with a burn-in image", lambda: run(o, ["-snapshot_directory", link, "-burnin"], sticky),
+             os.path.join("nabupc", "0000.png")),
+            ("the configuration folder", lambda: run(o, ["-cfg_directory", link], sticky), "nabupc.cfg"),
+        ]
+        for what, runner, name in cases:
+            shutil.rmtree(own)
+            os.mkdir(own)
+            victim = os.path.join(own, name)
+            os.makedirs(os.path.dirname(victim), exist_ok=True)
+            write(victim)
+            before = tree(own)
+            if os.path.lexists(link):
+                os.unlink(link)
+            os.symlink(own, link)
+            os.lchown(link, 1234, 1234)
+            status, lines = runner()
+            step("%s through a folder link another user planted in a sticky folder: %s" % (what, status))
+            check(status == 11 and "not followed" in lines and tree(own) == before,
+                  "%s through a planted folder link: refused with a line, status 11, nothing made or replaced in the folder it names "
+                  "(%s, %r): %r" % (what, status, sorted(tree(own)), lines[-400:]))
+            os.unlink(link)
+            # the runner's own link there is followed
+            os.symlink(own, link)
+            status, lines = runner()
+            check(status == 0 and tree(own) != before and "not followed" not in lines,
+                  "%s through the runner's own folder link in a sticky folder: followed, status 0 (%s): %r" % (what, status, lines[-300:]))
+            os.unlink(link)
+
+
 def access_control(uid):
     """An access control list that gives the user read and write."""
     entries = [(0x01, 6, 0xffffffff), (0x02, 6, uid), (0x04, 0, 0xffffffff), (0x10, 6, 0xffffffff), (0x20, 0, 0xffffffff)]
@@ -761,6 +825,7 @@ def main():
     elif not again_in_a_mount_namespace(os.path.abspath(__file__), ["--reached", o.program, o.rompath, o.npz], LIMIT * 4):
         step("SKIP: the runs as another user cannot reach the program, and no mount namespace can be made")
     planted_links(o)
+    planted_folder_links(o)
     # (a case inside that the host cannot hold says SKIP, the others run)
     if not again_in_a_mount_namespace(os.path.abspath(__file__), ["--inside", o.program, o.rompath, o.npz], LIMIT * 20,
                                       skip_said_inside=False):

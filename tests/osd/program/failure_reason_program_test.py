@@ -5,6 +5,9 @@ the NABU PC headless, and each failure's line is read from its output.
 - A folder option that names a plain file (the configuration folder, the
   snapshot folder, the system's folder of states) is "Not a directory".
   Every file lost this way or on a full disk ends the run with status 11.
+- A printout that cannot be made (its folder is not there, its name is a
+  folder) and a WAV file onto /dev/tty without a terminal: a line with the
+  host's reason, the run goes on to its end, status 11.
 - A configuration written to a full disk is "No space left on device": on
   a small tmpfs in a mount namespace of its own where the host lets the
   test make one (a snapshot there too), and the AVI, MNG and WAV
@@ -95,6 +98,32 @@ def folders_that_are_files(program, rompath):
         for name in ["cfg", "snap", "sta/nabupc"]:
             with open(os.path.join(folder, name)) as f:
                 check(f.read() == "a plain file\n", "folders that are files: %s kept as it was" % name)
+
+
+def outputs_that_cannot_be_made(program, rompath):
+    """A printout whose folder is not there, or whose name is a folder, and
+    a WAV file onto /dev/tty without a terminal: each line names the
+    output, the host's reason and that nothing of it is written; the run
+    goes on to its end, status 11, and nothing is made."""
+    cases = [
+        ("a printout in a folder that is not there", ["-centronics", "printer", "-printout", "nodir/p.txt"],
+         "Unable to open printout 'nodir/p.txt' (No such file or directory): nothing of the printout is written"),
+        ("a printout named by a folder", ["-centronics", "printer", "-printout", "folder"],
+         "Unable to open printout 'folder' (Is a directory): nothing of the printout is written"),
+        ("a WAV file onto /dev/tty without a terminal", ["-wavwrite", "/dev/tty"],
+         "Unable to create WAV file '/dev/tty' (No such device or address)"),
+    ]
+    for what, args, line in cases:
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkdir(os.path.join(folder, "folder"))
+            # a session of its own: no terminal is the run's
+            status, output = run(program, rompath, folder, args + ["-noreadconfig", "-bitbanger", "/dev/null"], prefix=("setsid", "-w"))
+            print("%s: status %s" % (what, status), flush=True)
+            check(status == LOST and line in output and "Average speed" in output,
+                  "%s: the run goes on to its end, status %d, and the line %r (%s): %s" % (what, LOST, line, status, output[-600:]))
+            # (beside the run's own configuration and final snapshot)
+            made = sorted(set(os.listdir(folder)) - {"folder", "cfg", "snap"}) + os.listdir(os.path.join(folder, "folder"))
+            check(not made, "%s: nothing is made (%r)" % (what, made))
 
 
 def full_disks(program, rompath):
@@ -329,6 +358,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     rompath = os.path.abspath(sys.argv[2])
     folders_that_are_files(program, rompath)
+    outputs_that_cannot_be_made(program, rompath)
     full_disks(program, rompath)
     segment_servers(program, rompath)
 

@@ -5,9 +5,11 @@ the NABU PC headless for a second with such a file where it reads one.
 
 - A configuration file that is a link to /dev/zero or /dev/urandom, a FIFO
   nobody writes, or a regular file longer than any configuration: the run
-  says that it is not read and why, ends by itself with status 0, writes
-  its settings to a new regular nabupc.cfg and keeps what was there as
-  nabupc.cfg.bad, untouched.
+  says that it is not read and why, and ends by itself.  The regular file
+  is kept as nabupc.cfg.bad, untouched, and the settings go to a new
+  regular nabupc.cfg (status 0); the node stays under its name as it was,
+  nothing is written over or beside it, and a line says the settings were
+  not written (status 11).
 - The NVRAM contents of a printer port's chess board (-centronics
   smartboard) a link to /dev/zero or a FIFO: the run says that the file is
   not a regular file and ends with status 0.
@@ -101,11 +103,20 @@ def configurations(program, rompath):
             make(kind, path)
             status, output = run(program, rompath, folder, [])
             say("%s: the run ended (%s)" % (what, status))
-            check(status == 0, "%s: the run ends by itself with status 0, not %s: %s" % (what, status, output[-800:]))
             check("Configuration file %s is not read: " % os.path.join("cfg", "nabupc.cfg") in output and reason(kind) in output,
                   "%s: a line says that it is not read and why: %s" % (what, output[-800:]))
-            check(whole_configuration(path), "%s: nabupc.cfg is a new regular configuration file" % what)
-            check(is_kept(kind, path + ".bad"), "%s: what was there is kept as nabupc.cfg.bad, as it was" % what)
+            if isinstance(kind, int):
+                check(status == 0, "%s: the run ends by itself with status 0, not %s: %s" % (what, status, output[-800:]))
+                check(whole_configuration(path), "%s: nabupc.cfg is a new regular configuration file" % what)
+                check(is_kept(kind, path + ".bad"), "%s: what was there is kept as nabupc.cfg.bad, as it was" % what)
+                continue
+            # a node stays the node, and no settings are written over it
+            left = sorted(n for n in os.listdir(os.path.dirname(path)) if n.startswith("nabupc.cfg."))
+            check(status == 11, "%s: the run ends by itself with the status of a lost file, 11, not %s: %s" % (what, status, output[-800:]))
+            check("Configuration file %s was not written: what has that name is not a regular file" % os.path.join("cfg", "nabupc.cfg")
+                  in output and "is left as it is" in output,
+                  "%s: a line says that the settings were not written and that the node is left as it is: %s" % (what, output[-800:]))
+            check(is_kept(kind, path) and not left, "%s: nabupc.cfg is the node as it was, nothing beside it (%r)" % (what, left))
 
 
 def nvram(program, rompath):

@@ -18,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -640,11 +641,29 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 // standard output, a file only a write in place keeps, a path with a
 // missing folder on the way): the ordinary open follows, and says what it
 // finds; written_over then names a regular file it writes in place.  A
-// link another user planted in a sticky folder is refused.  The hold keeps
+// link another user planted in a sticky folder, the name's or a folder's
+// on the way, is refused.  The hold keeps
 // an exit at once out until the replacement's rename is set.
+bool planted_link_on_the_way(std::string const &path);
+
 int create_new(std::string const &name, int flags, std::uint32_t openflags, posix_file::made_file &made, std::string &written_over,
 		osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
 {
+	// nothing is made or opened through a link another user planted, on
+	// the name or on the way to it
+	try
+	{
+		if (planted_link_on_the_way(name))
+		{
+			err = osd_planted_link_error();
+			return -1;
+		}
+	}
+	catch (std::bad_alloc const &)
+	{
+		err = std::errc::not_enough_memory;
+		return -1;
+	}
 	int const creating = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
 	std::string path = name;
 	bool through_link = false;
@@ -1046,6 +1065,71 @@ bool planted_link(std::string const &link, struct stat const &st) noexcept
 	return (held.st_mode & S_ISVTX) && (held.st_mode & S_IWOTH) && (st.st_uid != ::geteuid()) && (st.st_uid != held.st_uid);
 }
 
+// Whether a link on the way to the file is one the rule above refuses: the
+// path is walked a part at a time as the host resolves it, each link
+// judged where it lies (a folder's link as well as the last part's, and
+// the links inside what a link names), and what it names taking its place
+// in the rest of the path.  What is not there ends the walk: what the
+// path names is made, or refused, by the open.
+bool planted_link_on_the_way(std::string const &path)
+{
+	// the parts still to walk, the next one last
+	std::vector<std::string> parts;
+	auto const push_parts = [&parts] (std::string const &text)
+	{
+		std::vector<std::string> ahead;
+		for (std::string::size_type pos = 0; pos < text.size(); )
+		{
+			std::string::size_type end = text.find('/', pos);
+			if (end == std::string::npos)
+				end = text.size();
+			if ((end > pos) && (text.compare(pos, end - pos, ".") != 0))
+				ahead.emplace_back(text, pos, end - pos);
+			pos = end + 1;
+		}
+		parts.insert(parts.end(), ahead.rbegin(), ahead.rend());
+	};
+	push_parts(path);
+	// the way so far, with no link on it ("" the working folder)
+	std::string walked = osd_path_is_rooted(path) ? "/" : "";
+	for (int links = 0; !parts.empty(); )
+	{
+		std::string const part = std::move(parts.back());
+		parts.pop_back();
+		std::string::size_type const slash = walked.rfind('/');
+		std::string const last = (slash == std::string::npos) ? walked : walked.substr(slash + 1);
+		if ((part == "..") && !last.empty() && (last != ".."))
+		{
+			// the way has no link on it, so its parent is its text's
+			walked.erase((slash == std::string::npos) ? 0 : (slash == 0) ? 1 : slash);
+			continue;
+		}
+		std::string const next = walked.empty() ? part : (walked.back() == '/') ? (walked + part) : (walked + "/" + part);
+		struct stat st;
+		if (::lstat(next.c_str(), &st) < 0)
+			return false;
+		if (!S_ISLNK(st.st_mode))
+		{
+			walked = next;
+			continue;
+		}
+		if (planted_link(next, st))
+			return true;
+		// as many as the host follows
+		if (++links > 40)
+			return false;
+		std::string named(std::size_t(st.st_size ? st.st_size : 255) + 1, '\0');
+		ssize_t const length = ::readlink(next.c_str(), named.data(), named.size());
+		if ((length <= 0) || (std::size_t(length) >= named.size()))
+			return false;
+		named.resize(std::size_t(length));
+		if (named.front() == '/')
+			walked = "/";
+		push_parts(named);
+	}
+	return false;
+}
+
 // Whether the file carries an access control list or an extended
 // attribute, which a new file would not have.
 bool has_attributes(std::string const &path) noexcept
@@ -1065,16 +1149,15 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 	try
 	{
 		target = path;
+		if (planted_link_on_the_way(path))
+			return osd_replacement::PLANTED_LINK;
 		struct stat st;
 		if (::lstat(path.c_str(), &st) < 0)
 			return (errno == ENOENT) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
-		// the links on the way to the file, followed one at a time as the
-		// host does, each judged by the rule for planted links; one that
-		// names nothing yet names the file to be made
+		// the links of the name, followed one at a time as the host does;
+		// one that names nothing yet names the file to be made
 		for (int hops = 0; S_ISLNK(st.st_mode); ++hops)
 		{
-			if (planted_link(target, st))
-				return osd_replacement::PLANTED_LINK;
 			if (hops >= 40)
 				return osd_replacement::NOT_REGULAR;
 			std::string named(std::size_t(st.st_size ? st.st_size : 255) + 1, '\0');

@@ -2,6 +2,7 @@
 // offsets, devices and pipes as streams, the opening of every kind of host
 // file by path, the path services and the socket errors.
 
+#include "osdcore.h"
 #include "osdfile.h"
 #include "osdlib.h"
 #include "osdsocket.h"
@@ -51,6 +52,10 @@ public:
 	// closed with the file unless it is taken
 	HANDLE &lock_handle() noexcept { return m_lock; }
 
+	// a file that was there, emptied by this open to be written in place:
+	// a failure leaves what reached it, and says that what it held is gone
+	void set_written_over(std::string &&path) noexcept { m_written_over = std::move(path); }
+
 	void discard(bool keep_new) noexcept override
 	{
 		if (m_handle != INVALID_HANDLE_VALUE)
@@ -59,6 +64,19 @@ public:
 		if (!m_made.empty() && !keep_new)
 			::DeleteFileW(m_made.c_str());
 		m_made.clear();
+		if (!m_written_over.empty())
+		{
+			try
+			{
+				if (osd_output *const top = osd_output::top_handler())
+					top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR,
+							m_written_over + " holds what reached it of the new output: it was written in place, and what it held is gone\n");
+			}
+			catch (...)
+			{
+			}
+			m_written_over.clear();
+		}
 	}
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
@@ -154,6 +172,7 @@ private:
 	bool const m_stream;
 	std::wstring m_made;
 	HANDLE m_lock = INVALID_HANDLE_VALUE;
+	std::string m_written_over;
 };
 
 
@@ -408,6 +427,17 @@ std::error_condition open_file(std::string_view path, std::uint32_t openflags, o
 	}
 	if (made && !stream)
 		result->set_made(std::wstring(wpath));
+	else if (!made && !stream && !drive && (disposition == CREATE_ALWAYS))
+	{
+		// a file that was there, emptied now
+		try
+		{
+			result->set_written_over(std::string(path));
+		}
+		catch (std::bad_alloc const &)
+		{
+		}
+	}
 	file = std::move(result);
 	filesize = size;
 	return std::error_condition();
@@ -433,6 +463,8 @@ std::string osd_error_text(std::error_condition const &err)
 	// (ECONNREFUSED and the others) it calls "Unknown error"
 	if (char const *const text = win_condition_text(err))
 		return text;
+	if (err.category() == std::system_category())
+		return win_system_text(err.value(), err.message());
 	return err.message();
 }
 
