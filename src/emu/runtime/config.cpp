@@ -376,10 +376,9 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	{
 		std::string const path = emu_file(m_machine.config().options().cfg_directory(), SAVE_FLAGS).first_path(name);
 		emu_file file(SAVE_FLAGS);
-		// (a device or a FIFO of that name is refused once the file is
-		// complete: a refused one put aside gives the new file its name)
-		std::error_condition err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); },
-				file_replacement::not_regular_refusal::LATE);
+		// (a device or a FIFO of that name is refused before anything is
+		// made, and stays as it is)
+		std::error_condition err = replacement.create(path, [&file] (std::string const &temporary) { return file.open(temporary); });
 		if (err)
 		{
 			report_lost_output("Configuration file %s was not written: %s%s\n", name, osd_error_text(err), replacement.left_text());

@@ -43,7 +43,7 @@ std::error_condition not_regular_error()
 
 } // anonymous namespace
 
-std::error_condition file_replacement::create(std::string const &final_path, opener const &open, not_regular_refusal refusal)
+std::error_condition file_replacement::create(std::string const &final_path, opener const &open)
 {
 	discard();
 	m_failure.clear();
@@ -77,13 +77,10 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 		{
 			std::error_code ec;
 			m_folder = std::filesystem::is_directory(m_target, ec);
-			m_not_regular = !m_folder;
 			m_target = final_path;
-			// nothing is made beside a device, a FIFO or a socket unless
-			// the caller may yet give the name to the new file
-			if (m_not_regular && (refusal == not_regular_refusal::EARLY))
+			// nothing is made beside a device, a FIFO or a socket
+			if (!m_folder)
 			{
-				m_not_regular = false;
 				m_failure = not_regular_error().message();
 				return not_regular_error();
 			}
@@ -129,9 +126,9 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	{
 		// a folder that takes no new file, or a name with no room for the
 		// suffix: the file there is written in place, as it always was
-		if (m_not_regular || !osd_beside_means_in_place(err))
+		if (!osd_beside_means_in_place(err))
 		{
-			m_copy = m_not_regular = false;
+			m_copy = false;
 			return err;
 		}
 		if (std::error_condition const opened = open(m_target))
@@ -158,12 +155,6 @@ std::error_condition file_replacement::replace()
 		m_direct = false;
 		return std::error_condition();
 	}
-	if (m_not_regular)
-	{
-		discard();
-		m_failure = not_regular_error().message();
-		return not_regular_error();
-	}
 	osd_settle_outcome outcome;
 	{
 		auto const held = osd_exit_action::hold();
@@ -189,7 +180,6 @@ void file_replacement::discard()
 	m_pending = false;
 	m_direct = false;
 	m_copy = false;
-	m_not_regular = false;
 	m_lock.reset();
 }
 

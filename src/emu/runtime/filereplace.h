@@ -8,12 +8,9 @@
 // what a write in place kept, the complete bytes copied into the file
 // there otherwise (or where the host refuses the rename), and the file a
 // link names as the one replaced or made, the link staying.  A device, a
-// FIFO or a socket of that name is never replaced: the replacement is
-// refused, by create() itself before anything is made or written (a
-// state, NVRAM contents: not_regular_refusal::EARLY), or, for a caller
-// that may yet give the name to the new file once it is complete (the
-// configuration, whose refused file is put aside first: replace_name), by
-// replace().  A folder that takes no new file, or a name with no room for
+// FIFO or a socket of that name is never replaced: every caller (a state,
+// NVRAM contents, the configuration) has the replacement refused by
+// create() itself, before anything is made or written.  A folder that takes no new file, or a name with no room for
 // the suffix (osd_beside_means_in_place), gets the file written in place.
 // An exit at once removes the file beside (osd_exit_action), and comes
 // neither between its creation and that removal being set nor between the
@@ -51,18 +48,10 @@ public:
 	file_replacement(file_replacement const &) = delete;
 	file_replacement &operator=(file_replacement const &) = delete;
 
-	// what create() does when a device, a FIFO or a socket has the name
-	enum class not_regular_refusal
-	{
-		EARLY,  // refuses it at once: nothing is made beside it
-		LATE    // makes and writes the file beside; replace() refuses it unless replace_name() came first
-	};
-
 	// makes the file beside the one at the path (or the path itself, where
 	// it is written in place) and opens it through the opener; the reason
 	// when it could not
-	std::error_condition create(std::string const &final_path, opener const &open,
-			not_regular_refusal refusal = not_regular_refusal::EARLY);
+	std::error_condition create(std::string const &final_path, opener const &open);
 
 	// the file written, and the one it is to replace
 	std::string const &temporary_path() const { return m_temporary; }
@@ -98,6 +87,5 @@ private:
 	bool m_was_direct = false;      // and it was written in place
 	bool m_copy = false;            // the bytes are copied into the file there (a rename would change it)
 	bool m_direct = false;          // the file there is written in place: nothing was made beside it
-	bool m_not_regular = false;     // a device, a FIFO or a socket has the name: nothing replaces it
 	bool m_folder = false;          // a folder has the name: the rename is refused
 };

@@ -113,8 +113,9 @@ def configurations(program, rompath):
             # a node stays the node, and no settings are written over it
             left = sorted(n for n in os.listdir(os.path.dirname(path)) if n.startswith("nabupc.cfg."))
             check(status == 11, "%s: the run ends by itself with the status of a lost file, 11, not %s: %s" % (what, status, output[-800:]))
-            check("Configuration file %s was not written: what has that name is not a regular file" % os.path.join("cfg", "nabupc.cfg")
-                  in output and "is left as it is" in output,
+            # (refused before anything is made: the line names the file as
+            # the other lines of a configuration that could not be made do)
+            check("Configuration file nabupc.cfg was not written: what has that name is not a regular file" in output and "is left as it is" in output,
                   "%s: a line says that the settings were not written and that the node is left as it is: %s" % (what, output[-800:]))
             check(is_kept(kind, path) and not left, "%s: nabupc.cfg is the node as it was, nothing beside it (%r)" % (what, left))
 
