@@ -1009,5 +1009,10 @@ void osd_end_process(int status) noexcept
 	// cache only misses what they had not written).  The program's own
 	// handlers (the terminal's mode put back) are registered for this end
 	// too (at_quick_exit).
+#if defined(_WIN32)
+	// (the Windows C library has no quick exit; vorn.exe returns from main)
+	flush_streams_then(END_FLUSH_WAIT, [status] () { std::exit(status); });
+#else
 	flush_streams_then(END_FLUSH_WAIT, [status] () { std::quick_exit(status); });
+#endif
 }

@@ -24,8 +24,9 @@ through the program itself: vorn runs the NABU PC headless.
 - An output lost, then a close given up: status 11.
 - The streams a script's worker threads opened with io.open and still
   hold at the end (one that wrote its lines and loops on, one that writes
-  on line by line) at -seconds_to_run, machine:exit(), SIGTERM and SIGINT:
-  the first holds every line it wrote, the second whole lines in order;
+  on line by line) at -seconds_to_run, machine:exit(), os.exit, SIGTERM
+  and SIGINT: the first holds every line it wrote, the second whole lines
+  in order; a worker blocked reading standard input does not hold the end;
   a listing written to standard output (-listxml with a pattern that
   matches nothing beside one that does) through a pipe read slowly comes
   out byte for byte as into a file, its status and line the same.
@@ -398,8 +399,8 @@ def lost_then_close_given_up(program, rompath):
 # Two worker threads with files of their own: one writes WRITTEN lines and
 # loops on, holding its file open; the other writes a line at a time for as
 # long as it runs.  The frame callback waits for both (each yields once),
-# says "written" and, for machine:exit(), ends the machine some frames
-# later, while the second worker still writes.
+# says "written" and, for machine:exit() and os.exit, ends the run some
+# frames later, while the second worker still writes.
 WORKERS_SCRIPT = """
 local wrote, writes = emu.thread(), emu.thread()
 wrote:start([[
@@ -422,7 +423,7 @@ local frames
 emu.register_frame_done(function()
   if frames then
     frames = frames + 1
-    if %(exit)s and frames == 10 then manager.machine:exit() end
+    if frames == 10 then %(ending)s end
     return
   end
   while not (wrote.yield and writes.yield) do end
@@ -452,16 +453,17 @@ def worker_files(program, rompath):
     files at every end of the run, as the C library's exit left it: every
     line the first wrote before the end, and the second's whole lines from
     the first in order."""
-    ends = [("-seconds_to_run", ["-seconds_to_run", "3"], None, False),
-            ("machine:exit()", [], None, True),
-            ("SIGTERM", [], signal.SIGTERM, False),
-            ("SIGINT", [], signal.SIGINT, False)]
+    ends = [("-seconds_to_run", ["-seconds_to_run", "3"], None, ""),
+            ("machine:exit()", [], None, "manager.machine:exit()"),
+            ("os.exit", [], None, "os.exit(0)"),
+            ("SIGTERM", [], signal.SIGTERM, ""),
+            ("SIGINT", [], signal.SIGINT, "")]
     for lines in (100, 5000):
-        for what, extra, sig, exits in ends:
+        for what, extra, sig, ending in ends:
             label = "worker files, %d lines, %s" % (lines, what)
             with tempfile.TemporaryDirectory() as folder:
                 with open(os.path.join(folder, "w.lua"), "w") as f:
-                    f.write(WORKERS_SCRIPT % {"lines": lines, "exit": "true" if exits else "false"})
+                    f.write(WORKERS_SCRIPT % {"lines": lines, "ending": ending})
                 proc = start(program, folder, rompath, ["-autoboot_script", "w.lua"] + extra)
                 reached = wait_for_line(proc, "written", LIMIT)
                 check(reached, "%s: the workers wrote their lines" % label)
@@ -477,6 +479,51 @@ def worker_files(program, rompath):
                 check(whole and len(numbers) >= 10 and numbers == list(range(1, len(numbers) + 1)),
                       "%s: the file of the worker still writing holds whole lines from the first in order: %d lines, %s, %s"
                       % (label, len(numbers), "whole" if whole else "the last one cut", numbers[:3] + numbers[-3:]))
+
+
+# a worker that writes its lines, then reads standard input, which stays
+# open: its read holds the stream's lock to the end
+BLOCKED_READER_SCRIPT = """
+local t = emu.thread()
+t:start([[
+  local f = assert(io.open("wrote.txt", "w"))
+  for i = 1, 100 do f:write(string.format("line %d\\n", i)) end
+  yield()
+  return io.read("l")
+]])
+local said
+emu.register_frame_done(function()
+  if said then return end
+  while not t.yield do end
+  t:continue("")
+  said = true
+  print("written")
+end)
+"""
+
+
+def worker_blocked_in_a_read(program, rompath):
+    """A worker blocked in a read of standard input at the end holds that
+    stream's lock: the end still comes, with status 0, and the worker's
+    own file holds every line it wrote."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "w.lua"), "w") as f:
+            f.write(BLOCKED_READER_SCRIPT)
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                                 "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua", "-seconds_to_run", "3"],
+                                cwd=folder, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        os.close(read_end)
+        try:
+            reached = wait_for_line(proc, "written", LIMIT)
+            check(reached, "worker blocked in a read: the worker wrote its lines")
+            status, output = finish(proc, LIMIT)
+        finally:
+            os.close(write_end)
+        check(status == 0, "worker blocked in a read: the run ends with status 0, not %s: %s" % (status, output[-600:]))
+        with open(os.path.join(folder, "wrote.txt")) as f:
+            numbers, whole = numbered_lines(f.read())
+        check(whole and numbers == list(range(1, 101)), "worker blocked in a read: its file holds all 100 lines: %d" % len(numbers))
 
 
 def listing_through_a_slow_pipe(program):
@@ -604,6 +651,7 @@ def end_files_at_an_exit_at_once(program, rompath):
 def main():
     program, rompath = sys.argv[1:3]
     worker_files(program, rompath)
+    worker_blocked_in_a_read(program, rompath)
     listing_through_a_slow_pipe(program)
     end_files_at_an_exit_at_once(program, rompath)
     forced_exit_movies(program, rompath)
