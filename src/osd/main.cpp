@@ -5,8 +5,9 @@
 // waiting thread (before any other thread exists, so that every thread
 // inherits the blocked set); the crash report; the host option set and the
 // OSD object with its SDL windows; the provider modules; then the command-line front end, whose
-// result is the exit status; then the process's end, which runs the
-// program's own exit handlers and none of the libraries'.
+// result is the exit status; then the process's end, which flushes every
+// stream and runs the program's own exit handlers and none of the
+// libraries' (osd_end_process).
 
 #include "clifront.h"
 
@@ -15,8 +16,6 @@
 #include "modules/diagnostics/diagnostics_module.h"
 
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,19 +42,9 @@ int main(int argc, char *argv[])
 		options.reset();
 	}
 	result = osd_end_program(result);
-	std::fflush(stdout);
-	std::fflush(stderr);
-	// Everything of the program's own has ended by now: its files are
-	// complete and its streams flushed.  The libraries' exit handlers are
-	// left out: the GL driver's joins its shader cache's writer threads,
-	// which run at the lowest scheduling priority, and a host whose cores
-	// are all busy leaves them waiting seconds for a turn; the process's end
-	// takes them as they are (the cache only misses what they had not
-	// written).  The program's own handlers (the terminal's mode put back)
-	// are registered for this end too.
 #if defined(VORN_SANITIZED)
 	// the leak check the sanitizer's exit handler would make
 	__lsan_do_leak_check();
 #endif
-	std::quick_exit(result);
+	osd_end_process(result);
 }

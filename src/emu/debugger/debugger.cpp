@@ -8,34 +8,16 @@
 #include "display/video.h"
 #include "runtime/machine.h"
 
-#include <cstdlib>
-
-namespace {
-
-// the machine of the most recent manager, for the process-exit handler
-running_machine *s_process_machine = nullptr;
-bool s_atexit_registered = false;
-
-} // anonymous namespace
-
 debugger_manager::debugger_manager(running_machine &machine) :
 	m_machine(machine)
 {
 	m_cpu = std::make_unique<debugger_cpu>(machine);
 	m_console = std::make_unique<debugger_console>(machine);
 	m_commands = std::make_unique<debugger_commands>(machine, *m_cpu, *m_console);
-
-	s_process_machine = &machine;
-	if (!s_atexit_registered)
-	{
-		std::atexit(&debugger_manager::flush_traces_at_exit);
-		s_atexit_registered = true;
-	}
 }
 
 debugger_manager::~debugger_manager()
 {
-	s_process_machine = nullptr;
 	m_console.reset();
 	m_cpu.reset();
 	m_commands.reset();
@@ -56,10 +38,4 @@ void debugger_manager::refresh_display()
 bool debugger_manager::own_code_running() const
 {
 	return m_machine.debugger_enabled() && m_cpu->own_code_running();
-}
-
-void debugger_manager::flush_traces_at_exit()
-{
-	if (s_process_machine && s_process_machine->debugger_ptr())
-		s_process_machine->debugger().cpu().flush_traces();
 }

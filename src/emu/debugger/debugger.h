@@ -33,10 +33,6 @@ public:
 	// instruction (a stop's wait loop among it) or a watchpoint's check
 	bool own_code_running() const;
 
-	// flushes every open trace of the most recent machine; run at process
-	// exit too
-	static void flush_traces_at_exit();
-
 private:
 	running_machine &m_machine;
 	std::unique_ptr<debugger_commands> m_commands;

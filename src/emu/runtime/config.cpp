@@ -362,9 +362,8 @@ void config_file_manager::write_all_files()
 
 bool config_file_manager::write_file(std::string const &name, config_pass type)
 {
-	// a machine that ends after the exit's forced bound writes no settings:
-	// the process ends at once there
-	osd_give_way_to_exit_at_once();
+	// (A machine that ends after the exit's forced bound writes no
+	// settings: the file's hold gives way to the exit at once.)
 	// The settings go to a file beside the real one, which is replaced only
 	// once the new file is complete and reads back as a configuration
 	// file: a full disk or a failure part-way never costs the settings
@@ -438,7 +437,6 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	}
 	if (complete)
 	{
-		osd_give_way_to_exit_at_once();
 		if (replacement.replace())
 		{
 			report_lost_output("Configuration file %s was not written: %s\n", final_path, replacement.failure_text());

@@ -658,29 +658,25 @@ void running_machine::run_loop(bool quiet)
 	// waiting for its reader because a console event came before the
 	// machine started ends the run with the program, at once: the machine
 	// does not start, and nothing else is made
+	auto const open_log = [] (char const *name, char const *without)
+	{
+		auto file = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		if (std::error_condition const err = file->open(name))
+		{
+			osd_give_way_to_exit_at_once();
+			report_lost_output("Unable to open %s (%s): %s\n", name, osd_error_text(err), without);
+			file.reset();
+		}
+		return file;
+	};
 	if (opts.log() && !quiet)
 	{
-		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (std::error_condition const err = m_logfile->open("error.log"))
-		{
-			osd_give_way_to_exit_at_once();
-			report_lost_output("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
-			m_logfile.reset();
-		}
-		else
+		m_logfile = open_log("error.log", "the machine's log is not kept");
+		if (m_logfile)
 			add_logerror_callback([this] (char const *text) { write_error_log(text); });
 	}
-
 	if (opts.debug() && opts.debug_log())
-	{
-		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
-		{
-			osd_give_way_to_exit_at_once();
-			report_lost_output("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
-			m_debuglogfile.reset();
-		}
-	}
+		m_debuglogfile = open_log("debug.log", "the debugger's console is not logged");
 
 	start_machine();
 	enter_running_phase();

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,7 +60,7 @@ std::function<void ()> s_interrupt_listener;
 // end the process while its static objects go
 struct exit_actions
 {
-	std::recursive_timed_mutex lock;
+	osd_exit_hold_mutex lock;
 	std::vector<osd_exit_action *> list;
 };
 
@@ -77,9 +79,13 @@ constexpr std::chrono::milliseconds CONSOLE_WAIT_LINGER{OSD_CONSOLE_READER_GIVE_
 // created or renamed, samples being appended) before it ends regardless
 constexpr std::chrono::milliseconds ACTION_WAIT{250};
 
-// how long an exit at once waits for the C library's streams to take
-// what they hold
+// how long an exit at once waits for a stream held by a blocked thread
+// before it ends regardless
 constexpr std::chrono::milliseconds FLUSH_WAIT{200};
+
+// the same at the program's own end, which is in no hurry: only a stream
+// held by a blocked thread meets it
+constexpr std::chrono::milliseconds END_FLUSH_WAIT{1000};
 
 // the console events' own lines never wait for a reader of the console
 void write_text(char const *text)
@@ -87,51 +93,94 @@ void write_text(char const *text)
 	osd_write_error_at_once(text);
 }
 
-// What the C library's streams hold goes out, on a thread of its own and
-// for no longer than FLUSH_WAIT: the flush takes each stream's lock, and a
-// stream that a blocked thread holds (a script's read of standard input
-// that stays open, its write into a FIFO nobody reads) would keep it, and
-// the process, for good.  The console streams write only what has room by
-// now, and the streams before a held one in the library's list are flushed.
-void flush_streams_within_bound() noexcept
+// the thread that ends the process at once: what it does on its way out
+// (an exit action that closes a file) never gives way to its own end
+std::atomic<std::thread::id> s_ending_thread{};
+
+// What every stream holds goes out, on the calling thread: the C++
+// standard streams (which write through the C library's, see
+// osd_start_program), then every stream of the C library (standard output
+// and error, the files a script opened, a worker thread's among them),
+// each under its lock, so that what another thread writes at the moment
+// goes out whole, write by write, or not at all.  Then `end` ends the
+// process.  A stream whose lock a blocked thread holds (a script's read of
+// standard input that stays open, its write into a FIFO nobody reads)
+// would hold the flush, and the process, for good: once `bound` has passed
+// with the flush unfinished, a thread of its own calls `end` in its place
+// (the streams before the held one in the library's list are flushed by
+// then).  The bound is far beyond what a flush of the streams' buffers
+// takes on a host whose cores are all busy: the thread that flushes is the
+// one already running, not one waiting for its first turn.
+template <typename End>
+[[noreturn]] void flush_streams_then(std::chrono::milliseconds bound, End end) noexcept
 {
 	struct flushing
 	{
 		std::mutex lock;
 		std::condition_variable changed;
-		bool done = false;
+		bool flushed = false;
+		std::atomic<bool> ending{ false };
 	};
+	static flushing *const state = new flushing; // never destroyed: the process ends with it
 	try
 	{
-		auto const state = std::make_shared<flushing>();
-		std::thread([state] ()
+		std::thread([bound, end] ()
 		{
-			std::fflush(nullptr);
 			{
-				std::lock_guard const guard(state->lock);
-				state->done = true;
+				std::unique_lock lock(state->lock);
+				if (state->changed.wait_for(lock, bound, [] () { return state->flushed; }))
+					return;
 			}
-			state->changed.notify_all();
+			if (!state->ending.exchange(true))
+				end();
 		}).detach();
-		std::unique_lock lock(state->lock);
-		state->changed.wait_for(lock, FLUSH_WAIT, [&state] () { return state->done; });
 	}
 	catch (...)
 	{
-		// without a thread nothing is flushed: the end must not wait
+		// without the watch only the console's streams, which never hold
+		// the end past the exit's bounds
+		std::fflush(stdout);
+		std::fflush(stderr);
+		if (!state->ending.exchange(true))
+			end();
+		for (;;)
+			std::this_thread::sleep_for(std::chrono::hours(1));
 	}
+	try
+	{
+		std::cout.flush();
+		std::cerr.flush();
+		std::clog.flush();
+	}
+	catch (...)
+	{
+	}
+	std::fflush(nullptr);
+	{
+		std::lock_guard const guard(state->lock);
+		state->flushed = true;
+	}
+	state->changed.notify_all();
+	if (!state->ending.exchange(true))
+		end();
+	// the watch ends the process
+	for (;;)
+		std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 [[noreturn]] void end_at_once(int status) noexcept
 {
+	s_ending_thread.store(std::this_thread::get_id());
 	s_ending_at_once.store(true);
 	osd_exit_action::run_all(ACTION_WAIT);
-	flush_streams_within_bound();
-	// a console write still under way gives up what its reader has not
-	// taken, so that the line saying what it lost can go in
-	osd_console_cut_writes();
-	osd_console_report_dropped(true);
-	osd_exit_at_once(status);
+	flush_streams_then(FLUSH_WAIT, [status] ()
+	{
+		// a console write still under way gives up what its reader has not
+		// taken, so that the line saying what it lost can go in
+		osd_console_cut_writes();
+		osd_console_report_dropped(true);
+		osd_exit_at_once(status);
+	});
 }
 
 // The watch of the exit a console event asked for, or of another exit that
@@ -449,6 +498,7 @@ private:
 				// from the bound on the process ends at once: what the cut
 				// lets go on the machine's thread (a script's write that
 				// returns, the machine's end after it) makes nothing more
+				s_ending_thread.store(std::this_thread::get_id());
 				s_ending_at_once.store(true);
 				lock.unlock();
 				m_console_keeps = osd_console_cut_writes();
@@ -532,6 +582,55 @@ exit_watch s_watch;
 // the program's own start ran (osd_start_program): its end bounds an exit
 std::atomic<bool> s_program_started{false};
 
+// A C++ standard stream's buffer that hands every byte to the C library's
+// stream of the same name as it is at the moment of the write.  The C++
+// library binds its streams to the C streams the process began with; the
+// console's streams replace those (osd_console_streams_give_way), so that a
+// document written to std::cout (-listxml) goes the way of every other
+// write to standard output: in small pieces to a pipe, giving way to an
+// exit, flushed at the program's end.  It holds no bytes itself.
+class c_stream_buffer final : public std::streambuf
+{
+public:
+	using stream_getter = std::FILE *(*)();
+
+	explicit c_stream_buffer(stream_getter stream) : m_stream(stream) { }
+
+protected:
+	int_type overflow(int_type c) override
+	{
+		if (traits_type::eq_int_type(c, traits_type::eof()))
+			return traits_type::not_eof(c);
+		return (std::fputc(traits_type::to_char_type(c), m_stream()) == EOF) ? traits_type::eof() : c;
+	}
+
+	std::streamsize xsputn(char const *text, std::streamsize size) override
+	{
+		return std::streamsize(std::fwrite(text, 1, std::size_t(size), m_stream()));
+	}
+
+	int sync() override
+	{
+		return (std::fflush(m_stream()) == 0) ? 0 : -1;
+	}
+
+private:
+	stream_getter const m_stream;
+};
+
+void write_cpp_streams_through_c_streams()
+{
+	// never destroyed: a stream may be written to until the process ends
+	static c_stream_buffer *const output = new c_stream_buffer([] () { return stdout; });
+	static c_stream_buffer *const error = new c_stream_buffer([] () { return stderr; });
+	std::cout.flush();
+	std::cerr.flush();
+	std::clog.flush();
+	std::cout.rdbuf(output);
+	std::cerr.rdbuf(error);
+	std::clog.rdbuf(error);
+}
+
 } // anonymous namespace
 
 void osd_start_program(std::vector<std::string> &args)
@@ -550,6 +649,7 @@ void osd_start_program(std::vector<std::string> &args)
 		std::setvbuf(stdout, nullptr, _IOFBF, 64);
 	if (!error_terminal)
 		std::setvbuf(stderr, nullptr, _IOFBF, 64);
+	write_cpp_streams_through_c_streams();
 
 	osd_install_console_handler();
 }
@@ -616,6 +716,7 @@ bool console_ctrl_handler(unsigned event)
 	bool const interactive = (event <= 1);
 	if (!s_machine_started.load() && !s_machine_running.load())
 	{
+		s_ending_thread.store(std::this_thread::get_id());
 		s_ending_at_once.store(true);
 		s_exit_underway.store(true);
 		say(", exiting\n");
@@ -724,7 +825,7 @@ void osd_watch_exit()
 
 void osd_give_way_to_exit_at_once()
 {
-	if (!s_ending_at_once.load())
+	if (!s_ending_at_once.load() || (s_ending_thread.load() == std::this_thread::get_id()))
 		return;
 	// the ending thread runs the exit actions and flushes the streams
 	// within its bounds, and ends the process: nothing here holds what it
@@ -820,7 +921,16 @@ void osd_exit_action::remove_file(std::string path)
 
 osd_exit_action::hold_lock osd_exit_action::hold()
 {
-	return hold_lock(actions().lock);
+	// Every step of a file made beside another or taking its name (the
+	// configuration, NVRAM, a state, an output replacing a file) is held:
+	// one that would begin once an exit at once has begun gives way to it
+	// here, so that nothing more is made then.  A hold within one this
+	// thread has under way goes on: the step it is part of ends first, and
+	// the exit's actions then clean up after it.
+	exit_actions &all = actions();
+	if (!all.lock.held_here())
+		osd_give_way_to_exit_at_once();
+	return hold_lock(all.lock);
 }
 
 void osd_exit_action::run_all(std::chrono::milliseconds wait) noexcept
@@ -846,4 +956,63 @@ void osd_exit_action::run_all(std::chrono::milliseconds wait) noexcept
 void osd_wait_for_program_end()
 {
 	s_watch.wait_for_end();
+}
+
+void osd_exit_hold_mutex::lock()
+{
+	m_lock.lock();
+	taken();
+}
+
+bool osd_exit_hold_mutex::try_lock()
+{
+	if (!m_lock.try_lock())
+		return false;
+	taken();
+	return true;
+}
+
+bool osd_exit_hold_mutex::try_lock_for(std::chrono::milliseconds wait)
+{
+	if (!m_lock.try_lock_for(wait))
+		return false;
+	taken();
+	return true;
+}
+
+void osd_exit_hold_mutex::unlock()
+{
+	if (--m_depth == 0)
+		m_owner.store(std::thread::id());
+	m_lock.unlock();
+}
+
+bool osd_exit_hold_mutex::held_here() const noexcept
+{
+	// only the owner stores its own id, so no other thread sees it
+	return m_owner.load() == std::this_thread::get_id();
+}
+
+void osd_exit_hold_mutex::taken() noexcept
+{
+	if (m_depth++ == 0)
+		m_owner.store(std::this_thread::get_id());
+}
+
+void osd_end_process(int status) noexcept
+{
+	// Every stream is flushed, as the C library's exit flushed them.  The
+	// libraries' exit handlers are left out: the GL driver's joins its
+	// shader cache's writer threads, which run at the lowest scheduling
+	// priority, and a host whose cores are all busy leaves them waiting
+	// seconds for a turn; the process's end takes them as they are (the
+	// cache only misses what they had not written).  The program's own
+	// handlers (the terminal's mode put back) are registered for this end
+	// too (at_quick_exit).
+#if defined(_WIN32)
+	// (the Windows C library has no quick exit; vorn.exe returns from main)
+	flush_streams_then(END_FLUSH_WAIT, [status] () { std::exit(status); });
+#else
+	flush_streams_then(END_FLUSH_WAIT, [status] () { std::quick_exit(status); });
+#endif
 }

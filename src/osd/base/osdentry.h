@@ -21,10 +21,12 @@
 // result of the write, not the end of the program.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // the start of the program on every host, before any other thread exists:
@@ -124,7 +126,9 @@ void osd_exit_closing_scripts(bool closing);
 // way): called then, this waits for the process's end, so that the thread
 // makes nothing more (a machine started after its logs' opens gave up would
 // make its outputs and its configuration); it returns at once when no
-// exit at once has begun.
+// exit at once has begun, and on the thread that ends the process.  Every
+// file of a machine's end (the configuration, NVRAM, the -autosave state)
+// gives way in its hold (osd_exit_action::hold), its writer need not ask.
 void osd_give_way_to_exit_at_once();
 
 // true from the exit's INTERRUPT bound on: a script still running stops
@@ -207,6 +211,14 @@ void osd_wait_for_program_end();
 // given up, else CUT_STATUS when the exit cut work)
 int osd_end_program(int result);
 
+// The process's end once the program's has ended (osd_end_program), with
+// its status: what the C library's exit did for the program is done (every
+// C stream flushed, the files a script opened and a worker thread still
+// writes among them, and the C++ standard streams), then its own quick-exit
+// handlers run, and none of the libraries' exit handlers.  A stream whose
+// lock a blocked thread holds keeps the end back no longer than a second.
+[[noreturn]] void osd_end_process(int status) noexcept;
+
 // ends the process at once with the status, running no exit handlers
 [[noreturn]] void osd_exit_at_once(int status) noexcept;
 
@@ -223,10 +235,30 @@ int osd_end_program(int result);
 // lengths are made to match what reached it, a movie is completed, a file
 // written beside the one it is to replace is removed.  An action runs with no hold (below) in
 // progress, and not once clear() has returned.
+// The lock of the exit actions' hold (osd_exit_action::hold): a recursive
+// one that knows whether the calling thread holds it.
+class osd_exit_hold_mutex
+{
+public:
+	void lock();
+	bool try_lock();
+	bool try_lock_for(std::chrono::milliseconds wait);
+	void unlock();
+	// whether the calling thread holds it
+	bool held_here() const noexcept;
+
+private:
+	void taken() noexcept;
+
+	std::recursive_timed_mutex m_lock;
+	std::atomic<std::thread::id> m_owner{};
+	int m_depth = 0; // by its owner only
+};
+
 class osd_exit_action
 {
 public:
-	using hold_lock = std::unique_lock<std::recursive_timed_mutex>;
+	using hold_lock = std::unique_lock<osd_exit_hold_mutex>;
 
 	osd_exit_action() = default;
 	~osd_exit_action() { clear(); }
@@ -242,7 +274,12 @@ public:
 	void remove_file(std::string path);
 
 	// no exit at once between the steps of what holds it: a file created
-	// and its action set, a file renamed and its action cleared
+	// and its action set, a file renamed and its action cleared.  Every
+	// file written beside another or taking its name is held so (the
+	// configuration, NVRAM, states, the outputs over a file), and this is
+	// where such a step gives way to an exit at once that has begun
+	// (osd_give_way_to_exit_at_once): nothing more is made then.  A hold
+	// inside one the thread holds already goes on.
 	[[nodiscard]] static hold_lock hold();
 
 	// runs every action, as the exit at once does; a hold that does not end

@@ -22,6 +22,18 @@ through the program itself: vorn runs the NABU PC headless.
   configuration folder and end together, round after round: none loses
   its settings to another's sweep.
 - An output lost, then a close given up: status 11.
+- The streams a script's worker threads opened with io.open and still
+  hold at the end (one that wrote its lines and loops on, one that writes
+  on line by line) at -seconds_to_run, machine:exit(), os.exit, SIGTERM
+  and SIGINT: the first holds every line it wrote, the second whole lines
+  in order; a worker blocked reading standard input does not hold the end;
+  a listing written to standard output (-listxml with a pattern that
+  matches nothing beside one that does) through a pipe read slowly comes
+  out byte for byte as into a file, its status and line the same.
+- An exit at once that comes while the machine is held in a script's
+  write (the forced exit's cut lets it go): the NVRAM file and the state
+  of the run before stay as they were, and no settings, state or file
+  beside one is written after it.
 
 Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH
 
@@ -31,17 +43,21 @@ time limits only turn a hang into a failure.
 
 import fcntl
 import os
+import select
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from program_test_support import LOOPING_FINALIZER, check, finish, run_checks, terminate, wait_for_line
+from program_test_support import LOOPING_FINALIZER, check, finish, no_room, run_checks, terminate, wait_for_line
 
 LIMIT = 60
+# fcntl's request that sets a pipe's capacity (Linux)
+F_SETPIPE_SZ = 1031
 
 
 def start(program, folder, rompath, extra, prefix=()):
@@ -380,8 +396,264 @@ def lost_then_close_given_up(program, rompath):
               "lost output, then the close given up: status 11, not %s: %s" % (status, output[-600:]))
 
 
+# Two worker threads with files of their own: one writes WRITTEN lines and
+# loops on, holding its file open; the other writes a line at a time for as
+# long as it runs.  The frame callback waits for both (each yields once),
+# says "written" and, for machine:exit() and os.exit, ends the run some
+# frames later, while the second worker still writes.
+WORKERS_SCRIPT = """
+local wrote, writes = emu.thread(), emu.thread()
+wrote:start([[
+  local f = assert(io.open("wrote.txt", "w"))
+  for i = 1, %(lines)d do f:write(string.format("line %%d\\n", i)) end
+  yield()
+  while true do end
+]])
+writes:start([[
+  local f = assert(io.open("writes.txt", "w"))
+  local i = 0
+  while true do
+    i = i + 1
+    f:write(string.format("line %%d\\n", i))
+    if i == 10 then yield() end
+    local t = os.clock() while os.clock() - t < 0.0005 do end
+  end
+]])
+local frames
+emu.register_frame_done(function()
+  if frames then
+    frames = frames + 1
+    if frames == 10 then %(ending)s end
+    return
+  end
+  while not (wrote.yield and writes.yield) do end
+  wrote:continue("")
+  writes:continue("")
+  frames = 0
+  print("written")
+end)
+"""
+
+
+def numbered_lines(text):
+    """The numbers of the text's lines "line N", and whether every line is
+    one such whole line (the last one ended too)."""
+    lines = text.split("\n")
+    whole = lines[-1] == ""
+    numbers = []
+    for line in lines[:-1]:
+        if not line.startswith("line ") or not line[5:].isdigit():
+            return numbers, False
+        numbers.append(int(line[5:]))
+    return numbers, whole
+
+
+def worker_files(program, rompath):
+    """What a script's worker threads wrote to their own files is in the
+    files at every end of the run, as the C library's exit left it: every
+    line the first wrote before the end, and the second's whole lines from
+    the first in order."""
+    ends = [("-seconds_to_run", ["-seconds_to_run", "3"], None, ""),
+            ("machine:exit()", [], None, "manager.machine:exit()"),
+            ("os.exit", [], None, "os.exit(0)"),
+            ("SIGTERM", [], signal.SIGTERM, ""),
+            ("SIGINT", [], signal.SIGINT, "")]
+    for lines in (100, 5000):
+        for what, extra, sig, ending in ends:
+            label = "worker files, %d lines, %s" % (lines, what)
+            with tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "w.lua"), "w") as f:
+                    f.write(WORKERS_SCRIPT % {"lines": lines, "ending": ending})
+                proc = start(program, folder, rompath, ["-autoboot_script", "w.lua"] + extra)
+                reached = wait_for_line(proc, "written", LIMIT)
+                check(reached, "%s: the workers wrote their lines" % label)
+                status, output = terminate(proc, reached, LIMIT, sig) if sig else finish(proc, LIMIT)
+                check(status == 0, "%s: the run ends with status 0, not %s: %s" % (label, status, output[-600:]))
+                with open(os.path.join(folder, "wrote.txt")) as f:
+                    numbers, whole = numbered_lines(f.read())
+                check(whole and numbers == list(range(1, lines + 1)),
+                      "%s: the file of the worker that wrote its lines holds all %d: %d lines, %s"
+                      % (label, lines, len(numbers), "whole" if whole else "the last one cut"))
+                with open(os.path.join(folder, "writes.txt")) as f:
+                    numbers, whole = numbered_lines(f.read())
+                check(whole and len(numbers) >= 10 and numbers == list(range(1, len(numbers) + 1)),
+                      "%s: the file of the worker still writing holds whole lines from the first in order: %d lines, %s, %s"
+                      % (label, len(numbers), "whole" if whole else "the last one cut", numbers[:3] + numbers[-3:]))
+
+
+# a worker that writes its lines, then reads standard input, which stays
+# open: its read holds the stream's lock to the end
+BLOCKED_READER_SCRIPT = """
+local t = emu.thread()
+t:start([[
+  local f = assert(io.open("wrote.txt", "w"))
+  for i = 1, 100 do f:write(string.format("line %d\\n", i)) end
+  yield()
+  return io.read("l")
+]])
+local said
+emu.register_frame_done(function()
+  if said then return end
+  while not t.yield do end
+  t:continue("")
+  said = true
+  print("written")
+end)
+"""
+
+
+def worker_blocked_in_a_read(program, rompath):
+    """A worker blocked in a read of standard input at the end holds that
+    stream's lock: the end still comes, with status 0, and the worker's
+    own file holds every line it wrote."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "w.lua"), "w") as f:
+            f.write(BLOCKED_READER_SCRIPT)
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                                 "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua", "-seconds_to_run", "3"],
+                                cwd=folder, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        os.close(read_end)
+        try:
+            reached = wait_for_line(proc, "written", LIMIT)
+            check(reached, "worker blocked in a read: the worker wrote its lines")
+            status, output = finish(proc, LIMIT)
+        finally:
+            os.close(write_end)
+        check(status == 0, "worker blocked in a read: the run ends with status 0, not %s: %s" % (status, output[-600:]))
+        with open(os.path.join(folder, "wrote.txt")) as f:
+            numbers, whole = numbered_lines(f.read())
+        check(whole and numbers == list(range(1, 101)), "worker blocked in a read: its file holds all 100 lines: %d" % len(numbers))
+
+
+def listing_through_a_slow_pipe(program):
+    """-listxml of a pattern that matches nothing beside one that does ends
+    with the status and line of the one that matched nothing; the document
+    of the other reaches a pipe read slowly byte for byte, as it reaches a
+    file."""
+    with tempfile.TemporaryDirectory() as folder:
+        into = os.path.join(folder, "listing.xml")
+        with open(into, "wb") as f:
+            filed = subprocess.run([program, "-listxml", "nosuch", "nabupc", "-noreadconfig"], stdout=f,
+                                   stderr=subprocess.PIPE, timeout=LIMIT)
+        with open(into, "rb") as f:
+            document = f.read()
+    try:
+        root = ElementTree.fromstring(document)
+        listed = [machine.get("name") for machine in root.iter("machine")]
+    except ElementTree.ParseError as e:
+        listed = ["not a whole document: %s" % e]
+    check("nabupc" in listed, "listing into a file: a whole document that lists nabupc: %s" % listed[:4])
+    # a pipe of a page, which the document fills many times over
+    read_end, write_end = os.pipe()
+    try:
+        fcntl.fcntl(write_end, F_SETPIPE_SZ, 4096)
+    except OSError:
+        pass
+    proc = subprocess.Popen([program, "-listxml", "nosuch", "nabupc", "-noreadconfig"], stdout=write_end,
+                            stderr=subprocess.PIPE)
+    # a reader that takes a kilobyte at a time, once the program has filled
+    # the pipe and waits for room
+    filled = no_room(write_end, LIMIT)
+    os.close(write_end)
+    check(filled, "listing through a slow pipe: the program fills the pipe")
+    received = b""
+    deadline = time.monotonic() + LIMIT
+    with os.fdopen(read_end, "rb", buffering=0) as pipe:
+        while time.monotonic() < deadline:
+            chunk = pipe.read(1024)
+            if not chunk:
+                break
+            received += chunk
+            time.sleep(0.002)
+    error = proc.stderr.read()
+    status = proc.wait(timeout=LIMIT)
+    check(received == document, "listing through a slow pipe: every byte, %d of %d" % (len(received), len(document)))
+    check(status == filed.returncode and status != 0 and error == filed.stderr and b"nosuch" in error,
+          "listing through a slow pipe: the status and line of the pattern that matched nothing, %s and %r (into a file %s and %r)"
+          % (status, error, filed.returncode, filed.stderr))
+
+
+# The SmartBoard's board keeps its position in NVRAM; a state "end" is
+# asked for past the first second.  The held run's frame callback then
+# makes one write to standard output (two megabytes, no line end) that
+# waits for a reader taking a little at a time.
+REMEMBERING = ('for tag, port in pairs(manager.machine.ioport.ports) do\n'
+               '  for name, field in pairs(port.fields) do\n'
+               '    if name == "Remember Position" then field.user_value = 2 end\n'
+               '  end\n'
+               'end\n')
+SAVING = REMEMBERING + ('emu.register_frame_done(function()\n'
+                        '  if manager.machine.time:as_double() > 1 and not done then done = true\n'
+                        '    manager.machine:save("end")\n'
+                        '%s'
+                        '  end\n'
+                        'end)\n')
+HELD_WRITE = ('    print("blocking") io.stdout:flush()\n'
+              '    io.stdout:write(string.rep("x", 2000000))\n')
+
+
+def end_files_at_an_exit_at_once(program, rompath):
+    """SIGTERM while the machine is held in a script's write to standard
+    output that its reader takes slowly, a state asked for just before:
+    the machine takes no exit request, and the forced exit's cut lets the
+    write go.  From then on the process ends at once: the machine's end
+    writes nothing (NVRAM, the state still asked for, which a state on the
+    way out (-autosave) is made as, the configuration), and the files of
+    the run before stay as they were."""
+    with tempfile.TemporaryDirectory() as folder:
+        extra = ["-centronics", "smartboard", "-nvram_directory", "nv", "-state_directory", "sta", "-cfg_directory", "cfg"]
+        with open(os.path.join(folder, "before.lua"), "w") as f:
+            f.write(SAVING % "")
+        status, output = finish(start(program, folder, rompath, extra + ["-autoboot_script", "before.lua", "-seconds_to_run", "2"]),
+                                LIMIT)
+        kept = {}
+        for name in ("nv/nabupc/centronics_smartboard_smartboard_board", "sta/nabupc/end.sta"):
+            try:
+                info = os.stat(os.path.join(folder, name))
+                kept[name] = (info.st_ino, info.st_mtime_ns, info.st_size)
+            except OSError:
+                pass
+        check(status == 0 and len(kept) == 2, "end files at an exit at once: the run before leaves NVRAM and a state: %s, %s: %s"
+              % (status, sorted(kept), output[-400:]))
+        for name in ("default.cfg", "nabupc.cfg"):
+            os.remove(os.path.join(folder, "cfg", name))
+        with open(os.path.join(folder, "held.lua"), "w") as f:
+            f.write(SAVING % HELD_WRITE)
+        proc = start(program, folder, rompath, extra + ["-autoboot_script", "held.lua"])
+        reached = wait_for_line(proc, "blocking", LIMIT)
+        check(reached, "end files at an exit at once: the script's write waits for its reader")
+        if reached:
+            proc.send_signal(signal.SIGTERM)
+        # a kilobyte every 20 ms: the reader reads, and the write waits on
+        # to the forced exit
+        deadline = time.monotonic() + LIMIT
+        while time.monotonic() < deadline and proc.poll() is None:
+            if not select.select([proc.stdout], [], [], 0.02)[0]:
+                continue
+            if not os.read(proc.stdout.fileno(), 1024):
+                break
+            time.sleep(0.02)
+        status, output = finish(proc, LIMIT)
+        check(status == 3, "end files at an exit at once: the forced exit ends the run, status 3, not %s: %s" % (status, output[-300:]))
+        for name, before in kept.items():
+            try:
+                info = os.stat(os.path.join(folder, name))
+                now = (info.st_ino, info.st_mtime_ns, info.st_size)
+            except OSError:
+                now = None
+            check(now == before, "end files at an exit at once: %s stays as the run before left it: %s, then %s" % (name, before, now))
+        made = sorted(os.path.relpath(os.path.join(top, name), folder) for top, _, names in os.walk(folder) for name in names
+                      if name.endswith(".tmp") or name.endswith(".cfg"))
+        check(not made, "end files at an exit at once: no settings and no file beside one written: %s" % made)
+
+
 def main():
     program, rompath = sys.argv[1:3]
+    worker_files(program, rompath)
+    worker_blocked_in_a_read(program, rompath)
+    listing_through_a_slow_pipe(program)
+    end_files_at_an_exit_at_once(program, rompath)
     forced_exit_movies(program, rompath)
     together(program, rompath)
     if namespaces_allowed():

@@ -10,6 +10,9 @@ vorn runs the NABU PC headless with -debug, a command file and -debuglog.
 - A hard reset in the command file runs the file's remaining lines on the
   new machine, once: the file is not read again from its first line, and
   the run ends at its -seconds_to_run.
+- A trace being written when the run ends (at its -seconds_to_run, at
+  SIGTERM, at a script's os.exit, which ends the process at once) holds
+  whole lines only, the last one ended, from the first instruction on.
 
 Usage: signal_program_test.py VORN_PROGRAM ROMPATH
 
@@ -24,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from program_test_support import check, finish, run_checks, terminate
+from program_test_support import check, finish, run_checks, terminate, wait_until
 
 LIMIT = 120
 
@@ -103,8 +106,42 @@ def hard_reset_in_file(program, rompath):
         check(log.count(">print 77\n77\n") == 1, "hard reset in the command file: 77 printed once: %s" % log[-400:])
 
 
+# a line of a trace: an instruction's address and its text, a folded
+# loop's count, or the empty line on each side of that count
+TRACE_LINE = re.compile(r"([0-9A-F]{4}: \S.*|   \(loops for \d+ instructions\)|)")
+
+
+def traces_at_each_end(program, rompath):
+    ends = [("-seconds_to_run", ["-seconds_to_run", "1"], False, None),
+            ("SIGTERM", [], True, None),
+            ("os.exit", ["-autoboot_script", "exit.lua"], False, 0)]
+    for what, extra, signalled, expected in ends:
+        label = "trace at %s" % what
+        with tempfile.TemporaryDirectory() as folder:
+            write_files(folder, "t.txt", "trace t.log\ngo\n")
+            with open(os.path.join(folder, "exit.lua"), "w") as f:
+                f.write('emu.register_frame_done(function() if manager.machine.time:as_double() >= 1 then os.exit(0) end end)\n')
+            proc = start(program, folder, rompath, "t.txt", extra)
+            trace = os.path.join(folder, "t.log")
+            if signalled:
+                grown = wait_until(proc, lambda: os.path.exists(trace) and os.path.getsize(trace) > 4096, LIMIT)
+                check(grown, "%s: the trace grows" % label)
+                status, output = terminate(proc, grown, LIMIT)
+            else:
+                status, output = finish(proc, LIMIT)
+            check(status == 0, "%s: the run ends with status 0, not %s: %s" % (label, status, output[-400:]))
+            with open(trace, errors="replace") as f:
+                text = f.read()
+            lines = text.split("\n")
+            cut = [line for line in lines[:-1] if not TRACE_LINE.fullmatch(line)]
+            check(text.startswith("0001: ") and text.endswith("\n") and not cut and len(lines) > 100,
+                  "%s: the trace holds whole lines from the first instruction, the last one ended: %d lines, %r, ending %r"
+                  % (label, len(lines) - 1, cut[:2], text[-80:]))
+
+
 def main():
     program, rompath = sys.argv[1:3]
+    traces_at_each_end(program, rompath)
     self_sourcing(program, rompath)
     terminated_command_file(program, rompath)
     hard_reset_in_file(program, rompath)
