@@ -50,6 +50,8 @@ std::atomic<bool> s_exit_interrupting(false);
 std::atomic<bool> s_exit_cut(false);
 // an output (a recording, a movie, a printout, a log) was given up
 std::atomic<bool> s_output_lost(false);
+// the display went away (event 7)
+std::atomic<bool> s_display_lost(false);
 std::mutex s_listener_lock;
 std::function<void ()> s_interrupt_listener;
 
@@ -570,6 +572,8 @@ int osd_end_program(int result)
 		return result;
 	if (s_output_lost.load())
 		return osd_exit_bounds::LOST_OUTPUT_STATUS;
+	if (s_display_lost.load())
+		return osd_exit_bounds::DISPLAY_LOST_STATUS;
 	return s_exit_cut.load() ? osd_exit_bounds::CUT_STATUS : result;
 }
 
@@ -589,6 +593,7 @@ bool console_ctrl_handler(unsigned event)
 	case 2: caught = "Caught console close"; break;
 	case 5: caught = "Caught logoff"; break;
 	case 6: caught = "Caught shutdown"; break;
+	case 7: caught = "Lost the display"; s_display_lost.store(true); break;
 	default: caught = "Caught unexpected console event"; break;
 	}
 	// the event's line, once what it does has begun: the line may find no

@@ -6,6 +6,7 @@
 //   SIGQUIT -> event 1 "Caught Ctrl+break"
 //   SIGHUP  -> event 2 "Caught console close"
 //   SIGTERM -> event 6 "Caught shutdown"
+//   the display went away (the X server ended) -> event 7 "Lost the display"
 //
 // Once a machine has started, each asks it to exit in order (the machine's
 // own thread takes the request between its timeslices), within the bounds
@@ -58,6 +59,7 @@ inline constexpr std::chrono::milliseconds CLOSING{1800 * SLOWDOWN};
 inline constexpr std::chrono::milliseconds LIMIT{5000 * SLOWDOWN};
 inline constexpr int CUT_STATUS = 10;
 inline constexpr int LOST_OUTPUT_STATUS = 11;
+inline constexpr int DISPLAY_LOST_STATUS = 12;
 inline constexpr int FORCED_STATUS = 3;
 }
 
@@ -204,7 +206,8 @@ void osd_wait_for_program_end();
 // the end of the program on every host, the last thing before it returns:
 // the watch of an exit request ends; the status to return for the front
 // end's result (for a clean result, LOST_OUTPUT_STATUS when an output was
-// given up, else CUT_STATUS when the exit cut work)
+// given up, else DISPLAY_LOST_STATUS when the display went away, else
+// CUT_STATUS when the exit cut work)
 int osd_end_program(int result);
 
 // ends the process at once with the status, running no exit handlers
