@@ -12,9 +12,10 @@
 // ends with the status that says the display was lost.
 //
 // The X library is the one SDL loaded for its windows.  The handler that
-// follows the break is set on each display a window is made on, before any
-// break; an X library without it (older than 1.7) ends the process at once
-// as an exit at once does, its files completed, with the same status.
+// follows the break is set on SDL's display as the first window is made,
+// before any break; a break of another display, or with an X library
+// without that handler (older than 1.7), ends the process at once as an
+// exit at once does, its files completed, with the same status.
 
 #include "displaywatch.h"
 
@@ -25,6 +26,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -47,18 +49,23 @@ using io_error_exit_handler = void (*)(Display *, void *);
 using set_io_error_handler = io_error_handler (*)(io_error_handler);
 using set_io_error_exit_handler = void (*)(Display *, io_error_exit_handler, void *);
 
-std::atomic<bool> s_exit_handler_set{false};
+// the display whose break returns to the run (its exit handler is set)
+std::atomic<Display *> s_watched{nullptr};
 
 // on the thread whose X call found the break
-int display_lost(Display *)
+int display_lost(Display *display)
 {
-	// one request, however many calls find the break
-	if (s_lost.exchange(true))
-		return 0;
-	if (s_exit_handler_set.load())
-		console_ctrl_handler(7);
-	else
+	// the X library would end the process once this returns on a display
+	// whose exit handler is not set: it ends at once then, its files
+	// completed
+	if (display != s_watched.load())
+	{
+		std::fputs("Lost the display, exiting\n", stderr);
 		osd_exit_completing_files(osd_exit_bounds::DISPLAY_LOST_STATUS);
+	}
+	// one request, however many calls find the break
+	if (!s_lost.exchange(true))
+		console_ctrl_handler(7);
 	return 0;
 }
 
@@ -82,12 +89,11 @@ void osd_watch_display_of(SDL_Window *window)
 	if (!window || !set_handler || !SDL_GetWindowWMInfo(window, &info) || (info.subsystem != SDL_SYSWM_X11))
 		return;
 	std::lock_guard const guard(lock);
-	static Display *watched = nullptr;
-	if (set_exit_handler && (info.info.x11.display != watched))
+	// SDL makes every window on its one display
+	if (set_exit_handler && !s_watched.load())
 	{
 		set_exit_handler(info.info.x11.display, &display_gone_on, nullptr);
-		watched = info.info.x11.display;
-		s_exit_handler_set.store(true);
+		s_watched.store(info.info.x11.display);
 	}
 	static bool const handler_set = (set_handler(&display_lost), true);
 	(void)handler_set;
