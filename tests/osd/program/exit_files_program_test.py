@@ -23,9 +23,10 @@ through the program itself: vorn runs the NABU PC headless.
   its settings to another's sweep.
 - An output lost, then a close given up: status 11.
 - An AVI and an MNG movie named together, in either order: both are
-  recorded, whole, at a timed run's end and at the forced exit; an AVI
-  whose reader goes away ends alone, with its line and status 11, and the
-  MNG beside it goes on to the run's end.
+  recorded, whole, at a timed run's end and at the forced exit; both named
+  as one FIFO are refused (status 6); an AVI whose reader goes away ends
+  alone, with its line and status 11, and the MNG beside it goes on to the
+  run's end.
 
 Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH
 
@@ -294,8 +295,9 @@ MNG_FRAMES = 117
 
 def both_movies(program, rompath):
     """-aviwrite beside -mngwrite, in either order: both movies are made and
-    whole, each with the run's frames; an AVI whose reader goes away ends
-    alone (its line, status 11), and the MNG beside it goes on to the end."""
+    whole, each with the run's frames; both named as one FIFO are refused;
+    an AVI whose reader goes away ends alone (its line, status 11), and the
+    MNG beside it goes on to the end."""
     timed = ["-seconds_to_run", str(MOVIE_SECONDS), "-snapshot_directory", "."]
     for what, extra in [("-mngwrite then -aviwrite", ["-mngwrite", "m.mng", "-aviwrite", "a.avi"]),
                         ("-aviwrite then -mngwrite", ["-aviwrite", "a.avi", "-mngwrite", "m.mng"])]:
@@ -310,6 +312,15 @@ def both_movies(program, rompath):
                 check(frames[0] >= AVI_FRAMES and frames[1] >= MNG_FRAMES,
                       "%s: the AVI and the MNG hold the run's frames (%d and %d at least): %s"
                       % (what, AVI_FRAMES, MNG_FRAMES, frames))
+
+    # both into one FIFO: their bytes would mix there, and the pair is
+    # refused, as two outputs to standard output are
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "both")
+        os.mkfifo(fifo)
+        status, output = finish(start(program, folder, rompath, timed + ["-mngwrite", fifo, "-aviwrite", fifo]), LIMIT)
+        check(status == 6 and "-mngwrite and -aviwrite both name" in output,
+              "both movies into one FIFO: refused with its line and status 6, not %s: %s" % (status, output[-600:]))
 
     # the AVI into a FIFO whose reader takes its start and goes away
     with tempfile.TemporaryDirectory() as folder:
