@@ -624,7 +624,7 @@ bool console_ctrl_handler(unsigned event)
 		s_ending_at_once.store(true);
 		s_exit_underway.store(true);
 		say(", exiting\n");
-		end_at_once(osd_exit_bounds::FORCED_STATUS);
+		end_at_once((event == 7) ? osd_exit_bounds::DISPLAY_LOST_STATUS : osd_exit_bounds::FORCED_STATUS);
 	}
 	if (!s_exit_underway.exchange(true))
 	{

@@ -15,7 +15,7 @@
 // Ctrl+break stops the scripts at once instead of after the grace, and one
 // after the scripts have been stopped ends the process at once with status
 // 3; any event before the first machine starts ends the process at once
-// with status 3 too.  What an event does begins before its line is
+// with status 3 too (a lost display with its own, DISPLAY_LOST_STATUS).  What an event does begins before its line is
 // written, and the line never waits for the console: on a console that
 // takes nothing (a terminal stopped with Ctrl+S, a pipe nobody reads) it
 // is dropped.  SIGPIPE is ignored: a closed pipe or socket is an error
