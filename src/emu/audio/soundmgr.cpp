@@ -168,13 +168,23 @@ bool sound_manager::start_recording(std::string_view filename)
 
 void sound_manager::stop_recording()
 {
-	m_wav_lengths.clear();
 	if (m_wavfile)
-		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
+		if (std::error_condition const err = close_recording())
 		{
 			report_lost_output("Error completing WAV file (%s)\n", osd_error_text(err));
 		}
 	m_wav_consumer.reset();
+}
+
+std::error_condition sound_manager::close_recording()
+{
+	// An exit at once that comes meanwhile still writes the lengths itself:
+	// its action goes only once the completion has written them, and
+	// before the writer it names.  Both write the same lengths in one
+	// write, so whichever lands, the header is whole.
+	util::wav_complete(*m_wavfile);
+	m_wav_lengths.clear();
+	return util::wav_close(std::move(m_wavfile));
 }
 
 u32 sound_manager::get_samples(s16 *destination) const
@@ -413,8 +423,7 @@ void sound_manager::mix(u32 samples, attotime const &end)
 				// the failure is said once: the close that follows reports it
 				// again, and the lengths it could still patch are all it adds
 				report_lost_output("WAV recording stopped (%s)\n", osd_error_text(err));
-				m_wav_lengths.clear();
-				util::wav_close(std::move(m_wavfile));
+				close_recording();
 				m_wav_consumer.reset();
 			}
 		}

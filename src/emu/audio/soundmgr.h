@@ -87,6 +87,8 @@ public:
 	bool heard() const;
 
 private:
+	// completes and closes the WAV file; the completion's or the close's error
+	std::error_condition close_recording();
 	void mix(u32 samples, attotime const &end);
 	void apply_rate_changes();
 	void on_reset();

@@ -341,18 +341,26 @@ bool movie_recording::append_frames(bitmap_rgb32 const &bitmap, attotime const &
 void video_manager::begin_recording_from_options()
 {
 	emu_options const &options = m_machine.options();
+	// each movie named is recorded, beside the other: the recordings take
+	// the same frames
+	end_recording();
 	char const *const mng = options.mng_write();
 	if (mng && *mng)
-		begin_recording(mng, movie_format::MNG);
+		add_recordings(mng, movie_format::MNG);
 	char const *const avi = options.avi_write();
-	if (avi && *avi && m_recordings.empty())
-		begin_recording(avi, movie_format::AVI);
+	if (avi && *avi)
+		add_recordings(avi, movie_format::AVI);
 }
 
 void video_manager::begin_recording(char const *name, movie_format format)
 {
-	int const screens = std::max(device_type_enumerator<screen_device>::count(m_machine.root_device()), 1);
 	end_recording();
+	add_recordings(name, format);
+}
+
+void video_manager::add_recordings(char const *name, movie_format format)
+{
+	int const screens = std::max(device_type_enumerator<screen_device>::count(m_machine.root_device()), 1);
 
 	// a name that already ends with the extension keeps its own letters.
 	// One that names a device, a FIFO or standard output (/dev/full, a
@@ -434,10 +442,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 		// shown at that moment (the snapshot bitmap holds it); the next
 		// frame's end brings the next
 		if (m_machine.phase() == MACHINE_PHASE_RUNNING && !m_recordings.back()->append_frames(m_snapshot_bitmap, m_machine.scheduler().current_time()))
-		{
-			report_lost_output("Error recording movie: %s\n", m_recordings.back()->error_text());
-			end_recording();
-		}
+			drop_failed_recording(m_recordings.size() - 1);
 	}
 }
 
@@ -462,17 +467,13 @@ void video_manager::end_recording()
 
 void video_manager::append_recording_frames(attotime const &now)
 {
-	for (auto &recording : m_recordings)
+	for (std::size_t i = 0; i < m_recordings.size(); )
 	{
-		render_snapshot_bitmap(recording->screen());
-		if (!recording->append_frames(m_snapshot_bitmap, now))
-		{
-			report_lost_output("Error recording movie: %s\n", recording->error_text());
-			// closed first, so that its failure is said once
-			recording->finish();
-			end_recording();
-			return;
-		}
+		render_snapshot_bitmap(m_recordings[i]->screen());
+		if (!m_recordings[i]->append_frames(m_snapshot_bitmap, now))
+			drop_failed_recording(i);
+		else
+			i++;
 	}
 }
 
@@ -480,13 +481,21 @@ void video_manager::feed_recording_sound(s16 const *samples, int frames)
 {
 	if (frames <= 0)
 		return;
-	for (auto &recording : m_recordings)
-		if (!recording->add_sound_to_recording(samples, u32(frames)))
-		{
-			report_lost_output("Error recording movie: %s\n", recording->error_text());
-			// closed first, so that its failure is said once
-			recording->finish();
-			end_recording();
-			return;
-		}
+	for (std::size_t i = 0; i < m_recordings.size(); )
+		if (!m_recordings[i]->add_sound_to_recording(samples, u32(frames)))
+			drop_failed_recording(i);
+		else
+			i++;
+}
+
+void video_manager::drop_failed_recording(std::size_t index)
+{
+	// only the one that failed ends: a movie beside it (the other format,
+	// another screen's) goes on.  Closed first, so that its failure is said
+	// once.
+	std::unique_ptr<movie_recording> failed = std::move(m_recordings[index]);
+	m_recordings.erase(m_recordings.begin() + std::ptrdiff_t(index));
+	hold_recording_consumers();
+	report_lost_output("Error recording movie: %s\n", failed->error_text());
+	failed->finish();
 }

@@ -106,9 +106,10 @@ public:
 	// timed run, the debugger's snapshots, a script's read) or a window's while a render
 	// target shows the screen
 	bool screen_watched(screen_device const &screen) const;
-	// movie recordings: started from "mngwrite" (or else "aviwrite") at
-	// machine start, by name, or by the record toggle; ending completes
-	// every file and reports one that could not be completed
+	// movie recordings: started from "mngwrite" and "aviwrite" (both when
+	// both are named) at machine start, by name, or by the record toggle,
+	// each in place of those under way; ending completes every file and
+	// reports one that could not be completed
 	void begin_recording_from_options();
 	void begin_recording(char const *name, movie_format format);
 	void toggle_movie_recording(movie_format format);
@@ -128,6 +129,10 @@ public:
 	void note_output_change() { m_outputs_changed = true; }
 
 private:
+	// starts the recordings of the name (one a screen), beside those under way
+	void add_recordings(char const *name, movie_format format);
+	// ends the recording that failed, with its line; the others go on
+	void drop_failed_recording(std::size_t index);
 	bool complete_screen_frames();
 	void write_final_snapshots();
 	void write_snapshot_file(screen_device *screen);

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -246,6 +247,39 @@ void refuse_shared_standard_output(emu_options const &options)
 	}
 }
 
+// Refuses -mngwrite and -aviwrite naming one device or FIFO (a name there
+// is written as it is, with no extension added, so both movies would go
+// into it): their bytes would mix in one stream that neither reader could
+// take apart.  The null device takes both.
+void refuse_movies_into_one_stream(emu_options const &options)
+{
+	char const *const mng = options.value_text("mngwrite");
+	char const *const avi = options.value_text("aviwrite");
+	if (!mng || !*mng || !avi || !*avi)
+		return;
+	// each judged where it is opened, as above
+	auto const opened = [&options] (std::string path)
+	{
+		char const *const folder = options.value_text("snapshot_directory");
+		if (!osd_path_is_rooted(path) && folder && *folder)
+			path = std::string(folder) + "/" + path;
+		return path;
+	};
+	std::string const mng_path = opened(mng);
+	std::string const avi_path = opened(avi);
+	if (!osd_names_device(mng_path) || !osd_names_device(avi_path))
+		return;
+	// the node each names once its links are followed (a FIFO or a device
+	// is no file the library can compare by its identity)
+	std::error_code ec;
+	std::filesystem::path const mng_node = std::filesystem::weakly_canonical(mng_path, ec);
+	std::filesystem::path const avi_node = ec ? std::filesystem::path() : std::filesystem::weakly_canonical(avi_path, ec);
+	bool const same = (mng_path == avi_path) || (!ec && (mng_node == avi_node));
+	if (!same || (!ec && (mng_node == "/dev/null")))
+		return;
+	throw emu_fatalerror(EMU_ERR_INVALID_CONFIG, "Error: -mngwrite and -aviwrite both name %s: the two movies' bytes would mix in one stream; name another for one of them\n", mng_path);
+}
+
 } // anonymous namespace
 
 void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector<std::string> &args)
@@ -294,6 +328,7 @@ void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector
 		osd_print_error("Error in command line:\n%s\n", std::string(trim_space(errors)));
 
 	refuse_shared_standard_output(m_options);
+	refuse_movies_into_one_stream(m_options);
 	m_result = manager.run_machines();
 	// a run that found no system to run because none was named
 	if ((m_result == EMU_ERR_NO_SUCH_SYSTEM) && m_options.system_name().empty())

@@ -52,6 +52,8 @@ std::atomic<bool> s_exit_interrupting(false);
 std::atomic<bool> s_exit_cut(false);
 // an output (a recording, a movie, a printout, a log) was given up
 std::atomic<bool> s_output_lost(false);
+// the display went away (event 7)
+std::atomic<bool> s_display_lost(false);
 std::mutex s_listener_lock;
 std::function<void ()> s_interrupt_listener;
 
@@ -670,6 +672,8 @@ int osd_end_program(int result)
 		return result;
 	if (s_output_lost.load())
 		return osd_exit_bounds::LOST_OUTPUT_STATUS;
+	if (s_display_lost.load())
+		return osd_exit_bounds::DISPLAY_LOST_STATUS;
 	return s_exit_cut.load() ? osd_exit_bounds::CUT_STATUS : result;
 }
 
@@ -689,6 +693,7 @@ bool console_ctrl_handler(unsigned event)
 	case 2: caught = "Caught console close"; break;
 	case 5: caught = "Caught logoff"; break;
 	case 6: caught = "Caught shutdown"; break;
+	case 7: caught = "Lost the display"; s_display_lost.store(true); break;
 	default: caught = "Caught unexpected console event"; break;
 	}
 	// the event's line, once what it does has begun: the line may find no
@@ -720,7 +725,7 @@ bool console_ctrl_handler(unsigned event)
 		s_ending_at_once.store(true);
 		s_exit_underway.store(true);
 		say(", exiting\n");
-		end_at_once(osd_exit_bounds::FORCED_STATUS);
+		end_at_once((event == 7) ? osd_exit_bounds::DISPLAY_LOST_STATUS : osd_exit_bounds::FORCED_STATUS);
 	}
 	if (!s_exit_underway.exchange(true))
 	{

@@ -6,6 +6,7 @@
 //   SIGQUIT -> event 1 "Caught Ctrl+break"
 //   SIGHUP  -> event 2 "Caught console close"
 //   SIGTERM -> event 6 "Caught shutdown"
+//   the display went away (the X server ended) -> event 7 "Lost the display"
 //
 // Once a machine has started, each asks it to exit in order (the machine's
 // own thread takes the request between its timeslices), within the bounds
@@ -14,7 +15,7 @@
 // Ctrl+break stops the scripts at once instead of after the grace, and one
 // after the scripts have been stopped ends the process at once with status
 // 3; any event before the first machine starts ends the process at once
-// with status 3 too.  What an event does begins before its line is
+// with status 3 too (a lost display with its own, DISPLAY_LOST_STATUS).  What an event does begins before its line is
 // written, and the line never waits for the console: on a console that
 // takes nothing (a terminal stopped with Ctrl+S, a pipe nobody reads) it
 // is dropped.  SIGPIPE is ignored: a closed pipe or socket is an error
@@ -60,6 +61,7 @@ inline constexpr std::chrono::milliseconds CLOSING{1800 * SLOWDOWN};
 inline constexpr std::chrono::milliseconds LIMIT{5000 * SLOWDOWN};
 inline constexpr int CUT_STATUS = 10;
 inline constexpr int LOST_OUTPUT_STATUS = 11;
+inline constexpr int DISPLAY_LOST_STATUS = 12;
 inline constexpr int FORCED_STATUS = 3;
 }
 
@@ -208,7 +210,8 @@ void osd_wait_for_program_end();
 // the end of the program on every host, the last thing before it returns:
 // the watch of an exit request ends; the status to return for the front
 // end's result (for a clean result, LOST_OUTPUT_STATUS when an output was
-// given up, else CUT_STATUS when the exit cut work)
+// given up, else DISPLAY_LOST_STATUS when the display went away, else
+// CUT_STATUS when the exit cut work)
 int osd_end_program(int result);
 
 // The process's end once the program's has ended (osd_end_program), with

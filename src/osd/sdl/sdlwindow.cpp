@@ -4,6 +4,8 @@
 
 #include "sdlwindow.h"
 
+#include "displaywatch.h"
+
 #include "sdlosd.h"
 
 #include "osdcore.h"
@@ -111,7 +113,11 @@ void sdl_window_info::close_window()
 	{
 		unconfine_pointer();
 		destroy_renderer();
-		SDL_DestroyWindow(m_sdl_window);
+		// a window whose display went away is left to the process's end:
+		// SDL hides a window it destroys, and waits for the server's word
+		// that it is hidden, which never comes
+		if (!osd_display_lost())
+			SDL_DestroyWindow(m_sdl_window);
 		m_sdl_window = nullptr;
 		m_window_id = 0;
 	}
@@ -332,6 +338,7 @@ int sdl_window_info::finish_creation()
 
 	if (m_sdl_window)
 	{
+		osd_watch_display_of(m_sdl_window);
 		m_window_id = SDL_GetWindowID(m_sdl_window);
 		SDL_SetWindowData(m_sdl_window, "vorn_window", this);
 	}

@@ -77,6 +77,15 @@ private:
 	error m_finished = error::NONE;
 	bool m_done = false;
 	std::error_condition m_write_failure;
+	// the file's head (its headers, up to the first "movi" list's header)
+	// as written, and while the completion runs, what it is to become: the
+	// completion writes it at its end, the page that holds the RIFF length
+	// last and alone, so that an end of the process amid the completion
+	// leaves the head as it was or whole, never some fields written
+	std::vector<u8> m_head;
+	u64 m_head_end = 0;             // 0 while the head is being written
+	bool m_holding_head = false;
+	error commit_head();
 };
 
 
@@ -87,7 +96,27 @@ private:
 error avi_writer::write_at(u64 offset, void const *data, u32 length)
 {
 	if (!m_file->is_stream())
+	{
+		// what lands in the head is kept as the head; while the completion
+		// holds it, only there (a write reaches across its end only while
+		// the head is first written)
+		if ((m_head_end == 0) || (offset < m_head_end))
+		{
+			try
+			{
+				if (m_head.size() < offset + length)
+					m_head.resize(offset + length, 0);
+			}
+			catch (std::bad_alloc const &)
+			{
+				return error::NO_MEMORY;
+			}
+			std::copy_n(static_cast<u8 const *>(data), length, m_head.begin() + offset);
+			if (m_holding_head)
+				return error::NONE;
+		}
 		return write_through(offset, data, length);
+	}
 
 	// a stream (a FIFO) has no positions, so what is written is held from
 	// the first sound placeholder not yet filled on (send_stream), and the
@@ -373,7 +402,26 @@ error avi_writer::write_initial_headers()
 	if (error const err = chunk_close(); err != error::NONE)
 		return err;
 	m_movioffs = m_writeoffs;
-	return chunk_open(CHUNK_LIST, LIST_MOVI, 0);
+	if (error const err = chunk_open(CHUNK_LIST, LIST_MOVI, 0); err != error::NONE)
+		return err;
+	m_head_end = m_writeoffs;
+	m_head.resize(size_t(m_head_end));
+	return error::NONE;
+}
+
+// the head the completion held, in two writes: all but its first page,
+// then the first page, which holds the RIFF length that says the file is
+// complete (a single write within one page is never cut by the process's
+// end)
+error avi_writer::commit_head()
+{
+	m_holding_head = false;
+	constexpr u32 PAGE = 4096;
+	u32 const total = u32(m_head.size());
+	if (total > PAGE)
+		if (error const err = write_through(PAGE, m_head.data() + PAGE, total - PAGE); err != error::NONE)
+			return err;
+	return write_through(0, m_head.data(), std::min(total, PAGE));
 }
 
 
@@ -705,6 +753,9 @@ error avi_writer::finish()
 	error err = error::NONE;
 	auto step = [&err] (error result) { if (err == error::NONE) err = result; return err == error::NONE; };
 
+	// the head's fields (the lengths, the counts, the indexes' places) go
+	// to the file together at the end
+	m_holding_head = !m_file->is_stream() && (m_head_end != 0);
 	if (m_streams.size() > 1)
 		step(flush_sound(true));
 
@@ -729,6 +780,9 @@ error avi_writer::finish()
 	}
 	if (err == error::NONE && step(write_avih(m_avihoffs)))
 		step(chunk_close());
+	// the fields the steps reached, as without the hold
+	if (m_holding_head)
+		step(commit_head());
 	if (err == error::NONE)
 		step(send_stream());
 

@@ -22,6 +22,11 @@ public:
 	u32 data_bytes = 0;
 	u32 block_align = 0;
 	std::error_condition failed;
+	// the header as written first, whose lengths the completion fills in
+	u8 header[44];
+	// wav_complete ran, and what it met
+	bool completed = false;
+	std::error_condition completion;
 	// the bytes of samples written whole: what another thread's
 	// wav_write_lengths reads while samples are being added.  The two tell
 	// each other by the flags: the lengths wait for an append under way,
@@ -62,6 +67,23 @@ std::error_condition append(wav_file &file, void const *data, u32 length)
 	std::error_condition err = file.file->write_at(data, file.position, length, actual);
 	file.position += actual;
 	if (!err && (actual != length))
+		err = std::errc::io_error;
+	return err;
+}
+
+// Writes the lengths of the header for the data bytes: RIFF's and data's,
+// with the fmt chunk between them as it stands, in one write, so that no
+// end of the process (an exit at once on another thread) comes between the
+// two and leaves one of them written
+std::error_condition write_lengths(wav_file &file, u64 data)
+{
+	u8 header[HEADER_BYTES];
+	std::memcpy(header, file.header, HEADER_BYTES);
+	put_u32le(&header[4], u32(HEADER_BYTES - 8 + data));
+	put_u32le(&header[40], u32(data));
+	u32 actual = 0;
+	std::error_condition err = file.file->write_at(&header[4], 4, HEADER_BYTES - 4, actual);
+	if (!err && (actual != HEADER_BYTES - 4))
 		err = std::errc::io_error;
 	return err;
 }
@@ -108,6 +130,7 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	put_u16le(&header[34], 16);
 	std::memcpy(&header[36], "data", 4);
 	put_u32le(&header[40], stream ? u32(MAX_DATA_BYTES) : 0); // patched at close
+	std::memcpy(result->header, header, HEADER_BYTES);
 	error = append(*result, header, sizeof(header));
 	if (error)
 	{
@@ -133,12 +156,24 @@ void wav_write_lengths(wav_file &file) noexcept
 	// the whole frames of what reached the file; the writes are positioned,
 	// so they go beside an append without moving it
 	u64 const data = file.written.load(std::memory_order_acquire) / file.block_align * file.block_align;
-	u8 length[4];
-	u32 actual = 0;
-	put_u32le(length, u32(HEADER_BYTES - 8 + data));
-	file.file->write_at(length, 4, 4, actual);
-	put_u32le(length, u32(data));
-	file.file->write_at(length, 40, 4, actual);
+	write_lengths(file, data);
+}
+
+std::error_condition wav_complete(wav_file &file) noexcept
+{
+	if (file.completed)
+		return file.completion;
+	file.completed = true;
+	// no append begins from now on: what was written is what the lengths say
+	file.lengths_final.store(true);
+	if (file.file->is_stream())
+		return std::error_condition();
+	// after a failed write the file holds its whole frames, and a part of a
+	// frame is cut off
+	if (file.failed)
+		file.file->set_length(HEADER_BYTES + file.data_bytes);
+	file.completion = write_lengths(file, file.data_bytes);
+	return file.completion;
 }
 
 std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
@@ -168,6 +203,7 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 		{
 			// the file holds the whole frames that reached it
 			file.data_bytes = u32((file.position - HEADER_BYTES) / file.block_align * file.block_align);
+			file.written.store(file.data_bytes, std::memory_order_release);
 			file.failed = err;
 			return file.failed;
 		}
@@ -183,29 +219,8 @@ std::error_condition wav_close(wav_file_ptr &&file)
 	if (!file)
 		return std::error_condition();
 	wav_file_ptr owned(std::move(file));
-	std::error_condition result = owned->failed;
-
-	// the lengths follow what reached the file; after a failed write that is
-	// its whole frames, and a part of a frame is cut off.  A stream's
-	// lengths were final from the start.
-	if (!owned->file->is_stream())
-	{
-		if (owned->failed)
-			owned->file->set_length(HEADER_BYTES + owned->data_bytes);
-		u8 length[4];
-		auto patch = [&] (u64 offset, u32 value)
-		{
-			put_u32le(length, value);
-			u32 actual = 0;
-			std::error_condition err = owned->file->write_at(length, offset, 4, actual);
-			if (!err && (actual != 4))
-				err = std::errc::io_error;
-			if (err && !result)
-				result = err;
-		};
-		patch(4, HEADER_BYTES - 8 + owned->data_bytes);
-		patch(40, owned->data_bytes);
-	}
+	std::error_condition const completed = wav_complete(*owned);
+	std::error_condition const result = owned->failed ? owned->failed : completed;
 	// a recording cut short keeps what reached its own file, and replaces
 	// no file that was there
 	if (result)

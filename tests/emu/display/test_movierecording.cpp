@@ -239,22 +239,52 @@ TEST_F(MovieRecordingTest, AviwriteFileReadsBackWithHeadersFramesAndSoundLead)
 	EXPECT_EQ(-799, right[799]);
 }
 
-TEST_F(MovieRecordingTest, MngwriteWinsOverAviwrite)
+TEST_F(MovieRecordingTest, MngwriteAndAviwriteAreBothRecorded)
 {
+	// one name for both: each gets its own extension
 	build({ "-mngwrite", "both", "-aviwrite", "both" });
 	run_until(attotime(0, FRAME_60 * 3 + FRAME_60 / 2));
-	u32 const expected_frames = frames_due(mng_period(60));
+	u32 const expected_mng_frames = frames_due(mng_period(60));
+	u32 const expected_avi_frames = frames_due(avi_period(60000));
 	video().end_recording();
-	EXPECT_TRUE(fs::exists(m_dir / "both.mng"));
-	EXPECT_FALSE(fs::exists(m_dir / "both.avi"));
+	ASSERT_TRUE(fs::exists(m_dir / "both.mng"));
+	ASSERT_TRUE(fs::exists(m_dir / "both.avi"));
 
 	std::vector<u8> const d = read_all(m_dir / "both.mng");
 	ASSERT_GT(d.size(), 40U);
 	EXPECT_EQ(60U, be32(d, 8 + 8 + 8));     // MHDR ticks per second
 	auto const types = mng_chunk_types(d);
-	EXPECT_EQ(expected_frames, u32(std::count(types.begin(), types.end(), "IHDR")));
+	EXPECT_EQ(expected_mng_frames, u32(std::count(types.begin(), types.end(), "IHDR")));
 	// the texts go with the first frame only
 	EXPECT_EQ(2, std::count(types.begin(), types.end(), "tEXt"));
+	EXPECT_EQ("MEND", types.back());
+
+	// the AVI beside it takes the same frames, and the sound
+	avi_file::ptr avi;
+	ASSERT_EQ(avi_file::error::NONE, avi_file::open_file((m_dir / "both.avi").string(), avi));
+	EXPECT_EQ(expected_avi_frames, avi->movie_info().video_numsamples);
+	EXPECT_EQ(2U, avi->movie_info().audio_channels);
+}
+
+// a recording that fails ends alone: the one beside it goes on
+TEST_F(MovieRecordingTest, AFailedRecordingEndsAloneBesideAnother)
+{
+	build({ "-mngwrite", "kept", "-aviwrite", "full" });
+	run_until(attotime(0, FRAME_60 + FRAME_60 / 2));
+	{
+		output_capture capture;
+		// the AVI's next frame is larger than the limit lets either file
+		// grow by; the MNG's frames are small and compressed
+		vorn_test::file_size_limit limit(fs::file_size(m_dir / "full.avi") + 4096);
+		run_until(attotime(0, FRAME_60 * 2 + FRAME_60 / 2));
+		EXPECT_EQ("Error recording movie: write error: File too large\n", capture.error());
+	}
+	EXPECT_TRUE(video().is_recording());
+	run_until(attotime(0, FRAME_60 * 5 + FRAME_60 / 2));
+	u32 const expected_frames = frames_due(mng_period(60));
+	video().end_recording();
+	auto const types = mng_chunk_types(read_all(m_dir / "kept.mng"));
+	EXPECT_EQ(expected_frames, u32(std::count(types.begin(), types.end(), "IHDR")));
 	EXPECT_EQ("MEND", types.back());
 }
 

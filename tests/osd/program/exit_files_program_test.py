@@ -34,6 +34,11 @@ through the program itself: vorn runs the NABU PC headless.
   write (the forced exit's cut lets it go): the NVRAM file and the state
   of the run before stay as they were, and no settings, state or file
   beside one is written after it.
+- An AVI and an MNG movie named together, in either order: both are
+  recorded, whole, at a timed run's end and at the forced exit; both named
+  as one FIFO are refused (status 6); an AVI whose reader goes away ends
+  alone, with its line and status 11, and the MNG beside it goes on to the
+  run's end.
 
 Usage: exit_files_program_test.py VORN_PROGRAM ROMPATH
 
@@ -44,6 +49,7 @@ time limits only turn a hang into a failure.
 import fcntl
 import os
 import select
+import threading
 import signal
 import struct
 import subprocess
@@ -177,6 +183,23 @@ def mng_faults(path):
     return faults
 
 
+def mng_frames(path):
+    """How many pictures the MNG file holds (one IHDR each)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, count = 8, 0
+    while at + 12 <= len(data):
+        length = struct.unpack(">I", data[at:at + 4])[0]
+        count += data[at + 4:at + 8] == b"IHDR"
+        at += 12 + length
+    return count
+
+
+def avi_frames(path):
+    with open(path, "rb") as f:
+        return f.read().count(b"00db")
+
+
 def wav_faults(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -190,7 +213,8 @@ def wav_faults(path):
 
 
 def forced_exit_movies(program, rompath):
-    for what, extra in [("AVI and WAV", ["-aviwrite", "a.avi", "-wavwrite", "w.wav"]), ("MNG", ["-mngwrite", "m.mng"])]:
+    for what, extra in [("AVI and WAV", ["-aviwrite", "a.avi", "-wavwrite", "w.wav"]), ("MNG", ["-mngwrite", "m.mng"]),
+                        ("MNG and AVI", ["-mngwrite", "m.mng", "-aviwrite", "a.avi"])]:
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "gc.lua"), "w") as f:
                 f.write(LOOPING_FINALIZER)
@@ -201,14 +225,10 @@ def forced_exit_movies(program, rompath):
             if not check(status == 3 and "The running machine did not take the exit request, exiting" in output,
                          "%s: the forced exit ends the run with status 3, not %s: %s" % (what, status, output[-600:])):
                 continue
-            if "-aviwrite" in extra:
-                faults = avi_faults(os.path.join(folder, "a.avi"))
-                check(not faults, "%s: the AVI file is complete: %s" % (what, "; ".join(faults)))
-                faults = wav_faults(os.path.join(folder, "w.wav"))
-                check(not faults, "%s: the WAV file is complete: %s" % (what, "; ".join(faults)))
-            else:
-                faults = mng_faults(os.path.join(folder, "m.mng"))
-                check(not faults, "%s: the MNG file is complete: %s" % (what, "; ".join(faults)))
+            for name, faults in [("w.wav", wav_faults), ("a.avi", avi_faults), ("m.mng", mng_faults)]:
+                if name in extra:
+                    found = faults(os.path.join(folder, name)) if os.path.exists(os.path.join(folder, name)) else ["not made"]
+                    check(not found, "%s: %s is complete: %s" % (what, name, "; ".join(found)))
 
 
 def together(program, rompath, runs=8, rounds=4, namespaced=0):
@@ -279,6 +299,72 @@ def script_exits(program, rompath):
                     check(not found, "%s: %s is complete: %s" % (what, name, "; ".join(found)))
             left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
             check(not left, "%s: no file is left half-written: %r" % (what, left))
+
+
+# a timed run of two emulated seconds: at the NABU's 59.94 frames a second
+# the AVI takes 119 frames at least, the MNG (whole frames a second: 59)
+# 117 at least
+MOVIE_SECONDS = 2
+AVI_FRAMES = 119
+MNG_FRAMES = 117
+
+
+def both_movies(program, rompath):
+    """-aviwrite beside -mngwrite, in either order: both movies are made and
+    whole, each with the run's frames; both named as one FIFO are refused;
+    an AVI whose reader goes away ends alone (its line, status 11), and the
+    MNG beside it goes on to the end."""
+    timed = ["-seconds_to_run", str(MOVIE_SECONDS), "-snapshot_directory", "."]
+    for what, extra in [("-mngwrite then -aviwrite", ["-mngwrite", "m.mng", "-aviwrite", "a.avi"]),
+                        ("-aviwrite then -mngwrite", ["-aviwrite", "a.avi", "-mngwrite", "m.mng"])]:
+        with tempfile.TemporaryDirectory() as folder:
+            status, output = finish(start(program, folder, rompath, timed + extra), LIMIT)
+            check(status == 0, "%s: the run ends with status 0, not %s: %s" % (what, status, output[-600:]))
+            for name, faults in [("a.avi", avi_faults), ("m.mng", mng_faults)]:
+                found = faults(os.path.join(folder, name)) if os.path.exists(os.path.join(folder, name)) else ["not made"]
+                check(not found, "%s: %s is made and complete: %s" % (what, name, "; ".join(found)))
+            if os.path.exists(os.path.join(folder, "a.avi")) and os.path.exists(os.path.join(folder, "m.mng")):
+                frames = (avi_frames(os.path.join(folder, "a.avi")), mng_frames(os.path.join(folder, "m.mng")))
+                check(frames[0] >= AVI_FRAMES and frames[1] >= MNG_FRAMES,
+                      "%s: the AVI and the MNG hold the run's frames (%d and %d at least): %s"
+                      % (what, AVI_FRAMES, MNG_FRAMES, frames))
+
+    # both into one FIFO: their bytes would mix there, and the pair is
+    # refused, as two outputs to standard output are
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "both")
+        os.mkfifo(fifo)
+        status, output = finish(start(program, folder, rompath, timed + ["-mngwrite", fifo, "-aviwrite", fifo]), LIMIT)
+        check(status == 6 and "-mngwrite and -aviwrite both name" in output,
+              "both movies into one FIFO: refused with its line and status 6, not %s: %s" % (status, output[-600:]))
+
+    # the AVI into a FIFO whose reader takes its start and goes away
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "pipe.avi")
+        os.mkfifo(fifo)
+        taken = []
+
+        def read_a_part():
+            with open(fifo, "rb") as f:
+                taken.append(len(f.read(65536)))
+        reader = threading.Thread(target=read_a_part)
+        reader.start()
+        status, output = finish(start(program, folder, rompath, timed + ["-mngwrite", "m.mng", "-aviwrite", fifo]), LIMIT)
+        # a reader the run never opened the FIFO for is let go
+        try:
+            os.close(os.open(fifo, os.O_WRONLY | os.O_NONBLOCK))
+        except OSError:
+            pass
+        reader.join()
+        what = "an AVI whose reader goes away beside an MNG"
+        check(status == 11 and "Error recording movie" in output,
+              "%s: the AVI's end is said, status 11, not %s: %s" % (what, status, output[-600:]))
+        found = mng_faults(os.path.join(folder, "m.mng"))
+        check(not found, "%s: the MNG is complete: %s" % (what, "; ".join(found)))
+        if not found:
+            frames = mng_frames(os.path.join(folder, "m.mng"))
+            check(frames >= MNG_FRAMES, "%s: the MNG goes on to the run's end: %d frames (%d at least)"
+                  % (what, frames, MNG_FRAMES))
 
 
 def broken_configuration_together(program, rompath, runs=8, rounds=3):
@@ -655,6 +741,7 @@ def main():
     listing_through_a_slow_pipe(program)
     end_files_at_an_exit_at_once(program, rompath)
     forced_exit_movies(program, rompath)
+    both_movies(program, rompath)
     together(program, rompath)
     if namespaces_allowed():
         together(program, rompath, rounds=5, namespaced=1)

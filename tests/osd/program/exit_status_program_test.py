@@ -18,6 +18,14 @@ temporary file.  Every moment and every set of signals comes in several
 runs, so that the signals meet the machine's end, the configuration's
 write and the file's close.
 
+Then the exit at once inside the WAV file's completion, as on a loaded host
+where the machine's thread loses the processor there: a tracer holds the
+thread at its write of the lengths, before it (the write not yet made) or
+after it (made, the thread not yet back), and the third Ctrl+C comes while
+it is held.  The file's lengths are still those of its length: the exit at
+once writes them itself when the completion has not, and never finds one
+of the two written and the other not.  Many runs of each, a few at a time.
+
 Usage: exit_status_program_test.py VORN_PROGRAM ROMPATH
 
 Every step waits for an event (the WAV file's length or header, a file
@@ -167,8 +175,121 @@ def one_run(program, rompath, moment, signals, index):
         check(not leftovers, "%s: no temporary file is left: %s" % (label, leftovers))
 
 
+# The completion's runs: one emulated second, whose WAV file takes its
+# header, one write of samples for every 20 ms of emulated sound (the
+# sound's update period: 50), then the completion's write of the lengths
+TRACED_SECONDS = 1
+COMPLETION_WRITE = 1 + TRACED_SECONDS * 50 + 1
+# how long the tracer holds the completion's write: the three Ctrl+C come
+# within it on a loaded host (each after the line of the one before).  A
+# hold that outlasts the exit's closing bound (1.8 s from the timed run's
+# end) is given up by it: an exit at once too ("did not finish closing",
+# status 10), which must leave the file as whole
+HELD_MICROSECONDS = 600000
+COMPLETION_RUNS = 12
+
+
+def traced_program(tracer, program):
+    """The process of the program under the tracer, once it runs the
+    program (the tracer's own short-lived children are not it)."""
+    try:
+        with open("/proc/%d/task/%d/children" % (tracer, tracer)) as f:
+            children = [int(child) for child in f.read().split()]
+    except OSError:
+        return []
+    found = []
+    for child in children:
+        try:
+            if os.path.samefile(os.readlink("/proc/%d/exe" % child), program):
+                found.append(child)
+        except OSError:
+            pass
+    return found
+
+
+def held_completion_run(program, rompath, where, index, ended_at_once):
+    label = "the third Ctrl+C while the WAV file's completion is held %s its write, run %d" % (where, index)
+    with tempfile.TemporaryDirectory() as folder:
+        wav = os.path.join(folder, "w.wav")
+        delay = "delay_enter" if where == "before" else "delay_exit"
+        # a sanitized build's leak check cannot run under a tracer: the
+        # traced run goes without it (the variable means nothing to others)
+        traced = ["strace", "-f", "-qq", "-o", "/dev/null", "-P", wav, "-e", "trace=pwrite64",
+                  "-e", "inject=pwrite64:%s=%d:when=%d+" % (delay, HELD_MICROSECONDS, COMPLETION_WRITE),
+                  "-E", "ASAN_OPTIONS=%s:detect_leaks=0" % os.environ.get("ASAN_OPTIONS", "")]
+        proc = subprocess.Popen(traced + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none",
+                                          "-noreadconfig", "-nothrottle", "-bitbanger", "/dev/null",
+                                          "-seconds_to_run", str(TRACED_SECONDS), "-wavwrite", "w.wav"],
+                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        output = output_reader(proc)
+        program_pid = []
+        sent = 0
+        # the machine has ended and written the configuration: what is left
+        # is the files' close, the WAV file's completion among them
+        if wait_until(proc, lambda: program_pid or program_pid.extend(traced_program(proc.pid, program)) or False, LIMIT, 0.001) \
+                and wait_until(proc, lambda: os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), LIMIT, 0.0005):
+            for count in (1, 2, 3):
+                if count == 3 and where == "after":
+                    # the lengths' write is made: the thread is held after it
+                    if not wait_until(proc, lambda: (wav_lengths(wav) or (0,))[0] != 0, LIMIT, 0.0005):
+                        break
+                try:
+                    os.kill(program_pid[0], signal.SIGINT)
+                except ProcessLookupError:
+                    break
+                sent += 1
+                if not wait_until(proc, lambda: output.holds("Caught Ctrl+C", count), LIMIT, 0.0005):
+                    break
+        try:
+            status = proc.wait(timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            status = proc.wait()
+        output.thread.join()
+        text = output.text
+        at_once = "Caught Ctrl+C, exiting" in text
+        given_up = "did not finish closing" in text
+        check(sent == 3 or given_up, "%s: the three Ctrl+C were sent (%d): %s" % (label, sent, text[-600:]))
+        if at_once or given_up:
+            ended_at_once.append(label)
+        check(status == 0 or (status == 3 and at_once) or (status == 10 and given_up),
+              "%s: the run ends with status 0, or at once with 3 after the third Ctrl+C or 10 at the closing bound, "
+              "not %s: %s" % (label, status, text[-600:]))
+        lengths = wav_lengths(wav)
+        check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
+              and lengths[1] == TRACED_SECONDS * 48000 * 4,
+              "%s: the WAV file's lengths are those of its length, the whole second: RIFF, data, file %s"
+              % (label, lengths))
+        leftovers = [os.path.join(top, f) for top, _, files in os.walk(folder) for f in files if f.endswith(".tmp")]
+        check(not leftovers, "%s: no temporary file is left: %s" % (label, leftovers))
+
+
+def held_completions(program, rompath):
+    if subprocess.run(["strace", "-qq", "-o", "/dev/null", "true"], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        print("SKIP: no strace to hold the WAV file's completion")
+        return
+    for where in ("before", "after"):
+        ended_at_once = []
+        runs = list(range(COMPLETION_RUNS))
+        slots = threading.Semaphore(4)
+
+        def work(index):
+            with slots:
+                held_completion_run(program, rompath, where, index, ended_at_once)
+        threads = [threading.Thread(target=work, args=(index,)) for index in runs]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        # the exit at once did come while the completion was held
+        check(ended_at_once, "the exit at once came in some run held %s the completion's write" % where)
+        print("held %s the completion's write: %d runs, %d ended at once" % (where, len(runs), len(ended_at_once)))
+
+
 def main():
     program, rompath = sys.argv[1:3]
+    held_completions(program, rompath)
     runs = [(moment, signals, index) for moment in MOMENTS for signals in SIGNALS for index in range(REPEATS)]
     slots = threading.Semaphore(4)
 

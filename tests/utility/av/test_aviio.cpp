@@ -467,6 +467,97 @@ TEST(AviWriter, WriteFailuresAreReportedAndCompletionReturnsTheFirst)
 }
 
 
+// A host file that passes everything on to the real one and keeps the
+// writes made while asked to: what the completion wrote, in order
+class logged_file : public osd_file
+{
+public:
+	struct write { u64 offset; std::vector<u8> bytes; };
+
+	logged_file(osd_file::ptr &&inner, std::vector<write> &log, bool &logging) : m_inner(std::move(inner)), m_log(log), m_logging(logging) { }
+
+	std::error_condition read_at(void *buffer, u64 offset, u32 length, u32 &actual) noexcept override { return m_inner->read_at(buffer, offset, length, actual); }
+	std::error_condition write_at(void const *buffer, u64 offset, u32 length, u32 &actual) noexcept override
+	{
+		if (m_logging)
+		{
+			auto const *bytes = static_cast<u8 const *>(buffer);
+			m_log.push_back(write{ offset, std::vector<u8>(bytes, bytes + length) });
+		}
+		return m_inner->write_at(buffer, offset, length, actual);
+	}
+	std::error_condition set_length(u64 length) noexcept override { return m_inner->set_length(length); }
+	std::error_condition flush_buffers() noexcept override { return m_inner->flush_buffers(); }
+	void discard(bool keep_new) noexcept override { m_inner->discard(keep_new); }
+
+private:
+	osd_file::ptr m_inner;
+	std::vector<write> &m_log;
+	bool &m_logging;
+};
+
+// The process may end at any moment of the completion (an exit at once on
+// another thread): cut after each of its writes, the file's head (its
+// headers, to the "movi" list's header) is the whole new one wherever its
+// first page, which holds the RIFF length that says the file is complete,
+// is new; else that page is the one it had before, and the file still
+// reads as one being recorded.  The first page goes last, in a write of
+// its own (a write within one page is never cut by the process's end).
+TEST(AviWriter, CompletionCutAtAnyWriteLeavesTheHeadAsItWasOrWhole)
+{
+	scratch_dir dir;
+	std::string const path = dir.file("cut.avi");
+	std::vector<logged_file::write> log;
+	bool logging = false;
+	avi_file::ptr avi;
+	{
+		osd_file::ptr host;
+		u64 size = 0;
+		ASSERT_FALSE(osd_file::open_path(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, host, size));
+		ASSERT_EQ(error::NONE, avi_file::create_file(std::make_unique<logged_file>(std::move(host), log, logging), movie_60hz(64, 64, 2), avi));
+	}
+	bitmap_rgb32 bitmap(64, 64);
+	std::vector<s16> const block(800, 77);
+	for (int f = 0; f < 40; f++)
+	{
+		fill_frame(bitmap, f);
+		ASSERT_EQ(error::NONE, avi->append_rgb_frame(bitmap));
+		ASSERT_EQ(error::NONE, avi->append_sound(0, block.data(), 800, 0));
+		ASSERT_EQ(error::NONE, avi->append_sound(1, block.data(), 800, 0));
+	}
+	std::vector<u8> const before = read_all(path);
+	logging = true;
+	ASSERT_EQ(error::NONE, avi->finish());
+	avi.reset();
+	std::vector<u8> const after = read_all(path);
+
+	// the head ends after the "movi" list's type
+	std::string const text(before.begin(), before.end());
+	size_t const movi = text.find("movi");
+	ASSERT_NE(std::string::npos, movi);
+	size_t const head = movi + 4;
+	ASSERT_GT(head, 4096U); // more than one page: the order of its writes counts
+	ASSERT_NE(std::vector<u8>(before.begin(), before.begin() + head), std::vector<u8>(after.begin(), after.begin() + head));
+
+	std::vector<u8> cut = before;
+	for (size_t k = 0; k <= log.size(); k++)
+	{
+		bool const first_page_new = std::equal(cut.begin(), cut.begin() + 4096, after.begin());
+		bool const first_page_old = std::equal(cut.begin(), cut.begin() + 4096, before.begin());
+		EXPECT_TRUE(first_page_old || first_page_new) << "cut after " << k << " of the completion's " << log.size() << " writes";
+		if (first_page_new)
+			EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + head, after.begin()))
+					<< "cut after " << k << " of the completion's " << log.size() << " writes";
+		if (k == log.size())
+			break;
+		logged_file::write const &w = log[k];
+		if (cut.size() < w.offset + w.bytes.size())
+			cut.resize(w.offset + w.bytes.size());
+		std::copy(w.bytes.begin(), w.bytes.end(), cut.begin() + w.offset);
+	}
+	EXPECT_EQ(after, cut);
+}
+
 //**************************************************************************
 //  READER: hand-made files
 //**************************************************************************
