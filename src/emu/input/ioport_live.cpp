@@ -947,7 +947,7 @@ void ioport_manager::on_frame()
 	// a menu before the machine runs (at the start-up screens) or while it
 	// is paused still notes the keys pressed in it
 	ui_manager *const ui = m_machine.ui();
-	if (!m_safe_to_read || !ui || !ui->menu_showing() || m_playback_stream)
+	if (!m_safe_to_read || !ui || !ui->menu_showing())
 		return;
 	input_manager::frame_read_scope const reads(&m_machine.input());
 	for (auto const &port : m_portlist)
