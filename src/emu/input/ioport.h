@@ -334,6 +334,7 @@ struct ioport_field_live
 	bool toggle;                                    // the field toggles
 	u8 joydir = 4;                                  // 0 up, 1 down, 2 left, 3 right, 4 none
 	bool lockout = false;                           // host input ignored (natural keyboard)
+	bool held_back = false;                         // pressed while a menu showed, ignored until let go
 	std::string name;                               // a name given at run time
 	std::array<std::string, SEQ_TYPE_TOTAL> cfg;    // configuration texts of the sequences
 };
@@ -488,6 +489,9 @@ public:
 
 	// the frame update of one field, OR-ing its pressed bits
 	void frame_update(ioport_value &result, ioport_frame_state const &frame);
+	// a frame while a menu shows: the field's host keys are noted, so that
+	// one pressed now and still held as the menu goes waits until let go
+	void menu_frame(input_manager &input);
 
 	// the normalised crosshair coordinate of an analog field
 	float crosshair_position();

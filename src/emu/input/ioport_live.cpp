@@ -539,6 +539,20 @@ void digital_joystick::frame_update(input_manager &input)
 	}
 }
 
+void ioport_field::menu_frame(input_manager &input)
+{
+	// a key pressed while a menu shows that is still held as the menu goes
+	// (the Escape, Tab or Return that closed it, the Backspace typed in it)
+	// reaches the machine only once let go and pressed again; a key held
+	// since before the menu came is held for it still
+	if (!has_live() || !enabled() || m_live->analog)
+		return;
+	if (!input.seq_pressed(input_seq(SEQ_TYPE_STANDARD)))
+		m_live->last = m_live->held_back = false;
+	else if (!m_live->last)
+		m_live->held_back = true;
+}
+
 void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &frame)
 {
 	if (!enabled())
@@ -552,7 +566,10 @@ void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &
 
 	// host input does not reach the machine while a menu is up
 	if (frame.menu_showing)
+	{
+		menu_frame(frame.input);
 		return;
+	}
 
 	if (m_live->lockout)
 	{
@@ -561,7 +578,16 @@ void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &
 		return;
 	}
 
-	bool pressed = m_digital_value || frame.input.seq_pressed(input_seq(SEQ_TYPE_STANDARD));
+	bool host = frame.input.seq_pressed(input_seq(SEQ_TYPE_STANDARD));
+	if (m_live->held_back)
+	{
+		if (host)
+			host = false;
+		else
+			m_live->held_back = false;
+	}
+
+	bool pressed = m_digital_value || host;
 	bool const changed = pressed != m_live->last;
 	m_live->last = pressed;
 
@@ -914,7 +940,19 @@ int ioport_manager::count_players() const
 void ioport_manager::on_frame()
 {
 	if (!m_machine.paused() && m_machine.phase() == MACHINE_PHASE_RUNNING)
+	{
 		frame_update(frame_mode::SKIP_IF_QUIET);
+		return;
+	}
+	// a menu before the machine runs (at the start-up screens) or while it
+	// is paused still notes the keys pressed in it
+	ui_manager *const ui = m_machine.ui();
+	if (!m_safe_to_read || !ui || !ui->menu_showing())
+		return;
+	input_manager::frame_read_scope const reads(&m_machine.input());
+	for (auto const &port : m_portlist)
+		for (auto const &field : port.second->fields())
+			field->menu_frame(m_machine.input());
 }
 
 void ioport_manager::on_machine_exit()

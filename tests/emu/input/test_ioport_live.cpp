@@ -639,9 +639,62 @@ TEST_F(IoportLive, AMenuKeepsHostInputFromDigitalFields)
 	m.field(":dev:IN0", 0x02).live().value = 0x02;
 	m.frame();
 	EXPECT_EQ(0x02u, m.port(":dev:IN0").read());
+	// pressed in the menu and held as it goes (the key that closed it):
+	// nothing until let go and pressed again
 	m.ui().menu = false;
 	m.frame();
-	EXPECT_EQ(0x03u, m.port(":dev:IN0").read());
+	EXPECT_EQ(0x02u, m.port(":dev:IN0").read()) << "held as the menu went";
+	m.frame();
+	EXPECT_EQ(0x02u, m.port(":dev:IN0").read()) << "held still";
+	key(ITEM_ID_A) = 0;
+	m.frame();
+	EXPECT_EQ(0x02u, m.port(":dev:IN0").read());
+	key(ITEM_ID_A) = 1;
+	m.frame();
+	EXPECT_EQ(0x03u, m.port(":dev:IN0").read()) << "pressed again";
+}
+
+TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
+{
+	// each case: A's and B's host state before the menu, in it and after
+	// it, and what the port reads in the frame after the menu (A 0x01, B
+	// 0x02): a key held since before the menu is held after it; one let go
+	// in the menu and pressed again there, or pressed first in it, waits;
+	// one tapped in the menu and let go before it went is nothing
+	struct step { bool a, b; };
+	struct test_case { char const *what; std::vector<step> before, in_menu; step after; ioport_value wanted; };
+	std::vector<test_case> const cases{
+			{ "A held all along", { { true, false } }, { { true, false } }, { true, false }, 0x01 },
+			{ "A let go and pressed again in the menu", { { true, false } }, { { false, false }, { true, false } }, { true, false }, 0x00 },
+			{ "B pressed in the menu beside A held all along", { { true, false } }, { { true, true } }, { true, true }, 0x01 },
+			{ "B tapped in the menu, A pressed after it", { { false, false } }, { { false, true }, { false, false } }, { true, false }, 0x01 },
+	};
+	for (test_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine machine;
+		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+			b.alloc_field(IPT_KEYBOARD, 0, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
+		} } }));
+		machine.load_settings();
+		auto const apply = [&machine] (step s)
+		{
+			machine.keyboard.state[ITEM_ID_A] = s.a ? 1 : 0;
+			machine.keyboard.state[ITEM_ID_B] = s.b ? 1 : 0;
+			machine.frame();
+		};
+		for (step s : c.before)
+			apply(s);
+		machine.ui().menu = true;
+		for (step s : c.in_menu)
+			apply(s);
+		machine.ui().menu = false;
+		apply(c.after);
+		EXPECT_EQ(c.wanted, machine.port(":dev:IN0").read());
+	}
 }
 
 TEST_F(IoportLive, AFieldWhoseConditionFailsContributesNothing)

@@ -493,9 +493,10 @@ def held(keys, until):
             subprocess.run(["xdotool", "keyup", key], check=True)
 
 
-def start_nabupc_window(program, roms, npz, folder, script, extra=(), video="gdi"):
+def start_nabupc_window(program, roms, npz, folder, script, extra=(), video="gdi", ui_active=True):
     """The NABU PC on the network image in a window, its interface's keys on
-    and the script of the program's own (text) running; the information
+    (off with ui_active False: Scroll Lock turns them on, as a user's
+    first run needs) and the script of the program's own (text) running; the information
     screen and the ROM warnings are skipped (the checksum warning still
     shows, until a key).  The window is drawn by the video given (the
     software renderer by default; None: the program's default video).  The
@@ -506,7 +507,7 @@ def start_nabupc_window(program, roms, npz, folder, script, extra=(), video="gdi
     with open(os.path.join(folder, "script.lua"), "w") as f:
         f.write(script)
     proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
-                            + (["-video", video] if video else []) + ["-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
+                            + (["-video", video] if video else []) + ["-window", "-sound", "none"] + (["-ui_active"] if ui_active else []) + ["-skip_gameinfo",
                                "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     _started.append(proc)

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""The key that closes a menu, typed into a real window as a user types
+it, does not reach the NABU PC: while a menu shows the machine sees no
+host key, and a key pressed in the menu that is still held as the menu
+goes reaches the NABU only once it is let go and pressed again.  A read
+tap on the keyboard UART's data port (0x90) prints every byte the NABU
+reads there (the keyboard's status bytes, 0x94 and 0x95, and the spaces
+that start the machine left out); after each case c is held until the
+NABU reads it (0x63), and c must be the one byte read since the case
+began, but for the Tab that opened the menu in the running program (with
+VORN's keys on their keys reach the emulated keyboard too, and the NABU
+reads that Tab in the frame before the menu comes).  The cases:
+- at the checksum warning, with VORN's keys off: Tab opens the menu before
+  the machine runs, and Escape, tapped, closes it;
+- in the running program with VORN's keys off, as a user's first run has
+  them: Scroll Lock turns them on, Tab opens the main menu, and Escape,
+  held until the menu has gone and some frames more (as a user holds a
+  key, and as a busy host polls its release late), closes it;
+- Tab held as it closes the menu it opened;
+- Return held on "Close Menu" (Up from the first entry, round the end);
+- Backspace pressed in the menu and held as Escape closes it;
+- Tab and Escape tapped, as a user taps them.
+Return, let go and pressed again after the menu it closed, reaches the
+NABU.
+Each runs in the software renderer's window (-video gdi) and in the
+program's default video.
+
+Usage (under tests/osd/sdl/xvfb_test.sh):
+    menu_closing_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+
+The X server and the program are other processes: every step waits for
+the program's line, for the frames it reports drawing, or for the screen
+to show what the step looks for; the time limits only turn a hang into a
+failure.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
+sys.path.insert(0, os.path.dirname(__file__))
+from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held,  # noqa: E402
+                                  past_the_warning, picture, picture_shows, program_output, run_checks, start_nabupc_window, step)
+from natural_control_program_test import PORT_SCRIPT, reads  # noqa: E402
+from warning_keys_program_test import menu_shown  # noqa: E402
+
+LIMIT = 120
+SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT
+
+
+def tap(key):
+    """A key pressed and let go at once, as a user taps it."""
+    subprocess.run(["xdotool", "key", key], check=True)
+
+
+def line_count(output):
+    return len(output.text().split("\n"))
+
+
+def menu_comes(what, output, key):
+    """The key tapped, then the wait for a menu on the screen; whether it
+    came."""
+    tap(key)
+    return check(menu_shown(picture_shows(what + ": the menu", menu_shown, LIMIT)), "%s: no menu came" % what)
+
+
+def closes_held(what, output, key):
+    """The key held down until the menu has gone and the program has
+    drawn some frames more, then let go."""
+    def gone():
+        return (check(not menu_shown(picture_shows(what + ": the menu's close", lambda s: not menu_shown(s), LIMIT)), "%s: the menu never closed" % what)
+                and check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what))
+    return held([key], gone)
+
+
+def only_c_read(what, output, start, before=(), key="c", code=0x63):
+    """c (or the key given, of the code given) held until the NABU reads
+    it; what the NABU read since the output's line start must be the bytes
+    before, then that key's."""
+    if not check(held([key], lambda: output.line("port %02x" % code, LIMIT)), "%s: %s after the menu never reached the NABU" % (what, key)):
+        return
+    got = reads(output, start)
+    wanted = list(before) + [code]
+    check(got == wanted, "%s: the NABU read %s, not %s" % (what, " ".join("%02x" % b for b in got), " ".join("%02x" % b for b in wanted)))
+
+
+# the Tab that opens a menu in the running program, read by the NABU in the
+# frame before the menu comes: with VORN's keys on, a key of theirs reaches
+# the emulated keyboard as well
+OPENING_TAB = (0x09,)
+
+
+def at_the_warning(program, roms, npz, video):
+    """Tab at the checksum warning, Escape tapped in the menu it opens: the
+    machine then runs, and the first key it reads is the c typed after."""
+    name = video or "the default video"
+    what = "%s: Tab at the warning, then Escape" % name
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, video=video, ui_active=False)
+        output = program_output(proc)
+        reached = False
+        try:
+            focused_window(proc, LIMIT)
+            subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+            picture_shows(what + ": the warning", box_shown, LIMIT)
+            focused_window(proc, LIMIT)
+            if menu_comes(what, output, "Tab"):
+                check("ready" not in output.text().split("\n"), "%s: the machine ran instead of the menu" % what)
+                tap("Escape")
+                if check(output.line("ready", LIMIT), "%s: the machine never ran" % what):
+                    only_c_read(what, output, 0)
+                    reached = True
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "%s: the window never came" % what)
+        status, text = output.end(reached, LIMIT)
+        check(not reached or status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, text[-2000:]))
+
+
+def in_the_running_program(program, roms, npz, video):
+    """The menu-closing keys in the running program, VORN's keys off at
+    the start (Scroll Lock turns them on for the first case)."""
+    name = video or "the default video"
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, video=video, ui_active=False)
+        output = program_output(proc)
+        reached = False
+        try:
+            if past_the_warning(proc, lambda: output.line("ready", LIMIT), "%s: the program never ran with the keyboard's interrupt on" % name,
+                                limit=LIMIT)[0]:
+                check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames past the warning" % name)
+
+                with step("%s: Scroll Lock, Tab, Escape" % name):
+                    what = "%s: Scroll Lock, Tab, Escape held" % name
+                    start = line_count(output)
+                    tap("Scroll_Lock")
+                    # the interface takes its keys from the next frames on
+                    check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                    if menu_comes(what, output, "Tab"):
+                        closes_held(what, output, "Escape")
+                        only_c_read(what, output, start, OPENING_TAB)
+
+                with step("%s: Tab closes the menu" % name):
+                    what = "%s: Tab held as it closes the menu" % name
+                    start = line_count(output)
+                    if menu_comes(what, output, "Tab"):
+                        closes_held(what, output, "Tab")
+                        only_c_read(what, output, start, OPENING_TAB)
+
+                with step("%s: Return on Close Menu" % name):
+                    what = "%s: Return held on Close Menu" % name
+                    start = line_count(output)
+                    if menu_comes(what, output, "Tab"):
+                        # Up from the first entry selects the last, Close Menu
+                        screen = picture()
+                        tap("Up")
+                        picture_shows(what + ": the selection on Close Menu", lambda s: s != screen, LIMIT)
+                        closes_held(what, output, "Return")
+                        # let go and pressed again, Return reaches the NABU
+                        only_c_read(what, output, start, OPENING_TAB, "Return", 0x0d)
+
+                with step("%s: Backspace in the menu" % name):
+                    what = "%s: Backspace held in the menu as Escape closes it" % name
+                    start = line_count(output)
+                    if menu_comes(what, output, "Tab"):
+                        subprocess.run(["xdotool", "keydown", "BackSpace"], check=True)
+                        try:
+                            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                            closes_held(what, output, "Escape")
+                        finally:
+                            subprocess.run(["xdotool", "keyup", "BackSpace"], check=True)
+                        only_c_read(what, output, start, OPENING_TAB)
+                with step("%s: Tab, Escape tapped" % name):
+                    what = "%s: Tab, then Escape tapped" % name
+                    start = line_count(output)
+                    if menu_comes(what, output, "Tab"):
+                        tap("Escape")
+                        picture_shows(what + ": the menu's close", lambda s: not menu_shown(s), LIMIT)
+                        check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                        only_c_read(what, output, start, OPENING_TAB)
+                reached = True
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "%s: the window never came" % name)
+        status, text = output.end(reached, LIMIT)
+        check(not reached or status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (name, status, text[-2000:]))
+
+
+def main():
+    program, roms, npz = sys.argv[1:4]
+    # the software renderer's window, and the program's default video
+    for video in ("gdi", None):
+        with step("%s: at the warning" % (video or "the default video")):
+            at_the_warning(program, roms, npz, video)
+        in_the_running_program(program, roms, npz, video)
+
+
+if __name__ == "__main__":
+    run_checks(main)
