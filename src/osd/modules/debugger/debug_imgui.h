@@ -63,7 +63,9 @@ private:
 // one frame: their characters are what counts.  A key that goes down while Alt is held is
 // the host's chord (Alt+Enter, the full-screen switch the debugger refuses;
 // Alt+F12, the rendered snapshot): it reads let go, and is no press, until
-// it is let go, whichever is let go first.  Where events were lost (more
+// it is let go, whichever is let go first.  The break key pressed while the
+// machine runs stops it and types nothing: the character its press gives
+// (the host's next event) is not the command line's.  Where events were lost (more
 // than the queue holds came while no frame took them, or some were dropped)
 // each key follows the host's state as its polls show it until its next
 // event.
@@ -74,7 +76,9 @@ public:
 	static constexpr int KEYS = 128;
 	static constexpr std::size_t MAX_QUEUED = 4096;
 
-	void key(int item, bool down);
+	// breaks: the press of the break key while the machine runs, whose
+	// character is dropped
+	void key(int item, bool down, bool breaks = false);
 	void character(char32_t ch);
 	// the events of the next frame, taken from the queue; a frame that
 	// takes no characters (the command line takes the keyboard back in it,
@@ -121,6 +125,8 @@ private:
 	std::array<bool, KEYS> m_pressed{ };
 	std::u32string m_chars;
 	bool m_lost = false;
+	// the break key just went down: the character that comes next is its own
+	bool m_break_character = false;
 };
 
 // The kinds of line in the mount dialog's file list, shown with a prefix of
