@@ -51,16 +51,16 @@ BUSY = 2 * (os.cpu_count() or 1)
 BREAK_BOUND = 0.25
 
 STATE_SCRIPT = """
-local seen = 0
+_G.seen = _G.seen or 0
 local cpu = manager.machine.devices[':maincpu']
 emu.register_periodic(function()
   local machine = manager.machine
   local debugger = machine.debugger
   if not debugger then return end
   local log = debugger.consolelog
-  while seen < #log do
-    seen = seen + 1
-    io.stdout:write('console: ', log[seen], '\\n')
+  while _G.seen < #log do
+    _G.seen = _G.seen + 1
+    io.stdout:write('console: ', log[_G.seen], '\\n')
   end
   io.stdout:write(string.format('state %s time %.6f frame %d pc %04x\\n', debugger.execution_state,
       machine.time:as_double(), machine.screens[':screen']:frame_number(), cpu.state['PC'].value))
@@ -158,12 +158,13 @@ class session:
 
 
 @contextlib.contextmanager
-def debugger(program, roms, npz, typed):
-    """The program stopped in the debugger, its window focused; at the
-    end, its status and debug.log checked against the commands typed."""
+def debugger(program, roms, npz, typed, script=""):
+    """The program stopped in the debugger, its window focused, with the
+    periodic script and the one given; at the end, its status and
+    debug.log checked against the commands typed."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "script.lua"), "w") as f:
-            f.write(STATE_SCRIPT)
+            f.write(STATE_SCRIPT + script)
         proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-debug", "-debugger", "imgui",
                                  "-debuglog", "-video", "opengl", "-window", "-sound", "none", "-autoboot_script", "script.lua",
                                  "-noreadconfig"],
@@ -174,6 +175,7 @@ def debugger(program, roms, npz, typed):
         try:
             focused_window(proc, LIMIT)
             run.wait_state("stop", 0)
+            run.folder = folder
             yield run
             reached = True
         except (subprocess.TimeoutExpired, IndexError):
@@ -300,11 +302,63 @@ def keypad_enter(program, roms, npz, busy):
                       "%s run with keypad Enter gave %s" % (command, run.console_after(command)))
 
 
+# the script's run waits 30 s from its first periodic call while the
+# machine runs (once: a reset runs the script again, and the run's waits go)
+WAIT_SCRIPT = """
+if not _G.waited then
+  _G.waited = true
+  emu.register_periodic(function()
+    if _G.wait_begun or manager.machine.debugger.execution_state ~= 'run' then return end
+    _G.wait_begun = true
+    coroutine.resume(coroutine.create(function() emu.wait(30) end))
+    io.stdout:write('waiting\\n')
+    io.stdout:flush()
+  end)
+end
+"""
+
+
+def state_lines(program, roms, npz, busy):
+    """A save asked for with "ss" while the script's run waits 30 s: the
+    console says it is put off, and then, after F5, that it was dropped a
+    second on; a second save put off the same way is made once F3's reset
+    lets the run's wait go, and the console says that too.  No line says
+    the save will not be made."""
+    typed = ["ss dropped", "ss made"]
+    with debugger(program, roms, npz, typed, WAIT_SCRIPT) as run:
+        with busy_beside(busy):
+            run.running()
+            check(run.output.line("waiting", LIMIT), "the script's wait never began")
+            after = run.state_count()
+            xdo("key", "grave")
+            run.wait_state("stop", after)
+            check(run.run(typed[0]), "ss ran nothing")
+            said = run.console_after(typed[0])
+            check(said[:1] and said[0].startswith("State nabupc/dropped.sta is put off: a script waits (emu.wait)"),
+                  "the console said %s after \"ss\" while a script waits" % said)
+            xdo("key", "F5")
+            check(run.output.line("console: Error: state nabupc/dropped.sta was not saved: a script was still waiting", LIMIT),
+                  "the console never said that the save put off was dropped")
+            after = run.state_count()
+            xdo("key", "grave")
+            run.wait_state("stop", after)
+            check(run.run(typed[1]), "ss ran nothing")
+            said = run.console_after(typed[1])
+            check(said[:1] and said[0].startswith("State nabupc/made.sta is put off"), "the second save was not put off: %s" % said)
+            xdo("key", "F3")
+            check(run.output.line("console: State nabupc/made.sta was saved at ", LIMIT),
+                  "the console never said that the save put off was made after the reset let the wait go")
+            check(os.path.exists(os.path.join(run.folder, "sta", "nabupc", "made.sta")), "the save said made was not written")
+            check(not os.path.exists(os.path.join(run.folder, "sta", "nabupc", "dropped.sta")), "the save said dropped was written")
+            check(not any("will not be" in line for line in run.output.lines), "a line said a save will not be made")
+
+
 def main():
     program, roms, npz = sys.argv[1:4]
     only = os.environ.get("VORN_TEST_CASE")
     cases = [(break_key, 0), (break_key, BUSY), (return_while_running, 0), (return_while_running, BUSY),
-             (after_run_command, 0), (after_run_command, BUSY), (break_after_commands, 0), (keypad_enter, BUSY)]
+             (after_run_command, 0), (after_run_command, BUSY), (break_after_commands, 0), (keypad_enter, BUSY),
+             (state_lines, BUSY)]
     for case, busy in cases:
         if only and case.__name__ != only:
             continue
