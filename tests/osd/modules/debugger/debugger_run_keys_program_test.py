@@ -47,8 +47,11 @@ BUSY = 2 * (os.cpu_count() or 1)
 
 # the emulated time a break may take after its key, by the machine's own
 # clock: the key is read at the frame after it came, and the stop is at the
-# frame's next instruction; a few frames of 1/60 s and a margin
-BREAK_BOUND = 0.25
+# frame's next instruction, a frame or two of 1/60 s; the time the key is
+# counted from is the last periodic line the test had read, which a loaded
+# host may hand it some frames late, and the rest is a margin.  Keys typed
+# ahead that held the break back took a second and more
+BREAK_BOUND = 0.5
 
 STATE_SCRIPT = """
 _G.seen = _G.seen or 0
@@ -357,7 +360,7 @@ def main():
     program, roms, npz = sys.argv[1:4]
     only = os.environ.get("VORN_TEST_CASE")
     cases = [(break_key, 0), (break_key, BUSY), (return_while_running, 0), (return_while_running, BUSY),
-             (after_run_command, 0), (after_run_command, BUSY), (break_after_commands, 0), (keypad_enter, BUSY),
+             (after_run_command, 0), (after_run_command, BUSY), (break_after_commands, BUSY), (keypad_enter, BUSY),
              (state_lines, BUSY)]
     for case, busy in cases:
         if only and case.__name__ != only:
