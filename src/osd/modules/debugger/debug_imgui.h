@@ -28,7 +28,8 @@ u32 cell_foreground(u8 attrib);
 constexpr u32 PLAIN_BACKGROUND = 0xe6ffffff;
 
 // whether a typed console line resumes the machine ("g", "go 1234", "next"
-// and the like), which makes the command line read-only until the next stop
+// and the like), after which the views take no moving keys until the next
+// stop
 bool is_run_command(std::string_view line);
 
 // The command line's history: a command is kept once when typed twice in a

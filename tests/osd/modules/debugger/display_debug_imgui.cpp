@@ -3,7 +3,7 @@
 // console; typed text, keys and mouse clicks pushed as the window system
 // would send them run a command, step on an empty line, unmount the media
 // and ask before creating over a file from the Images menu, run the machine
-// with the command line read-only, and open disassembly windows; the
+// with the command line still taking typing, and open disassembly windows; the
 // window's pixels and the texts ImGui drew show the debugger over the
 // screen.  The debugger is driven from its frame observer, between frames.
 
