@@ -67,6 +67,11 @@ public:
 	// times their state has changed so far; false when some device cannot
 	// tell its changes, and the number means nothing
 	virtual bool input_state_changes(u64 &count) { return false; }
+	// the input devices take the host's state at once, with every event a
+	// poll would hold back for the polls after it: the keys typed while
+	// the debugger held the machine were the debugger's, and the machine
+	// that runs again sees what is held, not those keys over its frames
+	virtual void input_catch_up() { }
 
 	virtual void set_verbose_output(bool on) { }
 

@@ -865,13 +865,12 @@ void debugger_commands::cmd_source(parameter_list const &params)
 	m_console.open_command_file(std::string(params[0]).c_str());
 }
 
-// With a display the outcome shows in the popup.  Without one nothing shows
-// it, and the console says it: the popup's text, or that the request waits.
+// The console says what the popup says (the same lines), or that the
+// request waits; a request put off says later, in the console too, whether
+// it was made or dropped.
 void debugger_commands::print_state_outcome(char const *verb, std::string const &outcome)
 {
-	if (!m_machine.render().no_display())
-		m_console.print_formatted("State %s attempted.  Please refer to window message popup for results.\n", verb);
-	else if (outcome.empty())
+	if (outcome.empty())
 		m_console.print_formatted("State %s waits for the machine's temporary timers to end (a second at most).\n", verb);
 	else
 		m_console.print_formatted("%s\n", outcome);

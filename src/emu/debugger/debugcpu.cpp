@@ -759,6 +759,10 @@ void device_debug::run_instruction_hook(offs_t pc)
 
 		machine.sound().set_muted(false, sound_manager::MUTE_REASON_DEBUGGER);
 		console.set_visible_cpu(&m_device);
+		// the keys typed into the debugger, which a frame's poll would
+		// still hand on a key a poll, are not the machine's
+		if (osd_interface *const osd = machine.osd_layer())
+			osd->input_catch_up();
 	}
 
 	if ((m_flags & DEBUG_FLAG_STEPPING_PLANNED) && !(m_flags & DEBUG_FLAG_PENDING))

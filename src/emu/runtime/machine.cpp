@@ -7,6 +7,7 @@
 
 #include "runtime/bookkeeping.h"
 #include "runtime/config.h"
+#include "debugger/debugcon.h"
 #include "debugger/debugcpu.h"
 #include "debugger/debugger.h"
 #include "debugger/debugvw.h"
@@ -1002,6 +1003,20 @@ void running_machine::handle_pending_save_load()
 	}
 }
 
+void running_machine::say_state_line(std::string const &line, bool error)
+{
+	if (error)
+		osd_print_error("%s\n", line);
+	else
+		osd_print_warning("%s\n", line);
+	show_popup_message("%s", line);
+	// a save or load asked for at once hands its popups to its caller (the
+	// console's command prints them); one made or dropped later is said to
+	// the console here
+	if (!m_keep_popups && debugger_enabled() && m_debugger)
+		m_debugger->console().print_formatted("%s\n", line);
+}
+
 void running_machine::handle_state_request()
 {
 	if (!m_pending_state_file.empty())
@@ -1051,17 +1066,18 @@ void running_machine::handle_state_request()
 							m_pending_state_file, end.as_text(6), done, verb, given_up.as_text(6));
 				else if (script)
 					said = util::string_format("State %s is put off: a script waits (emu.wait) until %s s, past the one second a %s waits (to %s s), "
-							"and a state cannot be %s while a script waits: it will not be %s",
-							m_pending_state_file, end.as_text(6), verb, given_up.as_text(6), done, done);
+							"and a state cannot be %s while a script waits; the %s is dropped then, unless the wait is let go before "
+							"(a reset ends the waits of a script's run)",
+							m_pending_state_file, end.as_text(6), verb, given_up.as_text(6), done, verb);
 				else if (end <= given_up)
 					said = util::string_format("State %s is put off: a temporary timer (%s) is in flight until %s s; "
 							"the %s is made once none is in flight, if that comes by %s s, and dropped otherwise",
 							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6));
 				else
-					said = util::string_format("State %s is put off: a temporary timer (%s) is in flight until %s s, past the one second a %s waits (to %s s): it will not be %s",
-							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6), done);
-				osd_print_warning("%s\n", said);
-				show_popup_message("%s", said);
+					said = util::string_format("State %s is put off: a temporary timer (%s) is in flight until %s s, past the one second a %s waits (to %s s); "
+							"the %s is dropped then, unless no timer is in flight before",
+							m_pending_state_file, name ? name : "unnamed", end.as_text(6), verb, given_up.as_text(6), verb);
+				say_state_line(said, false);
 			}
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
@@ -1069,8 +1085,7 @@ void running_machine::handle_state_request()
 					? util::string_format("Error: state %s was not %s: a script was still waiting (emu.wait) one second after the %s was asked for, "
 							"and a state cannot be %s while a script waits", m_pending_state_file, done, verb, done)
 					: util::string_format("Error: state %s was not %s: a temporary timer was still in flight", m_pending_state_file, done);
-			osd_print_error("%s\n", dropped);
-			show_popup_message("%s", dropped);
+			say_state_line(dropped, true);
 		}
 		else
 		{
@@ -1150,6 +1165,9 @@ void running_machine::handle_state_request()
 						? util::string_format("Error: Unable to %s state: %s.", verb, renamed_error)
 						: state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
 				show_popup_message("%s", message);
+				// a request said to be put off says that it was made at last
+				if (m_saveload_put_off_said && (result == state_result::ok))
+					say_state_line(util::string_format("State %s was %s at %s s, once nothing held it", m_pending_state_file, done, time().as_text(6)), false);
 
 				// a run without a window shows no popup: the error channel
 				// says that the state was not loaded and why, naming the

@@ -393,6 +393,10 @@ private:
 	state_request current_state_request() const;
 	void begin_state_request(state_request request);
 	void handle_state_request();
+	// a line about a state request that waited: the error channel (a
+	// warning, or an error), the popup, and the debugger's console, where
+	// the console's command that asked for it does not print it itself
+	void say_state_line(std::string const &line, bool error);
 	// shared with the weak references of the owned registrations' handles
 	std::vector<std::shared_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
 	std::vector<std::shared_ptr<std::function<void (char const *)>>> m_logerror_list;

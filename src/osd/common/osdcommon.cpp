@@ -420,6 +420,15 @@ bool osd_common_t::start_input()
 	return true;
 }
 
+void osd_common_t::input_catch_up()
+{
+	if (!m_machine)
+		return;
+	for (input_module *module : { m_keyboard_input, m_mouse_input, m_lightgun_input, m_joystick_input })
+		if (module)
+			module->catch_up(*m_machine);
+}
+
 bool osd_common_t::input_state_changes(u64 &count)
 {
 	if (!m_machine)

@@ -33,6 +33,7 @@ public:
 	void frame_update(bool skip_redraw) override;
 	void poll_input() override = 0;
 	bool input_state_changes(u64 &count) override;
+	void input_catch_up() override;
 	void set_verbose_output(bool on) override;
 	void start_debugger() override;
 	void enter_debugger(device_t &device, bool first_stop) override;

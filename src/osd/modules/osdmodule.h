@@ -144,6 +144,9 @@ public:
 	virtual void poll_if_due(running_machine &machine) = 0;
 	virtual void pause_polling() = 0;
 	virtual void resume_polling() = 0;
+	// a poll that holds back no event for the polls after it: the devices
+	// show the host's state as it stands (osd_interface::input_catch_up)
+	virtual void catch_up(running_machine &machine) { }
 
 	// the number of times the state of the module's devices has changed so
 	// far; false when a device is read from the host without telling its

@@ -2,7 +2,8 @@
 // timer is a temporary one, which keeps a state from being saved while it
 // is in flight, for one second at most: the program says at once that the
 // save is put off by a script's wait and until when it is tried, or that
-// it will not be made, and the save is made, or refused, as it said.  A
+// it is dropped unless the wait is let go before, and the save is made (and
+// said to be), or refused, as it said.  A
 // state loaded at once (a rewind step, buffer_load) keeps the waits, each
 // for the time it had left; and a wait's timer wakes only its own wait.
 
@@ -80,10 +81,12 @@ TEST(LuaStateProgram, ASaveAskedWhileAScriptWaitsIsSaidToBePutOff)
 				"the save is made if no script waits at some moment up to 7.0",
 				" s, and dropped otherwise\nnext frame\nwoke\n", true },
 		// the wait ends past the second: the program says at once that it
-		// will not be made, and refuses it when the second has passed
+		// is dropped then unless the wait is let go before, and refuses it
+		// when the second has passed
 		{ "one wait past the second", "9.0",
 				"State nabupc/w.sta is put off: a script waits (emu.wait) until 9.000000 s, past the one second a save waits (to 7.0",
-				" s), and a state cannot be saved while a script waits: it will not be saved\nnext frame\n", false },
+				" s), and a state cannot be saved while a script waits; the save is dropped then, unless the wait is let go before "
+				"(a reset ends the waits of a script's run)\nnext frame\n", false },
 		// a loop of waits sets its next wait as the last one fires: no moment
 		// comes without one, and the line promised nothing
 		{ "a loop of waits", nullptr,
@@ -101,7 +104,11 @@ TEST(LuaStateProgram, ASaveAskedWhileAScriptWaitsIsSaidToBePutOff)
 		EXPECT_NE(std::string::npos, said.find(c.rest, first.size())) << c.name << ": " << said;
 		// a save dropped when the second has passed says so
 		if (c.saved)
+		{
 			EXPECT_EQ(std::string::npos, said.find("Error")) << c.name << ": " << said;
+			// and that it was made, once the wait let it
+			EXPECT_NE(std::string::npos, said.find("\nState nabupc/w.sta was saved at ", first.size())) << c.name << ": " << said;
+		}
 		else
 			EXPECT_NE(std::string::npos, said.find(dropped)) << c.name << ": " << said;
 		EXPECT_EQ(c.saved, std::filesystem::exists(std::filesystem::path(folder.path()) / "sta" / "nabupc" / "w.sta")) << c.name;

@@ -133,10 +133,11 @@ bool command_history::down(std::string &line)
 //  KEYS AND CHARACTERS BY FRAME
 //**************************************************************************
 
-void key_queue::key(int item, bool down)
+void key_queue::key(int item, bool down, bool breaks)
 {
 	if (!in_range(item))
 		return;
+	m_break_character = breaks && down;
 	if (m_queue.size() >= MAX_QUEUED)
 		m_lost = true;
 	else
@@ -145,6 +146,12 @@ void key_queue::key(int item, bool down)
 
 void key_queue::character(char32_t ch)
 {
+	// the host gives a key's character right after its press
+	if (m_break_character)
+	{
+		m_break_character = false;
+		return;
+	}
 	if (m_queue.size() >= MAX_QUEUED)
 		m_lost = true;
 	else
@@ -462,6 +469,14 @@ ImU32 packed(u32 argb)
 	return IM_COL32((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
 }
 
+// the debugger's frame in the making, until its call returns
+struct frame_scope
+{
+	explicit frame_scope(bool &flag) : m_flag(flag) { m_flag = true; }
+	~frame_scope() { m_flag = false; }
+	bool &m_flag;
+};
+
 // one ImGui window that shows a debug view
 struct view_window
 {
@@ -516,6 +531,7 @@ private:
 	void handle_mouse_clicks();
 	void take_queued_keys();
 	bool host_key_held(int item) const;
+	bool is_break_key(int item) const;
 
 	// drawing
 	void begin_frame();
@@ -553,6 +569,10 @@ private:
 	// typed in that frame: they wait for the frame after
 	bool m_line_takes_focus = false;
 	bool m_held_characters = false;
+	// a frame is being made: a command run from it that redraws the screen
+	// (a run command does) asks for no frame of its own, which would take
+	// this frame's keys and leave the frame to draw them again
+	bool m_in_frame = false;
 	// the keys and characters the host delivered, by frame
 	imgui_debugger::key_queue m_keys;
 	int m_frames = 0;
@@ -590,7 +610,13 @@ void debug_imgui::start_debugger(running_machine &machine)
 		else if (event.event_type == ui_input_event::type::IME_CHAR)
 			m_keys.character(event.ch);
 		else
-			m_keys.key(event.item, event.event_type == ui_input_event::type::KEY_DOWN);
+		{
+			bool const down = event.event_type == ui_input_event::type::KEY_DOWN;
+			// the machine stops at the break key's press, which is no
+			// typing: its character would begin the next stop's command
+			bool const breaks = down && !m_machine->debugger().cpu().is_stopped() && is_break_key(event.item);
+			m_keys.key(event.item, down, breaks);
+		}
 	});
 
 	// only the OpenGL renderer draws the layer, whatever -video word led
@@ -627,6 +653,7 @@ void debug_imgui::start_debugger(running_machine &machine)
 		io.KeyMap[ImGuiKey_Delete] = ITEM_ID_DEL;
 		io.KeyMap[ImGuiKey_Backspace] = ITEM_ID_BACKSPACE;
 		io.KeyMap[ImGuiKey_Enter] = ITEM_ID_ENTER;
+		io.KeyMap[ImGuiKey_KeyPadEnter] = ITEM_ID_ENTER_PAD;
 		io.KeyMap[ImGuiKey_Escape] = ITEM_ID_ESC;
 		io.KeyMap[ImGuiKey_A] = ITEM_ID_A;
 		io.KeyMap[ImGuiKey_C] = ITEM_ID_C;
@@ -716,6 +743,28 @@ void debug_imgui::open_list_window(int kind)
 //**************************************************************************
 //  INPUT
 //**************************************************************************
+
+// Whether a key is one of the break key's (the interface's "Break in
+// Debugger", ` unless the user chose others), as the engine reads it while
+// the machine runs.
+bool debug_imgui::is_break_key(int item) const
+{
+	osd::input_seq const &seq = m_machine->ioport().type_seq(IPT_UI_DEBUG_BREAK, 0, SEQ_TYPE_STANDARD);
+	bool inverted = false;
+	for (std::size_t i = 0; i < seq.length(); i++)
+	{
+		input_code const code = seq[i];
+		if (code == osd::input_seq::not_operator)
+		{
+			inverted = true;
+			continue;
+		}
+		if (!inverted && (code.device_class() == DEVICE_CLASS_KEYBOARD) && (code.item_id() == item))
+			return true;
+		inverted = false;
+	}
+	return false;
+}
 
 // A key as the host's last poll shows it: what a key follows until its
 // next event where events were lost or the machine stopped anew.  The read takes no poll of its own,
@@ -832,8 +881,10 @@ void debug_imgui::handle_console_command(device_debug *debug)
 	std::string const line(console.text);
 	if (line.empty())
 	{
-		// Enter on an empty line steps
-		if (debug)
+		// Enter on an empty line steps a stopped machine; one that runs
+		// has nothing to step from, and a step at its next stop would
+		// move it past where it stopped
+		if (debug && m_machine->debugger().cpu().is_stopped())
 			debug->single_step(1);
 		m_history.to_end();
 		return;
@@ -900,10 +951,11 @@ void debug_imgui::begin_frame()
 
 void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 {
-	if (!m_machine)
+	if (!m_machine || m_in_frame)
 		return;
 	device_t *const cpu = m_machine->debugger().console().get_visible_cpu();
 	device_debug *const debug = cpu ? cpu->debug() : nullptr;
+	frame_scope const frame(m_in_frame);
 
 	if (first_stop)
 	{
@@ -978,7 +1030,7 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 
 void debug_imgui::refresh_debugger()
 {
-	if (!m_initialised || !m_machine || m_machine->phase() != MACHINE_PHASE_RUNNING || m_hide)
+	if (!m_initialised || !m_machine || m_machine->phase() != MACHINE_PHASE_RUNNING || m_hide || m_in_frame)
 		return;
 	if (m_machine->debugger().cpu().is_stopped())
 		return;
@@ -986,8 +1038,12 @@ void debug_imgui::refresh_debugger()
 	device_debug *const debug = cpu ? cpu->debug() : nullptr;
 
 	m_prev_mouse_button = m_mouse_button;
+	frame_scope const frame(m_in_frame);
 	m_machine->ui_input().find_mouse(&m_mouse_x, &m_mouse_y, &m_mouse_button);
 	handle_input_events(debug);
+	// a command entered while the machine runs runs at once, as the
+	// console's commands from a script do
+	handle_console_command(debug);
 	begin_frame();
 	draw_frame(debug);
 	imgui_layer::end_frame();
@@ -1127,9 +1183,9 @@ void debug_imgui::draw_main_window(device_debug *debug)
 		ImGui::EndChild();
 		ImGui::Separator();
 
-		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
-		if (m_running)
-			flags |= ImGuiInputTextFlags_ReadOnly;
+		// the line takes what is typed whether the machine runs or not:
+		// a command typed ahead of a stop is not lost
+		ImGuiInputTextFlags const flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
 		ImGui::PushItemWidth(-1.0f);
 		if (ImGui::InputText("##console_input", m_main_console->text, TEXT_BUFFER, flags, &debug_imgui::command_line_callback, this))
 			m_main_console->command_pending = true;
@@ -1365,9 +1421,7 @@ void debug_imgui::draw_disassembly_window(view_window &window)
 		}
 		ImGui::SameLine();
 		ImGui::PushItemWidth(-1.0f);
-		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
-		if (m_running)
-			flags |= ImGuiInputTextFlags_ReadOnly;
+		ImGuiInputTextFlags const flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
 		if (ImGui::InputText("##addr", window.text, TEXT_BUFFER, flags))
 		{
 			view.set_expression(window.text);
@@ -1428,9 +1482,7 @@ void debug_imgui::draw_memory_window(view_window &window)
 		}
 
 		ImGui::PushItemWidth(100.0f);
-		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
-		if (m_running)
-			flags |= ImGuiInputTextFlags_ReadOnly;
+		ImGuiInputTextFlags const flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
 		if (ImGui::InputText("##addr", window.text, TEXT_BUFFER, flags))
 		{
 			view.set_expression(window.text);

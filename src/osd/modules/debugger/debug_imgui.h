@@ -28,7 +28,8 @@ u32 cell_foreground(u8 attrib);
 constexpr u32 PLAIN_BACKGROUND = 0xe6ffffff;
 
 // whether a typed console line resumes the machine ("g", "go 1234", "next"
-// and the like), which makes the command line read-only until the next stop
+// and the like), after which the views take no moving keys until the next
+// stop
 bool is_run_command(std::string_view line);
 
 // The command line's history: a command is kept once when typed twice in a
@@ -63,7 +64,9 @@ private:
 // one frame: their characters are what counts.  A key that goes down while Alt is held is
 // the host's chord (Alt+Enter, the full-screen switch the debugger refuses;
 // Alt+F12, the rendered snapshot): it reads let go, and is no press, until
-// it is let go, whichever is let go first.  Where events were lost (more
+// it is let go, whichever is let go first.  The break key pressed while the
+// machine runs stops it and types nothing: the character its press gives
+// (the host's next event) is not the command line's.  Where events were lost (more
 // than the queue holds came while no frame took them, or some were dropped)
 // each key follows the host's state as its polls show it until its next
 // event.
@@ -74,7 +77,9 @@ public:
 	static constexpr int KEYS = 128;
 	static constexpr std::size_t MAX_QUEUED = 4096;
 
-	void key(int item, bool down);
+	// breaks: the press of the break key while the machine runs, whose
+	// character is dropped
+	void key(int item, bool down, bool breaks = false);
 	void character(char32_t ch);
 	// the events of the next frame, taken from the queue; a frame that
 	// takes no characters (the command line takes the keyboard back in it,
@@ -121,6 +126,8 @@ private:
 	std::array<bool, KEYS> m_pressed{ };
 	std::u32string m_chars;
 	bool m_lost = false;
+	// the break key just went down: the character that comes next is its own
+	bool m_break_character = false;
 };
 
 // The kinds of line in the mount dialog's file list, shown with a prefix of

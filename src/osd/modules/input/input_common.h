@@ -133,6 +133,9 @@ public:
 
 	virtual void poll_state() = 0;
 	virtual void clear_state() = 0;
+	// applies every event a poll held back for the polls after it; a
+	// device read as the host shows it holds none
+	virtual void catch_up_state() { }
 
 	// Whether every change of what the items read is counted: true only for
 	// devices that compare each poll's state with the one the last poll or
@@ -250,6 +253,21 @@ public:
 			while (m_events.size() > MAX_QUEUED)
 				m_events.pop_front();
 		}
+		end_poll();
+	}
+
+	// every event queued applied at once, in order: the state the host
+	// gave last
+	void catch_up_state() override
+	{
+		std::deque<Event> pending;
+		{
+			std::lock_guard<std::mutex> lock(m_lock);
+			pending.swap(m_events);
+		}
+		begin_poll();
+		for (Event const &event : pending)
+			apply_event(event);
 		end_poll();
 	}
 

@@ -148,6 +148,18 @@ void input_module_base::poll_devices_now(running_machine &machine)
 	}
 }
 
+void input_module_base::catch_up(running_machine &machine)
+{
+	if (!m_started)
+		return;
+	// what a poll now would take, then all it would have left waiting
+	poll_devices_now(machine);
+	bool const polled = may_poll_devices();
+	for (auto &device : m_devices)
+		if (polled || device->polled_without_focus())
+			device->catch_up_state();
+}
+
 bool input_module_base::state_changes(std::uint64_t &count) const
 {
 	std::uint64_t sum = m_changes;

@@ -3,7 +3,7 @@
 // console; typed text, keys and mouse clicks pushed as the window system
 // would send them run a command, step on an empty line, unmount the media
 // and ask before creating over a file from the Images menu, run the machine
-// with the command line read-only, and open disassembly windows; the
+// with the command line still taking typing, and open disassembly windows; the
 // window's pixels and the texts ImGui drew show the debugger over the
 // screen.  The debugger is driven from its frame observer, between frames.
 
@@ -538,14 +538,14 @@ std::vector<step> create_dialog_steps(main_window_run &r)
 	};
 }
 
-// F5 runs the machine; typing then does not reach the command line, and
-// Ctrl+D opens disassembly windows
+// F5 runs the machine; typing then reaches the command line, as at a stop,
+// and Ctrl+D opens disassembly windows
 std::vector<step> running_steps(main_window_run &r)
 {
 	return {
 		{ "create closed", [] (running_machine &) { return !frame_text::has("Filename:"); }, [] (running_machine &) { push_key(SDL_SCANCODE_F5, true); } },
 		{ "f5 up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_F5, false); } },
-		// running: frames go on, and typing does not reach the command line
+		// running: frames go on, and typing reaches the command line
 		{ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&r] (running_machine &)
 			{
 				push_text("x");
@@ -555,7 +555,7 @@ std::vector<step> running_steps(main_window_run &r)
 		{ "typed while running", [&r] (running_machine &machine) { return r.frame_now >= r.typed_at + 4 && !machine.debugger().cpu().is_stopped(); }, [&r] (running_machine &machine)
 			{
 				// the character reached ImGui with the command line active,
-				// which did not take it
+				// which took it
 				ImGuiContext const &g = *ImGui::GetCurrentContext();
 				r.line_active = (g.ActiveId != 0) && (g.ActiveId == g.InputTextState.ID);
 				r.characters_while_running = frame_text::characters() - r.characters_before;
@@ -634,10 +634,10 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	expect_menus_as_drawn(r);
 	// Cancel left the file as it was
 	EXPECT_TRUE(std::filesystem::exists(r.stream_path));
-	// F5 ran the machine and the command line, read-only, took no typing
+	// F5 ran the machine and the command line took the typing
 	EXPECT_TRUE(r.line_active);
 	EXPECT_EQ(1, r.characters_while_running);
-	EXPECT_EQ(0, r.typed_while_running);
+	EXPECT_EQ(1, r.typed_while_running);
 }
 
 // After a hard reset (Shift+F3) the next machine gets main windows of its

@@ -143,6 +143,32 @@ TEST(debug_imgui, CharactersWaitForTheFrameAfterALineTakesTheKeyboard)
 	EXPECT_FALSE(keys.pending());
 }
 
+// The break key's press while the machine runs types nothing: the character
+// that comes right after it is dropped, the key itself still comes, and the
+// characters after it are typed; the same key at a stop types its character.
+TEST(debug_imgui, TheBreakKeysCharacterIsNotTyped)
+{
+	key_queue keys;
+	keys.key(ITEM_ID_TILDE, true, true);
+	keys.character('`');
+	keys.key(ITEM_ID_TILDE, false);
+	keys.key(ITEM_ID_P, true);
+	keys.character('p');
+	keys.next_frame();
+	EXPECT_TRUE(keys.characters() == U"p");
+	EXPECT_TRUE(keys.pressed(ITEM_ID_TILDE));
+	keys.key(ITEM_ID_TILDE, true);
+	keys.character('`');
+	keys.next_frame();
+	EXPECT_TRUE(keys.characters() == U"`");
+	// its release drops nothing that comes after it
+	keys.key(ITEM_ID_TILDE, true, true);
+	keys.key(ITEM_ID_TILDE, false);
+	keys.character('x');
+	keys.next_frame();
+	EXPECT_TRUE(keys.characters() == U"x");
+}
+
 // Where events were lost the keys follow the host's polls, held without a
 // press, until their next event; what was queued goes.
 TEST(debug_imgui, KeysFollowTheHostAfterLostEventsUntilTheirNextEvent)

@@ -565,6 +565,36 @@ TEST(window_keyboard_device, a_tap_between_two_polls_is_seen_held_once)
 	EXPECT_EQ(0U, keyboard.queued());
 }
 
+// A catch-up takes every event queued at once, the taps a poll would hand on
+// one a poll included: the keyboard then shows the keys as the host holds
+// them (a key still held reads held), and a poll after it has nothing left.
+TEST(window_keyboard_device, a_catch_up_applies_every_event_held_back)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	u8 const A = 0x1E, B = 0x30, C = 0x2E;
+
+	// A and B tapped, A tapped again, C pressed and still held
+	KeyPressEventArgs const typed[] = { { 0, 0, A }, { 1, 0, A }, { 0, 0, B }, { 1, 0, B }, { 0, 0, A }, { 1, 0, A }, { 0, 0, C } };
+	keyboard.queue_events(typed, std::size(typed));
+	keyboard.poll_state();
+	EXPECT_TRUE(held(A));
+	EXPECT_EQ(6U, keyboard.queued());
+	std::uint64_t const before = keyboard.changes();
+	keyboard.catch_up_state();
+	EXPECT_FALSE(held(A));
+	EXPECT_FALSE(held(B));
+	EXPECT_TRUE(held(C));
+	EXPECT_EQ(0U, keyboard.queued());
+	EXPECT_EQ(before + 1, keyboard.changes());
+	keyboard.poll_state();
+	EXPECT_TRUE(held(C));
+	EXPECT_EQ(before + 1, keyboard.changes());
+}
+
 // A chord tapped at once, as xdotool's "key alt+Return" sends it: Alt held
 // since one poll, then Enter down, Alt up and Enter up before the next.
 // No release follows a press within one poll, so the next poll shows both
