@@ -11,6 +11,7 @@
 #include "osdcomm.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -315,9 +316,33 @@ protected:
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
 	template <bool RunFirst = false> [[gnu::noinline]] u32 repeat_block_port(u8 op);
-	// the try looked at where a port instruction is made, the rest of it apart
-	bool first_round_in_a_run(u8 op) { return m_icount > m_attention_icount && m_bc.b.h >= 2 && run_block_port_from_its_first_round(op); }
+	// the try looked at where a port instruction is made, the rest of it
+	// apart: with three rounds or more to go (B of 0 counts 256 rounds and
+	// has its first round made alone), while nothing calls for attention,
+	// at a port whose handler took the last try or has been passed over
+	// since it declined (port_tries_to_pass)
+	bool first_round_in_a_run(u8 op)
+	{
+		if (m_icount <= m_attention_icount || m_bc.b.h < 3)
+			return false;
+		u8 &pass = m_port_tries_to_pass[m_bc.b.l];
+		if (pass)
+		{
+			--pass;
+			return false;
+		}
+		return run_block_port_from_its_first_round(op);
+	}
 	[[gnu::noinline]] bool run_block_port_from_its_first_round(u8 op);
+	// how many port instructions' first rounds are made alone, without the
+	// try, after a port's handler declined a try at that port (by the low
+	// byte of the port): a port whose handler takes no runs, or a chip that
+	// must first run its lines due (as it does while its picture is drawn),
+	// declines the next try too, and a try costs the rounds it cannot hand
+	// on.  Outcomes are the same either way: the try only hands the first
+	// round to the same run as the rounds after it.
+	static constexpr u8 PORT_TRIES_PASSED = 5;
+	std::array<u8, 256> m_port_tries_to_pass{};
 	template <u8 Op> [[gnu::always_inline]] u32 port_rounds(u8 &value, bool run_first);
 	template <u8 Op, bool Runs> void run_port_rounds(u16 pc, u8 &value, bool run_first = false);
 	template <u8 Op> [[gnu::noinline]] void run_port_rounds_without_runs(u16 pc, u8 &value);
