@@ -319,8 +319,7 @@ protected:
 	// the try looked at where a port instruction is made, the rest of it
 	// apart: with three rounds or more to go (B of 0 counts 256 rounds and
 	// has its first round made alone), while nothing calls for attention,
-	// at a port whose handler took the last try or has been passed over
-	// since it declined (port_tries_to_pass)
+	// at a port not being passed over (m_port_tries_to_pass)
 	bool first_round_in_a_run(u8 op)
 	{
 		if (m_icount <= m_attention_icount || m_bc.b.h < 3)
@@ -334,15 +333,28 @@ protected:
 		return run_block_port_from_its_first_round(op);
 	}
 	[[gnu::noinline]] bool run_block_port_from_its_first_round(u8 op);
-	// how many port instructions' first rounds are made alone, without the
-	// try, after a port's handler declined a try at that port (by the low
-	// byte of the port): a port whose handler takes no runs, or a chip that
-	// must first run its lines due (as it does while its picture is drawn),
-	// declines the next try too, and a try costs the rounds it cannot hand
-	// on.  Outcomes are the same either way: the try only hands the first
-	// round to the same run as the rounds after it.
+	// By the low byte of the port: whether the port's handler declined the
+	// last try there, and how many port instructions' first rounds are
+	// still made there alone, without the try, once it declined two in a
+	// row.  A port whose handler takes no runs, or a chip that must first
+	// run its lines due (as one does while its picture is drawn), declines
+	// the next try too, and a declined try costs the run it asked for; a
+	// decline alone (a chip whose first line of a frame is due) passes
+	// nothing over.  Outcomes are the same either way: the try only hands
+	// the first round to the same run as the rounds after it.
 	static constexpr u8 PORT_TRIES_PASSED = 5;
 	std::array<u8, 256> m_port_tries_to_pass{};
+	std::array<bool, 256> m_port_declined_a_try{};
+	void port_took_a_try(bool took)
+	{
+		u8 const port = m_bc.b.l;
+		if (took)
+			m_port_declined_a_try[port] = false;
+		else if (m_port_declined_a_try[port])
+			m_port_tries_to_pass[port] = PORT_TRIES_PASSED;
+		else
+			m_port_declined_a_try[port] = true;
+	}
 	template <u8 Op> [[gnu::always_inline]] u32 port_rounds(u8 &value, bool run_first);
 	template <u8 Op, bool Runs> void run_port_rounds(u16 pc, u8 &value, bool run_first = false);
 	template <u8 Op> [[gnu::noinline]] void run_port_rounds_without_runs(u16 pc, u8 &value);

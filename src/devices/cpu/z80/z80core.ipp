@@ -1926,7 +1926,7 @@ u32 z80_engine<Host>::repeat_block_port(u8 op)
 // instruction's start counts in, none.  What would make no run anyway or
 // cannot pay for the try (attention called, as a debugger that looks at
 // every instruction calls it; two rounds or fewer; a port whose handler
-// declined lately: first_round_in_a_run; a port that takes no runs; the
+// declined the last two: first_round_in_a_run; a port that takes no runs; the
 // internal T-states watched) is looked at first, so that such an
 // instruction pays next to nothing for it.
 template <class Host>
@@ -2085,13 +2085,6 @@ template <u8 Op, bool Runs>
 		{
 			run_now = false;
 			port_run const run = port_run_of<Op>(pc, value, data, stored, units);
-			if (run == port_run::FINISHED)
-				break;
-			if (run == port_run::MORE)
-			{
-				run_first = false;
-				continue;
-			}
 			if (run_first)
 			{
 				// no run asked: the instruction makes its first round.  A
@@ -2100,10 +2093,14 @@ template <u8 Op, bool Runs>
 				if (run == port_run::NONE)
 					return;
 				run_first = false;
-				m_port_tries_to_pass[m_bc.b.l] = PORT_TRIES_PASSED;
+				port_took_a_try(run != port_run::DECLINED);
 			}
 			else if (run == port_run::DECLINED)
 				runs = false;
+			if (run == port_run::FINISHED)
+				break;
+			if (run == port_run::MORE)
+				continue;
 		}
 		else if (run_first)
 			return;
