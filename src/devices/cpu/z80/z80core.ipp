@@ -1925,10 +1925,10 @@ u32 z80_engine<Host>::repeat_block_port(u8 op)
 // bytes were its only fetches, four T-states each: after a prefix that the
 // instruction's start counts in, none.  What would make no run anyway or
 // cannot pay for the try (attention called, as a debugger that looks at
-// every instruction calls it; two rounds or fewer; a port whose handler
-// declined the last two: first_round_in_a_run; a port that takes no runs; the
-// internal T-states watched) is looked at first, so that such an
-// instruction pays next to nothing for it.
+// every instruction calls it; two rounds or fewer; the port whose handler
+// declined the last two tries: first_round_in_a_run; a port that takes no
+// runs; the internal T-states watched) is looked at first, so that such
+// an instruction pays next to nothing for it.
 template <class Host>
 bool z80_engine<Host>::run_block_port_from_its_first_round(u8 op)
 {
