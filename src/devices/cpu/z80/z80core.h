@@ -317,11 +317,12 @@ protected:
 	template <bool RunFirst = false> [[gnu::noinline]] u32 repeat_block_port(u8 op);
 	// the try looked at where a port instruction is made, the rest of it
 	// apart: with three rounds or more to go (B of 0 counts 256 rounds and
-	// has its first round made alone), while nothing calls for attention,
-	// at a port not being passed over (m_tries_to_pass)
+	// has its first round made alone; two rounds, the most common short
+	// ones, look at nothing more), while nothing calls for attention, at a
+	// port not being passed over (m_tries_to_pass)
 	bool first_round_in_a_run(u8 op)
 	{
-		if (m_icount <= m_attention_icount || m_bc.b.h < 3)
+		if (m_bc.b.h < 3 || m_icount <= m_attention_icount)
 			return false;
 		if (m_tries_to_pass && m_bc.b.l == m_declining_port)
 		{
