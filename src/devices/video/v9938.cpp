@@ -716,6 +716,17 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 	bool const settled = m_lines.next_line() >= m_lines.timer()
 			&& (m_lines.next_line().is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
 	bool const unread = !lines_due_read_vram();
+	bool const linear = !(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved();
+	// a first byte that changes VRAM where none may be stored (the lines
+	// due must run first, as while the picture is drawn) ends the run
+	// before it begins: looked at first, since a processor may ask for a
+	// run that begins with such a byte at every line
+	if (!settled && !unread && linear)
+	{
+		offs_t const address = cpu_address();
+		if (address < m_vram_size && vram[address] != *data)
+			return 0;
+	}
 	// the rounds' times while a frame is kept: the first round's, and the
 	// time from one to the next
 	run_rounds rounds;
@@ -731,7 +742,7 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 	bool const timed = m_log.keeping() && rounds.round > 0;
 	rounds.stores = settled || (unread && (!m_log.keeping() || timed));
 	rounds.stores_first = rounds.stores || unread;
-	if ((m_cont_reg[R_ARG] & ARG_MXC) || interleaved())
+	if (!linear)
 		return write_run_mapped(vram, data, step, count, rounds);
 	// linear VRAM: stretches of consecutive addresses, each up to where the
 	// address latch wraps (a bitmap mode then carries into R#14)

@@ -315,9 +315,51 @@ protected:
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
 	template <bool RunFirst = false> [[gnu::noinline]] u32 repeat_block_port(u8 op);
-	// the try looked at where a port instruction is made, the rest of it apart
-	bool first_round_in_a_run(u8 op) { return m_icount > m_attention_icount && m_bc.b.h >= 2 && run_block_port_from_its_first_round(op); }
+	// the try looked at where a port instruction is made, the rest of it
+	// apart: with three rounds or more to go (B of 0 counts 256 rounds and
+	// has its first round made alone; two rounds, the most common short
+	// ones, look at nothing more), while nothing calls for attention, at a
+	// port not being passed over (m_tries_to_pass)
+	bool first_round_in_a_run(u8 op)
+	{
+		if (m_bc.b.h < 3 || m_icount <= m_attention_icount)
+			return false;
+		if (m_tries_to_pass && m_bc.b.l == m_declining_port)
+		{
+			--m_tries_to_pass;
+			return false;
+		}
+		return run_block_port_from_its_first_round(op);
+	}
 	[[gnu::noinline]] bool run_block_port_from_its_first_round(u8 op);
+	// The port (its low byte) whose handler declined the last try, whether
+	// it has declined since any handler took one, and how many port
+	// instructions' first rounds are still made there alone, without the
+	// try, once it declined two in a row.  A port whose handler takes no
+	// runs, or a chip that must first run its lines due (as one does while
+	// its picture is drawn), declines the next try too, and a declined try
+	// costs the run it asked for; a decline alone (a chip whose first line
+	// of a frame is due) passes nothing over.  Outcomes are the same either
+	// way: the try only hands the first round to the same run as the
+	// rounds after it.
+	static constexpr u8 PORT_TRIES_PASSED = 5;
+	u8 m_declining_port = 0;
+	bool m_port_declined = false;
+	u8 m_tries_to_pass = 0;
+	void port_took_a_try(bool took)
+	{
+		u8 const port = m_bc.b.l;
+		if (took)
+			m_port_declined = false;
+		else if (m_port_declined && port == m_declining_port)
+			m_tries_to_pass = PORT_TRIES_PASSED;
+		else
+		{
+			m_declining_port = port;
+			m_port_declined = true;
+			m_tries_to_pass = 0;
+		}
+	}
 	template <u8 Op> [[gnu::always_inline]] u32 port_rounds(u8 &value, bool run_first);
 	template <u8 Op, bool Runs> void run_port_rounds(u16 pc, u8 &value, bool run_first = false);
 	template <u8 Op> [[gnu::noinline]] void run_port_rounds_without_runs(u16 pc, u8 &value);

@@ -1878,8 +1878,9 @@ int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
 // round leaves them.  Whatever calls for attention meanwhile (a handler
 // that changes a line, a slice cut short, a change to the memory map) ends
 // the rounds as it ends the run loop's.  With RunFirst, the rounds begin
-// with a run handed to the port's handler, or none is made.  Returns the
-// rounds made.
+// with a run asked of the port's handler (the first round made one by one
+// where the handler declines it), or none is made where no run can be
+// asked.  Returns the rounds made.
 template <class Host>
 template <bool RunFirst>
 u32 z80_engine<Host>::repeat_block_port(u8 op)
@@ -1916,14 +1917,18 @@ u32 z80_engine<Host>::repeat_block_port(u8 op)
 // an instruction would otherwise make that round alone, the rest as a run).
 // The two fetches' T-states and R's count are given back and PC stands at
 // the instruction again, so that the rounds begin where the instruction
-// did; when no run is taken, everything stands as the fetches left it and
-// the round is made as the instruction makes it (false).  Only an
-// instruction whose two bytes were its only fetches, four T-states each:
-// after a prefix that the instruction's start counts in, none.  What
-// would make no run anyway (attention called, as a debugger that looks at
-// every instruction calls it, or one round left: first_round_in_a_run; a
-// port that takes no runs; the internal T-states watched) is looked at
-// first, so that such an instruction pays next to nothing for the try.
+// did.  A handler that declines the run has the first round made among the
+// rounds here, one by one as a round that repeats is made, and is asked
+// again after it, as it would be after the round made alone; where no run
+// can be asked, everything stands as the fetches left it and the round is
+// made as the instruction makes it (false).  Only an instruction whose two
+// bytes were its only fetches, four T-states each: after a prefix that the
+// instruction's start counts in, none.  What would make no run anyway or
+// cannot pay for the try (attention called, as a debugger that looks at
+// every instruction calls it; two rounds or fewer; the port whose handler
+// declined the last two tries: first_round_in_a_run; a port that takes no
+// runs; the internal T-states watched) is looked at first, so that such
+// an instruction pays next to nothing for it.
 template <class Host>
 bool z80_engine<Host>::run_block_port_from_its_first_round(u8 op)
 {
@@ -2028,7 +2033,9 @@ typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &va
 // again).  A byte to store where no piece of plain memory takes it is
 // stored apart, and the rounds end there.  With Runs, a run is asked of
 // the port's handler first and after each round made one by one between
-// two runs, until the handler takes none.
+// two runs, until the handler takes none (a handler that takes none of a
+// run from the instruction's first round, run_first, is asked once more
+// after that round).
 template <class Host>
 template <u8 Op, bool Runs>
 [[gnu::always_inline]] inline void z80_engine<Host>::run_port_rounds(u16 pc, u8 &value, bool run_first)
@@ -2078,17 +2085,22 @@ template <u8 Op, bool Runs>
 		{
 			run_now = false;
 			port_run const run = port_run_of<Op>(pc, value, data, stored, units);
+			if (run_first)
+			{
+				// no run asked: the instruction makes its first round.  A
+				// handler that declined the first round is asked again
+				// after it, as after a first round made alone
+				if (run == port_run::NONE)
+					return;
+				run_first = false;
+				port_took_a_try(run != port_run::DECLINED);
+			}
+			else if (run == port_run::DECLINED)
+				runs = false;
 			if (run == port_run::FINISHED)
 				break;
 			if (run == port_run::MORE)
-			{
-				run_first = false;
 				continue;
-			}
-			if (run_first)
-				return;
-			if (run == port_run::DECLINED)
-				runs = false;
 		}
 		else if (run_first)
 			return;

@@ -1420,7 +1420,9 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 // port gives them: after any budget the T-states, registers, R, WZ and
 // flags, memory, and every byte with the port it came through, are those of
 // the rounds made one by one, whether the port takes whole runs, part of
-// each or none
+// each or none, or takes a run only right after a byte that came alone (as
+// a video chip whose picture is drawn must first run its lines due), and
+// for instructions of few rounds made again and again
 TEST(Z80Block, PortRunsHaveTheSameOutcome)
 {
 	struct scenario
@@ -1431,6 +1433,12 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 		u32 takes;                           // the most bytes the port takes of a run
 		bool irq;                            // IRQ asserted, IM 1 (the program enables it)
 		u32 block_at = 0x1000;
+		bool after_a_lone_byte = false;      // a run only right after a byte that came alone
+		bool runs_asked = true;              // the rounds are few enough for a run to be asked
+	};
+	// LD HL,4000h (INIR: 5000h); LD B,n; the instruction; JR back to the LD HL
+	auto const again_and_again = [] (u8 op, u8 rounds) {
+		return std::vector<u8>{ 0x21, 0x00, u8((op == 0xb2) ? 0x50 : 0x40), 0x06, rounds, 0xed, op, 0x18, 0xf7 };
 	};
 	std::vector<scenario> const scenarios = {
 		{ "OTIR, whole runs", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x4298, 0x10000, false },
@@ -1450,6 +1458,14 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 		{ "INIR up to its own opcode", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x0fc0, 0x8098, 0x10000, false },
 		{ "INDR down to its own opcode", { 0xed, 0xba, 0x3c, 0x18, 0xfd }, 0x1040, 0x8098, 0x10000, false },
 		{ "INIR across the top of memory", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0xffd0, 0x8098, 0x10000, false },
+		{ "OTIR, runs only after a lone byte", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0xc198, 0x10000, false, 0x1000, true },
+		{ "INIR, runs only after a lone byte", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0xc198, 0x10000, false, 0x1000, true },
+		{ "OTIR of three bytes again and again", again_and_again(0xb3, 3), 0, 0x0098, 0x10000, false, 0x1005 },
+		{ "OTIR of three bytes again and again, runs only after a lone byte", again_and_again(0xb3, 3), 0, 0x0098, 0x10000, false, 0x1005, true },
+		{ "OTIR of three bytes again and again, no run taken", again_and_again(0xb3, 3), 0, 0x0098, 0, false, 0x1005 },
+		{ "INIR of three bytes again and again, runs only after a lone byte", again_and_again(0xb2, 3), 0, 0x0098, 0x10000, false, 0x1005, true },
+		{ "OTIR of two bytes again and again", again_and_again(0xb3, 2), 0, 0x0098, 0x10000, false, 0x1005, false, false },
+		{ "INIR of two bytes again and again", again_and_again(0xb2, 2), 0, 0x0098, 0x10000, false, 0x1005, false, false },
 	};
 	std::vector<int> const budgets = { 1, 20, 21, 22, 37, 100, 1000, 4000, 9000 };
 	for (scenario const &sc : scenarios)
@@ -1472,16 +1488,26 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 			// the n-th byte read through a port
 			cpu->port_reader = [bytes] (u16 port) { u8 const data = u8(port * 7 + bytes->size() * 3); bytes->emplace_back(port, data); return data; };
 		}
-		pair.unseen.port_run = [bytes = &sent[1], &in_runs, takes = sc.takes] (u16 port, u8 const *data, int step, u32 count) {
-			u32 const taken = std::min(count, takes);
+		// a byte that came alone through the port since the last run
+		bool lone = false;
+		pair.unseen.port_writer = [was = pair.unseen.port_writer, &lone] (u16 port, u8 data) { was(port, data); lone = true; };
+		pair.unseen.port_reader = [was = pair.unseen.port_reader, &lone] (u16 port) { lone = true; return was(port); };
+		auto const taken_of = [&lone, takes = sc.takes, after = sc.after_a_lone_byte] (u32 count) {
+			if (after && !lone)
+				return u32(0);
+			lone = false;
+			return std::min(count, takes);
+		};
+		pair.unseen.port_run = [bytes = &sent[1], &in_runs, &taken_of] (u16 port, u8 const *data, int step, u32 count) {
+			u32 const taken = taken_of(count);
 			for (u32 i = 0; i < taken; ++i)
 				bytes->emplace_back(u16(port - 0x100 * i), data[std::ptrdiff_t(step) * i]);
 			in_runs += taken;
 			return taken;
 		};
 		// each round's port is BC before B counts down
-		pair.unseen.port_read_run = [bytes = &sent[1], &in_runs, takes = sc.takes] (u16 port, u8 *data, int step, u32 count) {
-			u32 const taken = std::min(count, takes);
+		pair.unseen.port_read_run = [bytes = &sent[1], &in_runs, &taken_of] (u16 port, u8 *data, int step, u32 count) {
+			u32 const taken = taken_of(count);
 			for (u32 i = 0; i < taken; ++i)
 			{
 				u16 const at = u16(port - 0x100 * i);
@@ -1501,8 +1527,9 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 			}
 		}
 		EXPECT_EQ(sent[0], sent[1]);
-		// a port that takes whole runs has most bytes in runs
-		if (sc.takes == 0)
+		// a port that takes whole runs has most bytes in runs; two rounds
+		// are made one by one without asking
+		if (sc.takes == 0 || !sc.runs_asked)
 		{
 			EXPECT_EQ(0u, in_runs);
 		}
