@@ -996,9 +996,11 @@ void v99x8_device::redraw_state_lines()
 		m_state_older[i].serial = m_frame_serial - (STATE_OLDER_FRAMES - i);
 		m_state_older[i].kept = false;
 	}
-	// frames that began on the picture a boot leaves are drawn over it
+	// frames that began on the picture a boot leaves are drawn over it (a
+	// moment before the first line of the first frame after a boot shows
+	// that picture alone)
 	state_frame const &oldest = m_state_older_count ? m_state_older[STATE_OLDER_FRAMES - m_state_older_count] : m_state_frame;
-	if (usable && (oldest.status & FRAME_AFTER_BOOT) && oldest.first_line == 0)
+	if (m_state_change_count <= STATE_CHANGES && (oldest.status & FRAME_AFTER_BOOT) && oldest.first_line == 0)
 		restore_boot_picture();
 	if (!usable)
 	{

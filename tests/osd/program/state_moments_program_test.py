@@ -26,7 +26,13 @@ And the debugger's snapshot right after `sl` of a state saved 1,000 steps
 before is the snapshot of a run that did not load, at moments 20 steps
 apart (about 40 us) across the same frames.
 
-Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN
+With --without-rows, for a program whose picture its changes draw again
+at every moment (a frame's changes fit a state's, and the first frames
+after a boot begin on the cleared bitmap), no state saved carries the
+picture's rows: each is smaller, uncompressed, than the rows alone (626
+rows of 544 pixels of 4 bytes).
+
+Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN [--without-rows]
 (FIRST_MOMENT: the time of the first save, in seconds; SPAN: the frame
 length in milliseconds times the frames swept, e.g. 19.93 or 33.37)
 
@@ -127,6 +133,9 @@ def run(program, rompath, npz, folder, script, extra=(), burnin=False, states="s
     return status, output, shots
 
 
+# the picture's rows a state may carry: 626 rows of 544 pixels of 4 bytes
+ROWS_BYTES = 626 * 544 * 4
+
 # the debugger's moments: this many steps apart, about 40 us
 DEBUGGER_STEPS = 20
 DEBUGGER_STEP_TIME = 0.00004
@@ -175,6 +184,7 @@ def state_of(folder, moment):
 
 def main():
     program, rompath, npz, first, span = sys.argv[1:6]
+    without_rows = "--without-rows" in sys.argv[6:]
     first, span = float(first), float(span) / 1000.0
     moments = int(round(span / STEP))
     name = os.path.basename(npz)
@@ -192,6 +202,16 @@ def main():
         if not check(ustatus == 0 and all(os.path.exists(state_of(undrawn, i)) for i in range(moments)),
                      "%s: the run that draws nothing saves %d states: status %s: %s" % (name, moments, ustatus, uoutput[-400:])):
             return
+        if without_rows:
+            for folder in (drawn, undrawn):
+                carrying = []
+                for i in range(moments):
+                    with open(state_of(folder, i), "rb") as f:
+                        data = f.read()
+                    if len(data) - 32 + len(zlib.decompress(data[32:])) >= ROWS_BYTES:
+                        carrying.append(i)
+                check(not carrying, "%s: %d of %d states of the run that %s carry the picture's rows, where the changes draw it: moments %s"
+                      % (name, len(carrying), moments, "draws" if folder == drawn else "draws nothing", carrying[:10]))
         # the loads read the states where the saving runs wrote them; of the
         # run that drew nothing every fifth is loaded, and its snapshots
         # are read
