@@ -292,10 +292,14 @@ void v99x8_device::on_start()
 	}
 
 	// the bitmap's rows, for a moment whose picture the changes cannot draw
-	// again; their storage is made when a state first needs it
-	// (state_picture_rows)
+	// again: their storage is there for every reader of the saved items
+	// (a debugger's memory view, a script), zeroed by the host, whose pages
+	// cost nothing until a state first writes the rows
+	m_state_picture_rows.reset(static_cast<u32 *>(std::calloc(std::size_t(VTOTAL_PAL) * HVISIBLE, sizeof(u32))));
+	if (!m_state_picture_rows)
+		throw std::bad_alloc();
 	machine().save().set_generation_on_demand(STATE_ROWS_GENERATION);
-	machine().save().save_optional_pointer(this, name(), tag(), 0, static_cast<u32 *>(nullptr), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, "m_state_picture_rows", save_range(), STATE_ROWS_GENERATION);
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_picture_row_count, "m_state_picture_row_count", save_range::between(0, VTOTAL_PAL), STATE_ROWS_GENERATION);
 
 	// earlier builds' states carried the frame bitmap's rows instead: such a
@@ -334,7 +338,7 @@ void v99x8_device::on_start()
 			// a state that holds the rows' place anyway (a buffer of the
 			// layout's full size) holds them cleared
 			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION)
-				std::fill_n(state_picture_rows(), std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+				std::fill_n(m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
 		}
 	}, "v99x8_device::before_save"));
 	// a state that carries the rows holds none of the running machine's
@@ -350,10 +354,8 @@ void v99x8_device::on_start()
 		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
 		m_state_older_count = 0;
-		// and one without the rows no rows; one with them needs their storage
+		// and one without the rows no rows
 		m_state_picture_row_count = 0;
-		if (machine().save().loading_generations() >= STATE_ROWS_GENERATION)
-			state_picture_rows();
 	}, "v99x8_device::before_load"));
 }
 
@@ -407,6 +409,11 @@ void v99x8_device::on_reset()
 	// is kept anew
 	m_log.forget();
 	begin_frame_changes(0, false);
+	// the first frame after a boot begins on the cleared bitmap, which a
+	// loading machine draws again without any frame before it
+	if (!m_booted)
+		m_state_frame.status |= FRAME_AFTER_BOOT;
+	m_booted = true;
 	if (m_pixels_unwatched && clock() != 0)
 		begin_undrawn_frame(0, m_lines.next_line());
 }

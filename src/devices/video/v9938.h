@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -587,6 +588,11 @@ private:
 	static constexpr u32 CHANGES_OVERFLOWED = STATE_CHANGES + 1;
 	// the frames before the one under way a state carries at most
 	static constexpr u32 STATE_OLDER_FRAMES = 2;
+	// in a frame's status: the frame began on the picture a boot leaves
+	// (the bitmap cleared), so no frame before it is needed to draw it
+	// again.  A bit that S#2 always reads set, so that a build that takes
+	// the status into S#2 whole changes nothing by it.
+	static constexpr u8 FRAME_AFTER_BOOT = 0x08;
 	// a change's place: what changed (as v99x8_video_log::change::what) in
 	// the low bits, the first line that sees it above them
 	static constexpr int CHANGE_LINE_SHIFT = 19;
@@ -598,7 +604,7 @@ private:
 		s32 offset_y = 0;
 		s32 scanline_start = 0;
 		s32 visible_y = 0;
-		u8 status = 0;          // S#2's EO and VR
+		u8 status = 0;          // S#2's EO and VR, and FRAME_AFTER_BOOT
 		// (the frames before the one under way) its lines, and the changes
 		// of it that the lists hold
 		s32 lines = 0;
@@ -621,6 +627,8 @@ private:
 			note_change_making_room(what, value);
 	}
 	[[gnu::cold]] void note_change_making_room(u32 what, u32 value);
+	bool oldest_older_frame_shown(u32 older_count) const;
+	u32 trim_oldest_frame(state_frame &frame, int line);
 	bool drop_oldest_state_frame();
 	void begin_frame_changes(int first_line, bool keep_older);
 	void take_frame_changes();
@@ -650,6 +658,7 @@ private:
 	std::array<state_frame, STATE_OLDER_FRAMES> m_state_older{};
 	u32 m_state_older_count = 0;
 	u64 m_frame_serial = 0;
+	bool m_booted = false;   // reset once since the start
 	// A moment whose picture the changes cannot draw again (the frame under
 	// way holds more than a state does, or the frames before whose rows the
 	// bitmap still shows are not all held from their first lines): the
@@ -662,12 +671,15 @@ private:
 	// was saved before the rows were kept.
 	static constexpr int STATE_ROWS_GENERATION = 3;
 	bool state_changes_draw_picture() const;
-	u32 *state_picture_rows();
 	void store_state_rows();
 	void restore_state_rows();
+	void restore_boot_picture();
 	void set_aside_state_changes();
 	void put_back_state_changes();
-	std::unique_ptr<u32[]> m_state_picture_rows;
+	// zeroed storage that the host maps only where it is written: most
+	// runs save no state that carries the rows
+	struct free_storage { void operator()(void *p) const { std::free(p); } };
+	std::unique_ptr<u32[], free_storage> m_state_picture_rows;
 	u32 m_state_picture_row_count = 0;
 	struct state_changes_aside
 	{

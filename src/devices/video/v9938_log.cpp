@@ -173,7 +173,7 @@ void v99x8_device::begin_undrawn_frame(int first_line, attotime const &first)
 	frame.first_line = first_line;
 	frame.first_time = first;
 	frame.blink = m_blink;
-	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
+	frame.status = (m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR)) | (m_state_frame.status & FRAME_AFTER_BOOT);
 	frame.offset_y = m_offset_y;
 	frame.scanline_start = m_scanline_start;
 	frame.visible_y = m_visible_y;
@@ -456,7 +456,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		bool const ended = now_line == 0 && frame.first_time < m_lines.next_line();
 		int const stop = (last && !ended) ? now_line : height;
 		m_blink = frame.blink;
-		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
+		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | (frame.status & (S2_EO | S2_VR));
 		m_offset_y = frame.offset_y;
 		m_scanline_start = frame.scanline_start;
 		m_visible_y = frame.visible_y;
@@ -518,13 +518,55 @@ u32 v99x8_device::older_frame_changes() const
 	return changes;
 }
 
-// The oldest of the frames before the one under way let go, its changes
-// leaving the lists' front; false when there is none.
+// Whether the oldest frame before the one under way is one whose rows the
+// bitmap shows: below the beam the frame before's, in interlace the one
+// before that (the frame before's own field it shows whole).
+bool v99x8_device::oldest_older_frame_shown(u32 older_count) const
+{
+	u32 const shown = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	return older_count <= shown;
+}
+
+// The oldest frame before `frame`'s changes made before `line` given up
+// from the lists' front: what is left of it draws its rows from that line
+// on, and those below the beam of a frame under way that has not passed
+// the line are all a state needs of it.  Its line state becomes the one
+// at that line (the retrace flag as its lines up to there left it).  The
+// changes given up.
+u32 v99x8_device::trim_oldest_frame(state_frame &frame, int line)
+{
+	if (line <= frame.first_line)
+		return 0;
+	u32 cut = 0;
+	while (cut < frame.changes && int(m_state_change_places[cut] >> CHANGE_LINE_SHIFT) <= line)
+		cut++;
+	if (cut != 0)
+	{
+		std::memmove(m_state_change_places.get(), m_state_change_places.get() + cut, (m_state_change_count - cut) * sizeof(u32));
+		std::memmove(m_state_change_values.get(), m_state_change_values.get() + cut, (m_state_change_count - cut) * sizeof(u32));
+		m_state_change_count -= cut;
+		frame.changes -= cut;
+	}
+	int const top = frame.offset_y + frame.scanline_start;
+	if (top >= frame.first_line && top < line)
+		frame.status &= ~S2_VR;
+	if (top + frame.visible_y >= frame.first_line && top + frame.visible_y < line)
+		frame.status |= S2_VR;
+	frame.first_line = line;
+	return cut;
+}
+
+// Room in the lists from the frames before the one under way, oldest
+// first: one whose rows the bitmap no longer shows is let go, one it shows
+// gives up its changes before the line under way, and then it is let go;
+// false when there is none.
 bool v99x8_device::drop_oldest_state_frame()
 {
 	if (m_state_older_count == 0 || m_state_change_count > STATE_CHANGES)
 		return false;
 	state_frame &oldest = m_state_older[STATE_OLDER_FRAMES - m_state_older_count];
+	if (oldest_older_frame_shown(m_state_older_count) && trim_oldest_frame(oldest, m_scanline) != 0)
+		return true;
 	u32 const gone = oldest.changes;
 	if (gone != 0)
 	{
@@ -687,11 +729,18 @@ void v99x8_device::keep_noted_frames_before(std::size_t first, state_changes_tak
 }
 
 // No room for the next change: the oldest frame before gives up its
-// changes; false when there is none.
+// changes, those before the line under way first where the bitmap still
+// shows its rows (drop_oldest_state_frame); false when there is none.
 bool v99x8_device::drop_oldest_taken_frame(state_changes_taking &taking)
 {
 	if (taking.older_count == 0)
 		return false;
+	if (oldest_older_frame_shown(taking.older_count))
+		if (u32 const cut = trim_oldest_frame(taking.older[0], m_scanline); cut != 0)
+		{
+			taking.frame_first -= cut;
+			return true;
+		}
 	u32 const gone = taking.older[0].changes;
 	if (gone != 0)
 	{
@@ -787,19 +836,28 @@ void v99x8_device::note_kept_frame(std::size_t k, state_changes_taking &taking)
 
 // Whether the changes a state holds draw its picture again: the frame
 // under way's from its first line, and the frames before whose rows the
-// bitmap still shows (below the beam the frame before's; in interlace the
-// other field's are the frame before's, and below the beam the one before
-// that) each from its first line.
+// bitmap still shows: below the beam the frame before's from the line
+// under way on; in interlace the other field's, the frame before's whole,
+// and below the beam the one before that's from the line under way on.
+// A frame that began on the picture a boot leaves (FRAME_AFTER_BOOT)
+// needs none before it.
 bool v99x8_device::state_changes_draw_picture() const
 {
 	if (m_state_change_count > STATE_CHANGES || m_state_frame.first_line != 0)
 		return false;
+	if (m_state_frame.status & FRAME_AFTER_BOOT)
+		return true;
 	u32 const needed = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
-	if (m_state_older_count < needed)
-		return false;
-	for (u32 i = STATE_OLDER_FRAMES - needed; i < STATE_OLDER_FRAMES; i++)
-		if (m_state_older[i].first_line != 0)
+	for (u32 k = 0; k < needed; k++)
+	{
+		if (k >= m_state_older_count)
 			return false;
+		state_frame const &frame = m_state_older[STATE_OLDER_FRAMES - 1 - k];
+		if (frame.first_line > ((k + 1 == needed) ? m_scanline : 0))
+			return false;
+		if ((frame.status & FRAME_AFTER_BOOT) && frame.first_line == 0)
+			return true;
+	}
 	return true;
 }
 
@@ -938,6 +996,12 @@ void v99x8_device::redraw_state_lines()
 		m_state_older[i].serial = m_frame_serial - (STATE_OLDER_FRAMES - i);
 		m_state_older[i].kept = false;
 	}
+	// frames that began on the picture a boot leaves are drawn over it (a
+	// moment before the first line of the first frame after a boot shows
+	// that picture alone)
+	state_frame const &oldest = m_state_older_count ? m_state_older[STATE_OLDER_FRAMES - m_state_older_count] : m_state_frame;
+	if (m_state_change_count <= STATE_CHANGES && (oldest.status & FRAME_AFTER_BOOT) && oldest.first_line == 0)
+		restore_boot_picture();
 	if (!usable)
 	{
 		// the changes noted go on as the state holds them

@@ -878,23 +878,9 @@ void v99x8_device::take_rows_back()
 // The rows a state carries: each row's latest pixels, over the chip's
 // columns; the rows past those the bitmap has are cleared, so that one
 // moment always saves the same bytes.
-// The storage of the rows a state carries, made when a state first needs
-// it: most runs save no state whose picture the changes cannot draw.
-// Whoever takes it fills it whole (a save of the rows, a load of a state
-// that holds them, a buffer of the layout's full size).
-u32 *v99x8_device::state_picture_rows()
-{
-	if (!m_state_picture_rows)
-	{
-		m_state_picture_rows.reset(new u32[std::size_t(VTOTAL_PAL) * HVISIBLE]);
-		machine().save().set_item_base(util::string_format("%s/%s/%X/%s", name(), tag(), 0, "m_state_picture_rows"), m_state_picture_rows.get());
-	}
-	return m_state_picture_rows.get();
-}
-
 void v99x8_device::store_state_rows()
 {
-	u32 *const stored = state_picture_rows();
+	u32 *const stored = m_state_picture_rows.get();
 	int const rows = (m_bitmap.valid() && m_bitmap.width() >= HVISIBLE) ? std::min(m_bitmap.height(), VTOTAL_PAL) : 0;
 	for (int y = 0; y < rows; y++)
 		std::memcpy(&stored[std::size_t(y) * HVISIBLE], latest_row(y), HVISIBLE * sizeof(u32));
@@ -913,6 +899,22 @@ void v99x8_device::restore_state_rows()
 	for (int y = 0; y < rows; y++)
 	{
 		std::memcpy(&m_bitmap.pix(y), &m_state_picture_rows[std::size_t(y) * HVISIBLE], HVISIBLE * sizeof(u32));
+		m_row_sources[y] = row_source{ 0, 0 };
+		m_row_versions[y] = m_held_versions[y] = ++m_row_version;
+	}
+}
+
+// The picture a boot leaves, drawn anew into the chip's bitmap before the
+// frames of a state that began on it are drawn again: the bitmap cleared,
+// as the screen makes it.
+void v99x8_device::restore_boot_picture()
+{
+	if (!m_bitmap.valid())
+		return;
+	int const rows = std::min(m_bitmap.height(), int(m_row_sources.size()));
+	for (int y = 0; y < rows; y++)
+	{
+		std::fill_n(&m_bitmap.pix(y), m_bitmap.width(), 0U);
 		m_row_sources[y] = row_source{ 0, 0 };
 		m_row_versions[y] = m_held_versions[y] = ++m_row_version;
 	}

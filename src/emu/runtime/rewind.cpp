@@ -202,10 +202,22 @@ bool rewind_buffer::step_back()
 }
 
 // A captured state larger than the whole capacity: rewind keeps the
-// states before it, and says why this one is not kept.
+// states before it, and says why this one is not kept, once a run: the
+// line says that no later state that does not fit is kept either (a step
+// with -rewind captures at every step, and the same states would say the
+// same at each).
 void rewind_buffer::report_too_large(u64 held, u64 limit)
 {
-	fail(util::string_format("Rewind error: A state of %d bytes does not fit in the rewind capacity of %d bytes; it is not kept.\n", held, limit));
+	std::string const line = util::string_format(
+			"Rewind error: A state of %d bytes does not fit in the rewind capacity of %d bytes; it is not kept, nor any later state that does not fit.\n",
+			held, limit);
+	if (m_told_too_large)
+	{
+		m_last_failure = line.substr(0, line.size() - 1);
+		return;
+	}
+	m_told_too_large = true;
+	fail(line);
 }
 
 void rewind_buffer::drop_future_states()

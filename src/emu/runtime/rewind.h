@@ -75,6 +75,7 @@ private:
 	int m_first_invalid = -1;
 	bool m_show_warning = true;
 	bool m_show_note = true;
+	bool m_told_too_large = false;   // a state larger than the capacity said so
 	std::vector<std::unique_ptr<memory_snapshot>> m_states;
 	std::unique_ptr<memory_snapshot> m_spare;   // storage of a trimmed state, for the next capture
 	std::function<void (std::string const &)> m_popup_handler;

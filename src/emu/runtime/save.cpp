@@ -72,6 +72,12 @@ void save_state_registry::register_item(device_t *owner, char const *module, cha
 	item->name = tag
 			? util::string_format("%s/%s/%X/%s", module_text, tag, index, name)
 			: util::string_format("%s/%X/%s", module_text, index, name);
+	// every reader of the registry (the state writers and loaders, a
+	// debugger's memory view, a script's saved items) reads and writes an
+	// item's storage as it finds it: an item of any data has its storage
+	// from registration on
+	if (!base && u64(element_size) * element_count * block_count != 0)
+		throw emu_fatalerror("Save state entry %s registered without storage\n", item->name);
 	item->owner = owner;
 	item->module = module_text;
 	item->tag = tag ? tag : "";
@@ -122,19 +128,6 @@ void save_state_registry::set_generation_on_demand(int generation)
 void save_state_registry::write_generation(int generation)
 {
 	m_writing_generations = std::max(m_writing_generations, generation);
-}
-
-void save_state_registry::set_item_base(std::string_view name, void *base)
-{
-	for (auto const &item : m_items)
-	{
-		if (item->name == name)
-		{
-			item->base = base;
-			return;
-		}
-	}
-	throw emu_fatalerror("No saved item %s to give its storage\n", std::string(name));
 }
 
 void save_state_registry::set_item_range(std::string_view name, save_range const &range)

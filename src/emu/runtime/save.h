@@ -190,12 +190,6 @@ public:
 
 	// the range of an item registered earlier, by its full name
 	void set_item_range(std::string_view name, save_range const &range);
-	// the storage of an item registered earlier, by its full name: an
-	// optional item of a generation written on demand may be registered
-	// without storage and given it when a state first needs it (a
-	// before-save callback that asks for its generation, or a before-load
-	// callback of a state that holds it)
-	void set_item_base(std::string_view name, void *base);
 	void add_before_save_callback(save_prepost_delegate callback);
 	// called around the copying of the item data into a state, after the
 	// before-save callbacks, on success and failure alike: what a state
@@ -220,9 +214,6 @@ public:
 	// the generations the state being written holds, known once the
 	// before-save callbacks have run
 	int writing_generations() const { return m_writing_generations; }
-	// the generations the state being loaded holds, known to the
-	// before-load callbacks (0 outside a load)
-	int loading_generations() const { return m_loading_generations; }
 	// the longest a state file written here can be: the header, then the
 	// data as a zlib stream that compressed nothing
 	u64 largest_state_file() const;
@@ -293,7 +284,6 @@ private:
 	int m_generations = 0;       // the newest generation of optional items
 	int m_on_demand_generation = ALL_GENERATIONS;   // the first one written only when asked for
 	int m_writing_generations = ALL_GENERATIONS;    // those of the state being written
-	int m_loading_generations = 0;                  // those of the state being loaded
 	struct retired_item
 	{
 		std::string name;

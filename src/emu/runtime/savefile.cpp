@@ -207,10 +207,8 @@ state_result save_state_registry::apply_state(u8 const *data, bool swap, int gen
 			return refuse(std::move(problem));
 	}
 
-	m_loading_generations = generations;
 	for (auto const &callback : m_before_load_callbacks)
 		(*callback)();
-	m_loading_generations = 0;
 
 	// keep what the machine has of the items the state holds, so that a
 	// state the devices' own checks refuse can be taken back
@@ -501,11 +499,7 @@ state_result save_state_registry::read_from_stream(std::istream &stream)
 memory_snapshot::memory_snapshot(save_state_registry &registry)
 	: m_registry(registry)
 {
-	// room for an ordinary state; one that carries more grows it
-	m_stream.reserve(std::size_t(registry.total_state_size(registry.ordinary_generations())));
-	m_stream.clear_contents();
-	m_stream.seekg(0);
-	m_stream.seekp(0);
+	// no storage yet: the first capture makes it of its state's size
 }
 
 state_result memory_snapshot::capture()

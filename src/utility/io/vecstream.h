@@ -82,7 +82,9 @@ public:
 	std::size_t capacity() const { return m_storage.capacity(); }
 
 	// Forgets the data and gives the storage room for exactly this many
-	// characters, letting go of a larger one.
+	// characters, letting go of a larger one.  Storage of that size already
+	// is kept as it is, its old characters left to be written over, so that
+	// the same size again costs no clearing.
 	void reserve_exactly(std::size_t size)
 	{
 		if (m_storage.capacity() != size)
@@ -90,11 +92,21 @@ public:
 			vector_type storage;
 			storage.reserve(size);
 			m_storage = std::move(storage);
+			sync_areas();
+		}
+		else if (m_mode & std::ios_base::out)
+		{
+			m_threshold = 0;
+			set_put_area(0);
+			if (m_mode & std::ios_base::in)
+				this->setg(m_storage.data(), m_storage.data(), m_storage.data());
 		}
 		else
+		{
 			m_storage.clear();
+			sync_areas();
+		}
 		m_threshold = 0;
-		sync_areas();
 	}
 
 	// Makes room for at least this many characters so that writing up to

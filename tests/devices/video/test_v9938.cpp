@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -485,35 +487,41 @@ TEST(V9938State, RefusesFramesOfOutOfRangeVisibleLines)
 	}
 }
 
-// The picture rows a state may carry (626 rows of 544 pixels) have no
-// storage until a state needs them: states whose changes draw the picture
-// again leave them unmade, and the first that cannot (a moment in the
-// first frame after a reset, with no frames before held) makes them.
-TEST(V9938State, PictureRowsAreMadeWhenAStateFirstCarriesThem)
+// The picture rows a state may carry (626 rows of 544 pixels) have their
+// storage from the start, for every reader of the saved items (a
+// debugger's memory view, a script): zero until a state carries them.
+// States whose changes draw the picture again keep the ordinary size; the
+// first that cannot (a moment in the first frame after a soft reset, with
+// no frames before held) carries the rows.
+TEST(V9938State, PictureRowsHaveStorageForEveryReader)
 {
 	machine m;
-	auto const rows_storage = [&m] () -> void const *
+	auto const rows_item = [&m] () -> std::optional<save_state_item_info>
 	{
 		for (int i = 0; auto const item = m.running.save().item_at(i); i++)
 			if (item->name.ends_with("/m_state_picture_rows"))
-				return item->base;
+				return item;
 		ADD_FAILURE() << "no m_state_picture_rows item";
-		return nullptr;
+		return std::nullopt;
 	};
-	EXPECT_EQ(nullptr, rows_storage());
+	auto const item = rows_item();
+	ASSERT_TRUE(item);
+	ASSERT_NE(nullptr, item->base);
+	EXPECT_EQ(626U * 544U, item->element_count * item->block_count);
+	u32 const *const rows = static_cast<u32 const *>(item->base);
+	EXPECT_TRUE(std::all_of(rows, rows + 626 * 544, [] (u32 pixel) { return pixel == 0; }));
 	m.frames(3);
 	m.lines(100);
 	memory_snapshot ordinary(m.running.save());
 	ASSERT_EQ(state_result::ok, ordinary.capture());
 	EXPECT_EQ(m.running.save().total_state_size(m.running.save().ordinary_generations()), ordinary.size());
-	EXPECT_EQ(nullptr, rows_storage());
-	// a state of the first frame after a reset carries them
+	// a state of the first frame after a soft reset carries them
 	m.running.root_device().reset_with_children();
 	m.lines(100);
 	memory_snapshot with_rows(m.running.save());
 	ASSERT_EQ(state_result::ok, with_rows.capture());
 	EXPECT_LT(ordinary.size() + 626 * 544 * 4, with_rows.size());
-	EXPECT_NE(nullptr, rows_storage());
+	EXPECT_EQ(item->base, rows_item()->base);
 	// and both load
 	for (memory_snapshot *state : { &ordinary, &with_rows })
 	{

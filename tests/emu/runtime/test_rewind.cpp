@@ -323,8 +323,15 @@ TEST(rewind, states_hold_their_own_size_and_a_state_larger_than_the_buffer_is_no
 	EXPECT_FALSE(capture(5, 2));
 	EXPECT_EQ(3, rewind.count());
 	EXPECT_EQ(counted, rewind.held());
-	EXPECT_EQ(m.log, texts{ "Rewind error: A state of 1638432 bytes does not fit in the rewind capacity of 1048576 bytes; it is not kept.\n" });
-	EXPECT_EQ(popups, texts{ "Rewind error: A state of 1638432 bytes does not fit in the rewind capacity of 1048576 bytes; it is not kept." });
+	char const line[] = "Rewind error: A state of 1638432 bytes does not fit in the rewind capacity of 1048576 bytes; it is not kept, nor any later state that does not fit.";
+	EXPECT_EQ(m.log, texts{ std::string(line) + "\n" });
+	EXPECT_EQ(popups, texts{ line });
+	// another says nothing more, and is not kept either
+	EXPECT_FALSE(capture(6, 2));
+	EXPECT_EQ(3, rewind.count());
+	EXPECT_EQ(m.log, texts{ std::string(line) + "\n" });
+	EXPECT_EQ(popups, texts{ line });
+	EXPECT_EQ(line, rewind.take_last_failure());
 	// the states before it are there to step back to
 	EXPECT_TRUE(rewind.step_back());
 	EXPECT_EQ(3, data[0]);

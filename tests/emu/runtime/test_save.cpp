@@ -134,6 +134,22 @@ TEST(save, duplicate_names_stop_the_machine)
 	EXPECT_NO_THROW(m.save().set_registration_open(false));
 }
 
+// Every reader of the registry reads an item's storage as it finds it (the
+// state writers and loaders, a debugger's memory view, a script's saved
+// items): an item of any data without storage is refused when it is
+// registered, and an empty one needs none.
+TEST(save, items_have_storage_from_registration)
+{
+	test_machine m(save_test::driver_savetest);
+	save_state_registry &save = m.save();
+	EXPECT_EQ("Save state entry m/0/rows registered without storage\n",
+			vorn_test::fatal_text([&save] { save.save_optional_pointer(nullptr, "m", nullptr, 0, static_cast<u32 *>(nullptr), 4, "rows", save_range(), 3); }));
+	EXPECT_EQ("Save state entry m/0/x registered without storage\n",
+			vorn_test::fatal_text([&save] { save.register_item(nullptr, "m", nullptr, 0, "x", nullptr, 1, 1, 1, 1); }));
+	EXPECT_EQ("(no error)", vorn_test::fatal_text([&save] { save.register_item(nullptr, "m", nullptr, 0, "none", nullptr, 1, 0, 1, 0); }));
+	EXPECT_EQ(1U, save.item_count());
+}
+
 TEST(save, signature_and_size)
 {
 	{

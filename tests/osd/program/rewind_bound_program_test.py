@@ -11,9 +11,10 @@ eight frames; with -rewind each step captures a state.
   (the list may pass its bound by less than one state, the next capture's
   storage is kept, and the chip keeps the rows a state takes): each state
   holds storage of its own size and counts it.
-- With -rewind_capacity 1, whose megabyte no such state fits in, each
-  capture says that its state does not fit and is not kept, and the run
-  ends as ever.
+- With -rewind_capacity 1, whose megabyte no such state fits in, the
+  first such capture says that its state does not fit and is not kept,
+  nor any later one that does not fit, once for the run (a step captures
+  at every step), and the run ends as ever.
 
 A sanitized build keeps no quarantine of freed memory in these runs, and
 its shadow memory (a byte for every eight the program touches) is counted
@@ -76,8 +77,8 @@ def main():
               % (CAPACITY, (rewound - plain) / 1048576, bound / 1048576))
         status, output, _ = run(program, rompath, npz, os.path.join(top, "small"), ["-rewind", "-rewind_capacity", "1"])
         check(status == 0, "the run with a rewind capacity of 1 MB: status %s: %s" % (status, output[-400:]))
-        refusals = output.count("does not fit in the rewind capacity of 1048576 bytes; it is not kept")
-        check(refusals >= STEPS // 2, "with 1 MB each state that does not fit says so: %d of %d steps: %s"
+        refusals = output.count("does not fit in the rewind capacity of 1048576 bytes; it is not kept, nor any later state that does not fit")
+        check(refusals == 1, "with 1 MB the first state that does not fit says so, once for the run: %d lines in %d steps: %s"
               % (refusals, STEPS, output[-400:]))
 
 

@@ -26,7 +26,13 @@ And the debugger's snapshot right after `sl` of a state saved 1,000 steps
 before is the snapshot of a run that did not load, at moments 20 steps
 apart (about 40 us) across the same frames.
 
-Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN
+With --without-rows, for a program whose picture its changes draw again
+at every moment (a frame's changes fit a state's, and the first frames
+after a boot begin on the cleared bitmap), no state saved carries the
+picture's rows: each is smaller, uncompressed, than the rows alone (626
+rows of 544 pixels of 4 bytes).
+
+Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN [--without-rows]
 (FIRST_MOMENT: the time of the first save, in seconds; SPAN: the frame
 length in milliseconds times the frames swept, e.g. 19.93 or 33.37)
 
@@ -102,25 +108,33 @@ emu.register_frame_done(function()
 end)
 """
 
-# state s loaded by machine:load at the first frame end and saved again
-# at once as e, then the snapshot at the next frame end
+# the state loaded by machine:load at the first frame end and saved again
+# at once under its own name, then the snapshot at the next frame end
 RESAVE_SCRIPT = """
 local ends = 0
 emu.register_frame_done(function()
   ends = ends + 1
-  if ends == 1 then manager.machine:load("s") manager.machine:save("e")
+  if ends == 1 then manager.machine:load("%(name)s") manager.machine:save("%(again)s")
   elseif ends == 2 then manager.machine.video:snapshot() manager.machine:exit() end
 end)
 """
 
 
-def run(program, rompath, npz, folder, script, extra=(), burnin=False):
-    """Runs vorn in FOLDER with the script: its status, output and
-    snapshots (file bytes, in order)."""
-    args = ["-snapshot_directory", "snap", "-state_directory", "sta"] + (["-burnin"] if burnin else []) + list(extra)
+def run(program, rompath, npz, folder, script, extra=(), burnin=False, states="sta", keep=False):
+    """Runs vorn in FOLDER with the script, its states in the folder
+    STATES: its status, output and snapshots (file bytes, in order).  The
+    folder is removed after the run unless KEEP, so that the sweep's files
+    go as it goes."""
+    args = ["-snapshot_directory", "snap", "-state_directory", states] + (["-burnin"] if burnin else []) + list(extra)
     status, output = scripted_run(program, rompath, npz, folder, script, args, LIMIT)
-    return status, output, snapshots_in(folder)
+    shots = snapshots_in(folder)
+    if not keep:
+        shutil.rmtree(folder, ignore_errors=True)
+    return status, output, shots
 
+
+# the picture's rows a state may carry: 626 rows of 544 pixels of 4 bytes
+ROWS_BYTES = 626 * 544 * 4
 
 # the debugger's moments: this many steps apart, about 40 us
 DEBUGGER_STEPS = 20
@@ -151,6 +165,7 @@ def debugger_snapshots(program, rompath, npz, top, first, span):
         status, output = finish(proc, LIMIT)
         check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (os.path.basename(npz), kind, status, output[-300:]))
         shots[kind] = [read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in range(count)]
+        shutil.rmtree(place, ignore_errors=True)
     wrong = [(i, picture_difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots["b"])) if r is None or r != b]
     check(not wrong, "%s: the debugger's snapshot right after `sl` is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
           % (os.path.basename(npz), len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
@@ -169,13 +184,14 @@ def state_of(folder, moment):
 
 def main():
     program, rompath, npz, first, span = sys.argv[1:6]
+    without_rows = "--without-rows" in sys.argv[6:]
     first, span = float(first), float(span) / 1000.0
     moments = int(round(span / STEP))
     name = os.path.basename(npz)
     with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         drawn, undrawn = os.path.join(top, "drawn"), os.path.join(top, "undrawn")
         values = {"moments": moments, "first": first, "step": STEP}
-        saves = {folder: pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % dict(values, snap=snap), (), burnin)
+        saves = {folder: pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % dict(values, snap=snap), (), burnin, keep=True)
                  for folder, burnin, snap in ((drawn, True, "true"), (undrawn, False, "false"))}
         status, output, frame_ends = saves[drawn].result()
         ends = {int(i): int(e) for i, e in re.findall(r"saved (\d+) before end (\d+)", output)}
@@ -186,6 +202,24 @@ def main():
         if not check(ustatus == 0 and all(os.path.exists(state_of(undrawn, i)) for i in range(moments)),
                      "%s: the run that draws nothing saves %d states: status %s: %s" % (name, moments, ustatus, uoutput[-400:])):
             return
+        if without_rows:
+            for folder in (drawn, undrawn):
+                carrying = []
+                for i in range(moments):
+                    with open(state_of(folder, i), "rb") as f:
+                        data = f.read()
+                    if len(data) - 32 + len(zlib.decompress(data[32:])) >= ROWS_BYTES:
+                        carrying.append(i)
+                check(not carrying, "%s: %d of %d states of the run that %s carry the picture's rows, where the changes draw it: moments %s"
+                      % (name, len(carrying), moments, "draws" if folder == drawn else "draws nothing", carrying[:10]))
+        # the loads read the states where the saving runs wrote them; of the
+        # run that drew nothing every fifth is loaded, and its snapshots
+        # are read
+        for i in range(moments):
+            if i % EVERY:
+                os.remove(state_of(undrawn, i))
+        shutil.rmtree(os.path.join(drawn, "snap"), ignore_errors=True)
+        drawn_states, undrawn_states = os.path.join(drawn, "sta"), os.path.join(undrawn, "sta")
         # what the saving run shows at the first frame end after each moment
         expected = {i: frame_ends[e] if e < len(frame_ends) else None for i, e in ends.items()}
         wrong = {}
@@ -195,38 +229,36 @@ def main():
                 wrong.setdefault(kind, []).append((moment, picture_difference(shot, expected[moment])))
 
         # one run for each -state load
-        kinds = {"-state, drawing": (drawn, True), "-state, drawing nothing": (drawn, False),
-                 "-state of the run that drew nothing": (undrawn, False)}
+        kinds = {"-state, drawing": (drawn_states, True), "-state, drawing nothing": (drawn_states, False),
+                 "-state of the run that drew nothing": (undrawn_states, False)}
         jobs = []
-        for k, (kind, (source, burnin)) in enumerate(kinds.items()):
+        for k, (kind, (states, burnin)) in enumerate(kinds.items()):
             for i in range(0, moments, EVERY):
                 folder = os.path.join(top, "load_%d_%04d" % (k, i))
-                os.makedirs(os.path.join(folder, "sta", "nabupc"))
-                shutil.copy(state_of(source, i), os.path.join(folder, "sta", "nabupc", "s.sta"))
-                jobs.append((kind, i, pool.submit(run, program, rompath, npz, folder, FIRST_END_SCRIPT, ["-state", "s"], burnin)))
+                jobs.append((kind, i, pool.submit(run, program, rompath, npz, folder, FIRST_END_SCRIPT, ["-state", "m%04d" % i], burnin, states)))
         # one run loading every state in turn by buffer_load, which takes a
         # state as a script's buffer_save gives it: the file's header and
         # its items uncompressed
+        buffers = os.path.join(top, "buffers")
+        os.makedirs(buffers)
         for i in range(moments):
-            with open(state_of(drawn, i), "rb") as f, open(state_of(drawn, i) + ".buffer", "wb") as g:
+            with open(state_of(drawn, i), "rb") as f, open(os.path.join(buffers, "m%04d" % i), "wb") as g:
                 data = f.read()
                 g.write(data[:32] + zlib.decompress(data[32:]))
         # (the run begins from the first state: a state more than a second
         # ahead of the machine is refused)
-        names = ", ".join('"%s.buffer"' % state_of(drawn, i) for i in range(moments))
+        names = ", ".join('"%s"' % os.path.join(buffers, "m%04d" % i) for i in range(moments))
         sequences = {}
         for kind, burnin in (("buffer_load, drawing", True), ("buffer_load, drawing nothing", False)):
             folder = os.path.join(top, "buffer_%d" % burnin)
-            os.makedirs(os.path.join(folder, "sta", "nabupc"))
-            shutil.copy(state_of(drawn, 0), os.path.join(folder, "sta", "nabupc", "s.sta"))
-            sequences[kind] = pool.submit(run, program, rompath, npz, folder, BUFFER_LOADS_SCRIPT % {"names": names}, ["-state", "s"], burnin)
-        # and each loaded and saved again at once
+            sequences[kind] = pool.submit(run, program, rompath, npz, folder, BUFFER_LOADS_SCRIPT % {"names": names}, ["-state", "m0000"],
+                                          burnin, drawn_states)
+        # and each loaded and saved again at once, beside the states saved
         resaves = []
         for i in range(0, moments, EVERY):
             folder = os.path.join(top, "resave_%03d" % i)
-            os.makedirs(os.path.join(folder, "sta", "nabupc"))
-            shutil.copy(state_of(drawn, i), os.path.join(folder, "sta", "nabupc", "s.sta"))
-            resaves.append((i, folder, pool.submit(run, program, rompath, npz, folder, RESAVE_SCRIPT, ["-state", "s"], False)))
+            script = RESAVE_SCRIPT % {"name": "m%04d" % i, "again": "e%04d" % i}
+            resaves.append((i, folder, pool.submit(run, program, rompath, npz, folder, script, ["-state", "m%04d" % i], False, drawn_states)))
 
         for kind, i, job in jobs:
             status, output, shots = job.result()
@@ -242,10 +274,11 @@ def main():
                 continue
             for i, shot in enumerate(shots):
                 judge(kind, i, shot)
+        shutil.rmtree(buffers, ignore_errors=True)
         reloads = []
         for i, folder, job in resaves:
             status, output, shots = job.result()
-            again = os.path.join(folder, "sta", "nabupc", "e.sta")
+            again = os.path.join(drawn_states, "nabupc", "e%04d.sta" % i)
             if not check(status == 0 and len(shots) == 1 and os.path.exists(again), "%s, a state loaded and saved again at once, moment %d: status %s: %s"
                          % (name, i, status, output[-300:])):
                 continue
@@ -253,15 +286,15 @@ def main():
             with open(state_of(drawn, i), "rb") as f, open(again, "rb") as g:
                 if f.read() != g.read():
                     wrong.setdefault("the state saved right after its load", []).append((i, "not the state loaded"))
-            place = folder + "_load"
-            os.makedirs(os.path.join(place, "sta", "nabupc"))
-            shutil.copy(again, os.path.join(place, "sta", "nabupc", "s.sta"))
-            reloads.append((i, pool.submit(run, program, rompath, npz, place, FIRST_END_SCRIPT, ["-state", "s"], False)))
+            reloads.append((i, pool.submit(run, program, rompath, npz, folder + "_load", FIRST_END_SCRIPT, ["-state", "e%04d" % i], False,
+                                           drawn_states)))
         for i, job in reloads:
             status, output, shots = job.result()
             if check(status == 0 and len(shots) == 1, "%s, -state of a state saved again right after its load, moment %d: status %s: %s"
                      % (name, i, status, output[-300:])):
                 judge("-state of the state saved again right after its load", i, shots[0])
+        shutil.rmtree(drawn, ignore_errors=True)
+        shutil.rmtree(undrawn, ignore_errors=True)
 
         for kind, cases in wrong.items():
             apart = STEP * (1 if kind.startswith("buffer_load") else EVERY)

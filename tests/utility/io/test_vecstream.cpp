@@ -257,6 +257,47 @@ TEST(vecstream, reserve_and_clear_keep_the_storage)
 	EXPECT_EQ(str.get(), std::char_traits<char>::eof());
 }
 
+// a memory snapshot's capture: room for exactly its state, the same size
+// again kept as it is and written over (no clearing of what it held), a
+// larger or smaller size given storage of its own
+TEST(vecstream, reserve_exactly_keeps_storage_of_the_same_size)
+{
+	util::vectorstream str;
+	str.reserve_exactly(40);
+	EXPECT_EQ(str.capacity(), 40U);
+	EXPECT_TRUE(str.contents().empty());
+	str.write(std::string(40, 'a').data(), 40);
+	char const *const storage = str.rdbuf()->contents().data();
+
+	// the same size: nothing written counts, the old characters stay under
+	// what is written next, and reading gives only that
+	str.reserve_exactly(40);
+	EXPECT_EQ(str.rdbuf()->contents().data(), storage);
+	EXPECT_TRUE(str.contents().empty());
+	EXPECT_EQ(str.get(), std::char_traits<char>::eof());
+	str.clear();
+	str.write("bcd", 3);
+	EXPECT_EQ(read_all(str), "bcd");
+	str.clear();
+	str.reserve_exactly(40);
+	str.write(std::string(40, 'e').data(), 40);
+	EXPECT_TRUE(str.good());
+	EXPECT_EQ(read_all(str), std::string(40, 'e'));
+	EXPECT_EQ(str.rdbuf()->contents().data(), storage);
+
+	// another size: storage of exactly that size
+	for (std::size_t size : { std::size_t(100), std::size_t(10) })
+	{
+		str.clear();
+		str.reserve_exactly(size);
+		EXPECT_EQ(str.capacity(), size);
+		EXPECT_TRUE(str.contents().empty());
+		str.write(std::string(size, 'f').data(), std::streamsize(size));
+		EXPECT_TRUE(str.good());
+		EXPECT_EQ(read_all(str), std::string(size, 'f'));
+	}
+}
+
 TEST(vecstream, replaced_vector_positions)
 {
 	// a replaced vector is data already written; at-end mode writes after it

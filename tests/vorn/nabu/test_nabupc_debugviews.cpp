@@ -954,6 +954,53 @@ TEST_F(nabupc_debugviews_test, MemoryViewSourcesRegionsAndSavedItems)
 	EXPECT_EQ("AB", row_text(view, 0).substr(11, 2));
 }
 
+// Every source the memory view offers, as a front end's list of them lets a
+// user pick it: selected, drawn at its start and its last row, and typed
+// into, each with the storage the machine holds it in (the video chip's
+// picture rows, which a state carries only now and then, among them).
+TEST_F(nabupc_debugviews_test, MemoryViewSelectsDrawsAndTypesIntoEverySource)
+{
+	auto &view = static_cast<debug_view_memory &>(make(DVT_MEMORY));
+	view.set_visible_size({ 78, 2 });
+	bool rows = false;
+	for (auto const &source : view.sources())
+	{
+		SCOPED_TRACE(source->name());
+		rows = rows || source->name().ends_with("/m_state_picture_rows");
+		view.select_source(*source);
+		ASSERT_EQ(source.get(), view.source());
+		auto const &memory = static_cast<debug_view_memory_source const &>(*source);
+		bool const item = !source->device() && !source->name().starts_with("Region '");
+		if (item)
+		{
+			EXPECT_NE(nullptr, memory.base());
+		}
+		view.set_expression("0");
+		refresh();
+		EXPECT_EQ(size_t(78 * 2), view.viewdata().size());
+		if (view.total_size().y > 0)
+		{
+			view.set_visible_position({ 0, view.total_size().y - 1 });
+			refresh();
+			view.set_visible_position({ 0, 0 });
+		}
+		// a saved item's first byte typed over, as bytes, and put back
+		if (item && memory.block_length() > 0)
+		{
+			view.set_data_format(1);
+			ASSERT_TRUE(view.cursor_supported());
+			u8 const before = memory.base()[0];
+			view.set_expression("0");
+			view.on_char('5');
+			view.on_char('a');
+			refresh();
+			EXPECT_EQ(0x5a, memory.base()[0]);
+			memory.base()[0] = before;
+		}
+	}
+	EXPECT_TRUE(rows);
+}
+
 TEST_F(nabupc_debugviews_test, EveryKindTakesTheSizesPositionsAndInputsAFrontEndHandsOver)
 {
 	device_debug &debug = *cpu().debug();

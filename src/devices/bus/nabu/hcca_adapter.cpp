@@ -167,9 +167,11 @@ void network_adapter_base::report_repeated_failures()
 	m_failure_repeats = 0;
 }
 
+// (a timer stopped already stays as it is, so that a state loaded and
+// saved again at once is the state loaded)
 void network_adapter_base::stop_sending()
 {
-	if (m_segment_timer)
+	if (m_segment_timer && !m_segment_timer->expire().is_never())
 		m_segment_timer->arm(attotime::never, m_segment_timer->param(), m_segment_timer->period());
 }
 
