@@ -385,7 +385,7 @@ TEST_F(statefile, saving_keeps_the_previous_file_until_done)
 	for (unsigned attempt = 0; attempt < OSD_BESIDE_ATTEMPTS; ++attempt)
 		fs::create_directories(temporary(attempt) + "/blocker");
 	EXPECT_EQ(m.save().save_state_to_path(name, open_error), state_result::write_failed);
-	EXPECT_EQ(open_error, std::errc::device_or_resource_busy);
+	EXPECT_EQ(open_error, osd_beside_held_error(false));
 	EXPECT_EQ(read_host_file(name), first);
 	EXPECT_TRUE(fs::exists(temporary(OSD_BESIDE_ATTEMPTS - 1) + "/blocker"));
 
