@@ -14,7 +14,9 @@ hello.npz.
 
 The disk is a tmpfs mounted in a mount namespace of the test's own (it
 starts itself again under unshare), so nothing of the host's is mounted
-over.  The test needs root for that.
+over.  The test needs root for that.  Wine's server opens the program's
+files, so it must run in that namespace too: the test waits for a server
+started before it to end, and for its own to end before it returns.
 
 Usage: failing_outputs_test.py WINE VORN_EXE BUILD_FOLDER
 """
@@ -88,15 +90,25 @@ def no_terminal(wine, exe, build):
         print("%s: status %s" % (how, status), flush=True)
 
 
+def wine_server_ended(wine):
+    """Waits until the prefix's Wine server, if one runs, has ended."""
+    server = os.path.join(os.path.dirname(wine.split()[0]), "wineserver")
+    subprocess.run([server if os.path.exists(server) else "wineserver", "-w"], timeout=LIMIT)
+
+
 def main():
     wine, exe, build = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    full_disk(wine, exe, build)
-    no_terminal(wine, exe, build)
+    try:
+        full_disk(wine, exe, build)
+        no_terminal(wine, exe, build)
+    finally:
+        wine_server_ended(wine)
 
 
 if __name__ == "__main__":
     if IN_NAMESPACE not in os.environ:
         os.environ[IN_NAMESPACE] = "1"
+        wine_server_ended(sys.argv[1])
         sys.exit(subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable,
                                  os.path.abspath(__file__)] + sys.argv[1:]).returncode)
     run_checks(main)
