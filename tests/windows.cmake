@@ -148,3 +148,12 @@ add_test(NAME vorn_exe_standard_output_names
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_standard_output_names PROPERTIES TIMEOUT 480 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
+
+# vorn.exe's outputs that fail: a WAV file and an AVI movie over a file on a
+# disk that fills part-way say that what the file held is gone, and
+# -wavwrite /dev/tty with no terminal gives the host's reason in words
+add_test(NAME vorn_exe_failing_outputs
+  COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/failing_outputs_test.py
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_failing_outputs PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+  PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")

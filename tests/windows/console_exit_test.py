@@ -26,13 +26,17 @@ and a stop callback printing numbered lines, then "END".
   pipe read 4 KiB every 5 ms (standard error on a pipe of its own), and
   Ctrl+C: the stop callback's lines arrive, and
   the close is given up at its bound (status 10) within the forced exit's
-  5 s: what the loop goes on printing does not hold the exit.
+  5 s: what the loop goes on printing does not hold the exit, and what its
+  reader did not get is said.
 
-- A write of 100 MB from a stop callback, standard output on a pipe read
-  4 KiB every 5 ms, and Ctrl+C: the write is cut at the forced exit (status
-  3, 5 s after the signal, what the relay held by then handed over first),
-  and the bytes said dropped (those that reached the relay), with those the
-  reader got, make no more than the write's.
+- A write of 100 MB from a frame callback and from a stop callback,
+  standard output on a pipe read 4 KiB every 5 ms, and Ctrl+C: the write
+  is cut at the forced exit (status 3, 5 s after the signal, what the relay
+  held by then handed over first), and the bytes said dropped, with those
+  the reader got, make the write's (counted from what the script wrote,
+  the rest the C library was still handing over included), and the
+  machine's speed line where its end printed it once the cut let the
+  write go.
 - A finalizer the collector runs in a stop callback, printing without end,
   and Ctrl+C: the forced exit ends the run.
 
@@ -65,7 +69,8 @@ def main():
                                             False, 1024, 0.2, 100, split=True),
             lambda: console.looping_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
                                               False, 4096, 0.005, signal.SIGINT, split=True),
-            lambda: console.big_write(program, folder, npz, "a stop callback", sig=signal.SIGINT, relayed=True),
+            *[lambda writer=writer: console.big_write(program, folder, npz, writer, sig=signal.SIGINT, relayed=True)
+              for writer in ("a frame callback", "a stop callback")],
             lambda: console.collected_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
                                                 False, 4096, 0.005, [signal.SIGINT])]
     side_by_side(runs)

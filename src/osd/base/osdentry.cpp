@@ -479,7 +479,9 @@ private:
 			clock::time_point due;
 			bool const closing = close_due(due);
 			now = clock::now();
-			if (closing && (now >= due))
+			// (once the forced exit's cut has begun, the end is the forced
+			// exit's: what the cut let go may end the machine meanwhile)
+			if (closing && (now >= due) && !m_console_cut)
 			{
 				// an output already given up says so whatever the exit, as at
 				// a clean end.  The lock is let go first: a console stream
@@ -663,6 +665,9 @@ void osd_exit_completing_files(int status) noexcept
 
 int osd_end_program(int result)
 {
+	// an exit at once under way (the forced exit's cut, which lets a
+	// console write under way return) ends the process with its own status
+	osd_give_way_to_exit_at_once();
 	// what the streams hold goes out while the exit's watch still bounds it
 	std::fflush(stdout);
 	std::fflush(stderr);

@@ -32,9 +32,10 @@ std::error_condition win_error_condition(unsigned long error) noexcept
 		return std::errc::not_enough_memory;
 	case 19: // ERROR_WRITE_PROTECT
 		return std::errc::read_only_file_system;
-	case 20: // ERROR_BAD_UNIT: a device that is not there (Wine: a terminal nobody has)
+	case 20: // ERROR_BAD_UNIT: a device that is not there
 	case 21: // ERROR_NOT_READY
 	case 55: // ERROR_DEV_NOT_EXIST
+	case 433: // ERROR_NO_SUCH_DEVICE (Wine: /dev/tty in a process that has no terminal)
 	case 1200: // ERROR_BAD_DEVICE
 		return std::errc::no_such_device;
 	case 29: // ERROR_WRITE_FAULT

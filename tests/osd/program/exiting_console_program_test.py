@@ -169,6 +169,11 @@ def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=s
         wanted = ["stop %d" % i for i in range(1, 201)] + ["END"]
         check(stops == wanted, "%s: every line of the stop callback and its END arrive, in order: %d of %d, last %r"
               % (what, len(stops), len(wanted), stops[-1:]))
+        if split:
+            # standard error read on its own: what the loop printed that its
+            # reader did not get is said once
+            dropped = [line for line in lines if line.startswith("Dropped ") and "bytes written to standard output" in line]
+            check(len(dropped) == 1, "%s: the bytes the cut dropped are said once: %r" % (what, said[-5:]))
 
 
 def run_to_end(cmd, folder, terminal, chunk, pause, signals, split):
@@ -273,12 +278,16 @@ BIG_WRITES = {
 }
 
 
+# the longest line that says the machine's average speed at its end
+SPEED_LINE_LONGEST = "Average speed: 9999999999.99% (1000000000 seconds)\n"
+
+
 def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM, relayed=False):
     """100 MB written at once by the writer, to a slow reader: cut at the
     forced exit after the signal (SIGTERM, or Ctrl+C where SIGTERM is no
-    console event).  Relayed (vorn.exe's standard output), the bytes said
-    dropped are those that reached the relay: with the reader's, no more
-    than the write's."""
+    console event).  The bytes said dropped, with the reader's, are the
+    write's (relayed, vorn.exe's standard output, with the speed line the
+    machine's end may print once the cut let the write return)."""
     what = "100 MB from %s to %s" % (writer, "a terminal read 1 KiB every 2 ms" if terminal else "a pipe read 4 KiB every 5 ms")
     with script_folder(BIG_WRITES[writer]) as folder:
         chunk, pause = (1024, 0.002) if terminal else (4096, 0.005)
@@ -295,12 +304,15 @@ def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM,
         if terminal:
             return
         dropped = re.findall(r"^Dropped ([\d,]+) bytes written to standard output: the program's exit ended while its reader "
-                             r"was still taking them \(it took [\d,]+ bytes during the exit\)$", errors.decode(errors="replace"), re.M)
+                             r"was still taking them \(it took [\d,]+ bytes during the exit\)$", errors.decode(errors="replace").replace("\r\n", "\n"), re.M)
         taken = data.count(b"y")
         count = int(dropped[0].replace(",", "")) if len(dropped) == 1 else None
-        check(count is not None and ((0 < taken + count <= BIG) if relayed else (taken + count == BIG)),
-              "%s: the bytes cut are said once, and with the %d the reader got make %s the write's %d: %r"
-              % (what, taken, "no more than" if relayed else "", BIG, [line for line in said if "Dropped" in line]))
+        # relayed, the cut lets the write return at once, and the machine's
+        # end may print its speed line before the process ends: dropped too
+        extra = (taken + count - BIG) if count is not None else None
+        check(extra == 0 or (relayed and extra is not None and 0 < extra <= len(SPEED_LINE_LONGEST)),
+              "%s: the bytes cut are said once, and with the %d the reader got make the write's %d%s: %r"
+              % (what, taken, BIG, " (and the speed line)" if relayed else "", [line for line in said if "Dropped" in line]))
 
 
 def unread_output(program, rompath, npz):

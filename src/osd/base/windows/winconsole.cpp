@@ -30,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <new>
@@ -44,6 +45,36 @@ constexpr std::size_t QUEUE_LIMIT = 65536;
 // the program's own pipe, and the pieces the writer hands over
 constexpr DWORD RELAY_PIPE_SIZE = 65536;
 constexpr std::size_t WRITE_PIECE = 4096;
+
+// The streams' bytes with each line end the host's, as the C library's text
+// mode writes them ("\n" as "\r\n").
+std::string host_line_ends(std::string_view bytes)
+{
+	std::string text;
+	text.reserve(bytes.size() + bytes.size() / 16);
+	for (char const c : bytes)
+	{
+		if (c == '\n')
+			text.push_back('\r');
+		text.push_back(c);
+	}
+	return text;
+}
+
+// how many of the streams' bytes the first `done` bytes of their host text
+// hold whole
+DWORD streams_bytes(std::string_view bytes, DWORD done)
+{
+	DWORD taken = 0, count = 0;
+	for (char const c : bytes)
+	{
+		taken += (c == '\n') ? 2 : 1;
+		if (taken > done)
+			break;
+		++count;
+	}
+	return count;
+}
 
 // One real pipe: the queue of what is to be written to it, and its writer.
 class console_sink
@@ -223,12 +254,16 @@ public:
 	// The line for the bytes given up since the last call (empty when
 	// none): with `ending`, what the queue still holds is given up too, the
 	// process ending before its reader took it.
-	std::string take_dropped(bool ending)
+	// `unread` is what the streams wrote that never reached the queue (the
+	// rest of a write still being handed over).
+	std::string take_dropped(bool ending, std::uint64_t unread)
 	{
 		std::lock_guard const guard(m_lock);
 		bool const cut = ending && !m_given_up && !m_broken && (queued() || !m_pending.empty());
 		if (cut)
 			m_dropped += queued() + m_pending.size();
+		if (ending && !m_broken)
+			m_dropped += unread;
 		std::uint64_t const dropped = std::exchange(m_dropped, 0);
 		if (!dropped)
 			return std::string();
@@ -308,8 +343,14 @@ private:
 			std::string const piece = m_queue.substr(m_head, WRITE_PIECE);
 			m_writing = true;
 			lock.unlock();
-			DWORD written = 0;
-			BOOL const ok = ::WriteFile(m_file, piece.data(), DWORD(piece.size()), &written, nullptr);
+			// the streams write in binary, so that the C library hands
+			// each write over whole (text mode translates it a kilobyte at
+			// a time); their line ends become the host's here, and what
+			// was taken is counted in the streams' bytes
+			std::string const text = host_line_ends(piece);
+			DWORD done = 0;
+			BOOL const ok = ::WriteFile(m_file, text.data(), DWORD(text.size()), &done, nullptr);
+			DWORD const written = (DWORD(text.size()) == done) ? DWORD(piece.size()) : streams_bytes(piece, done);
 			lock.lock();
 			m_writing = false;
 			m_last_progress = clock::now();
@@ -386,6 +427,7 @@ struct console_relay
 	bool carrying = false; // being read from the pipe, not yet in the queue
 	DWORD carried = 0;     // how many bytes, once read
 	bool ended = false;
+	bool stopped = false;  // the process is ending: nothing more is read
 
 	// Bytes leave the pipe only once the thread has said it carries them,
 	// so that a settle finds each byte written before it either in the pipe,
@@ -407,7 +449,10 @@ struct console_relay
 				continue;
 			std::size_t const room = sink->wait_for_room();
 			{
-				std::lock_guard const guard(lock);
+				std::unique_lock held(lock);
+				// the process is ending: what is left in the pipe stays
+				// there to be counted
+				changed.wait(held, [this] () { return !stopped; });
 				carrying = true;
 			}
 			if (!::ReadFile(read_end, buffer.get(), DWORD(std::min<std::size_t>({ waiting, room, RELAY_PIPE_SIZE })), &got, nullptr) || !got)
@@ -429,11 +474,28 @@ struct console_relay
 		changed.notify_all();
 	}
 
-	// what the streams wrote and the queue has not taken yet: in the pipe,
-	// or read from it on the way in
+	// what the streams handed over and the queue has not taken yet: in the
+	// pipe, or read from it on the way in.  The pipe counts a write under
+	// way whole, its rest still to come too: of that only what the pipe
+	// holds has been handed over.
 	std::uint64_t on_the_way()
 	{
 		std::lock_guard const guard(lock);
+		DWORD waiting = 0;
+		if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
+			waiting = 0;
+		return std::uint64_t(std::min(waiting, RELAY_PIPE_SIZE)) + carried;
+	}
+
+	// The process ends at once: the thread reads nothing more (a piece it
+	// read goes into the queue first), and what the streams wrote that is
+	// still in the pipe, the rest of a write under way among it, is what
+	// the queue never took.
+	std::uint64_t stop_reading(clock::time_point deadline)
+	{
+		std::unique_lock lock_held(lock);
+		stopped = true;
+		changed.wait_until(lock_held, deadline, [this] () { return !carrying || ended; });
 		DWORD waiting = 0;
 		if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
 			waiting = 0;
@@ -515,7 +577,10 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 		return nullptr;
 	}
 	std::fflush(fd == 1 ? stdout : stderr);
-	int const descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_TEXT | _O_WRONLY);
+	// binary: a write reaches the pipe whole, and the sink makes the line
+	// ends (what the program asked to write is in the pipe, the rest of a
+	// write under way included)
+	int const descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_BINARY | _O_WRONLY);
 	if (descriptor < 0)
 	{
 		::CloseHandle(write_end);
@@ -524,6 +589,7 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 	}
 	::_dup2(descriptor, fd);
 	::_close(descriptor);
+	::_setmode(fd, _O_BINARY);
 	::SetStdHandle(which, reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
 	return sink;
 }
@@ -662,11 +728,22 @@ void osd_console_report_dropped(bool at_once) noexcept
 			relay->settle(until);
 			relay->sink->drain(until, !at_once);
 		}
+		// at once, what a write still hands over when the process ends is
+		// dropped too: counted from the pipe, where a binary write is whole
+		std::uint64_t unread[2] = { 0, 0 };
+		if (at_once)
+		{
+			auto const until = clock::now() + OSD_CONSOLE_READER_GIVE_UP;
+			if (s_output.sink)
+				unread[0] = s_output.stop_reading(until);
+			if (s_error.sink)
+				unread[s_shared ? 0 : 1] += s_error.stop_reading(until);
+		}
 		for (console_relay *const relay : { &s_output, &s_error })
 		{
 			if (!relay->sink || ((relay == &s_error) && s_shared))
 				continue;
-			lines += relay->sink->take_dropped(at_once);
+			lines += relay->sink->take_dropped(at_once, unread[(relay == &s_output) ? 0 : 1]);
 		}
 	}
 	catch (...)
