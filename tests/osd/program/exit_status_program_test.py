@@ -35,20 +35,19 @@ failure.
 
 import os
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-from program_test_support import check, run_checks, wait_until
+from program_test_support import WAV_HEADER, check, run_checks, wait_until, wav_lengths
 
 LIMIT = 60
 SECONDS = 5
 # the WAV data of the whole run: 48 kHz, two channels of 16 bits
 WHOLE = SECONDS * 48000 * 4
-HEADER = 44
+HEADER = WAV_HEADER
 REPEATS = 3
 
 CAUGHT = {signal.SIGINT: "Caught Ctrl+C", signal.SIGQUIT: "Caught Ctrl+break", signal.SIGHUP: "Caught console close",
@@ -60,18 +59,6 @@ def file_length(path):
         return os.path.getsize(path)
     except OSError:
         return 0
-
-
-def wav_lengths(path):
-    """The RIFF and data lengths of the header, and the file's length."""
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError:
-        return None
-    if len(data) < HEADER or data[:4] != b"RIFF" or data[36:40] != b"data":
-        return None
-    return struct.unpack("<I", data[4:8])[0], struct.unpack("<I", data[40:44])[0], len(data)
 
 
 def closed(path):

@@ -194,6 +194,23 @@ def read_bytes(path):
         return None
 
 
+# the length of a WAV file's header, before its data
+WAV_HEADER = 44
+
+
+def wav_lengths(path):
+    """The RIFF and data lengths of a WAV file's header, and the file's
+    length; None when there is no such file or no whole header yet."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return None
+    if len(data) < WAV_HEADER or data[:4] != b"RIFF" or data[36:40] != b"data":
+        return None
+    return struct.unpack("<I", data[4:8])[0], struct.unpack("<I", data[40:44])[0], len(data)
+
+
 def wait_for_line(proc, text, limit):
     """Reads the program's output until a line holds text; False when it exits first."""
     return read_until(proc, text, limit)[0]

@@ -19,32 +19,19 @@ failure.
 
 import os
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (FRAME_SCRIPT, check, program_output, program_window, run_checks,  # noqa: E402
-                                  start_nabupc_window, wait_until)
+from program_test_support import (FRAME_SCRIPT, WAV_HEADER, check, program_output, program_window,  # noqa: E402
+                                  run_checks, start_nabupc_window, wait_until, wav_lengths)
 
 LIMIT = 120
-HEADER = 44
+HEADER = WAV_HEADER
 # what the WAV file holds at least before the server goes: a tenth of a
 # second of 48 kHz stereo, 16 bits a value
 RECORDED = 48000 * 4 // 10
-
-
-def wav_lengths(path):
-    """The RIFF and data lengths of the header, and the file's length."""
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError:
-        return None
-    if len(data) < HEADER or data[:4] != b"RIFF" or data[36:40] != b"data":
-        return None
-    return struct.unpack("<I", data[4:8])[0], struct.unpack("<I", data[40:44])[0], len(data)
 
 
 def x_server(folder):
