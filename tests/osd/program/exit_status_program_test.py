@@ -110,6 +110,17 @@ class output_reader:
         with self.lock:
             return self.text.count(text) >= count
 
+    def end(self, proc):
+        """Waits for the program's end (it is killed when it outlasts the
+        limit): its exit status and all it wrote."""
+        try:
+            status = proc.wait(timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            status = proc.wait()
+        self.thread.join()
+        return status, self.text
+
 
 landed_after_the_end = []
 
@@ -134,13 +145,7 @@ def one_run(program, rompath, moment, signals, index):
                 sent.append(sig)
                 if not wait_until(proc, lambda: output.holds(CAUGHT[sig], before + 1), LIMIT, 0.0005):
                     break
-        try:
-            status = proc.wait(timeout=LIMIT)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            status = proc.wait()
-        output.thread.join()
-        text = output.text
+        status, text = output.end(proc)
         caught = any(line in text for line in CAUGHT.values())
         if caught and name in AFTER_THE_END:
             landed_after_the_end.append(label)
@@ -227,13 +232,7 @@ def held_completion_run(program, rompath, where, index, ended_at_once):
                 sent += 1
                 if not wait_until(proc, lambda: output.holds("Caught Ctrl+C", count), LIMIT, 0.0005):
                     break
-        try:
-            status = proc.wait(timeout=LIMIT)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            status = proc.wait()
-        output.thread.join()
-        text = output.text
+        status, text = output.end(proc)
         at_once = "Caught Ctrl+C, exiting" in text
         given_up = "did not finish closing" in text
         check(sent == 3 or given_up, "%s: the three Ctrl+C were sent (%d): %s" % (label, sent, text[-600:]))
