@@ -221,6 +221,16 @@ def renamed_and_in_place(o):
                   % (kind, status, lines[-300:]))
 
 
+def produce_over_a_mount(o, kind, folder, path, seconds="1"):
+    """produce() over the file mounted at path, the mount taken away after:
+    (status, lines, what path held while mounted)."""
+    try:
+        status, lines = produce(o, kind, folder, path, seconds=seconds)
+        return status, lines, read_bytes(path)
+    finally:
+        subprocess.run(["umount", path])
+
+
 def copied(o):
     """Over a file bind-mounted over the name (the host refuses the rename):
     the bytes copied in, the file mounted there holds them."""
@@ -233,11 +243,7 @@ def copied(o):
             if subprocess.run(["mount", "--bind", source, path]).returncode != 0:
                 check(False, "a file is bind-mounted over another")
                 return
-            try:
-                status, lines = produce(o, kind, folder, path)
-                data = read_bytes(path)
-            finally:
-                subprocess.run(["umount", path])
+            status, lines, data = produce_over_a_mount(o, kind, folder, path)
             step("%s over a bind-mounted file: %s" % (kind, status))
             check(status == 0 and is_kind(kind, data) and read_bytes(source) == data and not said_a_failure(lines),
                   "%s over a bind-mounted file: status 0, the output copied into it, nothing said (%s): %r"
@@ -302,11 +308,7 @@ def on_a_full_disk(o):
                 fill(small)
             write(path)
             subprocess.run(["mount", "--bind", source, path], check=True)
-            try:
-                status, lines = produce(o, kind, folder, path, seconds="4" if kind == "wav" else "1")
-                data = read_bytes(path)
-            finally:
-                subprocess.run(["umount", path])
+            status, lines, data = produce_over_a_mount(o, kind, folder, path, seconds="4" if kind == "wav" else "1")
             step("%s over a file bind-mounted from a full disk: %s" % (kind, status))
             check(status == 11 and data == old,
                   "%s over a file bind-mounted from a full disk: status 11, the file as it was (%s, %s bytes)"
@@ -331,11 +333,7 @@ def on_a_full_disk(o):
             fill(small)
             write(path)
             subprocess.run(["mount", "--bind", source, path], check=True)
-            try:
-                status, lines = produce(o, kind, folder, path)
-                data = read_bytes(path)
-            finally:
-                subprocess.run(["umount", path])
+            status, lines, data = produce_over_a_mount(o, kind, folder, path)
             step("%s over a sparse file bind-mounted from a full disk: %s" % (kind, status))
             check(status == 11 and data == old,
                   "%s over a sparse file bind-mounted from a full disk: status 11, the file as it was (%s, %s bytes, %s changed)"
@@ -501,24 +499,37 @@ def dangling_links(o):
                   % (kind, status, lines[-300:]))
 
 
+def own_and_sticky(top):
+    """In top (opened for all to pass through): a folder of the runner's
+    own, "own", and a sticky folder all may write in, "sticky"."""
+    os.chmod(top, 0o755)
+    own = os.path.join(top, "own")
+    os.mkdir(own)
+    sticky = os.path.join(top, "sticky")
+    os.mkdir(sticky)
+    os.chmod(sticky, 0o1777)
+    return own, sticky
+
+
+def plant_link(target, path):
+    """A link at path (in place of what is there) to target, owned by
+    another user, as one that user planted."""
+    if os.path.lexists(path):
+        os.unlink(path)
+    os.symlink(target, path)
+    os.lchown(path, 1234, 1234)
+
+
 def planted_links(o):
     with tempfile.TemporaryDirectory() as top:
-        os.chmod(top, 0o755)
-        own = os.path.join(top, "own")
-        os.mkdir(own)
-        sticky = os.path.join(top, "sticky")
-        os.mkdir(sticky)
-        os.chmod(sticky, 0o1777)
+        own, sticky = own_and_sticky(top)
         os.mkdir(os.path.join(sticky, "cfg"))
         os.chmod(os.path.join(sticky, "cfg"), 0o1777)
         for kind in ("wav", "state", "configuration"):
             victim = os.path.join(own, kind)
             write(victim)
             path = name_for(kind, sticky)
-            if os.path.lexists(path):
-                os.unlink(path)
-            os.symlink(victim, path)
-            os.lchown(path, 1234, 1234)
+            plant_link(victim, path)
             status, lines = produce(o, kind, sticky, path)
             step("%s through a link another user planted in a sticky folder: %s" % (kind, status))
             check(status == 11 and read_bytes(victim) == OLD and "not followed" in lines,
@@ -549,12 +560,7 @@ def planted_folder_links(o):
     nothing made or replaced in the folder it names; the runner's own such
     link is followed."""
     with tempfile.TemporaryDirectory() as top:
-        os.chmod(top, 0o755)
-        own = os.path.join(top, "own")
-        os.mkdir(own)
-        sticky = os.path.join(top, "sticky")
-        os.mkdir(sticky)
-        os.chmod(sticky, 0o1777)
+        own, sticky = own_and_sticky(top)
         link = os.path.join(sticky, "dl")
         # each output through the link, and the file it would replace or
         # make in the folder the link names
@@ -575,10 +581,7 @@ def planted_folder_links(o):
             os.makedirs(os.path.dirname(victim), exist_ok=True)
             write(victim)
             before = tree(own)
-            if os.path.lexists(link):
-                os.unlink(link)
-            os.symlink(own, link)
-            os.lchown(link, 1234, 1234)
+            plant_link(own, link)
             status, lines = runner()
             step("%s through a folder link another user planted in a sticky folder: %s" % (what, status))
             check(status == 11 and "not followed" in lines and tree(own) == before,
