@@ -814,6 +814,38 @@ private:
 	int const m_fd;
 };
 
+// An exclusive lock on the descriptor's file, taken without waiting
+// (resource_unavailable_try_again when another descriptor holds it), and
+// the name still that file's: it may have been removed or given to another
+// file between the file's opening or making and the lock
+std::error_condition lock_at_name(int fd, std::string const &path) noexcept
+{
+	int locked;
+	do
+		locked = ::flock(fd, LOCK_EX | LOCK_NB);
+	while ((locked < 0) && (errno == EINTR));
+	if (locked < 0)
+		return osd_errno_condition((errno == EWOULDBLOCK) ? EAGAIN : errno);
+	struct stat held, named;
+	if ((::fstat(fd, &held) < 0) || (::lstat(path.c_str(), &named) < 0) || (held.st_dev != named.st_dev) || (held.st_ino != named.st_ino))
+		return std::errc::no_such_file_or_directory;
+	return std::error_condition();
+}
+
+// The lock on the descriptor, held by lock from now on; the descriptor is
+// closed when there is no memory for it
+std::error_condition hold_lock(int fd, osd_file_lock::ptr &lock) noexcept
+{
+	osd_file_lock::ptr result(new (std::nothrow) posix_file_lock(fd));
+	if (!result)
+	{
+		::close(fd);
+		return std::errc::not_enough_memory;
+	}
+	lock = std::move(result);
+	return std::error_condition();
+}
+
 } // anonymous namespace
 
 std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noexcept
@@ -823,32 +855,12 @@ std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noe
 	int const fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
 		return osd_errno_condition(errno);
-	int locked;
-	do
-		locked = ::flock(fd, LOCK_EX | LOCK_NB);
-	while ((locked < 0) && (errno == EINTR));
-	if (locked < 0)
-	{
-		int const err = (errno == EWOULDBLOCK) ? EAGAIN : errno;
-		::close(fd);
-		return osd_errno_condition(err);
-	}
-	// the name may have been removed or given to another file between the
-	// opening and the lock
-	struct stat held, named;
-	if ((::fstat(fd, &held) < 0) || (::lstat(path.c_str(), &named) < 0) || (held.st_dev != named.st_dev) || (held.st_ino != named.st_ino))
+	if (std::error_condition const err = lock_at_name(fd, path))
 	{
 		::close(fd);
-		return std::errc::no_such_file_or_directory;
+		return err;
 	}
-	ptr result(new (std::nothrow) posix_file_lock(fd));
-	if (!result)
-	{
-		::close(fd);
-		return std::errc::not_enough_memory;
-	}
-	lock = std::move(result);
-	return std::error_condition();
+	return hold_lock(fd, lock);
 }
 
 std::error_condition osd_file_lock::keep(osd_file::ptr &file, ptr &lock) noexcept
@@ -856,31 +868,14 @@ std::error_condition osd_file_lock::keep(osd_file::ptr &file, ptr &lock) noexcep
 	// the descriptor made holds the lock itself
 	int const fd = static_cast<posix_file &>(*file).release();
 	file.reset();
-	ptr result(new (std::nothrow) posix_file_lock(fd));
-	if (!result)
-	{
-		::close(fd);
-		return std::errc::not_enough_memory;
-	}
-	lock = std::move(result);
-	return std::error_condition();
+	return hold_lock(fd, lock);
 }
 
 std::error_condition osd_lock_made(osd_file &file, std::string const &path) noexcept
 {
-	int const fd = static_cast<posix_file &>(file).descriptor();
-	int locked;
-	do
-		locked = ::flock(fd, LOCK_EX | LOCK_NB);
-	while ((locked < 0) && (errno == EINTR));
-	if (locked < 0)
-		return osd_errno_condition((errno == EWOULDBLOCK) ? EAGAIN : errno);
 	// another run's sweep may have removed the name between its creation
 	// and the lock
-	struct stat held, named;
-	if ((::fstat(fd, &held) < 0) || (::lstat(path.c_str(), &named) < 0) || (held.st_dev != named.st_dev) || (held.st_ino != named.st_ino))
-		return std::errc::no_such_file_or_directory;
-	return std::error_condition();
+	return lock_at_name(static_cast<posix_file &>(file).descriptor(), path);
 }
 
 std::error_condition osd_delete_file(std::string_view path) noexcept
