@@ -33,6 +33,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "program"))
 from program_test_support import busy_beside, check, focused_window, program_output, run_checks  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(__file__))
+from debugger_host_keys_program_test import debugger_window  # noqa: E402
+
 LIMIT = 240
 
 # the commands of each kind of press, and the busy loops beside the program
@@ -89,12 +92,7 @@ def echoed(lines):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "script.lua"), "w") as f:
-            f.write(CONSOLE_SCRIPT)
-        proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-debug", "-debugger", "imgui",
-                                 "-debuglog", "-video", "opengl", "-window", "-sound", "none", "-autoboot_script", "script.lua",
-                                 "-noreadconfig"],
-                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        proc = debugger_window(program, roms, npz, folder, CONSOLE_SCRIPT, debuglog=True)
         output = program_output(proc)
         reached = False
         typed = []

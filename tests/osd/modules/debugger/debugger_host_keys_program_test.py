@@ -70,6 +70,19 @@ class ticks:
             return self._last()[1]
 
 
+def debugger_window(program, roms, npz, folder, script, debuglog=False):
+    """The program in the folder, the NABU PC in a window with the ImGui
+    debugger, which stops it at the start, and the autoboot script given
+    (written to script.lua there); with debuglog, the console's lines go to
+    debug.log too."""
+    with open(os.path.join(folder, "script.lua"), "w") as f:
+        f.write(script)
+    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-debug", "-debugger", "imgui"]
+                            + (["-debuglog"] if debuglog else [])
+                            + ["-video", "opengl", "-window", "-sound", "none", "-autoboot_script", "script.lua", "-noreadconfig"],
+                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
 def xdo(*args):
     subprocess.run(["xdotool"] + list(args), check=True)
 
@@ -88,11 +101,7 @@ def chord(tick, down, up):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "script.lua"), "w") as f:
-            f.write(TICK_SCRIPT)
-        proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-debug", "-debugger", "imgui",
-                                 "-video", "opengl", "-window", "-sound", "none", "-autoboot_script", "script.lua", "-noreadconfig"],
-                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        proc = debugger_window(program, roms, npz, folder, TICK_SCRIPT)
         output = program_output(proc)
         tick = ticks(output)
         reached = False

@@ -39,6 +39,9 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "program"))
 from program_test_support import busy_beside, check, focused_window, program_output, run_checks  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(__file__))
+from debugger_host_keys_program_test import debugger_window  # noqa: E402
+
 LIMIT = 120
 # a command typed whose answer does not come: the console has long shown
 # every line before it by then
@@ -166,12 +169,7 @@ def debugger(program, roms, npz, typed, script=""):
     periodic script and the one given; at the end, its status and
     debug.log checked against the commands typed."""
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "script.lua"), "w") as f:
-            f.write(STATE_SCRIPT + script)
-        proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-debug", "-debugger", "imgui",
-                                 "-debuglog", "-video", "opengl", "-window", "-sound", "none", "-autoboot_script", "script.lua",
-                                 "-noreadconfig"],
-                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        proc = debugger_window(program, roms, npz, folder, STATE_SCRIPT + script, debuglog=True)
         output = program_output(proc)
         run = session(output)
         reached = False
@@ -205,9 +203,7 @@ def break_key(program, roms, npz, busy):
                 xdo("key", "grave")
                 command = "print %x" % (0x6002 + n)
                 typed.append(command)
-                type_keys(command)
-                xdo("key", "Return")
-                answered = run.ran(command)
+                answered = run.run(command)
                 check(answered and run.console_after(command)[:1] == ["%x" % (0x6002 + n)],
                       "break %d (%d busy loops): \"%s\" typed after the break key gave %s; the console echoed %s"
                       % (n + 1, busy, command, run.console_after(command), run.echoed()[-3:]))
@@ -280,9 +276,7 @@ def break_after_commands(program, roms, npz, busy):
                 xdo("key", "grave")
                 command = "print %x" % (0x7001 + round)
                 typed.append(command)
-                type_keys(command)
-                xdo("key", "Return")
-                answered = run.ran(command)
+                answered = run.run(command)
                 stop = run.wait_state("stop", after)
                 late = stop[1] - before[1]
                 print("break after %d commands: stopped %.3f s of emulated time after the last periodic line before the key" % (commands, late), flush=True)
