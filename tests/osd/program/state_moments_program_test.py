@@ -51,7 +51,10 @@ import zlib
 
 from program_test_support import check, finish, picture_difference, run_checks, scripted_run, snapshots_in
 
-LIMIT = 120
+# a run's limit only turns a hang into a failure: a run of thousands of
+# states may take minutes on a loaded host, and every wait is cut to what
+# is left of the test's own time in any case
+LIMIT = 600
 WORKERS = 3
 # states every 50 us, finer than a line and a half: a line's window (the
 # frame end before the next frame's first line) meets one; the runs of
