@@ -88,6 +88,9 @@ public:
 	bool any_in_doubt() const { return m_doubts != 0; }
 	// pressed by SDL itself, waiting for the server's word
 	bool waiting(int index) const { return m_waiting[index & 0xff]; }
+	// the server reported a key let go since this one went down: the chord
+	// it was held in was being let go already
+	bool let_go_since_pressed(int index) const { return m_pressed_at[index & 0xff] != m_reported_releases; }
 	// a map of the keys as they are now would settle a key
 	bool wants_map() const { return m_doubts != 0 || m_waitings != 0; }
 
@@ -110,6 +113,8 @@ private:
 	std::array<bool, 256> m_waiting{};         // SDL pressed it, the server did not yet
 	std::array<std::int16_t, 256> m_number{};  // the server's number, + 1; 0 unknown
 	std::array<std::int16_t, 256> m_index{};   // the index of each number, + 1; 0 unknown
+	std::array<std::uint32_t, 256> m_pressed_at{};  // the releases reported before its press
+	std::uint32_t m_reported_releases = 0;     // the releases the server reported
 	int m_doubts = 0;                          // keys in doubt
 	int m_waitings = 0;                        // keys waiting
 	bool m_focused = true;
@@ -147,6 +152,7 @@ inline window_key_holds::action window_key_holds::key_down(int index, bool repor
 	}
 	set_waiting(index, false);
 	m_held[index] = true;
+	m_pressed_at[index] = m_reported_releases;
 	return action::PRESS;
 }
 
@@ -164,6 +170,8 @@ inline window_key_holds::action window_key_holds::key_up(int index, bool reporte
 	}
 	m_held[index] = false;
 	set_doubt(index, false);
+	if (reported)
+		++m_reported_releases;
 	return action::RELEASE;
 }
 

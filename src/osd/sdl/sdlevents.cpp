@@ -156,7 +156,11 @@ KeyPressEventArgs key_event(int index, window_key_holds::action action)
 // the focus shows pressed meanwhile go first, so that a chord's key let go
 // and another pressed while the focus was away (Alt+Enter tapped across a
 // switch) are seen held together, as the keyboards see a chord tapped at
-// once.  A key the server reports came after both.
+// once.  A key the server reports came after both.  A key of a chord the
+// server had already seen let go (Alt of an Alt+Enter came up in the window,
+// its Enter while the focus was away) goes up at once: it was let go before
+// the keys pressed since, and held until after them it would make a chord
+// with the next tap's Alt, a second switch.
 std::array<bool, 256> s_releases_from_maps{};
 bool s_any_release_from_a_map = false;
 
@@ -178,6 +182,11 @@ auto map_to_keyboards(osd_common_t *osd)
 	{
 		if (action == window_key_holds::action::RELEASE)
 		{
+			if (s_key_holds.let_go_since_pressed(index))
+			{
+				dispatch_key(osd, index, action);
+				return;
+			}
 			s_releases_from_maps[index & 0xff] = true;
 			s_any_release_from_a_map = true;
 			return;

@@ -18,7 +18,10 @@ no window, and every tap delivered with Alt held must switch).  Alt pressed whil
 back (a switch on a slow frame) makes the chord with the Enter after it,
 and switches once: the program is watched until a key held after it has
 reached the NABU, from another program's window as the first chord the
-program gets, and from the root window later.
+program gets, and from the root window later.  Two taps whose keys fall on both sides of a
+focus change the program takes late (the first tap's Enter let go and the
+second's Alt pressed while the focus is away) switch twice, not three
+times.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
@@ -327,6 +330,56 @@ def as_the_focus_comes_back(proc, window, windowed, whole, listener, away):
     check(changes == 1, "Alt as the focus comes back: the X server gave the window the sizes %s after one Alt+Enter, from %dx%d" % (given, before[2], before[3]))
 
 
+def chords_across_the_focus(proc, window, listener, away):
+    """Two Alt+Enter taps, one after the other, whose keys fall on both sides
+    of a focus change that the program takes late (a switch on a slow
+    frame): the program is stopped while the first tap's Alt and Enter go
+    down and Alt comes up in the window, the focus goes to the window away,
+    Enter comes up and the second tap's Alt goes down there, and the focus
+    comes back before the second tap's Enter goes down and both come up.
+    The map of the held keys the server sends with the focus shows the
+    first Enter up and the second Alt held: the first Enter was let go
+    before the second Alt went down, as the server knows (the first tap was
+    being let go already), so the two taps switch twice, never three
+    times, and the window ends where it began.  The program is watched
+    until a letter held after them has reached the NABU and 60 frames
+    more."""
+    if not keys_reach("two chords across the focus", proc, window, "c"):
+        return
+    before = geometry(window)
+    mark = listener.mark()
+    os.kill(proc.pid, signal.SIGSTOP)
+    try:
+        for keys in (["keydown", "alt", "keydown", "Return", "keyup", "alt"], ["windowfocus", "--sync", away], ["keyup", "Return", "keydown", "alt"],
+                     ["windowfocus", "--sync", window], ["keydown", "Return", "keyup", "alt", "keyup", "Return"]):
+            subprocess.run(["xdotool"] + keys, check=True, timeout=LIMIT)
+    finally:
+        os.kill(proc.pid, signal.SIGCONT)
+    check(listener.settle(LIMIT), "two chords across the focus: the listener never caught up with the X server")
+    _, delivered = listener.taps_delivered(mark)
+    check(delivered == 2, "two chords across the focus: the X server delivered %d taps with Alt held, not 2: %s" % (delivered, listener.described(mark)))
+    # the program takes the keys it was sent in the frames after it goes on
+    # (three of its frames lines, one each 30), the switches among them;
+    # then the later known event: a letter held until the NABU has it, and
+    # 60 frames more
+    text = ""
+    for _ in range(3):
+        text += read_until(proc, "frames ", LIMIT)[1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    subprocess.run(["xdotool", "keydown", "d"], check=True)
+    try:
+        came, more = read_until(proc, "key 64\n", LIMIT)
+    finally:
+        subprocess.run(["xdotool", "keyup", "d"], check=True)
+    text += more
+    check(came, "two chords across the focus: D held after them never reached the NABU")
+    for _ in range(2):
+        text += read_until(proc, "frames ", LIMIT)[1]
+    sizes = [line for line in text.splitlines() if line.startswith("size ")]
+    check(len(sizes) == 2, "two Alt+Enter taps across the focus switched %d times, not twice: %s" % (len(sizes), sizes))
+    check(geometry_becomes(window, lambda g: g == before, TAP_LIMIT) == before, "two Alt+Enter taps across the focus: the window is not back at %s" % (before,))
+
+
 def quick_taps(proc, window, windowed, whole, count, listener, apart, busy, switched_at_least=0):
     """Alt+Enter tapped count times apart seconds apart, as a user taps it,
     without waiting for anything between, with busy loops beside the
@@ -526,6 +579,12 @@ def run_in(program, roms, npz, video):
                     typed_across_switches(proc, window, windowed, whole)
                 with step("%s: held while the focus is away" % name):
                     held_while_the_focus_is_away(proc, window)
+                other = other_window(width - 40, height - 40)
+                try:
+                    with step("%s: two chords across the focus" % name):
+                        chords_across_the_focus(proc, window, listener, other.id())
+                finally:
+                    other.close()
                 # as a user taps, on a host not kept busy: each tap switches
                 # but for one at most, which a switch's hiding the window
                 # may catch
