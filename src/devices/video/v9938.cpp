@@ -1240,16 +1240,25 @@ void v99x8_device::apply_video_standard()
 		pixel_rect const visible(0, HVISIBLE - 1, VBORDER_TOP, VBORDER_TOP + (pal ? VVISIBLE_PAL : VVISIBLE_NTSC) - 1);
 		scr->set_timing(HTOTAL, rows, visible, pal ? FRAME_PERIOD_PAL : FRAME_PERIOD_NTSC);
 	}
-	// the rows of the lines an NTSC frame never draws, which PAL shows, are
-	// black until a PAL frame draws them: what they show does not depend on
-	// when the chip last ran in PAL
-	if (pal && m_bitmap.valid() && m_bitmap.width() >= HVISIBLE)
-		for (int y = 2 * (LINES_NTSC - BLANKING_LINES); y < std::min<int>(m_bitmap.height(), int(m_row_versions.size())); y++)
-		{
-			std::fill_n(&m_bitmap.pix(y), HVISIBLE, 0U);
-			m_row_sources[y] = row_source{ 0, 0 };
-			m_row_versions[y] = m_held_versions[y] = ++m_row_version;
-		}
+	if (pal)
+		clear_rows_ntsc_never_draws();
+}
+
+// The rows of the lines an NTSC frame never draws, which PAL shows, are
+// black from a switch to PAL until a PAL frame draws them: what they show
+// does not depend on when the chip last ran in PAL.  The frames drawn again
+// after a load or for a consumer who came late clear them at the same
+// switch (draw_kept_frames).
+void v99x8_device::clear_rows_ntsc_never_draws()
+{
+	if (!m_bitmap.valid() || m_bitmap.width() < HVISIBLE)
+		return;
+	for (int y = 2 * (LINES_NTSC - BLANKING_LINES); y < std::min<int>(m_bitmap.height(), int(m_row_versions.size())); y++)
+	{
+		std::fill_n(&m_bitmap.pix(y), HVISIBLE, 0U);
+		m_row_sources[y] = row_source{ 0, 0 };
+		m_row_versions[y] = m_held_versions[y] = ++m_row_version;
+	}
 }
 
 // where the active display starts and how long it is, from R#9 and R#18

@@ -387,6 +387,7 @@ private:
 	bool sprite_unit_looks() const;
 	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
+	void clear_rows_ntsc_never_draws();
 	void compute_frame_geometry();
 	void step_blink();
 

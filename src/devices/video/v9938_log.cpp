@@ -441,6 +441,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		swap_change(m_log.change_at(number - 1));
 
 	u64 next = m_log.head();
+	int height_before = 0;
 	for (int k = 0; k < kept; k++)
 	{
 		v99x8_video_log::frame const &frame = m_log.frames()[k];
@@ -449,6 +450,11 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		// the frame under way up to the line to run next; a frame the next
 		// began after to its last line
 		int const height = frame.lines ? frame.lines : m_height;
+		// a switch to PAL (a frame of more lines after one of fewer) blacks
+		// out the rows NTSC never draws, as the chip's own switch did
+		if (height_before != 0 && height > height_before)
+			clear_rows_ntsc_never_draws();
+		height_before = height;
 		int const vblank_start = m_vblank_start - m_height + height;
 		// the count has wrapped since a frame under way began that ran to
 		// its last line (at the wrap, or drawn again from a state saved
@@ -493,6 +499,11 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		for (; next < end; next++)
 			make_change_again(m_log.change_at(next), limit_of(next), when, true);
 	}
+	// the frame under way began with a switch to PAL that the frames drawn
+	// do not show (a state saved as the count wrapped into PAL holds no
+	// line of it)
+	if (height_before != 0 && m_height > height_before)
+		clear_rows_ntsc_never_draws();
 	for (; pending < 2; pending++)
 		take(&m_log.frames().back());
 

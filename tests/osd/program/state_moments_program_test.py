@@ -13,7 +13,9 @@ For each moment the first frame end after the load shows what the drawing
 saving run showed at its first frame end after the save:
 - the states loaded one after another by a script's buffer_load from a
   frame callback, drawing and drawing nothing (every moment: one of them
-  falls in the line between a frame's end and the next frame's first line);
+  falls in the line between a frame's end and the next frame's first line),
+  and each loaded so into a machine whose picture holds other rows: the
+  state from elsewhere loaded first, at the frame end before;
 - every fifth state (0.25 ms apart) loaded with -state, drawing and drawing
   nothing, and the state of the run that drew nothing loaded drawing
   nothing;
@@ -24,7 +26,14 @@ saving run showed at its first frame end after the save:
 
 And the debugger's snapshot right after `sl` of a state saved 1,000 steps
 before is the snapshot of a run that did not load, at moments 20 steps
-apart (about 40 us) across the same frames.
+apart (about 40 us) across the same frames, and so is the one right after
+`sl` of the state from elsewhere and then that state.
+
+The state from elsewhere is the drawing run's at the sweep's middle
+moment, or with --elsewhere SECONDS its state at that time (after the
+sweep: a picture whose rows the sweep's frames do not draw, e.g. the rows
+PAL shows and NTSC never draws, drawn by PAL frames, for the frames of a
+switch from NTSC).
 
 With --without-rows, for a program whose picture its changes draw again
 at every moment (a frame's changes fit a state's, and the first frames
@@ -32,7 +41,7 @@ after a boot begin on the cleared bitmap), no state saved carries the
 picture's rows: each is smaller, uncompressed, than the rows alone (626
 rows of 544 pixels of 4 bytes).
 
-Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN [--without-rows]
+Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN [--without-rows] [--elsewhere SECONDS]
 (FIRST_MOMENT: the time of the first save, in seconds; SPAN: the frame
 length in milliseconds times the frames swept, e.g. 19.93 or 33.37)
 
@@ -41,6 +50,7 @@ into a failure.
 """
 
 import concurrent.futures
+import itertools
 import os
 import re
 import shutil
@@ -64,25 +74,37 @@ EVERY = 5
 
 # states m000... from a tap on the processor's fetches at each moment; the
 # frame ends from the first moment on are snapshots (when SNAP), and each
-# save says which frame end comes first after it
+# frame end says which states were made since the one before: a save asked
+# for by the last instruction before a frame end is made after it (the
+# instruction ends past the frame end's time), and so comes before the
+# next one
 SAVE_SCRIPT = """
-local moments, first, step, snap = %(moments)d, %(first).6f, %(step).6f, %(snap)s
+local moments, first, step, snap, elsewhere = %(moments)d, %(first).6f, %(step).6f, %(snap)s, %(elsewhere)s
 local m = manager.machine
-local next_moment, ends = 0, 0
-local asked = {}
+local next_moment, ends, made = 0, 0, 0
 tap = m.devices[':maincpu'].spaces.program:install_read_tap(0, 0xffff, "moments", function(offset, data)
   if next_moment < moments and m.time:as_double() >= first + next_moment * step then
     m:save(string.format("m%%04d", next_moment))
-    print(string.format("saved %%d before end %%d", next_moment, ends))
     next_moment = next_moment + 1
+  end
+  if elsewhere and m.time:as_double() >= elsewhere then
+    m:save("elsewhere")
+    elsewhere = nil
   end
   return data
 end)
 emu.register_frame_done(function()
+  while made < next_moment do
+    local f = io.open(string.format("sta/nabupc/m%%04d.sta", made), "rb")
+    if not f then break end
+    f:close()
+    print(string.format("saved %%d before end %%d", made, ends))
+    made = made + 1
+  end
   if m.time:as_double() < first then return end
   if snap then m.video:snapshot() end
   ends = ends + 1
-  if next_moment == moments then m:exit() end
+  if made == moments and not elsewhere then m:exit() end
 end)
 """
 
@@ -144,19 +166,26 @@ DEBUGGER_STEPS = 20
 DEBUGGER_STEP_TIME = 0.00004
 
 
-def debugger_snapshots(program, rompath, npz, top, first, span):
+def debugger_snapshots(program, rompath, npz, top, first, span, elsewhere):
     """The debugger's snapshot at each moment of the sweep in a run that
     does not load, against the one right after `sl` of a state saved 1,000
-    steps before in a run that saves and loads at every moment."""
+    steps before in a run that saves and loads at every moment, and the one
+    right after `sl` of the state from elsewhere (its file's bytes) and
+    then that state."""
     count = int(span / DEBUGGER_STEP_TIME)
-    scripts = {"r": ["gtime #%d" % int(first * 1000)], "b": ["gtime #%d" % int(first * 1000)]}
+    start = "gtime #%d" % int(first * 1000)
+    scripts = {"r": [start], "b": [start], "o": [start]}
     for i in range(count):
         scripts["r"] += ["snap r%04d" % i, "step %d" % DEBUGGER_STEPS]
         scripts["b"] += ["ss s%d" % (i % 4), "step 1000", "sl s%d" % (i % 4), "snap b%04d" % i, "step %d" % DEBUGGER_STEPS]
+        # into a machine whose picture holds other rows
+        scripts["o"] += ["ss s%d" % (i % 4), "step 1000", "sl elsewhere", "sl s%d" % (i % 4), "snap o%04d" % i, "step %d" % DEBUGGER_STEPS]
     results = {}
     for kind, lines in scripts.items():
         place = os.path.join(top, "debugger_" + kind)
-        os.makedirs(place)
+        os.makedirs(os.path.join(place, "sta", "nabupc"))
+        with open(os.path.join(place, "sta", "nabupc", "elsewhere.sta"), "wb") as f:
+            f.write(elsewhere)
         with open(os.path.join(place, "commands.txt"), "w") as f:
             f.write("\n".join(lines + ["quit"]) + "\n")
         args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
@@ -169,9 +198,10 @@ def debugger_snapshots(program, rompath, npz, top, first, span):
         check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (os.path.basename(npz), kind, status, output[-300:]))
         shots[kind] = [read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in range(count)]
         shutil.rmtree(place, ignore_errors=True)
-    wrong = [(i, picture_difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots["b"])) if r is None or r != b]
-    check(not wrong, "%s: the debugger's snapshot right after `sl` is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
-          % (os.path.basename(npz), len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
+    for kind, what in (("b", ""), ("o", " of a state from elsewhere and the state")):
+        wrong = [(i, picture_difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots[kind])) if r is None or r != b]
+        check(not wrong, "%s: the debugger's snapshot right after `sl`%s is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
+              % (os.path.basename(npz), what, len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
 
 
 def read_shot(path):
@@ -188,19 +218,27 @@ def state_of(folder, moment):
 def main():
     program, rompath, npz, first, span = sys.argv[1:6]
     without_rows = "--without-rows" in sys.argv[6:]
+    elsewhere_time = float(sys.argv[sys.argv.index("--elsewhere") + 1]) if "--elsewhere" in sys.argv[6:] else None
     first, span = float(first), float(span) / 1000.0
     moments = int(round(span / STEP))
     name = os.path.basename(npz)
     with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         drawn, undrawn = os.path.join(top, "drawn"), os.path.join(top, "undrawn")
         values = {"moments": moments, "first": first, "step": STEP}
-        saves = {folder: pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % dict(values, snap=snap), (), burnin, keep=True)
-                 for folder, burnin, snap in ((drawn, True, "true"), (undrawn, False, "false"))}
+        elsewhere = "%.6f" % elsewhere_time if elsewhere_time is not None else "nil"
+        saves = {folder: pool.submit(run, program, rompath, npz, folder, SAVE_SCRIPT % dict(values, snap=snap, elsewhere=there), (), burnin, keep=True)
+                 for folder, burnin, snap, there in ((drawn, True, "true", elsewhere), (undrawn, False, "false", "nil"))}
         status, output, frame_ends = saves[drawn].result()
         ends = {int(i): int(e) for i, e in re.findall(r"saved (\d+) before end (\d+)", output)}
         if not check(status == 0 and len(ends) == moments and all(os.path.exists(state_of(drawn, i)) for i in ends),
                      "%s: the drawing run saves %d states: status %s: %s" % (name, moments, status, output[-400:])):
             return
+        elsewhere_state = (os.path.join(drawn, "sta", "nabupc", "elsewhere.sta") if elsewhere_time is not None
+                           else state_of(drawn, moments // 2))
+        if not check(os.path.exists(elsewhere_state), "%s: the drawing run saves no state at %s s: %s" % (name, elsewhere, output[-400:])):
+            return
+        with open(elsewhere_state, "rb") as f:
+            elsewhere_bytes = f.read()
         ustatus, uoutput, _ = saves[undrawn].result()
         if not check(ustatus == 0 and all(os.path.exists(state_of(undrawn, i)) for i in range(moments)),
                      "%s: the run that draws nothing saves %d states: status %s: %s" % (name, moments, ustatus, uoutput[-400:])):
@@ -248,14 +286,19 @@ def main():
             with open(state_of(drawn, i), "rb") as f, open(os.path.join(buffers, "m%04d" % i), "wb") as g:
                 data = f.read()
                 g.write(data[:32] + zlib.decompress(data[32:]))
-        # (the run begins from the first state: a state more than a second
-        # ahead of the machine is refused)
-        names = ", ".join('"%s"' % os.path.join(buffers, "m%04d" % i) for i in range(moments))
+        with open(os.path.join(buffers, "elsewhere"), "wb") as g:
+            g.write(elsewhere_bytes[:32] + zlib.decompress(elsewhere_bytes[32:]))
+        # (the run begins from the first state); and one loading each state
+        # into a machine whose picture holds other rows, the state from
+        # elsewhere loaded first (None)
+        orders = {"": list(range(moments)), ", after a state from elsewhere": [i for t in range(moments) for i in (None, t)]}
         sequences = {}
-        for kind, burnin in (("buffer_load, drawing", True), ("buffer_load, drawing nothing", False)):
-            folder = os.path.join(top, "buffer_%d" % burnin)
-            sequences[kind] = pool.submit(run, program, rompath, npz, folder, BUFFER_LOADS_SCRIPT % {"names": names}, ["-state", "m0000"],
-                                          burnin, drawn_states)
+        for (after, order), (drawing, burnin) in itertools.product(orders.items(), (("drawing", True), ("drawing nothing", False))):
+            kind = "buffer_load%s, %s" % (after, drawing)
+            folder = os.path.join(top, "buffer_%d_%d" % (len(sequences), burnin))
+            names = ", ".join('"%s"' % os.path.join(buffers, "elsewhere" if i is None else "m%04d" % i) for i in order)
+            sequences[kind] = (order, pool.submit(run, program, rompath, npz, folder, BUFFER_LOADS_SCRIPT % {"names": names},
+                                                  ["-state", "m0000"], burnin, drawn_states))
         # and each loaded and saved again at once, beside the states saved
         resaves = []
         for i in range(0, moments, EVERY):
@@ -269,14 +312,17 @@ def main():
                          % (name, kind, i, status, len(shots), output[-300:])):
                 continue
             judge(kind, i, shots[0])
-        for kind, job in sequences.items():
+        for kind, (order, job) in sequences.items():
             status, output, shots = job.result()
             loaded = re.findall(r"loaded \S+ (\S+)", output)
-            if not check(status == 0 and len(shots) == moments and loaded.count("true") == moments,
+            if not check(status == 0 and len(shots) == len(order) and loaded.count("true") == len(order),
                          "%s, %s: status %s, %d snapshots, %d loads: %s" % (name, kind, status, len(shots), loaded.count("true"), output[-300:])):
                 continue
-            for i, shot in enumerate(shots):
-                judge(kind, i, shot)
+            # the frame ends after the sweep's states (not after the state
+            # from elsewhere)
+            for moment, shot in zip(order, shots):
+                if moment is not None:
+                    judge(kind, moment, shot)
         shutil.rmtree(buffers, ignore_errors=True)
         reloads = []
         for i, folder, job in resaves:
@@ -304,7 +350,7 @@ def main():
             check(False, "%s, %s: the first frame end after the load is not the saving run's at %d of %d moments (%.2f ms apart from %.4f s): %s"
                   % (name, kind, len(cases), int(round(span / apart)), apart * 1000, first,
                      "; ".join("%d (%.5f s): %s" % (i, first + i * STEP, what) for i, what in cases[:6])))
-        debugger_snapshots(program, rompath, npz, top, first, span)
+        debugger_snapshots(program, rompath, npz, top, first, span, elsewhere_bytes)
         print("%s: %d moments, %d kinds of load" % (name, moments, len(kinds) + len(sequences) + 4))
 
 
