@@ -11,6 +11,11 @@
 // own thread, its files complete and its settings written, and the program
 // ends with the status that says the display was lost.
 //
+// SDL's show, hide and destroy of a window wait for the server's word that
+// it is shown or hidden, and on a broken connection they wait for ever: a
+// break while one is under way (osd_display_window_call) ends the run at
+// once instead, as an exit at once does, its files completed.
+//
 // The X library is the one SDL loaded for its windows.  The handler that
 // follows the break is set on SDL's display as the first window is made,
 // before any break; a break of another display, or with an X library
@@ -33,11 +38,24 @@ namespace {
 
 std::atomic<bool> s_lost{false};
 
+// SDL's calls under way that wait for the server's word about a window
+std::atomic<int> s_waiting{0};
+
 } // anonymous namespace
 
 bool osd_display_lost()
 {
 	return s_lost.load();
+}
+
+void osd_display_window_call(void (*call)(SDL_Window *), SDL_Window *window)
+{
+	// counted before the display is looked at, as the break's handler sets
+	// the loss before it counts the calls: one of the two sees the other
+	s_waiting.fetch_add(1);
+	if (!s_lost.load())
+		call(window);
+	s_waiting.fetch_sub(1);
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -56,15 +74,18 @@ std::atomic<Display *> s_watched{nullptr};
 int display_lost(Display *display)
 {
 	// the X library would end the process once this returns on a display
-	// whose exit handler is not set: it ends at once then, its files
+	// whose exit handler is not set, and a window's show, hide or destroy
+	// under way would wait for ever: the run ends at once then, its files
 	// completed
-	if (display != s_watched.load())
+	bool const watched = (display == s_watched.load());
+	bool const first = !s_lost.exchange(true);
+	if (!watched || (s_waiting.load() > 0))
 	{
 		std::fputs("Lost the display, exiting\n", stderr);
 		osd_exit_completing_files(osd_exit_bounds::DISPLAY_LOST_STATUS);
 	}
 	// one request, however many calls find the break
-	if (!s_lost.exchange(true))
+	if (first)
 		console_ctrl_handler(7);
 	return 0;
 }

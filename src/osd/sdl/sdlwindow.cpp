@@ -116,8 +116,7 @@ void sdl_window_info::close_window()
 		// a window whose display went away is left to the process's end:
 		// SDL hides a window it destroys, and waits for the server's word
 		// that it is hidden, which never comes
-		if (!osd_display_lost())
-			SDL_DestroyWindow(m_sdl_window);
+		osd_display_window_call(SDL_DestroyWindow, m_sdl_window);
 		m_sdl_window = nullptr;
 		m_window_id = 0;
 	}
@@ -212,7 +211,7 @@ void sdl_window_info::set_full_screen(bool full)
 
 	destroy_renderer();
 	if (m_sdl_window)
-		SDL_HideWindow(m_sdl_window);
+		osd_display_window_call(SDL_HideWindow, m_sdl_window);
 
 	if (full)
 	{
@@ -246,7 +245,7 @@ void sdl_window_info::set_full_screen(bool full)
 	if (!full || m_fullscreen_safe)
 	{
 		if (m_sdl_window && video_config.mode != VIDEO_MODE_NONE)
-			SDL_ShowWindow(m_sdl_window);
+			osd_display_window_call(SDL_ShowWindow, m_sdl_window);
 		set_renderer(osd_renderer::make_for_mode(video_config.mode, shared_from_this()));
 		if (!renderer() || renderer()->create())
 		{
@@ -370,7 +369,7 @@ int sdl_window_info::finish_creation()
 		set_renderer(osd_renderer::make_for_mode(video_config.mode, shared_from_this()));
 		if (!renderer() || renderer()->create())
 			return 1;
-		SDL_ShowWindow(m_sdl_window);
+		osd_display_window_call(SDL_ShowWindow, m_sdl_window);
 	}
 
 	// black until the first frame

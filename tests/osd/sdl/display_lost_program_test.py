@@ -7,6 +7,15 @@ display, exit requested" and ends with status 12 (not the X library's
 of its length and it keeps what it held when the server went; the
 configuration is written; no temporary file is left.
 
+The server also goes away while the window closes after SIGTERM: the
+script's stop callback holds the end until the test has stopped the
+server, the close then waits on it (SDL waits for the server's word that
+a window it closes is hidden), and the server is killed there.  That wait
+would never end: the run ends at once (or in order, when the break is
+found before that wait), "Lost the display, exiting", with
+status 12, its WAV file complete and its configuration written (both done
+before the windows close), not at the forced exit with status 3.
+
 Usage (under tests/osd/sdl/xvfb_test.sh):
     display_lost_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
@@ -48,8 +57,79 @@ def x_server(folder):
     return server, ":" + number.decode()
 
 
+STOP_SCRIPT = FRAME_SCRIPT + """
+emu.register_stop(function()
+  io.stdout:write('stopping\\n')
+  io.stdout:flush()
+  local stopped
+  repeat stopped = io.open('x-stopped') until stopped
+  stopped:close()
+end)
+"""
+
+
+def main_thread_blocked(pid):
+    """Whether the process's main thread sleeps in a system call (the
+    window's close waiting on the stopped server), from /proc."""
+    try:
+        with open("/proc/%d/task/%d/stat" % (pid, pid)) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("S", "D")
+    except (OSError, IndexError):
+        return False
+
+
+def check_files(what, folder, wav, recorded):
+    lengths = wav_lengths(wav)
+    check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
+          and lengths[1] >= recorded,
+          "%s: the WAV file is complete and keeps the %d bytes it had: RIFF, data, file %s" % (what, recorded, lengths))
+    check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
+    left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
+    check(not left, "%s: no temporary file is left: %r" % (what, left))
+
+
+def lost_while_closing(program, roms, npz, video):
+    what = ("the default video" if video is None else "-video " + video) + ", the server gone in the close"
+    with tempfile.TemporaryDirectory() as folder:
+        server, display = x_server(folder)
+        os.environ["DISPLAY"] = display
+        wav = os.path.join(folder, "o.wav")
+        proc = start_nabupc_window(program, roms, npz, folder, STOP_SCRIPT,
+                                   extra=["-seconds_to_run", "299", "-wavwrite", "o.wav"], video=video)
+        output = program_output(proc)
+        recorded = 0
+        try:
+            program_window(proc, LIMIT)
+            shown = output.frames_drawn(10, LIMIT) and wait_until(
+                proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
+            check(shown, "%s: the window draws frames and the WAV file grows" % what)
+            recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
+            if shown:
+                proc.send_signal(signal.SIGTERM)
+                check(output.line("stopping", LIMIT), "%s: the stop callback runs" % what)
+                server.send_signal(signal.SIGSTOP)
+                open(os.path.join(folder, "x-stopped"), "w").close()
+                # the close has begun once the main thread waits on the server
+                check(wait_until(proc, lambda: main_thread_blocked(proc.pid), LIMIT),
+                      "%s: the close waits on the stopped server" % what)
+        finally:
+            # the X server vanishes, as at a lost ssh -X
+            server.kill()
+            server.wait()
+        status, text = output.end(False, LIMIT)
+        check(status == 12 and "Lost the display" in text,
+              "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        check("X connection" not in text and "did not finish closing" not in text,
+              "%s: the run ends by the lost display, not by the X library or a bound: %s" % (what, text[-1500:]))
+        check_files(what, folder, wav, recorded)
+
+
 def main():
     program, roms, npz = sys.argv[1:4]
+    # where in the close the server goes varies from run to run: a few
+    # runs of each
+    for video in (None, "gdi") * 4:
+        lost_while_closing(program, roms, npz, video)
     for video in (None, "gdi"):
         what = "the default video" if video is None else "-video " + video
         with tempfile.TemporaryDirectory() as folder:
@@ -77,13 +157,7 @@ def main():
                   "%s: the lost display ends the run with its line and status 12, not %s: %s" % (what, status, text[-1500:]))
             check("X connection" not in text and "did not finish closing" not in text and "exiting" not in text,
                   "%s: the run ends in order, not by the X library or a bound: %s" % (what, text[-1500:]))
-            lengths = wav_lengths(wav)
-            check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
-                  and lengths[1] >= recorded,
-                  "%s: the WAV file is complete and keeps the %d bytes it had: RIFF, data, file %s" % (what, recorded, lengths))
-            check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
-            left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
-            check(not left, "%s: no temporary file is left: %r" % (what, left))
+            check_files(what, folder, wav, recorded)
 
 
 if __name__ == "__main__":

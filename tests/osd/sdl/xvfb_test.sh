@@ -29,3 +29,14 @@ fi
 # the server's process id for a test that stops it a while, as a loaded host
 # stalls it
 XVFB_PID=$server DISPLAY=":$number" SDL_VIDEODRIVER=x11 "$@"
+status=$?
+# a failed test shows what the server said and whether it still runs: a
+# program that lost its display tells which side broke the connection
+if [ "$status" -ne 0 ]; then
+  kill -0 "$server" 2>/dev/null || echo "xvfb_test: the X server is no longer running" >&2
+  if [ -s "$folder/xvfb.log" ]; then
+    echo "xvfb_test: the X server said:" >&2
+    cat "$folder/xvfb.log" >&2
+  fi
+fi
+exit "$status"
