@@ -660,8 +660,12 @@ void osd_start_program(std::vector<std::string> &args)
 
 void osd_exit_completing_files(int status) noexcept
 {
-	bool const lost_output_says = (status == 0) || (status == osd_exit_bounds::DISPLAY_LOST_STATUS);
-	end_at_once((lost_output_says && s_output_lost.load()) ? osd_exit_bounds::LOST_OUTPUT_STATUS : status);
+	end_at_once(((status == 0) && s_output_lost.load()) ? osd_exit_bounds::LOST_OUTPUT_STATUS : status);
+}
+
+void osd_exit_display_lost() noexcept
+{
+	end_at_once(s_output_lost.load() ? osd_exit_bounds::LOST_OUTPUT_STATUS : osd_exit_bounds::DISPLAY_LOST_STATUS);
 }
 
 int osd_end_program(int result)

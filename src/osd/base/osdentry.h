@@ -228,10 +228,14 @@ int osd_end_program(int result);
 // ends the process at once as an exit at once does, on the calling thread:
 // the exit actions (osd_exit_action) complete the files being written and
 // the console streams get a moment to take what they hold.  The status is
-// the one given, except that 0 or DISPLAY_LOST_STATUS after an output was
-// given up is LOST_OUTPUT_STATUS, as at every other end.  For a script's
-// os.exit, and a display lost where the run cannot end in order.
+// the one given, except that 0 after an output was given up is
+// LOST_OUTPUT_STATUS, as at every other end.  For a script's os.exit.
 [[noreturn]] void osd_exit_completing_files(int status) noexcept;
+
+// the same for a display lost where the run cannot end in order: its
+// status is DISPLAY_LOST_STATUS, or LOST_OUTPUT_STATUS after an output was
+// given up, as at the end of a run whose display went away
+[[noreturn]] void osd_exit_display_lost() noexcept;
 
 // What an exit at once (the forced exit, a Ctrl+C after the scripts were
 // stopped, a close given up) still does, on the thread that ends the

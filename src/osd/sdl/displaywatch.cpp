@@ -82,7 +82,7 @@ int display_lost(Display *display)
 	if (!watched || (s_waiting.load() > 0))
 	{
 		std::fputs("Lost the display, exiting\n", stderr);
-		osd_exit_completing_files(osd_exit_bounds::DISPLAY_LOST_STATUS);
+		osd_exit_display_lost();
 	}
 	// one request, however many calls find the break
 	if (first)
