@@ -364,6 +364,21 @@ emu.register_frame_done(function()
 end)
 """
 
+# FRAME_SCRIPT with a stop callback that says "stopping" and then holds the
+# machine's end until the test makes the file STOP_HELD_FILE in the run's
+# folder: what the test does then meets the end that follows (the
+# recordings completed, the windows' close)
+STOP_HELD_FILE = "x-stopped"
+STOP_HELD_SCRIPT = FRAME_SCRIPT + """
+emu.register_stop(function()
+  io.stdout:write('stopping\\n')
+  io.stdout:flush()
+  local stopped
+  repeat stopped = io.open('%s') until stopped
+  stopped:close()
+end)
+""" % STOP_HELD_FILE
+
 # frames after keys were sent until their effect is in the window: the
 # keys are taken at the end of the first frame begun after them, the
 # interface handles them in the next (a menu repopulates its list in the

@@ -33,8 +33,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (FRAME_SCRIPT, WAV_HEADER, check, program_output, program_window,  # noqa: E402
-                                  run_checks, start_nabupc_window, wait_until, wav_lengths)
+from program_test_support import (FRAME_SCRIPT, STOP_HELD_FILE, STOP_HELD_SCRIPT, WAV_HEADER, check, program_output,  # noqa: E402
+                                  program_window, run_checks, start_nabupc_window, wait_until, wav_lengths)
 
 LIMIT = 120
 HEADER = WAV_HEADER
@@ -57,17 +57,6 @@ def x_server(folder):
     return server, ":" + number.decode()
 
 
-STOP_SCRIPT = FRAME_SCRIPT + """
-emu.register_stop(function()
-  io.stdout:write('stopping\\n')
-  io.stdout:flush()
-  local stopped
-  repeat stopped = io.open('x-stopped') until stopped
-  stopped:close()
-end)
-"""
-
-
 def main_thread_blocked(pid):
     """Whether the process's main thread sleeps in a system call (the
     window's close waiting on the stopped server), from /proc."""
@@ -78,23 +67,18 @@ def main_thread_blocked(pid):
         return False
 
 
-def check_files(what, folder, wav, recorded):
-    lengths = wav_lengths(wav)
-    check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
-          and lengths[1] >= recorded,
-          "%s: the WAV file is complete and keeps the %d bytes it had: RIFF, data, file %s" % (what, recorded, lengths))
-    check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
-    left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
-    check(not left, "%s: no temporary file is left: %r" % (what, left))
-
-
-def lost_while_closing(program, roms, npz, video):
-    what = ("the default video" if video is None else "-video " + video) + ", the server gone in the close"
+def server_goes(program, roms, npz, video, in_the_close):
+    """One case on an X server of its own: the NABU PC in a window with
+    -wavwrite, and the server ended while it runs (as at a logout), or
+    killed while the window's close waits on it after SIGTERM (as at a lost
+    ssh -X)."""
+    what = ("the default video" if video is None else "-video " + video) + (", the server gone in the close" if in_the_close else "")
     with tempfile.TemporaryDirectory() as folder:
         server, display = x_server(folder)
         os.environ["DISPLAY"] = display
         wav = os.path.join(folder, "o.wav")
-        proc = start_nabupc_window(program, roms, npz, folder, STOP_SCRIPT,
+        # a timed run shows no start-up screens; it ends long after the case
+        proc = start_nabupc_window(program, roms, npz, folder, STOP_HELD_SCRIPT if in_the_close else FRAME_SCRIPT,
                                    extra=["-seconds_to_run", "299", "-wavwrite", "o.wav"], video=video)
         output = program_output(proc)
         recorded = 0
@@ -104,60 +88,47 @@ def lost_while_closing(program, roms, npz, video):
                 proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
             check(shown, "%s: the window draws frames and the WAV file grows" % what)
             recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
-            if shown:
+            if shown and in_the_close:
                 proc.send_signal(signal.SIGTERM)
                 check(output.line("stopping", LIMIT), "%s: the stop callback runs" % what)
                 server.send_signal(signal.SIGSTOP)
-                open(os.path.join(folder, "x-stopped"), "w").close()
+                open(os.path.join(folder, STOP_HELD_FILE), "w").close()
                 # the close has begun once the main thread waits on the server
                 check(wait_until(proc, lambda: main_thread_blocked(proc.pid), LIMIT),
                       "%s: the close waits on the stopped server" % what)
         finally:
-            # the X server vanishes, as at a lost ssh -X
-            server.kill()
+            if in_the_close:
+                server.kill()
+            else:
+                server.terminate()
             server.wait()
+        print("%s: the X server ended with %d bytes of sound recorded" % (what, recorded), flush=True)
         status, text = output.end(False, LIMIT)
-        check(status == 12 and "Lost the display" in text,
-              "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        if in_the_close:
+            check(status == 12 and "Lost the display" in text,
+                  "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        else:
+            check(status == 12 and "Lost the display, exit requested" in text and "exiting" not in text,
+                  "%s: the lost display ends the run in order with its line and status 12, not %s: %s" % (what, status, text[-1500:]))
         check("X connection" not in text and "did not finish closing" not in text,
               "%s: the run ends by the lost display, not by the X library or a bound: %s" % (what, text[-1500:]))
-        check_files(what, folder, wav, recorded)
+        lengths = wav_lengths(wav)
+        check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
+              and lengths[1] >= recorded,
+              "%s: the WAV file is complete and keeps the %d bytes it had: RIFF, data, file %s" % (what, recorded, lengths))
+        check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
+        left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
+        check(not left, "%s: no temporary file is left: %r" % (what, left))
 
 
 def main():
     program, roms, npz = sys.argv[1:4]
+    for video in (None, "gdi"):
+        server_goes(program, roms, npz, video, False)
     # where in the close the server goes varies from run to run: a few
     # runs of each
     for video in (None, "gdi") * 4:
-        lost_while_closing(program, roms, npz, video)
-    for video in (None, "gdi"):
-        what = "the default video" if video is None else "-video " + video
-        with tempfile.TemporaryDirectory() as folder:
-            server, display = x_server(folder)
-            os.environ["DISPLAY"] = display
-            wav = os.path.join(folder, "o.wav")
-            # a timed run shows no start-up screens; it ends long after the case
-            proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT,
-                                       extra=["-seconds_to_run", "299", "-wavwrite", "o.wav"], video=video)
-            output = program_output(proc)
-            recorded = 0
-            try:
-                program_window(proc, LIMIT)
-                shown = output.frames_drawn(10, LIMIT) and wait_until(
-                    proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
-                check(shown, "%s: the window draws frames and the WAV file grows" % what)
-                recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
-            finally:
-                # the X server ends, as at a logout
-                server.terminate()
-                server.wait()
-            print("%s: the X server ended with %d bytes of sound recorded" % (what, recorded), flush=True)
-            status, text = output.end(False, LIMIT)
-            check(status == 12 and "Lost the display, exit requested" in text,
-                  "%s: the lost display ends the run with its line and status 12, not %s: %s" % (what, status, text[-1500:]))
-            check("X connection" not in text and "did not finish closing" not in text and "exiting" not in text,
-                  "%s: the run ends in order, not by the X library or a bound: %s" % (what, text[-1500:]))
-            check_files(what, folder, wav, recorded)
+        server_goes(program, roms, npz, video, True)
 
 
 if __name__ == "__main__":

@@ -24,22 +24,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import FRAME_SCRIPT, check, program_output, program_window, run_checks  # noqa: E402
+from program_test_support import STOP_HELD_FILE, STOP_HELD_SCRIPT, check, program_output, program_window, run_checks  # noqa: E402
 
 LIMIT = 120
 # past the exit's closing bound of 1.8 s, short of its limit of 5 s
 STALLED_FOR = 2.5
-
-STOP_SCRIPT = FRAME_SCRIPT + """
-emu.register_stop(function()
-  io.stdout:write('stopping\\n')
-  io.stdout:flush()
-  local stopped
-  repeat stopped = io.open('x-stopped') until stopped
-  stopped:close()
-end)
-"""
-
 
 def main():
     program, roms, npz = sys.argv[1:4]
@@ -47,7 +36,7 @@ def main():
     for video in ("opengl", "gdi"):
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "script.lua"), "w") as f:
-                f.write(STOP_SCRIPT)
+                f.write(STOP_HELD_SCRIPT)
             # past the ROM's checksum warning
             os.makedirs(os.path.join(folder, "ini"))
             with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
@@ -68,7 +57,7 @@ def main():
                 check(stopping, "%s: the stop callback never ran" % video)
                 os.kill(server, signal.SIGSTOP)
                 try:
-                    open(os.path.join(folder, "x-stopped"), "w").close()
+                    open(os.path.join(folder, STOP_HELD_FILE), "w").close()
                     time.sleep(STALLED_FOR)
                 finally:
                     os.kill(server, signal.SIGCONT)
