@@ -37,23 +37,62 @@ and a stop callback printing numbered lines, then "END".
   the rest the C library was still handing over included), and the
   machine's speed line where its end printed it once the cut let the
   write go.
+- The same write from a stop callback with standard output on a terminal
+  (Wine's console on a pty) read 1 KiB every 2 ms, standard error on a pipe
+  of its own: the write is cut at the forced exit (status 3), and the line
+  that says what was dropped comes on standard error, its count with what
+  reached the terminal the write's.
 - A finalizer the collector runs in a stop callback, printing without end,
   and Ctrl+C: the forced exit ends the run.
 
 The cases are those of tests/osd/program/exiting_console_program_test.py,
 run with vorn.exe (a pipe is what Wine makes a Windows pipe of; a terminal
-is Wine's console, which is not relayed).
+is Wine's console, relayed as a pipe is).
 
 Usage: console_exit_test.py WINE VORN_EXE BUILD_FOLDER
 """
 
 import os
+import re
 import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "osd", "program"))
 from program_test_support import check, run_checks, side_by_side  # noqa: E402
 import exiting_console_program_test as console  # noqa: E402
+
+# the relay's piece: one the console was still writing when the process
+# ended is counted dropped whole, though the console may have passed on a
+# part of it
+WRITE_PIECE = 4096
+
+
+def big_write_to_terminal(program, folder, npz):
+    """100 MB from a stop callback to Wine's console on a terminal read 1 KiB
+    every 2 ms, and Ctrl+C: cut at the forced exit, and what was dropped is
+    said, counted from what the script wrote."""
+    what = "100 MB from a stop callback to a terminal read 1 KiB every 2 ms"
+    with console.script_folder(console.BIG_WRITES["a stop callback"]) as run_folder:
+        running, status, took, data, errors = console.run_to_end(console.command(program, folder, npz), run_folder, True,
+                                                                 1024, 0.002, [signal.SIGINT], True)
+        check(running, "%s: the script writes and the reader reads" % what)
+        said = errors.decode(errors="replace").replace("\r\n", "\n")
+        check(status == console.FORCED_STATUS and took is not None
+              and console.FORCED_EXIT - 0.1 <= took < console.FORCED_EXIT + console.ROOM,
+              "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s: %r"
+              % (what, console.FORCED_EXIT, status, took and round(took, 2), said.split("\n")[-5:]))
+        dropped = re.findall(r"^Dropped ([\d,]+) bytes written to standard output: the program's exit ended while its reader "
+                             r"was still taking them \(it took [\d,]+ bytes during the exit\)$", said, re.M)
+        # the console wraps the terminal's lines and moves its cursor: what
+        # reached the terminal of the write is its "y"s
+        taken = data.count(b"y")
+        count = int(dropped[0].replace(",", "")) if len(dropped) == 1 else None
+        # the machine's end may print its speed line once the cut let the
+        # write return: dropped too, or on the terminal
+        extra = (taken + count - console.BIG) if count is not None else None
+        check(extra is not None and 0 <= extra <= len(console.SPEED_LINE_LONGEST) + WRITE_PIECE,
+              "%s: the bytes cut are said once, and with the %d the terminal got make the write's %d (and the speed "
+              "line, and a piece the console was writing): %r" % (what, taken, console.BIG, [line for line in said.split("\n") if "Dropped" in line]))
 
 
 def main():
@@ -71,6 +110,7 @@ def main():
                                               False, 4096, 0.005, signal.SIGINT, split=True),
             *[lambda writer=writer: console.big_write(program, folder, npz, writer, sig=signal.SIGINT, relayed=True)
               for writer in ("a frame callback", "a stop callback")],
+            lambda: big_write_to_terminal(program, folder, npz),
             lambda: console.collected_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
                                                 False, 4096, 0.005, [signal.SIGINT])]
     side_by_side(runs)

@@ -535,7 +535,11 @@ bool same_object(HANDLE a, HANDLE b)
 console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name, console_sink *shared)
 {
 	HANDLE const original = ::GetStdHandle(which);
-	if (!original || (original == INVALID_HANDLE_VALUE) || (::GetFileType(original) != FILE_TYPE_PIPE))
+	if (!original || (original == INVALID_HANDLE_VALUE))
+		return nullptr;
+	DWORD mode = 0;
+	bool const console = (::GetFileType(original) == FILE_TYPE_CHAR) && ::GetConsoleMode(original, &mode);
+	if (!console && (::GetFileType(original) != FILE_TYPE_PIPE))
 		return nullptr;
 	// the C library closes its own handle when its descriptor is replaced
 	HANDLE file = nullptr;
@@ -590,7 +594,16 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 	::_dup2(descriptor, fd);
 	::_close(descriptor);
 	::_setmode(fd, _O_BINARY);
-	::SetStdHandle(which, reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+	// unbuffered: the C library hands a write to the pipe whole at once, so
+	// that what the process's end cuts is all in the pipe to be counted
+	// (buffered, it would keep the tail of a large write back until the
+	// rest had been written)
+	std::setvbuf(fd == 1 ? stdout : stderr, nullptr, _IONBF, 0);
+	// a console's handle stays the process's standard handle (the line
+	// editor sets its modes, the terminal checks ask it): the C library,
+	// which closed the handle it had, writes to the pipe, and the sink to
+	// the console through its own handle
+	::SetStdHandle(which, console ? file : reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
 	return sink;
 }
 
