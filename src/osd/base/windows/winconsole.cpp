@@ -1,8 +1,10 @@
-// Standard output and error on Windows when they are pipes.  A write to a
-// pipe nobody reads blocks its thread in the host's own call, which nothing
-// can end from outside, so a script printing into such a pipe would hold
-// the machine's thread through an exit request until the forced exit.  Each
-// such stream is relayed instead: the C library's descriptor (and the
+// Standard output and error on Windows when they are pipes or a console.  A
+// write to a pipe nobody reads (or to a console whose terminal takes
+// nothing) blocks its thread in the host's own call, which nothing can end
+// from outside, so a script printing into it would hold the machine's
+// thread through an exit request until the forced exit, and what the
+// process's end cut off there could not be counted.  Each such stream is
+// relayed instead: the C library's descriptor (and the
 // process's standard handle) become the write end of a pipe of the
 // program's own, a thread reads that pipe into a queue, and a writer thread
 // of its own hands the queue to the real pipe.  A writer that finds no room
@@ -531,7 +533,7 @@ bool same_object(HANDLE a, HANDLE b)
 }
 
 // Relays the stream with the descriptor and standard handle given when its
-// handle is a pipe; the sink when it was made.
+// handle is a pipe or a console; the sink when it was made.
 console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name, console_sink *shared)
 {
 	HANDLE const original = ::GetStdHandle(which);
@@ -648,6 +650,20 @@ void write_unrelayed(std::string_view text) noexcept
 }
 
 } // anonymous namespace
+
+void osd_win::console_output_handed_over() noexcept
+{
+	if (!s_output.sink)
+		return;
+	try
+	{
+		s_output.settle(clock::time_point::max());
+		s_output.sink->drain(clock::time_point::max(), true);
+	}
+	catch (...)
+	{
+	}
+}
 
 void osd_console_streams_give_way() noexcept
 {

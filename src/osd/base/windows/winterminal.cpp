@@ -3,6 +3,7 @@
 // its output read as such sequences.
 
 #include "osdterminal.h"
+#include "windows/winutil.h"
 
 #include <windows.h>
 #include <io.h>
@@ -61,6 +62,7 @@ long read_input(void *buffer, std::size_t size)
 void write_output(char const *text, std::size_t size)
 {
 	write_all([] (char const *from, std::size_t count) { return long(::_write(1, from, unsigned(count))); }, text, size);
+	osd_win::console_output_handed_over();
 }
 
 } // namespace osd::terminal

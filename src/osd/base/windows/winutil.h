@@ -45,6 +45,12 @@ inline std::error_condition last_error() noexcept
 // first is the program.
 std::vector<std::string> utf8_command_line();
 
+// Waits until what was written to standard output so far has been handed
+// to its console or pipe (src/osd/base/windows/winconsole.cpp relays it):
+// the line editor's writes reach the console before its next key is read
+// and before the console's modes change back.
+void console_output_handed_over() noexcept;
+
 // The module the program's own code is in: the instance of its window
 // classes and windows.
 HINSTANCE module_instance() noexcept;
