@@ -39,9 +39,10 @@ and a stop callback printing numbered lines, then "END".
   write go.
 - The same write from a stop callback with standard output on a terminal
   (Wine's console on a pty) read 1 KiB every 2 ms, standard error on a pipe
-  of its own: the write is cut at the forced exit (status 3), and the line
-  that says what was dropped comes on standard error, its count with what
-  reached the terminal the write's.
+  of its own or on the terminal too: the write is cut at the forced exit
+  (status 3), and the line that says what was dropped comes on standard
+  error, its count with what reached the terminal the write's (give or
+  take the piece of up to 4 KiB the console was writing at the end).
 - A finalizer the collector runs in a stop callback, printing without end,
   and Ctrl+C: the forced exit ends the run.
 
@@ -67,24 +68,27 @@ import exiting_console_program_test as console  # noqa: E402
 WRITE_PIECE = 4096
 
 
-def big_write_to_terminal(program, folder, npz):
+def big_write_to_terminal(program, folder, npz, split):
     """100 MB from a stop callback to Wine's console on a terminal read 1 KiB
-    every 2 ms, and Ctrl+C: cut at the forced exit, and what was dropped is
-    said, counted from what the script wrote."""
-    what = "100 MB from a stop callback to a terminal read 1 KiB every 2 ms"
+    every 2 ms (standard error on a pipe of its own, or on the terminal
+    too), and Ctrl+C: cut at the forced exit, and what was dropped is said,
+    counted from what the script wrote."""
+    what = "100 MB from a stop callback to a terminal read 1 KiB every 2 ms, standard error on %s" % (
+        "a pipe" if split else "the terminal")
     with console.script_folder(console.BIG_WRITES["a stop callback"]) as run_folder:
         running, status, took, data, errors = console.run_to_end(console.command(program, folder, npz), run_folder, True,
-                                                                 1024, 0.002, [signal.SIGINT], True)
+                                                                 1024, 0.002, [signal.SIGINT], split)
         check(running, "%s: the script writes and the reader reads" % what)
-        said = errors.decode(errors="replace").replace("\r\n", "\n")
+        said = (errors if split else data).decode(errors="replace").replace("\r\n", "\n")
         check(status == console.FORCED_STATUS and took is not None
               and console.FORCED_EXIT - 0.1 <= took < console.FORCED_EXIT + console.ROOM,
               "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s: %r"
               % (what, console.FORCED_EXIT, status, took and round(took, 2), said.split("\n")[-5:]))
-        dropped = re.findall(r"^Dropped ([\d,]+) bytes written to standard output: the program's exit ended while its reader "
-                             r"was still taking them \(it took [\d,]+ bytes during the exit\)$", said, re.M)
-        # the console wraps the terminal's lines and moves its cursor: what
-        # reached the terminal of the write is its "y"s
+        # the console wraps the terminal's lines at its width: the line is
+        # matched up to its first wrap
+        dropped = re.findall(r"Dropped ([\d,]+) bytes written to standard output", said)
+        # and moves its cursor: what reached the terminal of the write is
+        # its "y"s (on the terminal, with the few of the program's own lines)
         taken = data.count(b"y")
         count = int(dropped[0].replace(",", "")) if len(dropped) == 1 else None
         # the machine's end may print its speed line once the cut let the
@@ -110,7 +114,7 @@ def main():
                                               False, 4096, 0.005, signal.SIGINT, split=True),
             *[lambda writer=writer: console.big_write(program, folder, npz, writer, sig=signal.SIGINT, relayed=True)
               for writer in ("a frame callback", "a stop callback")],
-            lambda: big_write_to_terminal(program, folder, npz),
+            *[lambda split=split: big_write_to_terminal(program, folder, npz, split) for split in (True, False)],
             lambda: console.collected_finalizer(program, folder, npz, "vorn.exe, a pipe read 4 KiB every 5 ms",
                                                 False, 4096, 0.005, [signal.SIGINT])]
     side_by_side(runs)
