@@ -532,6 +532,13 @@ bool same_object(HANDLE a, HANDLE b)
 	return function && function(a, b);
 }
 
+// a console's handle (Wine's console on a terminal included)
+bool is_console(HANDLE handle)
+{
+	DWORD mode = 0;
+	return (::GetFileType(handle) == FILE_TYPE_CHAR) && ::GetConsoleMode(handle, &mode);
+}
+
 // Relays the stream with the descriptor and standard handle given when its
 // handle is a pipe or a console; the sink when it was made.
 console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name, console_sink *shared)
@@ -539,8 +546,7 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 	HANDLE const original = ::GetStdHandle(which);
 	if (!original || (original == INVALID_HANDLE_VALUE))
 		return nullptr;
-	DWORD mode = 0;
-	bool const console = (::GetFileType(original) == FILE_TYPE_CHAR) && ::GetConsoleMode(original, &mode);
+	bool const console = is_console(original);
 	if (!console && (::GetFileType(original) != FILE_TYPE_PIPE))
 		return nullptr;
 	// the C library closes its own handle when its descriptor is replaced
@@ -566,7 +572,7 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 			return nullptr;
 		}
 	}
-	else
+	else if (!console)
 	{
 		::CloseHandle(file);
 	}
@@ -669,7 +675,10 @@ void osd_console_streams_give_way() noexcept
 {
 	HANDLE const output = ::GetStdHandle(STD_OUTPUT_HANDLE);
 	HANDLE const error = ::GetStdHandle(STD_ERROR_HANDLE);
-	bool const shared = (::GetFileType(output) == FILE_TYPE_PIPE) && (::GetFileType(error) == FILE_TYPE_PIPE) && same_object(output, error);
+	// one pipe for both (2>&1), or both on the console: one sink keeps
+	// what the two streams write in the order it was written
+	bool const shared = ((::GetFileType(output) == FILE_TYPE_PIPE) && (::GetFileType(error) == FILE_TYPE_PIPE) && same_object(output, error))
+			|| (is_console(output) && is_console(error));
 	console_sink *const sink = relay(s_output, 1, STD_OUTPUT_HANDLE, "standard output", nullptr);
 	s_shared = shared && sink && relay(s_error, 2, STD_ERROR_HANDLE, "standard output and error", sink);
 	if (!s_shared)
