@@ -546,8 +546,10 @@ TEST(AviWriter, CompletionCutAtAnyWriteLeavesTheHeadAsItWasOrWhole)
 		bool const first_page_old = std::equal(cut.begin(), cut.begin() + 4096, before.begin());
 		EXPECT_TRUE(first_page_old || first_page_new) << "cut after " << k << " of the completion's " << log.size() << " writes";
 		if (first_page_new)
+		{
 			EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + head, after.begin()))
 					<< "cut after " << k << " of the completion's " << log.size() << " writes";
+		}
 		if (k == log.size())
 			break;
 		logged_file::write const &w = log[k];
