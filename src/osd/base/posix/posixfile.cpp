@@ -1125,6 +1125,30 @@ bool planted_link_on_the_way(std::string const &path)
 	return false;
 }
 
+} // anonymous namespace
+
+bool osd_planted_link_on_the_way(std::string const &path) noexcept
+{
+	try
+	{
+		return planted_link_on_the_way(path);
+	}
+	catch (...)
+	{
+		// no memory to walk the path: it is not taken as the runner's
+		return true;
+	}
+}
+
+bool osd_names_null_device(std::string const &path) noexcept
+{
+	struct stat named, null;
+	return (::stat(path.c_str(), &named) == 0) && S_ISCHR(named.st_mode)
+			&& (::stat("/dev/null", &null) == 0) && S_ISCHR(null.st_mode) && (named.st_rdev == null.st_rdev);
+}
+
+namespace {
+
 // Whether the file carries an access control list or an extended
 // attribute, which a new file would not have.
 bool has_attributes(std::string const &path) noexcept
