@@ -9,11 +9,15 @@ program itself: vorn runs the NABU PC headless for a second.
   read and for the write, ends with the status of a lost file (11), the
   link stays the link, the folder keeps what it held, and nothing is made
   beside the name, not even for a moment (the opens under a tracer).
-- As root: a configuration reached through a link another user planted in
-  a sticky folder every user may write (the configuration folder's link,
-  and the file's own link in such a folder) is not read: a line says why,
-  and what it names is not taken as settings; the runner's own such link
-  is read.
+- As root and as uid 65534: a configuration reached through a link
+  another user planted in a sticky folder every user may write (the
+  configuration folder's link, and the file's own link in such a folder)
+  is not read: a line says why, and what it names is not taken as
+  settings; the runner's own such link is read.
+
+The cases with links of other users need root; those as uid 65534 also
+need the program to be reachable by that user: without either they are
+skipped and said so.
 
 Usage: folder_names_program_test.py VORN_PROGRAM ROMPATH
 
@@ -28,7 +32,7 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, run_checks
+from program_test_support import NOBODY, check, finish, run_checks
 
 LIMIT = 60
 IS_A_DIRECTORY = os.strerror(errno.EISDIR)
@@ -54,8 +58,8 @@ def traced():
     return ok
 
 
-def run(program, rompath, folder, extra, trace=None):
-    args = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
+def run(program, rompath, folder, extra, trace=None, who=()):
+    args = list(who) + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
             "-bitbanger", "/dev/null", "-seconds_to_run", "1", "-cfg_directory", "cfg", "-state_directory", "sta"] + extra
     if trace:
         args = ["strace", "-f", "-qq", "-e", "trace=openat,open,creat,mkdir,rename,renameat,renameat2", "-o", trace,
@@ -124,22 +128,21 @@ def folders(program, rompath):
                 check(not left and not made, "%s: nothing is made beside the name (%r, %r)" % (case, left, made[:3]))
 
 
-def plant_link(target, path):
-    """A link at path to target, owned by another user, as one that user
-    planted."""
+def plant_link(target, path, owner):
+    """A link at path to target, owned by the given user."""
     os.symlink(target, path)
-    os.lchown(path, 1234, 1234)
+    os.lchown(path, owner, owner)
 
 
-def planted_links(program, rompath):
-    if os.geteuid() != 0:
-        say("SKIP: links of another user need root")
-        return
+def planted_links(program, rompath, who=()):
+    """The cases as root, or as uid 65534 (who, NOBODY)."""
+    runner = 65534 if who else 0
     top = tempfile.mkdtemp()
     try:
-        os.chmod(top, 0o755)
+        os.chmod(top, 0o777 if who else 0o755)
         own = os.path.join(top, "own")
         os.mkdir(own)
+        os.chown(own, runner, runner)
         sticky = os.path.join(top, "sticky")
         os.mkdir(sticky)
         os.chmod(sticky, 0o1777)
@@ -155,12 +158,10 @@ def planted_links(program, rompath):
             for planted in (True, False):
                 with open(victim, "w") as f:
                     f.write("not a configuration")
-                if planted:
-                    plant_link(target, link)
-                else:
-                    os.symlink(target, link)
-                status, output = run(program, rompath, top, ["-cfg_directory", configurations])
-                case = what if planted else what.replace("a planted", "the runner's own")
+                os.chown(victim, runner, runner)
+                plant_link(target, link, 1234 if planted else runner)
+                status, output = run(program, rompath, top, ["-cfg_directory", configurations], who=who)
+                case = (what if planted else what.replace("a planted", "the runner's own")) + (" as uid 65534" if who else " as root")
                 say("%s: %s" % (case, status))
                 if planted:
                     check("Configuration file %s is not read: it is reached through a link that another user made"
@@ -180,7 +181,16 @@ def planted_links(program, rompath):
 def main():
     program, rompath = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     folders(program, rompath)
+    if os.geteuid() != 0:
+        say("SKIP: links of another user need root")
+        return
     planted_links(program, rompath)
+    reachable = subprocess.run(list(NOBODY) + ["test", "-x", program, "-a", "-x", rompath], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if reachable:
+        planted_links(program, rompath, NOBODY)
+    else:
+        say("SKIP: the program cannot be reached by uid 65534 here")
 
 
 if __name__ == "__main__":
