@@ -168,8 +168,10 @@ void v99x8_device::on_start()
 {
 	m_int_callback.bind_targets_or_nothing();
 	// where the frame's changes are noted from the first one on
-	m_state_change_places = std::make_unique<u32[]>(STATE_CHANGES);
-	m_state_change_values = std::make_unique<u32[]>(STATE_CHANGES);
+	m_state_change_place_storage = std::make_unique<u32[]>(STATE_CHANGE_STORAGE);
+	m_state_change_value_storage = std::make_unique<u32[]>(STATE_CHANGE_STORAGE);
+	m_state_change_places = m_state_change_place_storage.get();
+	m_state_change_values = m_state_change_value_storage.get();
 
 	m_vdp_ops_count = 1;
 	m_command_step = nullptr;
@@ -260,8 +262,8 @@ void v99x8_device::on_start()
 	// what the lines of the frame under way drawn before the state's moment
 	// were drawn from; optional, so that a state saved before they were
 	// kept still loads (it holds none)
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_places.get(), STATE_CHANGES, "m_state_change_places");
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_values.get(), STATE_CHANGES, "m_state_change_values");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_place_storage.get(), STATE_CHANGES, "m_state_change_places");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_value_storage.get(), STATE_CHANGES, "m_state_change_values");
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_change_count, "m_state_change_count", save_range::between(0, CHANGES_OVERFLOWED));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.first_line, "m_state_frame.first_line", save_range::between(0, LINES_PAL - 1));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.blink, "m_state_frame.blink");
@@ -317,11 +319,13 @@ void v99x8_device::on_start()
 	{
 		catch_up_for_access();
 		take_frame_changes();
-		// the places past those noted are cleared, so that one moment always
-		// saves the same bytes
-		u32 const noted = std::min(m_state_change_count, STATE_CHANGES);
-		std::fill(m_state_change_places.get() + noted, m_state_change_places.get() + STATE_CHANGES, 0U);
-		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
+		// the lists where the saved items are, and the places past those
+		// noted cleared (all of them when the changes overflowed), so that
+		// one moment always saves the same bytes
+		state_changes_to_start();
+		u32 const noted = (m_state_change_count <= STATE_CHANGES) ? m_state_change_count : 0;
+		std::fill(m_state_change_places + noted, m_state_change_places + STATE_CHANGES, 0U);
+		std::fill(m_state_change_values + noted, m_state_change_values + STATE_CHANGES, 0U);
 		// and so are the slots of frames before that the state does not hold
 		std::fill(m_state_older.begin(), m_state_older.end() - m_state_older_count, state_frame{});
 		if (!state_changes_draw_picture())
@@ -354,6 +358,8 @@ void v99x8_device::on_start()
 		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
 		m_state_older_count = 0;
+		// (the state's lists are read where the saved items are)
+		state_changes_to_start();
 		// and one without the rows no rows
 		m_state_picture_row_count = 0;
 	}, "v99x8_device::before_load"));

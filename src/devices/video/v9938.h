@@ -651,9 +651,22 @@ private:
 	void drop_unchanging_changes();
 	void redraw_state_lines();
 	u32 older_frame_changes() const;
-	std::unique_ptr<u32[]> m_state_change_places;
-	std::unique_ptr<u32[]> m_state_change_values;
+	// The lists: the changes noted, oldest first, from where the two
+	// pointers stand in their storage, which holds eight times a state's
+	// count.  Changes let go from the front (up to once a line while the
+	// lists are full) move the pointers on instead of the changes that
+	// stay, and the lists move back to the storage's start only once a
+	// full list would pass its end (at most one change moved for seven let
+	// go) and before a state is written: the saved items are the storage's
+	// first STATE_CHANGES places.
+	static constexpr u32 STATE_CHANGE_STORAGE = 8 * STATE_CHANGES;
+	std::unique_ptr<u32[]> m_state_change_place_storage;
+	std::unique_ptr<u32[]> m_state_change_value_storage;
+	u32 *m_state_change_places = nullptr;
+	u32 *m_state_change_values = nullptr;
 	u32 m_state_change_count = 0;
+	void drop_front_state_changes(u32 gone);
+	void state_changes_to_start();
 	state_frame m_state_frame;
 	// the frames before, oldest first: the last m_state_older_count of them
 	std::array<state_frame, STATE_OLDER_FRAMES> m_state_older{};

@@ -548,14 +548,12 @@ u32 v99x8_device::trim_oldest_frame(state_frame &frame, int line)
 {
 	if (line <= frame.first_line)
 		return 0;
-	u32 cut = 0;
-	while (cut < frame.changes && int(m_state_change_places[cut] >> CHANGE_LINE_SHIFT) <= line)
-		cut++;
+	// a frame's changes lie in the order of their lines
+	u32 const cut = u32(std::upper_bound(m_state_change_places, m_state_change_places + frame.changes, u32(line),
+			[] (u32 line, u32 place) { return line < (place >> CHANGE_LINE_SHIFT); }) - m_state_change_places);
 	if (cut != 0)
 	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + cut, (m_state_change_count - cut) * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + cut, (m_state_change_count - cut) * sizeof(u32));
-		m_state_change_count -= cut;
+		drop_front_state_changes(cut);
 		frame.changes -= cut;
 	}
 	int const top = frame.offset_y + frame.scanline_start;
@@ -565,6 +563,37 @@ u32 v99x8_device::trim_oldest_frame(state_frame &frame, int line)
 		frame.status |= S2_VR;
 	frame.first_line = line;
 	return cut;
+}
+
+// The lists' first `gone` changes let go: the lists begin after them, and
+// move back to the storage's start once a full list would pass its end.
+void v99x8_device::drop_front_state_changes(u32 gone)
+{
+	if (gone == 0 || m_state_change_count > STATE_CHANGES)
+		return;
+	gone = std::min(gone, m_state_change_count);
+	m_state_change_places += gone;
+	m_state_change_values += gone;
+	m_state_change_count -= gone;
+	if (m_state_change_places - m_state_change_place_storage.get() > std::ptrdiff_t(STATE_CHANGE_STORAGE - STATE_CHANGES))
+		state_changes_to_start();
+}
+
+// The lists moved to the storage's start, where the saved items are.
+void v99x8_device::state_changes_to_start()
+{
+	u32 *const places = m_state_change_place_storage.get();
+	u32 *const values = m_state_change_value_storage.get();
+	if (m_state_change_places == places)
+		return;
+	// lists that overflowed hold nothing anyone reads
+	if (u32 const noted = (m_state_change_count <= STATE_CHANGES) ? m_state_change_count : 0; noted != 0)
+	{
+		std::memmove(places, m_state_change_places, noted * sizeof(u32));
+		std::memmove(values, m_state_change_values, noted * sizeof(u32));
+	}
+	m_state_change_places = places;
+	m_state_change_values = values;
 }
 
 // Room in the lists from the frames before the one under way, oldest
@@ -579,12 +608,7 @@ bool v99x8_device::drop_oldest_state_frame()
 	if (oldest_older_frame_shown(m_state_older_count) && trim_oldest_frame(oldest, m_scanline) != 0)
 		return true;
 	u32 const gone = oldest.changes;
-	if (gone != 0)
-	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		m_state_change_count -= gone;
-	}
+	drop_front_state_changes(gone);
 	oldest.changes = 0;
 	m_state_older_count--;
 	return true;
@@ -620,6 +644,7 @@ void v99x8_device::begin_frame_changes(int first_line, bool keep_older)
 	{
 		m_state_older_count = 0;
 		m_state_change_count = 0;
+		state_changes_to_start();
 	}
 	else
 	{
@@ -631,12 +656,7 @@ void v99x8_device::begin_frame_changes(int first_line, bool keep_older)
 		{
 			// the oldest one's changes leave the lists' front
 			u32 const gone = m_state_older[0].changes;
-			if (gone != 0)
-			{
-				std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-				std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-				m_state_change_count -= gone;
-			}
+			drop_front_state_changes(gone);
 			m_state_older_count--;
 		}
 		for (u32 i = 0; i + 1 < STATE_OLDER_FRAMES; i++)
@@ -730,11 +750,7 @@ void v99x8_device::keep_noted_frames_before(std::size_t first, state_changes_tak
 		taking.older[taking.older_count++] = m_state_older[i];
 		noted += m_state_older[i].changes;
 	}
-	if (skipped != 0 && noted != 0)
-	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + skipped, noted * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + skipped, noted * sizeof(u32));
-	}
+	drop_front_state_changes(skipped);
 	m_state_change_count = noted;
 	taking.span = m_log.first_span();
 }
@@ -755,9 +771,7 @@ bool v99x8_device::drop_oldest_taken_frame(state_changes_taking &taking)
 	u32 const gone = taking.older[0].changes;
 	if (gone != 0)
 	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		m_state_change_count -= gone;
+		drop_front_state_changes(gone);
 		taking.frame_first -= gone;
 	}
 	for (u32 i = 0; i + 1 < taking.older_count; i++)
@@ -882,15 +896,15 @@ void v99x8_device::set_aside_state_changes()
 		aside.places = std::make_unique<u32[]>(STATE_CHANGES);
 		aside.values = std::make_unique<u32[]>(STATE_CHANGES);
 	}
-	std::copy_n(m_state_change_places.get(), STATE_CHANGES, aside.places.get());
-	std::copy_n(m_state_change_values.get(), STATE_CHANGES, aside.values.get());
+	std::copy_n(m_state_change_places, STATE_CHANGES, aside.places.get());
+	std::copy_n(m_state_change_values, STATE_CHANGES, aside.values.get());
 	aside.count = m_state_change_count;
 	aside.frame = m_state_frame;
 	aside.older = m_state_older;
 	aside.older_count = m_state_older_count;
 	aside.held = true;
-	std::fill_n(m_state_change_places.get(), STATE_CHANGES, 0U);
-	std::fill_n(m_state_change_values.get(), STATE_CHANGES, 0U);
+	std::fill_n(m_state_change_places, STATE_CHANGES, 0U);
+	std::fill_n(m_state_change_values, STATE_CHANGES, 0U);
 	m_state_change_count = CHANGES_OVERFLOWED;
 	m_state_frame = state_frame{};
 	m_state_older.fill(state_frame{});
@@ -902,8 +916,8 @@ void v99x8_device::put_back_state_changes()
 	state_changes_aside &aside = m_state_aside;
 	if (!aside.held)
 		return;
-	std::copy_n(aside.places.get(), STATE_CHANGES, m_state_change_places.get());
-	std::copy_n(aside.values.get(), STATE_CHANGES, m_state_change_values.get());
+	std::copy_n(aside.places.get(), STATE_CHANGES, m_state_change_places);
+	std::copy_n(aside.values.get(), STATE_CHANGES, m_state_change_values);
 	m_state_change_count = aside.count;
 	m_state_frame = aside.frame;
 	m_state_older = aside.older;
@@ -937,8 +951,8 @@ void v99x8_device::drop_unchanging_changes()
 		else
 			m_pens[what - v99x8_video_log::CHANGE_PEN] = value;
 	};
-	u32 *const places = m_state_change_places.get();
-	u32 *const values = m_state_change_values.get();
+	u32 *const places = m_state_change_places;
+	u32 *const values = m_state_change_values;
 	static constexpr u32 UNCHANGING = ~u32(0);
 	for (u32 i = m_state_change_count; i-- > 0; )
 	{
