@@ -160,9 +160,11 @@ int time_divide(lua_State *L) { return push_time(L, time_at(L, 1) / lua_bind::co
 
 } // anonymous namespace
 
-// a copy of what the registry reports of one item, taken when it is made
+// a copy of what the registry reports of one item, taken when it is made,
+// with a share of the life of the machine whose storage it points into
 struct lua_engine::save_item
 {
+	lua_bind::life_share life;
 	u8 *base = nullptr;
 	u32 size = 0;
 	u32 count = 0;
@@ -180,7 +182,14 @@ namespace {
 
 using save_item = lua_engine::save_item;
 
-save_item &item_at(lua_State *L) { return lua_bind::check_self<save_item>(L, 1); }
+// an item of a machine that has ended points into freed storage
+save_item &item_at(lua_State *L)
+{
+	save_item &item = lua_bind::check_self<save_item>(L, 1);
+	if (!item.life.alive())
+		luaL_error(L, "object belongs to a machine that has ended");
+	return item;
+}
 
 int item_new(lua_State *L)
 {
@@ -193,6 +202,7 @@ int item_new(lua_State *L)
 		{
 			if (std::optional<save_state_item_info> const info = machine.save().item_at(int(index)))
 			{
+				item.life = engine_of(L).machine_life();
 				item.base = static_cast<u8 *>(info->base);
 				item.size = info->element_size;
 				item.values_per_block = info->element_count;
