@@ -939,8 +939,9 @@ int device_roms(lua_State *L)
 	return 1;
 }
 
-// state registers: found again by index on every use, after the devices
-// brought their saved values up to date
+// state registers: found again by index on every use, and read and written
+// through the entry as the debugger's views do (a register's entry holds
+// its live value, so a read makes no device settle anything for a save)
 device_state_entry const *live_entry(lua_State *L, device_state_entry &entry)
 {
 	return entry.owner().state_find_entry(entry.index());
@@ -953,7 +954,6 @@ int state_is_divider(lua_State *L) { lua_pushboolean(L, lua_bind::check_self<dev
 int state_value(lua_State *L)
 {
 	device_state_entry &entry = lua_bind::check_self<device_state_entry>(L, 1);
-	engine_of(L).machine(L).save().call_before_save_callbacks();
 	device_state_entry const *const live = live_entry(L, entry);
 	lua_bind::convert<u64>::push(L, live ? live->current_value() : 0);
 	return 1;
@@ -965,7 +965,6 @@ int state_set_value(lua_State *L)
 	std::int64_t const value = integer_argument(L, 3);
 	if (device_state_entry const *const live = live_entry(L, entry))
 		live->assign_value(u64(value));
-	engine_of(L).machine(L).save().call_before_save_callbacks();
 	return 0;
 }
 
