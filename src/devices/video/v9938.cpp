@@ -13,6 +13,7 @@
 
 #include "device/diexec.h"
 #include "emucore.h"
+#include "osdlib.h"
 #include "memory/addrmap.h"
 #include "memory/emumem.h"
 #include "runtime/machine.h"
@@ -164,14 +165,25 @@ void v99x8_device::on_config_complete()
 	}
 }
 
+void v99x8_device::change_storage::operator()(u32 *p) const
+{
+	osd_release_reserved_memory(p, 2 * STATE_CHANGE_STORAGE * sizeof(u32));
+}
+
+void v99x8_device::reserved_storage::operator()(u32 *p) const
+{
+	osd_release_reserved_memory(p, STATE_PICTURE_ROWS_BYTES);
+}
+
 void v99x8_device::on_start()
 {
 	m_int_callback.bind_targets_or_nothing();
 	// where the frame's changes are noted from the first one on
-	m_state_change_place_storage = std::make_unique<u32[]>(STATE_CHANGE_STORAGE);
-	m_state_change_value_storage = std::make_unique<u32[]>(STATE_CHANGE_STORAGE);
-	m_state_change_places = m_state_change_place_storage.get();
-	m_state_change_values = m_state_change_value_storage.get();
+	m_state_change_storage.reset(static_cast<u32 *>(osd_reserve_zeroed_memory(2 * STATE_CHANGE_STORAGE * sizeof(u32))));
+	if (!m_state_change_storage)
+		throw std::bad_alloc();
+	m_state_change_places = m_state_change_storage.get();
+	m_state_change_values = m_state_change_storage.get() + STATE_CHANGE_STORAGE;
 
 	m_vdp_ops_count = 1;
 	m_command_step = nullptr;
@@ -262,8 +274,8 @@ void v99x8_device::on_start()
 	// what the lines of the frame under way drawn before the state's moment
 	// were drawn from; optional, so that a state saved before they were
 	// kept still loads (it holds none)
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_place_storage.get(), STATE_CHANGES, "m_state_change_places");
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_value_storage.get(), STATE_CHANGES, "m_state_change_values");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_storage.get(), STATE_CHANGES, "m_state_change_places");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_storage.get() + STATE_CHANGE_STORAGE, STATE_CHANGES, "m_state_change_values");
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_change_count, "m_state_change_count", save_range::between(0, CHANGES_OVERFLOWED));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.first_line, "m_state_frame.first_line", save_range::between(0, LINES_PAL - 1));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.blink, "m_state_frame.blink");
@@ -297,7 +309,10 @@ void v99x8_device::on_start()
 	// again: their storage is there for every reader of the saved items
 	// (a debugger's memory view, a script), zeroed by the host, whose pages
 	// cost nothing until a state first writes the rows
-	m_state_picture_rows.reset(static_cast<u32 *>(std::calloc(std::size_t(VTOTAL_PAL) * HVISIBLE, sizeof(u32))));
+	// (mapped for the chip alone: storage from the heap, which a machine
+	// before this one used, would be cleared page by page)
+	m_state_picture_rows.reset(static_cast<u32 *>(osd_reserve_zeroed_memory(STATE_PICTURE_ROWS_BYTES)));
+	m_state_picture_rows_clear = true;
 	if (!m_state_picture_rows)
 		throw std::bad_alloc();
 	machine().save().set_generation_on_demand(STATE_ROWS_GENERATION);
@@ -341,8 +356,12 @@ void v99x8_device::on_start()
 			m_state_picture_row_count = 0;
 			// a state that holds the rows' place anyway (a buffer of the
 			// layout's full size) holds them cleared
-			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION)
+			// (storage that holds nothing but zeros is left untouched)
+			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION && !m_state_picture_rows_clear)
+			{
 				std::fill_n(m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+				m_state_picture_rows_clear = true;
+			}
 		}
 	}, "v99x8_device::before_save"));
 	// a state that carries the rows holds none of the running machine's
@@ -360,8 +379,10 @@ void v99x8_device::on_start()
 		m_state_older_count = 0;
 		// (the state's lists are read where the saved items are)
 		state_changes_to_start();
-		// and one without the rows no rows
+		// and one without the rows no rows (a state that holds their place
+		// writes it)
 		m_state_picture_row_count = 0;
+		m_state_picture_rows_clear = false;
 	}, "v99x8_device::before_load"));
 }
 

@@ -659,9 +659,11 @@ private:
 	// full list would pass its end (at most one change moved for seven let
 	// go) and before a state is written: the saved items are the storage's
 	// first STATE_CHANGES places.
+	// Both lists lie in one storage that the host maps only where it is
+	// written (the places, then the values).
 	static constexpr u32 STATE_CHANGE_STORAGE = 8 * STATE_CHANGES;
-	std::unique_ptr<u32[]> m_state_change_place_storage;
-	std::unique_ptr<u32[]> m_state_change_value_storage;
+	struct change_storage { void operator()(u32 *p) const; };
+	std::unique_ptr<u32[], change_storage> m_state_change_storage;
 	u32 *m_state_change_places = nullptr;
 	u32 *m_state_change_values = nullptr;
 	u32 m_state_change_count = 0;
@@ -691,10 +693,13 @@ private:
 	void set_aside_state_changes();
 	void put_back_state_changes();
 	// zeroed storage that the host maps only where it is written: most
-	// runs save no state that carries the rows
-	struct free_storage { void operator()(void *p) const { std::free(p); } };
-	std::unique_ptr<u32[], free_storage> m_state_picture_rows;
+	// runs save no state that carries the rows; and whether it holds
+	// nothing but zeros
+	static constexpr std::size_t STATE_PICTURE_ROWS_BYTES = std::size_t(VTOTAL_PAL) * HVISIBLE * sizeof(u32);
+	struct reserved_storage { void operator()(u32 *p) const; };
+	std::unique_ptr<u32[], reserved_storage> m_state_picture_rows;
 	u32 m_state_picture_row_count = 0;
+	bool m_state_picture_rows_clear = true;
 	struct state_changes_aside
 	{
 		std::unique_ptr<u32[]> places, values;

@@ -575,15 +575,15 @@ void v99x8_device::drop_front_state_changes(u32 gone)
 	m_state_change_places += gone;
 	m_state_change_values += gone;
 	m_state_change_count -= gone;
-	if (m_state_change_places - m_state_change_place_storage.get() > std::ptrdiff_t(STATE_CHANGE_STORAGE - STATE_CHANGES))
+	if (m_state_change_places - m_state_change_storage.get() > std::ptrdiff_t(STATE_CHANGE_STORAGE - STATE_CHANGES))
 		state_changes_to_start();
 }
 
 // The lists moved to the storage's start, where the saved items are.
 void v99x8_device::state_changes_to_start()
 {
-	u32 *const places = m_state_change_place_storage.get();
-	u32 *const values = m_state_change_value_storage.get();
+	u32 *const places = m_state_change_storage.get();
+	u32 *const values = places + STATE_CHANGE_STORAGE;
 	if (m_state_change_places == places)
 		return;
 	// lists that overflowed hold nothing anyone reads
