@@ -389,9 +389,28 @@ void v99x8_device::on_start()
 void v99x8_device::on_reset()
 {
 	// the lines before the reset show what the chip held until then, and
-	// the frames kept undrawn are drawn as nobody watches
+	// the frames kept undrawn are drawn as nobody watches.  At a soft reset
+	// the frame under way ends at the line the beam is at, and it and the
+	// frame before stay among the frames before the next, their changes
+	// noted (a state then draws the picture the next frame begins with
+	// again, without the rows): the kept frames' are taken first, and the
+	// reset's own changes of the registers and colours follow theirs.
 	catch_up_for_access();
+	bool const soft = m_booted && clock() != 0 && m_state_change_count <= STATE_CHANGES;
+	if (soft && m_log.keeping())
+		take_frame_changes();
+	bool carry = soft && (!m_log.keeping() || m_state_frame.kept) && m_scanline > m_state_frame.first_line;
+	int const ended_at = m_scanline;
+	int const height_before = m_height;
 	settle_undrawn_frames(false);
+	// what the log kept is drawn and let go: the frames' changes are noted
+	m_state_frame.kept = false;
+	for (state_frame &frame : m_state_older)
+		frame.kept = false;
+	if (carry)
+		for (int reg = 0; reg < CONTROL_REGISTERS; reg++)
+			if (m_cont_reg[reg] != 0)
+				note_change(v99x8_video_log::CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
 
 	m_offset_x = 8;
 	m_offset_y = 0;
@@ -432,10 +451,16 @@ void v99x8_device::on_reset()
 	}
 	apply_video_standard();
 	compute_frame_geometry();
-	// what the reset changed is not kept: the frame from its first line on
-	// is kept anew
+	// the frame from its first line on is kept anew; a soft reset that left
+	// the frame's lines as they were carries the frames before
 	m_log.forget();
-	begin_frame_changes(0, false);
+	carry = carry && m_height == height_before && m_state_change_count <= STATE_CHANGES;
+	if (carry)
+	{
+		m_state_frame.lines = ended_at;
+		m_state_frame.status |= FRAME_ENDED_EARLY;
+	}
+	begin_frame_changes(0, carry);
 	// the first frame after a boot begins on the cleared bitmap, which a
 	// loading machine draws again without any frame before it
 	if (!m_booted)
@@ -477,7 +502,10 @@ std::string v99x8_device::check_loaded_state()
 	{
 		if (m_state_older[i].visible_y != ACTIVE_LINES && m_state_older[i].visible_y != ACTIVE_LINES_LN)
 			return util::string_format("%s: a frame before the one under way of %d visible lines", tag(), m_state_older[i].visible_y);
-		if (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL)
+		// (one a soft reset ended early ran fewer)
+		bool const early = m_state_older[i].status & FRAME_ENDED_EARLY;
+		if (early ? (m_state_older[i].lines < 1 || m_state_older[i].lines > LINES_PAL)
+				: (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL))
 			return util::string_format("%s: a frame before the one under way of %d lines", tag(), m_state_older[i].lines);
 		if (m_state_older[i].first_line >= m_state_older[i].lines)
 			return util::string_format("%s: a frame before the one under way begins at line %d of %d", tag(), m_state_older[i].first_line, m_state_older[i].lines);

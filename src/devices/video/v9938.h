@@ -594,6 +594,10 @@ private:
 	// again.  A bit that S#2 always reads set, so that a build that takes
 	// the status into S#2 whole changes nothing by it.
 	static constexpr u8 FRAME_AFTER_BOOT = 0x08;
+	// in the status of a frame before: a soft reset ended it before its last
+	// line, at the line its `lines` say (below it the bitmap shows the frame
+	// before it); another bit that S#2 always reads set
+	static constexpr u8 FRAME_ENDED_EARLY = 0x04;
 	// a change's place: what changed (as v99x8_video_log::change::what) in
 	// the low bits, the first line that sees it above them
 	static constexpr int CHANGE_LINE_SHIFT = 19;
@@ -628,7 +632,7 @@ private:
 			note_change_making_room(what, value);
 	}
 	[[gnu::cold]] void note_change_making_room(u32 what, u32 value);
-	bool oldest_older_frame_shown(u32 older_count) const;
+	bool oldest_older_frame_shown(u32 older_count, state_frame const *newest) const;
 	u32 trim_oldest_frame(state_frame &frame, int line);
 	bool drop_oldest_state_frame();
 	void begin_frame_changes(int first_line, bool keep_older);

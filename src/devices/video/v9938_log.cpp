@@ -460,7 +460,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		// its last line (at the wrap, or drawn again from a state saved
 		// before the next frame's first line)
 		bool const ended = now_line == 0 && frame.first_time < m_lines.next_line();
-		int const stop = (last && !ended) ? now_line : height;
+		int const stop = (last && !ended) ? now_line : frame.end_line ? frame.end_line : height;
 		m_blink = frame.blink;
 		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | (frame.status & (S2_EO | S2_VR));
 		m_offset_y = frame.offset_y;
@@ -531,10 +531,12 @@ u32 v99x8_device::older_frame_changes() const
 
 // Whether the oldest frame before the one under way is one whose rows the
 // bitmap shows: below the beam the frame before's, in interlace the one
-// before that (the frame before's own field it shows whole).
-bool v99x8_device::oldest_older_frame_shown(u32 older_count) const
+// before that (the frame before's own field it shows whole), and below the
+// line a soft reset ended the frame before at, the one before that.
+bool v99x8_device::oldest_older_frame_shown(u32 older_count, state_frame const *newest) const
 {
-	u32 const shown = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	bool const interlace = m_cont_reg[R_MODE3] & R9_IL;
+	u32 const shown = interlace ? 2 : (newest && (newest->status & FRAME_ENDED_EARLY)) ? 2 : 1;
 	return older_count <= shown;
 }
 
@@ -546,6 +548,10 @@ bool v99x8_device::oldest_older_frame_shown(u32 older_count) const
 // changes given up.
 u32 v99x8_device::trim_oldest_frame(state_frame &frame, int line)
 {
+	// a frame a reset ended early keeps its last line, which a later frame
+	// draws over
+	if (frame.status & FRAME_ENDED_EARLY)
+		line = std::min(line, frame.lines - 1);
 	if (line <= frame.first_line)
 		return 0;
 	// a frame's changes lie in the order of their lines
@@ -605,7 +611,8 @@ bool v99x8_device::drop_oldest_state_frame()
 	if (m_state_older_count == 0 || m_state_change_count > STATE_CHANGES)
 		return false;
 	state_frame &oldest = m_state_older[STATE_OLDER_FRAMES - m_state_older_count];
-	if (oldest_older_frame_shown(m_state_older_count) && trim_oldest_frame(oldest, m_scanline) != 0)
+	state_frame const *const newest = m_state_older_count ? &m_state_older[STATE_OLDER_FRAMES - 1] : nullptr;
+	if (oldest_older_frame_shown(m_state_older_count, newest) && trim_oldest_frame(oldest, m_scanline) != 0)
 		return true;
 	u32 const gone = oldest.changes;
 	drop_front_state_changes(gone);
@@ -762,7 +769,7 @@ bool v99x8_device::drop_oldest_taken_frame(state_changes_taking &taking)
 {
 	if (taking.older_count == 0)
 		return false;
-	if (oldest_older_frame_shown(taking.older_count))
+	if (oldest_older_frame_shown(taking.older_count, &taking.older[taking.older_count - 1]))
 		if (u32 const cut = trim_oldest_frame(taking.older[0], m_scanline); cut != 0)
 		{
 			taking.frame_first -= cut;
@@ -796,7 +803,7 @@ void v99x8_device::note_kept_frame(std::size_t k, state_changes_taking &taking)
 	noted_frame.scanline_start = frame.scanline_start;
 	noted_frame.visible_y = frame.visible_y;
 	noted_frame.status = frame.status;
-	noted_frame.lines = frame.lines ? frame.lines : m_height;
+	noted_frame.lines = frame.end_line ? frame.end_line : frame.lines ? frame.lines : m_height;
 	noted_frame.serial = frame.serial;
 	taking.frame_first = m_state_change_count;
 	// a frame the next began after ran to its last line
@@ -872,7 +879,8 @@ bool v99x8_device::state_changes_draw_picture() const
 		return false;
 	if (m_state_frame.status & FRAME_AFTER_BOOT)
 		return true;
-	u32 const needed = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	bool const interlace = m_cont_reg[R_MODE3] & R9_IL;
+	u32 needed = interlace ? 2 : 1;
 	for (u32 k = 0; k < needed; k++)
 	{
 		if (k >= m_state_older_count)
@@ -882,6 +890,15 @@ bool v99x8_device::state_changes_draw_picture() const
 			return false;
 		if ((frame.status & FRAME_AFTER_BOOT) && frame.first_line == 0)
 			return true;
+		// below the line a soft reset ended the frame before at, the one
+		// before that from the line under way (in interlace the rows
+		// carry the picture)
+		if (frame.status & FRAME_ENDED_EARLY)
+		{
+			if (interlace)
+				return false;
+			needed++;
+		}
 	}
 	return true;
 }
@@ -1063,6 +1080,12 @@ void v99x8_device::redraw_state_lines()
 	{
 		state_frame const &noted = m_state_older[STATE_OLDER_FRAMES - older + k];
 		frames[k] = frame_of(noted);
+		// a frame a soft reset ended early has the lines of the frame after it
+		if (noted.status & FRAME_ENDED_EARLY)
+		{
+			frames[k].end_line = noted.lines;
+			frames[k].lines = frames[k + 1].lines ? frames[k + 1].lines : m_height;
+		}
 		frames[k].first_time = frames[k + 1].first_time - m_line_period * u32(noted.lines - noted.first_line);
 		counts[k] = noted.changes;
 		ends[k] = noted.lines;
