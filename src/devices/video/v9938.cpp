@@ -396,10 +396,12 @@ void v99x8_device::on_reset()
 	// again, without the rows): the kept frames' are taken first, and the
 	// reset's own changes of the registers and colours follow theirs.
 	catch_up_for_access();
-	bool const soft = m_booted && clock() != 0 && m_state_change_count <= STATE_CHANGES;
-	if (soft && m_log.keeping())
+	// (the kept frames are taken unless the frame under way began before a
+	// switch of the video standard)
+	bool carry = m_booted && clock() != 0 && m_state_change_count <= STATE_CHANGES && m_scanline > m_state_frame.first_line
+			&& (!m_log.keeping() || (!m_log.frames().empty() && m_log.frames().back().standard == m_standard_serial));
+	if (carry && m_log.keeping())
 		take_frame_changes();
-	bool carry = soft && (!m_log.keeping() || m_state_frame.kept) && m_scanline > m_state_frame.first_line;
 	int const ended_at = m_scanline;
 	int const height_before = m_height;
 	settle_undrawn_frames(false);
