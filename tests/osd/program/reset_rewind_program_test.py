@@ -2,7 +2,9 @@
 """Rewind right after a soft reset, in the program itself: vorn runs the NABU
 PC headless under the debugger with -rewind on programs whose picture
 changes from frame to frame (drawing nothing, and with -burnin drawing
-every frame), runs to 2 s, soft-resets in mid-frame, steps
+every frame; under the homebrew boot ROM, and drawing nothing under the
+genuine BIOS's stand-in, which leaves the video chip's registers as the
+genuine BIOS does), runs to 2 s, soft-resets in mid-frame, steps
 400 times (each step captures a state) and rewinds 400 times.
 
 - At least 250 of the rewinds go back (the states of the first frame after
@@ -26,6 +28,7 @@ import sys
 import tempfile
 
 from program_test_support import _run_ended, capped, check, picture_difference, run_checks
+from silent_sound_program_test import ROM_NAME, genuine_bios_stand_in
 
 LIMIT = 240
 STEPS = 400
@@ -73,15 +76,23 @@ def stepping(program, rompath, npz, folder, burnin):
 def main():
     program, rompath, programs = sys.argv[1], sys.argv[2], sys.argv[3:]
     with tempfile.TemporaryDirectory() as work:
-        # each drawing nothing, and drawing every frame (-burnin)
-        cases = [(npz, burnin) for npz in programs for burnin in (False, True)]
+        # each drawing nothing, and drawing every frame (-burnin); and under
+        # the genuine BIOS's stand-in
+        stand_in = genuine_bios_stand_in(rompath)
+        check(stand_in is not None, "the boot ROM lacks a pattern the genuine BIOS's stand-in replaces")
+        bios = os.path.join(work, "roms")
+        os.makedirs(os.path.join(bios, "nabupc"))
+        with open(os.path.join(bios, "nabupc", ROM_NAME), "wb") as f:
+            f.write((stand_in or b"").ljust(0x1000, b"\0"))
+        cases = [(npz, burnin, rompath) for npz in programs for burnin in (False, True)] + [(npz, False, bios) for npz in programs]
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-            jobs = {(case, kind): pool.submit(how, program, rompath, case[0],
-                                              os.path.join(work, "%s_%s_%s" % (os.path.basename(case[0]), case[1], kind)), case[1])
+            jobs = {(case, kind): pool.submit(how, program, case[2], case[0],
+                                              os.path.join(work, "%s_%s_%s_%s" % (os.path.basename(case[0]), case[1], case[2] == bios, kind)),
+                                              case[1])
                     for case in cases for kind, how in (("rewinding", rewinding), ("stepping", stepping))}
             results = {key: job.result() for key, job in jobs.items()}
         for case in cases:
-            name = os.path.basename(case[0]) + (" (-burnin)" if case[1] else "")
+            name = os.path.basename(case[0]) + (" (-burnin)" if case[1] else "") + (" under the genuine BIOS's stand-in" if case[2] == bios else "")
             status, output, rewound = results[(case, "rewinding")]
             check(status == 0, "%s, rewinding: status %s, not 0: %s" % (name, status, output[-400:]))
             refused = output.count("Rewind error")
