@@ -32,6 +32,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -41,7 +42,20 @@ std::atomic<bool> s_lost{false};
 // SDL's calls under way that wait for the server's word about a window
 std::atomic<int> s_waiting{0};
 
+// whether the calling thread is in one of those calls, or in SDL's read
+// of the display's events
+thread_local bool t_in_window_call = false;
+thread_local bool t_in_event_read = false;
+
+// what writes the settings of a run whose end cannot be in order
+void (*s_settings_writer)() = nullptr;
+
 } // anonymous namespace
+
+void osd_display_lost_settings_writer(void (*writer)())
+{
+	s_settings_writer = writer;
+}
 
 bool osd_display_lost()
 {
@@ -53,9 +67,21 @@ void osd_display_window_call(void (*call)(SDL_Window *), SDL_Window *window)
 	// counted before the display is looked at, as the break's handler sets
 	// the loss before it counts the calls: one of the two sees the other
 	s_waiting.fetch_add(1);
+	t_in_window_call = true;
 	if (!s_lost.load())
 		call(window);
+	t_in_window_call = false;
 	s_waiting.fetch_sub(1);
+}
+
+int osd_display_poll_event(SDL_Event *event)
+{
+	if (s_lost.load())
+		return 0;
+	t_in_event_read = true;
+	int const got = SDL_PollEvent(event);
+	t_in_event_read = false;
+	return got;
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -66,27 +92,51 @@ using io_error_handler = int (*)(Display *);
 using io_error_exit_handler = void (*)(Display *, void *);
 using set_io_error_handler = io_error_handler (*)(io_error_handler);
 using set_io_error_exit_handler = void (*)(Display *, io_error_exit_handler, void *);
+using protocol_error_handler = int (*)(Display *, XErrorEvent *);
+using set_protocol_error_handler = protocol_error_handler (*)(protocol_error_handler);
+using get_error_text = int (*)(Display *, int, char *, int);
 
 // the display whose break returns to the run (its exit handler is set)
 std::atomic<Display *> s_watched{nullptr};
 
-// on the thread whose X call found the break
-int display_lost(Display *display)
+// the X library SDL loaded for its windows
+osd::dynamic_module &x11_library()
 {
-	// the X library would end the process once this returns on a display
-	// whose exit handler is not set, and a window's show, hide or destroy
-	// under way would wait for ever: the run ends at once then, its files
-	// completed
-	bool const watched = (display == s_watched.load());
+	static osd::dynamic_module::ptr const x11 = osd::dynamic_module::open_first({ "libX11.so.6" });
+	return *x11;
+}
+
+// The display is gone for the run (its connection broke, or the server
+// refused a request on it): the exit is asked for as a signal asks it,
+// once.  Where the run cannot end in order, it ends at once, its files
+// completed: a window's show, hide or destroy under way waits for ever for
+// the server's word, SDL's read of the events goes on to read an event
+// the X library does not have (a crash), and the X library ends the
+// process after a break of a display whose exit handler is not set
+// (at_once).
+void display_gone(bool at_once)
+{
 	bool const first = !s_lost.exchange(true);
-	if (!watched || (s_waiting.load() > 0))
+	if (at_once || (s_waiting.load() > 0) || t_in_event_read)
 	{
-		std::fputs("Lost the display, exiting\n", stderr);
+		// a show or hide under way on this thread (the full-screen switch)
+		// or its read of the events is the machine's own, between two of
+		// its timeslices: its settings are written there as its end in
+		// order would write them
+		if (first && (t_in_window_call || t_in_event_read) && s_settings_writer)
+			s_settings_writer();
+		osd_write_error_at_once("Lost the display, exiting\n");
 		osd_exit_display_lost();
 	}
 	// one request, however many calls find the break
 	if (first)
 		console_ctrl_handler(7);
+}
+
+// on the thread whose X call found the break
+int display_lost(Display *display)
+{
+	display_gone(display != s_watched.load());
 	return 0;
 }
 
@@ -96,18 +146,71 @@ void display_gone_on(Display *, void *)
 {
 }
 
+// A request the server refused (another client destroyed the window, and
+// every drawing and input request on it fails): the X library's own
+// handler would end the process there.  No request is made here (the X
+// library calls this in the middle of its reading); the first says what
+// the server refused, the later ones, which the frames' requests on the
+// gone window make until the machine ends, say nothing.
+int request_refused(Display *display, XErrorEvent *error)
+{
+	if (!s_lost.load())
+	{
+		static get_error_text const text_of = x11_library().bind<get_error_text>("XGetErrorText");
+		char text[128] = "";
+		if (!text_of || text_of(display, error->error_code, text, sizeof(text)))
+			std::snprintf(text, sizeof(text), "error %d", error->error_code);
+		text[sizeof(text) - 1] = '\0';
+		char line[256];
+		std::snprintf(line, sizeof(line), "The X server refused a request on the window: %s (request %d.%d)\n",
+				text, error->request_code, error->minor_code);
+		osd_write_error_at_once(line);
+	}
+	display_gone(false);
+	return 0;
+}
+
 } // anonymous namespace
+
+bool osd_display_answers()
+{
+	using events_queued = int (*)(Display *, int);
+	static events_queued const queued = x11_library().bind<events_queued>("XEventsQueued");
+	// what the connection holds is read here, so that a break is found
+	// here rather than in SDL's read of the events that follows (in the
+	// moment between the two, SDL finds it, and the run ends at once)
+	Display *const display = s_watched.load();
+	if (display && queued && !s_lost.load())
+		queued(display, 2); // QueuedAfterFlush
+	return !s_lost.load();
+}
+
+void osd_watch_display()
+{
+	static std::mutex lock;
+	std::lock_guard const guard(lock);
+	static bool set = false;
+	char const *const driver = SDL_GetCurrentVideoDriver();
+	if (set || !driver || std::strcmp(driver, "x11"))
+		return;
+	static set_io_error_handler const set_handler = x11_library().bind<set_io_error_handler>("XSetIOErrorHandler");
+	static set_protocol_error_handler const set_error_handler = x11_library().bind<set_protocol_error_handler>("XSetErrorHandler");
+	if (set_handler)
+		set_handler(&display_lost);
+	if (set_error_handler)
+		set_error_handler(&request_refused);
+	set = true;
+}
 
 void osd_watch_display_of(SDL_Window *window)
 {
-	static osd::dynamic_module::ptr const x11 = osd::dynamic_module::open_first({ "libX11.so.6" });
-	static set_io_error_handler const set_handler = x11->bind<set_io_error_handler>("XSetIOErrorHandler");
-	static set_io_error_exit_handler const set_exit_handler = x11->bind<set_io_error_exit_handler>("XSetIOErrorExitHandler");
+	static set_io_error_exit_handler const set_exit_handler = x11_library().bind<set_io_error_exit_handler>("XSetIOErrorExitHandler");
 	static std::mutex lock;
 
+	osd_watch_display();
 	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
-	if (!window || !set_handler || !SDL_GetWindowWMInfo(window, &info) || (info.subsystem != SDL_SYSWM_X11))
+	if (!window || !SDL_GetWindowWMInfo(window, &info) || (info.subsystem != SDL_SYSWM_X11))
 		return;
 	std::lock_guard const guard(lock);
 	// SDL makes every window on its one display
@@ -116,11 +219,18 @@ void osd_watch_display_of(SDL_Window *window)
 		set_exit_handler(info.info.x11.display, &display_gone_on, nullptr);
 		s_watched.store(info.info.x11.display);
 	}
-	static bool const handler_set = (set_handler(&display_lost), true);
-	(void)handler_set;
 }
 
 #else
+
+bool osd_display_answers()
+{
+	return !s_lost.load();
+}
+
+void osd_watch_display()
+{
+}
 
 void osd_watch_display_of(SDL_Window *window)
 {

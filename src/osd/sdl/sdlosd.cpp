@@ -4,6 +4,7 @@
 
 #include "hostmachine.h"
 
+#include "displaywatch.h"
 #include "sdlevents.h"
 #include "sdlwindow.h"
 #include "video.h"
@@ -17,6 +18,8 @@
 #include "input/inputtypes.h"
 #include "input/ioport.h"
 #include "input/uiinput.h"
+#include "runtime/config.h"
+#include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/output.h"
 #include "render/render.h"
@@ -32,6 +35,7 @@
 #include <cstring>
 
 std::atomic<running_machine *> sdl_osd_interface::s_current_machine{ nullptr };
+std::atomic<bool> sdl_osd_interface::s_settings_unwritten{ false };
 
 
 sdl_osd_interface::sdl_osd_interface(sdl_options &options)
@@ -71,7 +75,47 @@ void sdl_osd_interface::init_machine(running_machine &machine)
 		m_profiling = true;
 	}
 
+	// the settings' read and write, told by a section of no settings of its
+	// own: a display lost where the run cannot end in order writes them in
+	// between (write_settings_at_once)
+	s_settings_unwritten.store(false);
+	machine.configuration().register_section("host_display",
+			config_section_loader(VORN_FUNC(sdl_osd_interface::settings_read), this),
+			config_section_saver(VORN_FUNC(sdl_osd_interface::settings_written), this));
+	osd_display_lost_settings_writer(&sdl_osd_interface::write_settings_at_once);
+
 	s_current_machine.store(&machine);
+}
+
+void sdl_osd_interface::settings_read(config_pass pass, config_match, xml_tree_node const *)
+{
+	if (pass == config_pass::FINAL)
+		s_settings_unwritten.store(true);
+}
+
+void sdl_osd_interface::settings_written(config_pass pass, xml_tree_node *)
+{
+	if (pass == config_pass::INIT)
+		s_settings_unwritten.store(false);
+}
+
+void sdl_osd_interface::write_settings_at_once()
+{
+	// on the machine's thread, between its timeslices: what its end in
+	// order writes before the windows close
+	running_machine *const machine = s_current_machine.load();
+	if (!machine || !s_settings_unwritten.load())
+		return;
+	try
+	{
+		if (machine->options().nvram_save())
+			machine->save_all_nvram();
+		machine->configuration().write_all_files();
+	}
+	catch (...)
+	{
+		// the end at once goes on regardless
+	}
 }
 
 void sdl_osd_interface::on_machine_exit()
@@ -117,6 +161,8 @@ bool sdl_osd_interface::start_windows()
 		}
 		else
 		{
+			// a break of the display from here on ends the run in order
+			osd_watch_display();
 			SDL_DisableScreenSaver();
 		}
 	}
