@@ -34,6 +34,13 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// above every other source of an option, as a benchmark's forced options
+constexpr int OPTION_PRIORITY_MAXIMUM = 255;
+
+} // anonymous namespace
+
 std::atomic<running_machine *> sdl_osd_interface::s_current_machine{ nullptr };
 std::atomic<bool> sdl_osd_interface::s_settings_unwritten{ false };
 
@@ -156,8 +163,17 @@ bool sdl_osd_interface::start_windows()
 	{
 		if (osd_headless_requested(option_set()) || !(m_video_acquired = osd_sdl_video_acquire()))
 		{
-			osd_print_warning("Video: no display available, running without windows\n");
+			char const *const display = std::getenv("DISPLAY");
+			if (osd_sdl_display_unanswered() && display && *display)
+				osd_print_warning("Video: the display %s cannot be opened (DISPLAY names no X server that answers), running without windows\n", display);
+			else
+				osd_print_warning("Video: no display available, running without windows\n");
 			video_config.mode = VIDEO_MODE_NONE;
+			// the run is one without windows from here on, as with -video
+			// none: no window can take a key, so the start-up screens go by
+			// as they do there, and the next machine's start asks for no
+			// display again (so this is said once)
+			option_set().assign_value("video", "none", OPTION_PRIORITY_MAXIMUM);
 		}
 		else
 		{

@@ -30,6 +30,12 @@ Error of failed request" and status 1), "Lost the display, exit
 requested", status 12, the WAV file's lengths right, the AVI with its
 index, the configuration written.
 
+No display at all (DISPLAY empty, as over ssh without X forwarding, or
+naming a server that is not there, SDL left to choose its driver): the
+start-up screens, which no window can take a key for, go by as with
+-video none, and the machine runs to the script's end, its printout
+printed; a display named that does not answer is said once.
+
 Usage (under tests/osd/sdl/xvfb_test.sh):
     display_lost_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ LOST_AT_LIBRARY
 
@@ -142,8 +148,10 @@ def server_goes(program, roms, npz, video):
         os.environ["DISPLAY"] = display
         wav = os.path.join(folder, "o.wav")
         # a timed run shows no start-up screens; it ends long after the case
-        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT,
-                                   extra=["-seconds_to_run", "299", "-wavwrite", "o.wav"], video=video)
+        extra = ["-seconds_to_run", "299", "-wavwrite", "o.wav"]
+        if video == "bgfx":
+            extra += ["-bgfx_path", os.path.join(roms, "bgfx")]
+        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, extra=extra, video=video)
         output = program_output(proc)
         recorded = 0
         try:
@@ -274,9 +282,65 @@ def window_destroyed(program, roms, npz, video):
         check(not left, "%s: no temporary file is left: %r" % (what, left))
 
 
+# ends the run at the 60th frame, once the machine has run
+SIXTY_FRAMES_SCRIPT = """
+emu.register_frame_done(function()
+  if manager.machine.screens[":screen"]:frame_number() == 60 then
+    io.stdout:write('sixty frames\\n')
+    io.stdout:flush()
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def no_display(program, roms, npz, display):
+    """No display to open: DISPLAY empty (ssh without X forwarding), or
+    naming a server that is not there (SDL is left to choose its driver,
+    as a user's is: it takes one of no display).  No window can take a key,
+    so the start-up screens go by as with -video none: the machine runs,
+    the script ends it at its 60th frame, the printer has printed; a
+    display named that does not answer is said once."""
+    what = "DISPLAY=%s" % display
+    with tempfile.TemporaryDirectory() as folder:
+        kept = {name: os.environ.get(name) for name in ("DISPLAY", "SDL_VIDEODRIVER")}
+        os.environ["DISPLAY"] = display
+        os.environ.pop("SDL_VIDEODRIVER", None)
+        try:
+            # not timed: a timed run shows no start-up screens
+            proc = start_nabupc_window(program, roms, npz, folder, SIXTY_FRAMES_SCRIPT,
+                                       extra=["-centronics", "printer", "-printout", "p.prn"], video=None)
+        finally:
+            for name, value in kept.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
+        output = program_output(proc)
+        status, text = output.end(False, LIMIT)
+        check(status == 0 and "sixty frames" in text, "%s: the machine runs past the start-up screens to its end: status %s: %s"
+              % (what, status, text[-1500:]))
+        printed = os.path.getsize(os.path.join(folder, "p.prn")) if os.path.exists(os.path.join(folder, "p.prn")) else 0
+        check(printed > 0, "%s: the printer has printed (%d bytes)" % (what, printed))
+        if display:
+            said = text.count("Video: the display %s cannot be opened" % display)
+            check(said == 1 and "no display available" not in text, "%s: the display that does not answer is said once, not %d times: %s"
+                  % (what, said, text[-1500:]))
+        else:
+            check(text.count("Video: no display available, running without windows") == 1, "%s: no display is said once: %s"
+                  % (what, text[-1500:]))
+
+
 def main():
     program, roms, npz, lost_at = sys.argv[1:5]
-    for video in (None, "gdi"):
+    no_display(program, roms, npz, "")
+    with tempfile.TemporaryDirectory() as folder:
+        # a number no server answers: one that the test's own server had
+        server, gone = x_server(folder)
+        server.kill()
+        server.wait()
+    no_display(program, roms, npz, gone)
+    for video in (None, "gdi", "bgfx"):
         server_goes(program, roms, npz, video)
     for video in (None, "gdi"):
         server_goes_in(program, roms, npz, lost_at, video, "SDL_DestroyWindow", "close")
