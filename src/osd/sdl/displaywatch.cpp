@@ -11,16 +11,32 @@
 // own thread, its files complete and its settings written, and the program
 // ends with the status that says the display was lost.
 //
+// Once the display is lost SDL is asked nothing more of it: no event is
+// read, no window shown, hidden or destroyed.  The event pump reads the
+// connection itself before SDL reads the events (osd_display_answers), so
+// that a break is found there: SDL's read that finds a break goes on to
+// take an event the X library does not have, which crashes.
+//
 // SDL's show, hide and destroy of a window wait for the server's word that
 // it is shown or hidden, and on a broken connection they wait for ever: a
-// break while one is under way (osd_display_window_call) ends the run at
-// once instead, as an exit at once does, its files completed.
+// break while one is under way (osd_display_window_call), or found in
+// SDL's read of the events all the same (osd_display_poll_event, as the
+// server goes in the moment between the two reads), ends the run at once
+// instead, as an exit at once does, its files completed; the machine's
+// settings are written first when they were read and not yet written (a
+// full-screen switch's show, a read of the events while the machine runs).
 //
-// The X library is the one SDL loaded for its windows.  The handler that
-// follows the break is set on SDL's display as the first window is made,
-// before any break; a break of another display, or with an X library
-// without that handler (older than 1.7), ends the process at once as an
-// exit at once does, its files completed, with the same status.
+// A request the server refuses (another client destroyed the window: each
+// drawing and input request on it fails from then on) ends the run as a
+// break does, said first, in place of the X library's own handler, which
+// ends the process with status 1.
+//
+// The X library is the one SDL loaded for its windows.  Its handlers are
+// set as SDL's video starts; the one that follows the break is set on
+// SDL's display as the first window is made, before any break; a break
+// before that, of another display, or with an X library without that
+// handler (older than 1.7), ends the process at once as an exit at once
+// does, its files completed, with the same status.
 
 #include "displaywatch.h"
 
