@@ -31,8 +31,8 @@
 // break does, said first, in place of the X library's own handler, which
 // ends the process with status 1.
 //
-// The X library is the one SDL loaded for its windows.  Its handlers are
-// set as SDL's video starts; the one that follows the break is set on
+// The X library is the one SDL loads for its windows.  Its handlers are
+// set before SDL's video starts; the one that follows the break is set on
 // SDL's display as the first window is made, before any break; a break
 // before that, of another display, or with an X library without that
 // handler (older than 1.7), ends the process at once as an exit at once
@@ -48,7 +48,7 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -206,8 +206,9 @@ void osd_watch_display()
 	static std::mutex lock;
 	std::lock_guard const guard(lock);
 	static bool set = false;
-	char const *const driver = SDL_GetCurrentVideoDriver();
-	if (set || !driver || std::strcmp(driver, "x11"))
+	// SDL's X11 driver is the one it takes where an X display is named
+	char const *const display = std::getenv("DISPLAY");
+	if (set || !display || !*display)
 		return;
 	static set_io_error_handler const set_handler = x11_library().bind<set_io_error_handler>("XSetIOErrorHandler");
 	static set_protocol_error_handler const set_error_handler = x11_library().bind<set_protocol_error_handler>("XSetErrorHandler");

@@ -9,14 +9,15 @@ union SDL_Event;
 // (osd_exit_bounds::DISPLAY_LOST_STATUS), instead of the X library's end
 // of the process: the X library's answer to every later call on that
 // display comes at once then.  For every window made (the first sets it on
-// SDL's display); nothing on other video drivers.
+// SDL's display); nothing on other video drivers.  A break before the
+// first window (osd_watch_display) ends the run at once.
 void osd_watch_display_of(SDL_Window *window);
 
-// Sets the X library's handlers once SDL's video started on X11: a break
-// of the connection, or a request the server refuses (another client
-// destroyed the window: the X library's own handler ends the process
-// there), asks for the exit as a signal does, "Lost the display", with its
-// status.  Nothing on other video drivers.
+// Sets the X library's handlers before SDL's video starts, where an X
+// display is named (DISPLAY): a break of the connection, or a request the
+// server refuses (another client destroyed the window: the X library's own
+// handler ends the process there), asks for the exit as a signal does,
+// "Lost the display", with its status.  Nothing without X11.
 void osd_watch_display();
 
 // true once the display's connection broke, or the server refused a

@@ -68,6 +68,10 @@ void sdl_osd_interface::init_machine(running_machine &machine)
 
 	int const profile = osd_prepare_machine_options(options, machine);
 
+	// a break of the display from SDL's first look at it on (the monitors'
+	// start opens it) ends the run as the watch says
+	if (!osd_headless_requested(options))
+		osd_watch_display();
 	start_subsystems();
 
 	osd_publish_window_orientations(machine);
@@ -177,8 +181,6 @@ bool sdl_osd_interface::start_windows()
 		}
 		else
 		{
-			// a break of the display from here on ends the run in order
-			osd_watch_display();
 			SDL_DisableScreenSaver();
 		}
 	}
