@@ -126,14 +126,16 @@ osd::dynamic_module &x11_library()
 // refused a request on it): the exit is asked for as a signal asks it,
 // once.  Where the run cannot end in order, it ends at once, its files
 // completed: a window's show, hide or destroy under way waits for ever for
-// the server's word, SDL's read of the events goes on to read an event
-// the X library does not have (a crash), and the X library ends the
-// process after a break of a display whose exit handler is not set
-// (at_once).
-void display_gone(bool at_once)
+// the server's word, SDL's read of the events on a broken connection goes
+// on to read an event the X library does not have (a crash), and the X
+// library ends the process after a break of a display whose exit handler
+// is not set (at_once).
+void display_gone(bool broken, bool at_once)
 {
 	bool const first = !s_lost.exchange(true);
-	if (at_once || (s_waiting.load() > 0) || t_in_event_read)
+	// (a refused request leaves the connection whole: SDL's read of the
+	// events goes on as ever)
+	if (at_once || (s_waiting.load() > 0) || (broken && t_in_event_read))
 	{
 		// a show or hide under way on this thread (the full-screen switch)
 		// or its read of the events is the machine's own, between two of
@@ -152,7 +154,7 @@ void display_gone(bool at_once)
 // on the thread whose X call found the break
 int display_lost(Display *display)
 {
-	display_gone(display != s_watched.load());
+	display_gone(true, display != s_watched.load());
 	return 0;
 }
 
@@ -182,7 +184,7 @@ int request_refused(Display *display, XErrorEvent *error)
 				text, error->request_code, error->minor_code);
 		osd_write_error_at_once(line);
 	}
-	display_gone(false);
+	display_gone(false, false);
 	return 0;
 }
 

@@ -334,12 +334,13 @@ def no_display(program, roms, npz, display):
 def main():
     program, roms, npz, lost_at = sys.argv[1:5]
     no_display(program, roms, npz, "")
-    with tempfile.TemporaryDirectory() as folder:
-        # a number no server answers: one that the test's own server had
-        server, gone = x_server(folder)
-        server.kill()
-        server.wait()
-    no_display(program, roms, npz, gone)
+    # a number no server answers: far above those the servers of the tests
+    # beside this one take (each the lowest free), and with no server's
+    # socket or lock
+    number = 32000
+    while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        number += 1
+    no_display(program, roms, npz, ":%d" % number)
     for video in (None, "gdi", "bgfx"):
         server_goes(program, roms, npz, video)
     for video in (None, "gdi"):
