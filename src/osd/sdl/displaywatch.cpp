@@ -194,12 +194,25 @@ bool osd_display_answers()
 {
 	using events_queued = int (*)(Display *, int);
 	static events_queued const queued = x11_library().bind<events_queued>("XEventsQueued");
-	// what the connection holds is read here, so that a break is found
+	// What the connection holds is read here, so that a break is found
 	// here rather than in SDL's read of the events that follows (in the
-	// moment between the two, SDL finds it, and the run ends at once)
+	// moment between the two, SDL finds it).  The X library reads only
+	// once its queue is empty, as SDL leaves it at the end of each pass.
 	Display *const display = s_watched.load();
 	if (display && queued && !s_lost.load())
 		queued(display, 2); // QueuedAfterFlush
+	return !s_lost.load();
+}
+
+bool osd_display_answers_now()
+{
+	using sync = int (*)(Display *, int);
+	static sync const round_trip = x11_library().bind<sync>("XSync");
+	// a request and its answer: the end of a connection whose server went
+	// is met after whatever the server sent before it
+	Display *const display = s_watched.load();
+	if (display && round_trip && !s_lost.load())
+		round_trip(display, 0);
 	return !s_lost.load();
 }
 
@@ -243,6 +256,11 @@ void osd_watch_display_of(SDL_Window *window)
 #else
 
 bool osd_display_answers()
+{
+	return !s_lost.load();
+}
+
+bool osd_display_answers_now()
 {
 	return !s_lost.load();
 }

@@ -39,6 +39,11 @@ void osd_display_window_call(void (*call)(SDL_Window *), SDL_Window *window);
 // (a break is found here, and said as above); false once it is lost.
 bool osd_display_answers();
 
+// The same by a request and its answer (a round trip to the server, for a
+// rare step such as a full-screen switch): a break is found even behind
+// events still to be taken.
+bool osd_display_answers_now();
+
 // SDL_PollEvent while the display answers, 0 once it is lost.  A break
 // found in SDL's read of the events (as the server goes in the moment
 // after osd_display_answers) ends the run at once as in a window's show

@@ -20,7 +20,10 @@ call, so that the break is found there every time.
   read an event the X library does not have: a crash), and while the
   machine runs: the configuration is written first once it was read.
 - The window's show in a full-screen switch (Alt+Enter at the start-up
-  warning): the configuration is written first.
+  warning): the configuration is written first.  Gone as the show has
+  returned, the window gets no renderer (the GL driver's start of one on a
+  broken connection crashes), and the run ends in order as at a loss while
+  it runs.
 
 Another client destroying the window (xdotool windowclose), with the
 default video, gdi, opengl and bgfx, with -wavwrite, -aviwrite and
@@ -171,13 +174,16 @@ def server_goes(program, roms, npz, video):
         files_complete(what, folder, wav, recorded)
 
 
-def server_goes_in(program, roms, npz, lost_at, video, call, where):
+def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=False):
     """One case of a break found inside SDL's call (display_lost_at.c):
     where is "close" (the window's close after SIGTERM), "start" (the first
     read of the events, as the ROMs load), "running" (a read of the events
     while the machine runs) or "switch" (the show of Alt+Enter's switch at
     the start-up warning).  The run ends at once, its files complete and
-    its settings written (but at the start, before they were read)."""
+    its settings written (but at the start, before they were read); in
+    order where in_order (the switch's show returned: the window gets no
+    renderer on the lost display, and the run ends as at a loss while it
+    runs)."""
     what = "%s, the server gone in %s (%s)" % (video_named(video), call, where)
     with tempfile.TemporaryDirectory() as folder:
         server, display = x_server(folder)
@@ -227,8 +233,12 @@ def server_goes_in(program, roms, npz, lost_at, video, call, where):
             server.kill()
             server.wait()
         check("test: the server is gone in " + call in text, "%s: the server is killed in the call: %s" % (what, text[-1500:]))
-        check(status == 12 and "Lost the display, exiting" in text,
-              "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        if in_order:
+            check(status == 12 and "Lost the display, exit requested" in text and "exiting" not in text,
+                  "%s: the lost display ends the run in order with its line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        else:
+            check(status == 12 and "Lost the display, exiting" in text,
+                  "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
         not_by_the_x_library(what, status, text)
         if where == "start":
             # nothing was recorded yet, nor the settings read
@@ -348,6 +358,7 @@ def main():
         server_goes_in(program, roms, npz, lost_at, video, "SDL_PollEvent", "start")
         server_goes_in(program, roms, npz, lost_at, video, "SDL_PollEvent", "running")
         server_goes_in(program, roms, npz, lost_at, video, "SDL_ShowWindow", "switch")
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_ShowWindow's return", "switch", in_order=True)
     for video in (None, "gdi", "opengl", "bgfx"):
         window_destroyed(program, roms, npz, video)
 
