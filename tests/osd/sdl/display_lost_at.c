@@ -2,12 +2,12 @@
  * test's X server is killed at the moment the program enters one of SDL's
  * calls, so that the break of the connection is found inside that call,
  * every time.  VORN_TEST_LOST_IN names the call (SDL_ShowWindow,
- * SDL_DestroyWindow or SDL_PollEvent; or "SDL_ShowWindow's return", as
- * the show has returned), VORN_TEST_LOST_WHEN a file: the
- * first such call once the file is there kills the server
- * (VORN_TEST_LOST_SERVER, its process id), waits until it has ended (its
- * connections closed), says "test: the server is gone in <call>" on
- * standard error and goes on into SDL's call.  Nothing else changes. */
+ * SDL_DestroyWindow or SDL_PollEvent; or "SDL_ShowWindow's return", as the
+ * show has returned), VORN_TEST_LOST_WHEN a file: the first such call once
+ * the file is there kills the server (VORN_TEST_LOST_SERVER, its process
+ * id), waits until it has ended (its connections closed), says "test: the
+ * server is gone in <call>" on standard error and goes on into SDL's call.
+ * Nothing else changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
