@@ -16,6 +16,7 @@
 
 #include "osdentry.h"
 #include "osdlib.h"
+#include "windows/winlineends.h"
 #include "windows/winutil.h"
 
 #include <fcntl.h>
@@ -47,36 +48,6 @@ constexpr std::size_t QUEUE_LIMIT = 65536;
 // the program's own pipe, and the pieces the writer hands over
 constexpr DWORD RELAY_PIPE_SIZE = 65536;
 constexpr std::size_t WRITE_PIECE = 4096;
-
-// The streams' bytes with each line end the host's, as the C library's text
-// mode writes them ("\n" as "\r\n").
-std::string host_line_ends(std::string_view bytes)
-{
-	std::string text;
-	text.reserve(bytes.size() + bytes.size() / 16);
-	for (char const c : bytes)
-	{
-		if (c == '\n')
-			text.push_back('\r');
-		text.push_back(c);
-	}
-	return text;
-}
-
-// how many of the streams' bytes the first `done` bytes of their host text
-// hold whole
-DWORD streams_bytes(std::string_view bytes, DWORD done)
-{
-	DWORD taken = 0, count = 0;
-	for (char const c : bytes)
-	{
-		taken += (c == '\n') ? 2 : 1;
-		if (taken > done)
-			break;
-		++count;
-	}
-	return count;
-}
 
 // One real pipe: the queue of what is to be written to it, and its writer.
 class console_sink
@@ -349,10 +320,10 @@ private:
 			// each write over whole (text mode translates it a kilobyte at
 			// a time); their line ends become the host's here, and what
 			// was taken is counted in the streams' bytes
-			std::string const text = host_line_ends(piece);
+			std::string const text = m_line_ends.text(piece);
 			DWORD done = 0;
 			BOOL const ok = ::WriteFile(m_file, text.data(), DWORD(text.size()), &done, nullptr);
-			DWORD const written = (DWORD(text.size()) == done) ? DWORD(piece.size()) : streams_bytes(piece, done);
+			DWORD const written = DWORD(m_line_ends.taken(piece, ok ? done : 0));
 			lock.lock();
 			m_writing = false;
 			m_last_progress = clock::now();
@@ -389,6 +360,8 @@ private:
 
 	HANDLE const m_file;
 	char const *const m_name;
+	// the writer's own: a line end it wrote half of
+	osd_win::host_line_ends m_line_ends;
 	std::mutex m_lock;
 	std::condition_variable m_changed;
 	std::string m_queue;
