@@ -48,6 +48,12 @@ constexpr std::size_t QUEUE_LIMIT = 65536;
 // the program's own pipe, and the pieces the writer hands over
 constexpr DWORD RELAY_PIPE_SIZE = 65536;
 constexpr std::size_t WRITE_PIECE = 4096;
+// A stream that goes on writing is read at most once in this moment: each
+// read and hand-over costs several host calls (under Wine, round trips to
+// its server, which the program's own writes queue behind), and what the
+// program writes meanwhile goes in one read.  A write after a pause is
+// read at once.
+constexpr auto GATHER = std::chrono::milliseconds(1);
 
 // One real pipe: the queue of what is to be written to it, and its writer.
 class console_sink
@@ -412,11 +418,14 @@ struct console_relay
 	void read_on()
 	{
 		std::unique_ptr<char[]> const buffer(new char[RELAY_PIPE_SIZE]);
+		clock::time_point last_read = clock::time_point::min();
 		for (;;)
 		{
 			DWORD got = 0;
 			if (!::ReadFile(read_end, buffer.get(), 0, &got, nullptr))
 				break;
+			if (clock::now() - last_read < GATHER)
+				std::this_thread::sleep_for(GATHER);
 			DWORD waiting = 0;
 			if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
 				break;
@@ -437,6 +446,7 @@ struct console_relay
 				carried = got;
 			}
 			sink->take(buffer.get(), got);
+			last_read = clock::now();
 			{
 				std::lock_guard const guard(lock);
 				carrying = false;
