@@ -603,9 +603,10 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name)
 }
 
 // Standard error written into standard output's relay, its pipe and its
-// sink (s_error then has the sink alone), when both go to one pipe or both to the console: the two streams'
-// writes then reach one pipe in the order they were made, and the one
-// thread that reads it keeps that order.  False when it could not be.
+// sink (s_error then has the sink alone), when both go to one pipe or both
+// to the console: the two streams' writes then reach one pipe in the order
+// they were made, and the one thread that reads it keeps that order.  False
+// when it could not be.
 bool share_relay()
 {
 	HANDLE const original = ::GetStdHandle(STD_ERROR_HANDLE);
