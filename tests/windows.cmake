@@ -131,6 +131,15 @@ add_test(NAME vorn_exe_console_exit
 set_tests_properties(vorn_exe_console_exit PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
 
+# vorn.exe on Wine's console on a terminal: the line editor takes each line
+# at its Return, and standard output and error on the console reach it in
+# the order written
+add_test(NAME vorn_exe_console_terminal
+  COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_terminal_test.py
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_console_terminal PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+  PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
+
 # vorn.exe's console streams on pipes at a quick exit: many runs of
 # -version and -listfull, four at a time, each print on a pipe what they
 # print into a file

@@ -449,6 +449,19 @@ private:
 		return true;
 	}
 
+	// The forced exit's line: what holds the run now.  The caller holds
+	// the lock.
+	char const *forced_line() const
+	{
+		return (m_host_closing > 0)
+				? "The windows did not finish closing after the exit request, exiting\n"
+				: !s_machine_running.load() // the machine ended: only the program's close holds it
+				? "The program did not finish closing after the exit request, exiting\n"
+				: s_exit_taken.load()
+				? "The running machine did not end after the exit request, exiting\n"
+				: "The running machine did not take the exit request, exiting\n";
+	}
+
 	void run()
 	{
 		std::unique_lock lock(m_lock);
@@ -499,6 +512,10 @@ private:
 			if ((now >= limit) && (m_output_waiting == 0) && !m_console_cut)
 			{
 				m_console_cut = true;
+				// the line says what held the run at the bound: what the
+				// cut lets go may end the machine while the console's
+				// relay still hands over what it was given
+				m_forced_line = forced_line();
 				// from the bound on the process ends at once: what the cut
 				// lets go on the machine's thread (a script's write that
 				// returns, the machine's end after it) makes nothing more
@@ -511,13 +528,7 @@ private:
 			}
 			if ((now >= limit) && (m_output_waiting == 0) && !(m_console_keeps && console_holds(clock::time_point::max())))
 			{
-				char const *const line = (m_host_closing > 0)
-						? "The windows did not finish closing after the exit request, exiting\n"
-						: !s_machine_running.load() // the machine ended: only the program's close holds it
-						? "The program did not finish closing after the exit request, exiting\n"
-						: s_exit_taken.load()
-						? "The running machine did not end after the exit request, exiting\n"
-						: "The running machine did not take the exit request, exiting\n";
+				char const *const line = m_forced_line ? m_forced_line : forced_line();
 				lock.unlock();
 				write_text(line);
 				end_at_once(osd_exit_bounds::FORCED_STATUS);
@@ -573,6 +584,8 @@ private:
 	// the console still held bytes handed to it before the bound
 	bool m_console_cut = false;
 	bool m_console_keeps = false;
+	// the forced exit's line as the bound found the run (null before it)
+	char const *m_forced_line = nullptr;
 	// the last step of the close (the epoch while none came)
 	clock::time_point m_close_step;
 	// since when the grace counts (the first request, or the stop
