@@ -51,6 +51,7 @@ import os
 import select
 import threading
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -59,11 +60,14 @@ import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from program_test_support import LOOPING_FINALIZER, check, finish, no_room, run_checks, terminate, wait_for_line
+from program_test_support import LOOPING_FINALIZER, check, finish, no_room, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 # fcntl's request that sets a pipe's capacity (Linux)
 F_SETPIPE_SZ = 1031
+F_GETPIPE_SZ = 1032
+# ioctl's request for the bytes a pipe holds unread (Linux)
+FIONREAD = 0x541B
 
 
 def start(program, folder, rompath, extra, prefix=()):
@@ -521,6 +525,11 @@ end)
 """
 
 
+def unread(fd):
+    """The bytes a pipe or FIFO holds unread."""
+    return struct.unpack("i", fcntl.ioctl(fd, FIONREAD, b"\0\0\0\0"))[0]
+
+
 def numbered_lines(text):
     """The numbers of the text's lines "line N", and whether every line is
     one such whole line (the last one ended too)."""
@@ -610,6 +619,136 @@ def worker_blocked_in_a_read(program, rompath):
         with open(os.path.join(folder, "wrote.txt")) as f:
             numbers, whole = numbered_lines(f.read())
         check(whole and numbers == list(range(1, 101)), "worker blocked in a read: its file holds all 100 lines: %d" % len(numbers))
+
+
+# A worker that opens its log, then a FIFO whose reader reads nothing (or
+# uses standard output on a pipe nobody reads), writes its lines to the log,
+# then writes into the FIFO (or standard output) until the write waits for
+# good, holding that stream's lock.  The frame callback ends the run some
+# frames after, when the ending is the script's.  The lines for the test go
+# to standard error: standard output is the held stream in one case.
+HELD_STREAM_SCRIPT = """
+local t = emu.thread()
+t:start([[
+  local log = assert(io.open("log.txt", "w"))
+  local held = %(held)s
+  for i = 1, 10 do log:write(string.format("line %%d\\n", i)) end
+  yield()
+  held:write(string.rep("x", 1048576))
+  held:flush()
+]])
+local frames
+emu.register_frame_done(function()
+  if frames then
+    frames = frames + 1
+    if frames == 30 then %(ending)s end
+    return
+  end
+  while not t.yield do end
+  t:continue("")
+  frames = 0
+  io.stderr:write("written\\n")
+end)
+"""
+
+
+class answer_when_told:
+    """A segment server that takes one connection and, once told, answers
+    what the program cannot read: a fatal error at that moment."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.port = self.listener.getsockname()[1]
+        self.told = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        try:
+            connection, _ = self.listener.accept()
+        except OSError:
+            return
+        with connection:
+            self.told.wait(LIMIT)
+            try:
+                connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello")
+                connection.recv(1)
+            except OSError:
+                pass
+
+    def close(self):
+        self.told.set()
+        self.listener.close()
+
+
+def held_streams_at_the_end(program, rompath):
+    """A worker blocked in a write that holds its stream's lock (into a FIFO
+    whose reader reads nothing, into standard output on a pipe nobody
+    reads) costs no other stream at any end: the log it wrote before holds
+    its 10 lines, and the run ends with its own status, not at the forced
+    exit; a fatal error beside it ends the run too."""
+    ends = [("-seconds_to_run", ["-seconds_to_run", "2"], None, ""),
+            ("machine:exit()", [], None, "manager.machine:exit()"),
+            ("os.exit", [], None, "os.exit(0)"),
+            ("SIGTERM", [], signal.SIGTERM, ""),
+            ("a fatal error", "fatal", None, "")]
+    for held, opened in (("FIFO", 'assert(io.open("fifo", "w"))'), ("standard output", "io.stdout")):
+        for what, extra, sig, ending in ends:
+            label = "held %s, %s" % (held, what)
+            with tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "w.lua"), "w") as f:
+                    f.write(HELD_STREAM_SCRIPT % {"held": opened, "ending": ending})
+                server = None
+                if extra == "fatal":
+                    server = answer_when_told()
+                    extra = ["-hcca", "hcca_remote", "-segment_server", "127.0.0.1:%d" % server.port, "-segment_key", "0123456789ABCDEF",
+                             "-segment_iv", "FEDCBA9876543210", "-segment_connect", "5", "-segment_timeout", "60"]
+                reader = None
+                if held == "FIFO":
+                    os.mkfifo(os.path.join(folder, "fifo"))
+                    # a reader that is there and reads nothing
+                    reader = os.open(os.path.join(folder, "fifo"), os.O_RDONLY | os.O_NONBLOCK)
+                    out_read, out_write = os.pipe()
+                    stdout = out_write
+                else:
+                    out_read, out_write = os.pipe()
+                    stdout = out_write
+                try:
+                    proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none",
+                                             "-noreadconfig", "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua"]
+                                            + extra, cwd=folder, stdout=stdout, stderr=subprocess.PIPE)
+                    os.close(out_write)
+                    # the lines read are standard error's
+                    proc.stdout, proc.stderr = proc.stderr, None
+                    reached = wait_for_line(proc, "written", LIMIT)
+                    check(reached, "%s: the worker wrote its lines" % label)
+                    # the worker's write waits once its pipe is full
+                    full_end = reader if reader is not None else out_read
+                    capacity = fcntl.fcntl(full_end, F_GETPIPE_SZ)
+                    blocked = wait_until(proc, lambda: unread(full_end) >= capacity, LIMIT)
+                    if sig is None and server is None:
+                        status, output = finish(proc, LIMIT)
+                    else:
+                        check(blocked, "%s: the worker's write waits for its reader" % label)
+                        if server is not None:
+                            server.told.set()
+                            status, output = finish(proc, LIMIT)
+                        else:
+                            status, output = terminate(proc, reached, LIMIT, sig)
+                finally:
+                    os.close(out_read)
+                    if reader is not None:
+                        os.close(reader)
+                    if server is not None:
+                        server.close()
+                wanted = 3 if server is not None else 0
+                check(status == wanted, "%s: the run ends with status %d, not %s: %s" % (label, wanted, status, output[-600:]))
+                with open(os.path.join(folder, "log.txt")) as f:
+                    numbers, whole = numbered_lines(f.read())
+                check(whole and numbers == list(range(1, 11)),
+                      "%s: the worker's log holds its 10 lines: %d, %s" % (label, len(numbers), "whole" if whole else "the last one cut"))
 
 
 def listing_through_a_slow_pipe(program):
@@ -738,6 +877,7 @@ def main():
     program, rompath = sys.argv[1:3]
     worker_files(program, rompath)
     worker_blocked_in_a_read(program, rompath)
+    held_streams_at_the_end(program, rompath)
     listing_through_a_slow_pipe(program)
     end_files_at_an_exit_at_once(program, rompath)
     forced_exit_movies(program, rompath)
