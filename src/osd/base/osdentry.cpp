@@ -74,6 +74,10 @@ struct exit_actions
 {
 	osd_exit_hold_mutex lock;
 	std::vector<osd_exit_action *> list;
+	// while the actions run: the place in the list of the next to run (an
+	// action may clear others, or set new ones, as it closes a file)
+	std::size_t next = 0;
+	bool running = false;
 };
 
 exit_actions &actions()
@@ -103,7 +107,7 @@ constexpr std::chrono::milliseconds END_FLUSH_WAIT{1000};
 // another thread holds (a worker's write into a FIFO nobody reads, or into
 // standard output on a pipe nobody reads): a thread that is merely writing
 // lets it go within a moment, a blocked one never does
-constexpr std::chrono::milliseconds HELD_WAIT{100};
+constexpr std::chrono::milliseconds HELD_WAIT{200};
 
 // the console events' own lines never wait for a reader of the console
 void write_text(char const *text)
@@ -143,9 +147,9 @@ std::FILE **listed_streams() noexcept
 // Every C stream with output pending goes out, each under its own lock, so
 // that what another thread writes at the moment goes out whole, write by
 // write, or not at all.  A stream that only reads (a worker's read of
-// standard input) has nothing pending and is left alone.  A stream whose
-// lock another thread holds is waited for HELD_WAIT, all of them at once,
-// and then left: one held lock never costs the others.  The files go
+// standard input) has nothing pending and is left alone.  A stream that
+// writes whose lock another thread holds is waited for HELD_WAIT, all of
+// them at once, and then left: one held lock never costs the others.  The files go
 // first, then the other streams (pipes, FIFOs, sockets), then standard
 // output and error, so that a write that waits for a reader costs only
 // the streams after it.  False when the list cannot be walked.
@@ -196,8 +200,10 @@ bool flush_each_stream() noexcept
 	_IO_list_lock();
 	for (std::FILE *stream = *head; stream; stream = stream->_chain)
 	{
-		// a held stream with nothing pending is one being read
-		if (!take(stream) && (::__fpending(stream) != 0))
+		// a held stream that reads (a worker's read of standard input) has
+		// nothing to flush; one that writes may be in a write too large for
+		// its buffer, which holds nothing meanwhile
+		if (!take(stream) && !::__freading(stream))
 		{
 			try
 			{
@@ -1091,7 +1097,13 @@ void osd_exit_action::clear()
 	exit_actions &all = actions();
 	std::lock_guard const guard(all.lock);
 	if (m_listed)
-		all.list.erase(std::find(all.list.begin(), all.list.end(), this));
+	{
+		auto const found = std::find(all.list.begin(), all.list.end(), this);
+		// one cleared before the place the run has reached moves it back
+		if (all.running && (std::size_t(found - all.list.begin()) < all.next))
+			--all.next;
+		all.list.erase(found);
+	}
 	m_listed = false;
 	m_action = nullptr;
 }
@@ -1122,17 +1134,27 @@ void osd_exit_action::run_all(std::chrono::milliseconds wait) noexcept
 	exit_actions &all = actions();
 	if (!all.lock.try_lock_for(wait))
 		return;
-	for (osd_exit_action *const action : all.list)
+	// An action may clear others as it runs (an AVI's completion closes its
+	// file, whose rename to the name it replaces is then done and cleared),
+	// or its own: each runs from a copy, and the place in the list follows
+	// what is cleared before it, so that every action still listed runs
+	all.running = true;
+	for (all.next = 0; all.next < all.list.size(); )
 	{
+		osd_exit_action *const action = all.list[all.next++];
 		try
 		{
 			if (action->m_action)
-				action->m_action();
+			{
+				std::function<void ()> const run = action->m_action;
+				run();
+			}
 		}
 		catch (...)
 		{
 		}
 	}
+	all.running = false;
 }
 
 void osd_wait_for_program_end()

@@ -621,6 +621,65 @@ def worker_blocked_in_a_read(program, rompath):
         check(whole and numbers == list(range(1, 101)), "worker blocked in a read: its file holds all 100 lines: %d" % len(numbers))
 
 
+# a worker that reads standard input, which stays open, and a twin that
+# only waits; the frame callback says "ready" once the worker runs
+READING_SCRIPT = """
+local t = emu.thread()
+t:start([[
+  yield()
+  %s
+]])
+local said
+emu.register_frame_done(function()
+  if said then return end
+  while not t.yield do end
+  t:continue("")
+  said = true
+  print("ready")
+end)
+"""
+
+
+def end_after_sigterm(program, rompath, body):
+    """How long the run took to end after SIGTERM, with the worker running
+    body, standard input a pipe that stays open; None when it did not end
+    with status 0."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "w.lua"), "w") as f:
+            f.write(READING_SCRIPT % body)
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                                 "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua"],
+                                cwd=folder, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        os.close(read_end)
+        try:
+            reached = wait_for_line(proc, "ready", LIMIT)
+            began = time.monotonic()
+            status, output = terminate(proc, reached, LIMIT)
+            took = time.monotonic() - began
+        finally:
+            os.close(write_end)
+        check(reached and status == 0, "a worker reading at the end: status 0, not %s: %s" % (status, output[-600:]))
+        return took if reached and status == 0 else None
+
+
+def worker_reading_at_the_end(program, rompath):
+    """A stream that only reads has nothing to flush: a worker blocked in a
+    read of standard input costs the end after SIGTERM nothing against a
+    worker that only waits.  Each end is the quickest of three, so that a
+    busy host's delays, which come and go, fall out; the lock's old cost was
+    a whole second every time."""
+    reading, waiting = [], []
+    for _ in range(3):
+        reading.append(end_after_sigterm(program, rompath, 'return io.read("l")'))
+        waiting.append(end_after_sigterm(program, rompath, "while true do end"))
+    if None in reading or None in waiting:
+        return
+    check(min(reading) < min(waiting) + 0.5,
+          "a worker reading at the end: the end after SIGTERM takes %.3f s, against %.3f s beside a worker that only waits"
+          % (min(reading), min(waiting)))
+
+
 # A worker that opens its log, then a FIFO whose reader reads nothing (or
 # uses standard output on a pipe nobody reads), writes its lines to the log,
 # then writes into the FIFO (or standard output) until the write waits for
@@ -877,6 +936,7 @@ def main():
     program, rompath = sys.argv[1:3]
     worker_files(program, rompath)
     worker_blocked_in_a_read(program, rompath)
+    worker_reading_at_the_end(program, rompath)
     held_streams_at_the_end(program, rompath)
     listing_through_a_slow_pipe(program)
     end_files_at_an_exit_at_once(program, rompath)
