@@ -60,7 +60,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from program_test_support import LOOPING_FINALIZER, check, finish, no_room, run_checks, terminate, wait_for_line, wait_until
+from program_test_support import LOOPING_FINALIZER, capped, check, finish, no_room, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 # fcntl's request that sets a pipe's capacity (Linux)
@@ -303,6 +303,101 @@ def script_exits(program, rompath):
                     check(not found, "%s: %s is complete: %s" % (what, name, "; ".join(found)))
             left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
             check(not left, "%s: no file is left half-written: %r" % (what, left))
+
+
+# a stop callback that reads standard input, which stays open: no hook
+# stops it, so the third Ctrl+C ends the run at once while it reads
+READING_STOP = ('emu.register_stop(function() print("stopping") io.stdout:flush() io.read() end)\n'
+                'emu.register_frame_done(function()\n'
+                '  if not said and manager.machine.time:as_double() >= 1 then said = true print("running") io.stdout:flush() end\n'
+                'end)\n')
+
+OLD = b"what the run before left\n"
+
+
+def outputs_over_files_at_an_exit_at_once(program, rompath):
+    """A WAV file, an AVI movie and a printout over files that were there,
+    at each exit at once (os.exit, the third Ctrl+C while a stop callback
+    reads, the forced exit): each takes its file's name, complete, and
+    nothing is left beside."""
+    names = ["-wavwrite", "o.wav", "-aviwrite", "o.avi", "-centronics", "printer", "-printout", "p.txt", "-snapshot_directory", "."]
+    for what, script, expected in [("os.exit(7)", exiting_script("7"), 7), ("the third Ctrl+C", READING_STOP, 3),
+                                   ("the forced exit", LOOPING_FINALIZER, 3)]:
+        label = "outputs over files, %s" % what
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("o.wav", "o.avi", "p.txt"):
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(OLD)
+            with open(os.path.join(folder, "s.lua"), "w") as f:
+                f.write(script)
+            read_end, write_end = os.pipe()
+            try:
+                proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                                         "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "s.lua"] + names,
+                                        cwd=folder, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                os.close(read_end)
+                if what == "os.exit(7)":
+                    status, output = finish(proc, LIMIT)
+                elif what == "the forced exit":
+                    reached = wait_for_line(proc, "finalizing", LIMIT)
+                    check(reached, "%s: the finalizer loops" % label)
+                    status, output = terminate(proc, reached, LIMIT)
+                else:
+                    reached = wait_for_line(proc, "running", LIMIT)
+                    for sig, line in ((signal.SIGINT, "stopping"), (signal.SIGINT, "scripts stopped"), (signal.SIGINT, None)):
+                        if not reached:
+                            break
+                        proc.send_signal(sig)
+                        reached = wait_for_line(proc, line, LIMIT) if line else True
+                    check(reached, "%s: the stop callback reads, and the second Ctrl+C is taken" % label)
+                    status, output = finish(proc, LIMIT)
+            finally:
+                os.close(write_end)
+            check(status == expected, "%s: the run ends with status %d, not %s: %s" % (label, expected, status, output[-600:]))
+            for name, faults in [("o.wav", wav_faults), ("o.avi", avi_faults)]:
+                found = faults(os.path.join(folder, name))
+                check(not found, "%s: %s is the new recording, complete: %s" % (label, name, "; ".join(found)))
+            with open(os.path.join(folder, "p.txt"), "rb") as f:
+                check(f.read() != OLD, "%s: p.txt is the new printout" % label)
+            left = sorted(name for name in os.listdir(folder) if name.endswith(".tmp"))
+            check(not left, "%s: nothing is left beside: %r" % (label, left))
+
+
+def fatal_errors_keep_the_printout(program, rompath):
+    """A fatal error, as the machine starts (an autoboot script that is not
+    there) or once it runs (a segment server's answer that cannot be read),
+    leaves the printout that was there as it was, and says so."""
+    earlier = bytes(range(32, 96)) * 19  # 1,216 bytes
+    for what in ("an autoboot script that is not there", "a segment server that fails once the machine runs"):
+        label = "fatal error, %s" % what
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "p.txt"), "wb") as f:
+                f.write(earlier)
+            server = None
+            if what.startswith("an autoboot"):
+                extra = ["-autoboot_script", "nosuch.lua"]
+            else:
+                server = answer_when_told()
+                extra = ["-hcca", "hcca_remote", "-segment_server", "127.0.0.1:%d" % server.port,
+                         "-segment_key", "0123456789ABCDEF", "-segment_iv", "FEDCBA9876543210", "-segment_connect", "5",
+                         "-segment_timeout", "60"]
+            try:
+                proc = start(program, folder, rompath, ["-centronics", "printer", "-printout", "p.txt"] + extra)
+                if server is not None:
+                    # the running machine asks for its first segment
+                    check(server.connected.wait(capped(LIMIT)), "%s: the machine asks the server" % label)
+                    server.told.set()
+                status, output = finish(proc, LIMIT)
+            finally:
+                if server is not None:
+                    server.close()
+            check(status == 3 and "Fatal error" in output, "%s: status 3 with the error, not %s: %s" % (label, status, output[-600:]))
+            with open(os.path.join(folder, "p.txt"), "rb") as f:
+                kept = f.read()
+            check(kept == earlier, "%s: p.txt holds its %d bytes as they were: %d bytes" % (label, len(earlier), len(kept)))
+            check("p.txt still holds what it held" in output, "%s: the run says p.txt holds what it held: %s" % (label, output[-600:]))
+            left = sorted(name for name in os.listdir(folder) if name.endswith(".tmp"))
+            check(not left, "%s: nothing is left beside: %r" % (label, left))
 
 
 # a timed run of two emulated seconds: at the NABU's 59.94 frames a second
@@ -721,6 +816,7 @@ class answer_when_told:
         self.listener.listen(1)
         self.port = self.listener.getsockname()[1]
         self.told = threading.Event()
+        self.connected = threading.Event()
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
@@ -730,6 +826,7 @@ class answer_when_told:
         except OSError:
             return
         with connection:
+            self.connected.set()
             self.told.wait(LIMIT)
             try:
                 connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello")
@@ -946,6 +1043,8 @@ def main():
     if namespaces_allowed():
         together(program, rompath, rounds=5, namespaced=1)
     script_exits(program, rompath)
+    outputs_over_files_at_an_exit_at_once(program, rompath)
+    fatal_errors_keep_the_printout(program, rompath)
     broken_configuration_together(program, rompath)
     left_by_killed_runs(program, rompath)
     lost_then_close_given_up(program, rompath)
