@@ -12,7 +12,11 @@ through the program itself: vorn runs the NABU PC headless.
   round: each writes its configuration through a file of its own, none
   says that its settings were not written, and the files are whole.
 - os.exit from a script ends the program with its status, the files being
-  written complete; 0 after a lost output is 11.
+  written complete; 0 after a lost output is 11.  A WAV file, an AVI movie
+  and a printout over files that were there take their names at os.exit,
+  the third Ctrl+C and the forced exit, nothing left beside; a fatal error
+  (at the start or once the machine runs) keeps the printout that was
+  there.
 - Eight runs started together from a broken configuration keep the user's
   broken file whole in nabupc.cfg.bad, and no run's good file as broken.
 - The files beside the configuration that killed runs left are swept when
@@ -26,7 +30,12 @@ through the program itself: vorn runs the NABU PC headless.
   hold at the end (one that wrote its lines and loops on, one that writes
   on line by line) at -seconds_to_run, machine:exit(), os.exit, SIGTERM
   and SIGINT: the first holds every line it wrote, the second whole lines
-  in order; a worker blocked reading standard input does not hold the end;
+  in order; a worker blocked reading standard input does not hold the end
+  (it costs the end after SIGTERM nothing against a worker that only
+  waits); a worker blocked writing into a FIFO nobody reads or into
+  standard output on a pipe nobody reads costs no other stream at any end
+  (-seconds_to_run, machine:exit(), os.exit, SIGTERM, a fatal error): its
+  log holds its lines, and the run ends with its own status;
   a listing written to standard output (-listxml with a pattern that
   matches nothing beside one that does) through a pipe read slowly comes
   out byte for byte as into a file, its status and line the same.
