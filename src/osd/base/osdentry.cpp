@@ -149,10 +149,10 @@ std::FILE **listed_streams() noexcept
 // write, or not at all.  A stream that only reads (a worker's read of
 // standard input) has nothing pending and is left alone.  A stream that
 // writes whose lock another thread holds is waited for HELD_WAIT, all of
-// them at once, and then left: one held lock never costs the others.  The files go
-// first, then the other streams (pipes, FIFOs, sockets), then standard
-// output and error, so that a write that waits for a reader costs only
-// the streams after it.  False when the list cannot be walked.
+// them at once, and then left: one held lock never costs the others.  The
+// files go first, then the other streams (pipes, FIFOs, sockets), then
+// standard output and error, so that a write that waits for a reader
+// costs only the streams after it.  False when the list cannot be walked.
 bool flush_each_stream() noexcept
 {
 	std::FILE **const head = listed_streams();
