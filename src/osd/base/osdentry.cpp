@@ -214,16 +214,72 @@ bool flush_each_stream() noexcept
 			}
 		}
 	}
-	// a stream in the list cannot be closed while the list's lock is taken:
-	// the held ones are looked at again until their wait ends
+	// A stream in the list cannot be closed while the list's lock is taken.
+	// Each held one is flushed by a thread of its own, which waits for its
+	// lock as any writer does (a writer in a loop lets it go between two
+	// writes); one whose wait has not ended by HELD_WAIT is left, and the
+	// list's lock stays taken to the process's end then, so that its
+	// stream stays open for the thread that waits.  Without a thread, its
+	// lock is looked at again until the wait ends.
+	struct held_flushes
+	{
+		std::mutex lock;
+		std::condition_variable done;
+		std::size_t left = 0;
+	};
+	std::shared_ptr<held_flushes> flushes;
+	try
+	{
+		if (!held.empty())
+			flushes = std::make_shared<held_flushes>();
+	}
+	catch (...)
+	{
+	}
+	if (flushes)
+	{
+		held.erase(std::remove_if(held.begin(), held.end(), [&flushes] (std::FILE *stream)
+		{
+			try
+			{
+				{
+					std::lock_guard const guard(flushes->lock);
+					++flushes->left;
+				}
+				std::thread([flushes, stream] ()
+				{
+					std::fflush(stream);
+					{
+						std::lock_guard const guard(flushes->lock);
+						--flushes->left;
+					}
+					flushes->done.notify_all();
+				}).detach();
+				return true;
+			}
+			catch (...)
+			{
+				std::lock_guard const guard(flushes->lock);
+				--flushes->left;
+				return false;
+			}
+		}), held.end());
+	}
 	auto const until = std::chrono::steady_clock::now() + HELD_WAIT;
 	while (!held.empty() && (std::chrono::steady_clock::now() < until))
 	{
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		held.erase(std::remove_if(held.begin(), held.end(), take), held.end());
 	}
+	bool all_flushed = true;
+	if (flushes)
+	{
+		std::unique_lock lock(flushes->lock);
+		all_flushed = flushes->done.wait_until(lock, until, [&flushes] () { return flushes->left == 0; });
+	}
 	// the streams taken cannot be closed while their locks are taken
-	_IO_list_unlock();
+	if (all_flushed)
+		_IO_list_unlock();
 	// the oldest first; standard output before standard error, as every
 	// error line does
 	std::reverse(taken[0].begin(), taken[0].end());
