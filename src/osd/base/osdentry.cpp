@@ -1285,8 +1285,42 @@ bool osd_flush_stream(std::FILE *stream) noexcept
 #if defined(_WIN32)
 	return std::fflush(stream) == 0;
 #else
-	// the stream's lock, taken again by the flush (it is recursive), once
-	// the thread that holds it lets it go
+	if (::ftrylockfile(stream) == 0)
+	{
+		bool const flushed = std::fflush(stream) == 0;
+		::funlockfile(stream);
+		return flushed;
+	}
+	// held by another thread: a thread of its own waits for the lock as any
+	// writer does (a writer in a loop lets it go between two writes), for
+	// HELD_WAIT; one still waiting then flushes when it gets the lock
+	struct waiting
+	{
+		std::mutex lock;
+		std::condition_variable changed;
+		bool done = false;
+		bool flushed = false;
+	};
+	try
+	{
+		auto const wait = std::make_shared<waiting>();
+		std::thread([wait, stream] ()
+		{
+			bool const flushed = std::fflush(stream) == 0;
+			{
+				std::lock_guard const guard(wait->lock);
+				wait->done = true;
+				wait->flushed = flushed;
+			}
+			wait->changed.notify_all();
+		}).detach();
+		std::unique_lock lock(wait->lock);
+		return wait->changed.wait_for(lock, HELD_WAIT, [&wait] () { return wait->done; }) && wait->flushed;
+	}
+	catch (...)
+	{
+	}
+	// without a thread the lock is looked at again until the wait ends
 	auto const until = std::chrono::steady_clock::now() + HELD_WAIT;
 	while (::ftrylockfile(stream) != 0)
 	{

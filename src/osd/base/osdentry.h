@@ -226,8 +226,10 @@ int osd_end_program(int result);
 
 // Flushes the C stream under its lock, as fflush does, unless another
 // thread holds that lock for longer than a moment (a worker's write that
-// waits for a reader of standard output): false then, or when the flush
-// failed.  On Windows a plain fflush.
+// waits for a reader of standard output): false then (a thread of its own
+// flushes it once the lock is let go), or when the flush failed.  For a
+// stream that stays open (standard output and error).  On Windows a plain
+// fflush.
 bool osd_flush_stream(std::FILE *stream) noexcept;
 
 // ends the process at once with the status, running no exit handlers
