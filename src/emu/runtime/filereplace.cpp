@@ -127,6 +127,9 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 			m_copy = false;
 			return err;
 		}
+		// under the exit's hold, as the file beside is made: once an exit at
+		// once has begun, the file there is not cut
+		auto const held = osd_exit_action::hold();
 		if (std::error_condition const opened = open(m_target))
 		{
 			m_copy = false;

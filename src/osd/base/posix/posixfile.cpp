@@ -820,8 +820,14 @@ int create_new(std::string const &name, int flags, std::uint32_t openflags, link
 			}
 			if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || (judged != osd_replacement::RENAME))
 			{
+				// a write in place opens the file there under the exit's
+				// hold, as a replacement is made: once an exit at once has
+				// begun, nothing more is cut
 				if ((judged == osd_replacement::IN_PLACE) || (judged == osd_replacement::RENAME))
+				{
 					written_over = target;
+					held = osd_exit_action::hold();
+				}
 				return -1;
 			}
 			held = osd_exit_action::hold();
@@ -829,13 +835,14 @@ int create_new(std::string const &name, int flags, std::uint32_t openflags, link
 			std::string beside_path;
 			if (std::error_condition const made_beside = osd_make_beside(target, beside, beside_path))
 			{
-				held.unlock();
-				// the folder refuses it: a write in place, as before
+				// the folder refuses it: a write in place, as before, still
+				// under the hold
 				if (osd_beside_means_in_place(made_beside))
 				{
 					written_over = target;
 					return -1;
 				}
+				held.unlock();
 				// the file there is untouched
 				err = (made_beside == osd_beside_held_error(false)) ? osd_beside_held_error(true) : made_beside;
 				return -1;
