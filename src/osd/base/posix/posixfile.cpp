@@ -761,7 +761,7 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 // planted links and finding standard output's names), made by the
 // caller.  The hold keeps an exit at once out until the replacement's
 // rename is set.
-osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target) noexcept;
+osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target, bool rename_asked) noexcept;
 
 int create_new(std::string const &name, int flags, std::uint32_t openflags, link_walk walk, posix_file::made_file &made, std::string &written_over,
 		osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
@@ -810,7 +810,9 @@ int create_new(std::string const &name, int flags, std::uint32_t openflags, link
 					continue;
 			}
 			std::string target;
-			osd_replacement const judged = judge_walked(name, walk, target);
+			// (whether a rename would keep what the file is matters only
+			// where its replacement is asked for)
+			osd_replacement const judged = judge_walked(name, walk, target, (openflags & OPEN_FLAG_REPLACE_WHOLE) != 0);
 			if ((judged == osd_replacement::NEW) && (target != name))
 			{
 				// a link that names nothing yet: its file is made
@@ -1211,7 +1213,11 @@ bool has_attributes(std::string const &path) noexcept
 #endif
 }
 
-osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target) noexcept
+// What takes the place of what the walk found (osd_judge_replacement).
+// Without `rename_asked` a regular file there is IN_PLACE without asking
+// the host whether a rename would keep what it is: for an open that
+// writes it in place whatever the answer.
+osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target, bool rename_asked) noexcept
 {
 	try
 	{
@@ -1248,6 +1254,8 @@ osd_replacement judge_walked(std::string const &path, link_walk const &walk, std
 		struct stat const &st = walk.st;
 		if (!S_ISREG(st.st_mode))
 			return osd_replacement::NOT_REGULAR;
+		if (!rename_asked)
+			return osd_replacement::IN_PLACE;
 		// a second link would keep the old bytes; another owner or group
 		// would lose the file to the runner; a file the runner may not
 		// write is not to be written at all; an access control list or an
@@ -1278,7 +1286,7 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 {
 	try
 	{
-		return judge_walked(path, walk_links(path, true, false), target);
+		return judge_walked(path, walk_links(path, true, false), target, true);
 	}
 	catch (...)
 	{
