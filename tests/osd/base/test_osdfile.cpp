@@ -824,4 +824,39 @@ TEST_F(OsdFileTest, ReplacementTakesTheNameOnlyWhenClosed)
 	EXPECT_EQ(st.st_mode & 0777, 0640U);
 }
 
+// what killed runs left beside a target is swept by the first file made
+// beside it in a run, and again once a name beside it was found held; a
+// file made over and over beside it probes no other name in between
+TEST_F(OsdFileTest, FilesLeftBesideAreSweptFirstAndAfterAHeldName)
+{
+	std::string const target = path("s.sta");
+	make_file("s.sta", "old state");
+	auto make = [&target] ()
+	{
+		osd_file::ptr made;
+		std::string beside;
+		EXPECT_FALSE(osd_make_beside(target, made, beside));
+		made.reset();
+		EXPECT_FALSE(osd_delete_file(beside));
+		return beside;
+	};
+
+	// the first: a killed run's file at a later attempt goes
+	make_file("s.sta.7.tmp", "killed");
+	EXPECT_EQ(make(), target + ".0.tmp");
+	EXPECT_FALSE(std::filesystem::exists(path("s.sta.7.tmp")));
+
+	// the next, with the first name free, looks at no other name
+	make_file("s.sta.7.tmp", "killed");
+	EXPECT_EQ(make(), target + ".0.tmp");
+	EXPECT_TRUE(std::filesystem::exists(path("s.sta.7.tmp")));
+
+	// a name found held (a killed run's, whose lock is free, taken over)
+	// sweeps the others again
+	make_file("s.sta.0.tmp", "killed");
+	EXPECT_EQ(make(), target + ".0.tmp");
+	EXPECT_FALSE(std::filesystem::exists(path("s.sta.7.tmp")));
+	EXPECT_EQ(file_contents("s.sta"), "old state");
+}
+
 } // anonymous namespace
