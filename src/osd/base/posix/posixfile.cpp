@@ -946,7 +946,7 @@ namespace {
 class posix_file_lock final : public osd_file_lock
 {
 public:
-	explicit posix_file_lock(int fd) noexcept : m_fd(fd) { }
+	// with the name of a file this run made, its own to open again by it
 	posix_file_lock(int fd, posix_file::locked_name &&name) noexcept;
 	~posix_file_lock() override;
 
