@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <vector>
 #include <string>
@@ -204,10 +205,55 @@ bool osd_beside_means_in_place(std::error_condition const &err) noexcept
 			|| (err == std::errc::read_only_file_system) || (err == std::errc::filename_too_long);
 }
 
+namespace {
+
+// Whether the files beside the target are to be swept after this make:
+// the first time this run makes one beside the target, and again whenever
+// a name beside it was found held (another run writes beside it, and may
+// be killed before it settles).  Otherwise nothing was left there since
+// the last sweep but by runs that made their files after it, and the
+// next such sweep (this run's, seeing a name held, or the next run's
+// first) takes them: a save made over and over probes no name it need
+// not.  The last targets swept are kept, a bounded few.
+bool sweep_due_kept(std::string const &target, bool held_seen)
+{
+	static std::mutex lock;
+	static std::vector<std::string> swept;
+	constexpr std::size_t KEPT = 64;
+	std::lock_guard const guard(lock);
+	auto const found = std::find(swept.begin(), swept.end(), target);
+	if (found != swept.end())
+	{
+		if (!held_seen)
+			return false;
+		swept.erase(found);
+	}
+	if (swept.size() >= KEPT)
+		swept.erase(swept.begin());
+	swept.push_back(target);
+	return true;
+}
+
+bool sweep_due(std::string const &target, bool held_seen) noexcept
+{
+	try
+	{
+		return sweep_due_kept(target, held_seen);
+	}
+	catch (...)
+	{
+		// no memory to keep it: swept as the first time
+		return true;
+	}
+}
+
+} // anonymous namespace
+
 std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path) noexcept
 {
 	try
 	{
+		bool held_seen = false;
 		std::string const folder = folder_of(target);
 		std::string const name = target.substr(folder.size());
 		// another run's creation or sweep may take a name between two
@@ -221,6 +267,7 @@ std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &f
 			std::error_condition err = osd_create_exclusive(beside, target, made);
 			if (err == std::errc::file_exists)
 			{
+				held_seen = true;
 				// a killed run's file goes, once its lock is taken; whatever
 				// else holds the name (a running writer's file, a file the
 				// runner may not remove, a folder, a link) keeps it
@@ -258,7 +305,8 @@ std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &f
 			}
 			file = std::move(made);
 			path = beside;
-			osd_sweep_left_behind(target, beside);
+			if (sweep_due(target, held_seen))
+				osd_sweep_left_behind(target, beside);
 			return std::error_condition();
 		}
 		return osd_beside_held_error(false);

@@ -211,7 +211,9 @@ bool osd_names_null_device(std::string const &path) noexcept;
 // attempt's name is held, osd_beside_held_error.  The host's reason ends
 // it at once otherwise (no descriptor left: "Too many open files"), and
 // nothing it made stays.  Once the file is made, the files killed runs
-// left beside the same target are removed (osd_sweep_left_behind).
+// left beside the same target are removed (osd_sweep_left_behind): the
+// first time this run makes one beside that target, and again whenever a
+// name beside it was found held.
 constexpr unsigned OSD_BESIDE_ATTEMPTS = 32;
 std::string osd_beside_name(std::string_view final_name, unsigned attempt);
 std::error_condition osd_make_beside(std::string const &target, osd_file::ptr &file, std::string &path) noexcept;

@@ -824,4 +824,94 @@ TEST_F(OsdFileTest, ReplacementTakesTheNameOnlyWhenClosed)
 	EXPECT_EQ(st.st_mode & 0777, 0640U);
 }
 
+// what killed runs left beside a target is swept by the first file made
+// beside it in a run, and again once a name beside it was found held; a
+// file made over and over beside it probes no other name in between
+TEST_F(OsdFileTest, FilesLeftBesideAreSweptFirstAndAfterAHeldName)
+{
+	std::string const target = path("s.sta");
+	make_file("s.sta", "old state");
+	auto make = [&target] ()
+	{
+		osd_file::ptr made;
+		std::string beside;
+		EXPECT_FALSE(osd_make_beside(target, made, beside));
+		made.reset();
+		EXPECT_FALSE(osd_delete_file(beside));
+		return beside;
+	};
+
+	// the first: a killed run's file at a later attempt goes
+	make_file("s.sta.7.tmp", "killed");
+	EXPECT_EQ(make(), target + ".0.tmp");
+	EXPECT_FALSE(std::filesystem::exists(path("s.sta.7.tmp")));
+
+	// the next, with the first name free, looks at no other name
+	make_file("s.sta.7.tmp", "killed");
+	EXPECT_EQ(make(), target + ".0.tmp");
+	EXPECT_TRUE(std::filesystem::exists(path("s.sta.7.tmp")));
+
+	// a name found held (a killed run's, whose lock is free, taken over)
+	// sweeps the others again
+	make_file("s.sta.0.tmp", "killed");
+	EXPECT_EQ(make(), target + ".0.tmp");
+	EXPECT_FALSE(std::filesystem::exists(path("s.sta.7.tmp")));
+	EXPECT_EQ(file_contents("s.sta"), "old state");
+}
+
+// the file made beside a name and held locked is opened again by its name
+// as that very file; once the name is another file's, that one is opened
+// as any name is, and a link put there is not taken for it
+TEST_F(OsdFileTest, FileMadeBesideIsOpenedAgainByItsName)
+{
+	// in a sticky folder every user may write, where a link another user
+	// puts at the name is not followed
+	std::filesystem::create_directory(path("st"));
+	ASSERT_EQ(::chmod(path("st").c_str(), 01777), 0);
+	std::string const target = path("st/n.cfg");
+	std::string const name = "st/n.cfg.0.tmp";
+	make_file("st/n.cfg", "old settings");
+	make_file("elsewhere", "another's");
+	std::uint32_t const flags = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
+	std::uint64_t size = 0;
+	std::uint32_t actual = 0;
+	struct stat made_st, opened_st;
+
+	osd_file::ptr made, opened;
+	osd_file_lock::ptr lock;
+	std::string beside;
+	ASSERT_FALSE(osd_make_beside(target, made, beside));
+	ASSERT_EQ(beside, path(name));
+	ASSERT_EQ(::stat(beside.c_str(), &made_st), 0);
+	ASSERT_FALSE(osd_file_lock::keep(made, lock));
+	ASSERT_FALSE(osd_file::open_path(beside, flags, opened, size));
+	EXPECT_FALSE(opened->write_at("new", 0, 3, actual));
+	opened.reset();
+	ASSERT_EQ(::stat(beside.c_str(), &opened_st), 0);
+	EXPECT_EQ(opened_st.st_ino, made_st.st_ino);
+	EXPECT_EQ(file_contents(name), "new");
+
+	// another file takes the name: it is written, as any file there is
+	ASSERT_EQ(::unlink(beside.c_str()), 0);
+	make_file(name, "someone's");
+	ASSERT_FALSE(osd_file::open_path(beside, flags, opened, size));
+	EXPECT_FALSE(opened->write_at("x", 0, 1, actual));
+	opened.reset();
+	EXPECT_EQ(file_contents(name), "x");
+
+	// another user's link takes the name: refused as any such link is,
+	// what it names untouched
+	ASSERT_EQ(::unlink(beside.c_str()), 0);
+	ASSERT_EQ(::symlink(path("elsewhere").c_str(), beside.c_str()), 0);
+	if (::geteuid() == 0)
+	{
+		ASSERT_EQ(::lchown(beside.c_str(), 65534, 65534), 0);
+		EXPECT_EQ(osd_file::open_path(beside, flags, opened, size), osd_planted_link_error());
+		EXPECT_TRUE(std::filesystem::is_symlink(beside));
+		EXPECT_EQ(file_contents("elsewhere"), "another's");
+	}
+	lock.reset();
+	EXPECT_EQ(file_contents("st/n.cfg"), "old settings");
+}
+
 } // anonymous namespace

@@ -93,6 +93,18 @@ public:
 	// leaves what reached it, and says so
 	void set_written_over(std::string const &path) { m_written_over = path; }
 
+	// the name a file made exclusively was locked at (osd_lock_made), with
+	// its device and inode, for a lock kept from its descriptor
+	// (osd_file_lock::keep)
+	struct locked_name
+	{
+		std::string path;
+		dev_t dev = 0;
+		ino_t ino = 0;
+	};
+	void set_locked_name(locked_name &&name) noexcept { m_locked = std::move(name); }
+	locked_name take_locked_name() noexcept { return std::move(m_locked); }
+
 	void discard(bool keep_new) noexcept override
 	{
 		if (m_fd >= 0)
@@ -389,6 +401,7 @@ private:
 	std::error_condition m_failure;
 	made_file m_made;
 	std::string m_written_over;
+	locked_name m_locked;
 	// whether the replacement has been settled (renamed or copied in), by
 	// the close or an exit at once; set under the exit's hold
 	std::shared_ptr<bool> m_settled;
@@ -761,7 +774,7 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 // planted links and finding standard output's names), made by the
 // caller.  The hold keeps an exit at once out until the replacement's
 // rename is set.
-osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target) noexcept;
+osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target, bool rename_asked) noexcept;
 
 int create_new(std::string const &name, int flags, std::uint32_t openflags, link_walk walk, posix_file::made_file &made, std::string &written_over,
 		osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
@@ -810,7 +823,9 @@ int create_new(std::string const &name, int flags, std::uint32_t openflags, link
 					continue;
 			}
 			std::string target;
-			osd_replacement const judged = judge_walked(name, walk, target);
+			// (whether a rename would keep what the file is matters only
+			// where its replacement is asked for)
+			osd_replacement const judged = judge_walked(name, walk, target, (openflags & OPEN_FLAG_REPLACE_WHOLE) != 0);
 			if ((judged == osd_replacement::NEW) && (target != name))
 			{
 				// a link that names nothing yet: its file is made
@@ -938,18 +953,117 @@ namespace {
 class posix_file_lock final : public osd_file_lock
 {
 public:
-	explicit posix_file_lock(int fd) noexcept : m_fd(fd) { }
-	~posix_file_lock() override { ::close(m_fd); }
+	// with the name of a file this run made, its own to open again by it
+	posix_file_lock(int fd, posix_file::locked_name &&name) noexcept;
+	~posix_file_lock() override;
 
 private:
 	int const m_fd;
+	bool m_listed = false;
+	posix_file::locked_name m_name;
 };
+
+// The files this run made exclusively beside a name and holds locked on
+// the descriptor they were made with (a state's, a configuration's, NVRAM
+// contents' file beside, whose lock is kept until it is settled), by the
+// name they were made under: their writer opens them again by that name
+// (open_held_beside), which wants no walk of the way
+class held_names
+{
+public:
+	bool add(posix_file::locked_name const &name) noexcept
+	{
+		try
+		{
+			std::lock_guard const guard(m_lock);
+			m_names.push_back(name);
+			return true;
+		}
+		catch (...)
+		{
+			return false;
+		}
+	}
+
+	void remove(posix_file::locked_name const &name) noexcept
+	{
+		std::lock_guard const guard(m_lock);
+		auto const found = std::find_if(m_names.begin(), m_names.end(), [&name] (posix_file::locked_name const &held)
+				{ return (held.dev == name.dev) && (held.ino == name.ino) && (held.path == name.path); });
+		if (found != m_names.end())
+			m_names.erase(found);
+	}
+
+	// the device and inode of the file made under the name, if one is held
+	bool find(std::string const &path, dev_t &dev, ino_t &ino) noexcept
+	{
+		std::lock_guard const guard(m_lock);
+		for (auto const &held : m_names)
+		{
+			if (held.path == path)
+			{
+				dev = held.dev;
+				ino = held.ino;
+				return true;
+			}
+		}
+		return false;
+	}
+
+private:
+	std::mutex m_lock;
+	std::vector<posix_file::locked_name> m_names;
+};
+
+held_names &held_beside() noexcept
+{
+	static held_names names;
+	return names;
+}
+
+posix_file_lock::posix_file_lock(int fd, posix_file::locked_name &&name) noexcept : m_fd(fd), m_name(std::move(name))
+{
+	m_listed = !m_name.path.empty() && held_beside().add(m_name);
+}
+
+posix_file_lock::~posix_file_lock()
+{
+	// no longer this run's to open by its name alone
+	if (m_listed)
+		held_beside().remove(m_name);
+	::close(m_fd);
+}
+
+// Opens the file beside a name that this run made and holds locked, for
+// the writing of an open that makes its file: by the name it was made
+// under, not followed at the last part, and taken only where it is that
+// very file (its device and inode, in st), emptied.  -1 where the name is
+// not such a file, or is no longer: the ordinary open follows.
+int open_held_beside(std::string const &name, int flags, struct stat &st) noexcept
+{
+	dev_t dev = 0;
+	ino_t ino = 0;
+	if (!held_beside().find(name, dev, ino))
+		return -1;
+	int fd;
+	while (((fd = ::open(name.c_str(), (flags & ~(O_CREAT | O_TRUNC)) | O_NOFOLLOW)) < 0) && (errno == EINTR))
+		;
+	if (fd < 0)
+		return -1;
+	if ((::fstat(fd, &st) < 0) || !S_ISREG(st.st_mode) || (st.st_dev != dev) || (st.st_ino != ino)
+			|| ((st.st_size != 0) && (::ftruncate(fd, 0) < 0)))
+	{
+		::close(fd);
+		return -1;
+	}
+	return fd;
+}
 
 // An exclusive lock on the descriptor's file, taken without waiting
 // (resource_unavailable_try_again when another descriptor holds it), and
 // the name still that file's: it may have been removed or given to another
 // file between the file's opening or making and the lock
-std::error_condition lock_at_name(int fd, std::string const &path) noexcept
+std::error_condition lock_at_name(int fd, std::string const &path, struct stat *file = nullptr) noexcept
 {
 	int locked;
 	do
@@ -960,14 +1074,16 @@ std::error_condition lock_at_name(int fd, std::string const &path) noexcept
 	struct stat held, named;
 	if ((::fstat(fd, &held) < 0) || (::lstat(path.c_str(), &named) < 0) || (held.st_dev != named.st_dev) || (held.st_ino != named.st_ino))
 		return std::errc::no_such_file_or_directory;
+	if (file)
+		*file = held;
 	return std::error_condition();
 }
 
 // The lock on the descriptor, held by lock from now on; the descriptor is
 // closed when there is no memory for it
-std::error_condition hold_lock(int fd, osd_file_lock::ptr &lock) noexcept
+std::error_condition hold_lock(int fd, osd_file_lock::ptr &lock, posix_file::locked_name &&name = posix_file::locked_name()) noexcept
 {
-	osd_file_lock::ptr result(new (std::nothrow) posix_file_lock(fd));
+	osd_file_lock::ptr result(new (std::nothrow) posix_file_lock(fd, std::move(name)));
 	if (!result)
 	{
 		::close(fd);
@@ -996,17 +1112,32 @@ std::error_condition osd_file_lock::take(std::string const &path, ptr &lock) noe
 
 std::error_condition osd_file_lock::keep(osd_file::ptr &file, ptr &lock) noexcept
 {
-	// the descriptor made holds the lock itself
-	int const fd = static_cast<posix_file &>(*file).release();
+	// the descriptor made holds the lock itself, and the file is known by
+	// the name it was locked at
+	auto &made = static_cast<posix_file &>(*file);
+	posix_file::locked_name name = made.take_locked_name();
+	int const fd = made.release();
 	file.reset();
-	return hold_lock(fd, lock);
+	return hold_lock(fd, lock, std::move(name));
 }
 
 std::error_condition osd_lock_made(osd_file &file, std::string const &path) noexcept
 {
 	// another run's sweep may have removed the name between its creation
 	// and the lock
-	return lock_at_name(static_cast<posix_file &>(file).descriptor(), path);
+	auto &made = static_cast<posix_file &>(file);
+	struct stat held;
+	if (std::error_condition const err = lock_at_name(made.descriptor(), path, &held))
+		return err;
+	try
+	{
+		made.set_locked_name(posix_file::locked_name{ path, held.st_dev, held.st_ino });
+	}
+	catch (...)
+	{
+		// (opened again by the ordinary open)
+	}
+	return std::error_condition();
 }
 
 std::error_condition osd_delete_file(std::string_view path) noexcept
@@ -1091,17 +1222,28 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		// one walk of the path for an output: what it reaches (standard
 		// output), and for a file to be made the links on the way and what
 		// is there.  A planted link on the way leaves what it reaches unknown
+		// (but the file beside a name that this run made and holds locked,
+		// opened again by its writer, is that file: nothing is made, and
+		// no other open may have put standard output there)
+		struct stat st;
+		int const held_fd = ((openflags & OPEN_FLAG_FOR_WRITE) && (openflags & OPEN_FLAG_MAKE_FILE)) ? open_held_beside(name, flags, st) : -1;
 		link_walk walk;
-		if (openflags & OPEN_FLAG_FOR_WRITE)
+		if ((openflags & OPEN_FLAG_FOR_WRITE) && (held_fd < 0))
 			walk = walk_links(name, (openflags & OPEN_FLAG_MAKE_FILE) != 0, true);
-		bool const to_output = (openflags & OPEN_FLAG_FOR_WRITE) && program_output().named_by(name, walk.how == link_walk::end::OUTPUT);
+		bool const to_output = (openflags & OPEN_FLAG_FOR_WRITE) && (held_fd < 0) && program_output().named_by(name, walk.how == link_walk::end::OUTPUT);
 		bool appending = false;
 		std::error_condition openerr;
 		posix_file::made_file made;
 		std::string written_over;
 		osd_exit_action::hold_lock held;
-		int fd = -1;
-		if (to_output)
+		int fd = held_fd;
+		if (fd >= 0)
+		{
+			// a regular file that was there, written in place, as the
+			// ordinary open says of it
+			written_over = name;
+		}
+		else if (to_output)
 		{
 			fd = program_output().open(openflags, openerr, appending);
 			if (fd >= 0)
@@ -1125,8 +1267,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		if (fd < 0)
 			return openerr;
 
-		struct stat st;
-		if (::fstat(fd, &st) < 0)
+		if ((fd != held_fd) && (::fstat(fd, &st) < 0))
 		{
 			std::error_condition const err = osd_posix::last_error();
 			::close(fd);
@@ -1218,7 +1359,11 @@ bool has_attributes(std::string const &path) noexcept
 #endif
 }
 
-osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target) noexcept
+// What takes the place of what the walk found (osd_judge_replacement).
+// Without `rename_asked` a regular file there is IN_PLACE without asking
+// the host whether a rename would keep what it is: for an open that
+// writes it in place whatever the answer.
+osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target, bool rename_asked) noexcept
 {
 	try
 	{
@@ -1255,6 +1400,8 @@ osd_replacement judge_walked(std::string const &path, link_walk const &walk, std
 		struct stat const &st = walk.st;
 		if (!S_ISREG(st.st_mode))
 			return osd_replacement::NOT_REGULAR;
+		if (!rename_asked)
+			return osd_replacement::IN_PLACE;
 		// a second link would keep the old bytes; another owner or group
 		// would lose the file to the runner; a file the runner may not
 		// write is not to be written at all; an access control list or an
@@ -1285,7 +1432,7 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 {
 	try
 	{
-		return judge_walked(path, walk_links(path, true, false), target);
+		return judge_walked(path, walk_links(path, true, false), target, true);
 	}
 	catch (...)
 	{
