@@ -39,6 +39,7 @@
 #include "imagedev/floppy.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -534,7 +535,7 @@ private:
 	bool is_break_key(int item) const;
 	bool machine_has_keys() const;
 	void hold_machine_keys();
-	void hand_keys_on_click();
+	void hand_keys_on_click(s32 x, s32 y);
 
 	// drawing
 	void begin_frame();
@@ -588,6 +589,9 @@ private:
 	// the main window takes the focus back at a stop where no window has it
 	// (the keys were the machine's)
 	bool m_focus_main = false;
+	// a click handed the keys to the machine: the line lets go of the
+	// keyboard at the next frame
+	bool m_release_focus = false;
 	int m_frames = 0;
 
 	// the windows of the current machine
@@ -620,7 +624,9 @@ void debug_imgui::start_debugger(running_machine &machine)
 	{
 		// typed for the emulated machine (while the debugger draws nothing,
 		// or the machine's screen was clicked): no command of the line's
-		if (!m_initialised || m_hide || machine_has_keys())
+		if (event.event_type == ui_input_event::type::MOUSE_DOWN)
+			hand_keys_on_click(event.mouse_x, event.mouse_y);
+		else if (!m_initialised || m_hide || machine_has_keys())
 			m_keys.drop();
 		else if (event.event_type == ui_input_event::type::IME_CHAR)
 			m_keys.character(event.ch);
@@ -800,30 +806,42 @@ void debug_imgui::hold_machine_keys()
 	if (hold == m_holds_machine_keys)
 		return;
 	m_holds_machine_keys = hold;
-	// the host's keyboards hand a burst typed for the line on at a key a
-	// poll: the machine takes the host's keys as they stand now instead
+	// the host's keyboards hand a burst typed faster than their polls on at
+	// a key a poll: the machine takes the host's keys as they stand, and no
+	// key typed for the line waits for it.  (Called in a frame, never while
+	// the host's events are pumped: a catch-up polls.)
 	if (!hold)
 		if (osd_interface *const osd = m_machine->osd_layer())
 			osd->input_catch_up();
 	m_machine->ioport().hold_host_input(hold);
 }
 
-// A click while the machine runs says where its keys go: on a debugger
-// window to the command line, elsewhere (the machine's screen) to the
-// machine.  Read in the frame begun, whose windows ImGui placed.
-void debug_imgui::hand_keys_on_click()
+// A click while the machine runs and the debugger shows says where its keys
+// go: on a debugger window (as the last frame placed them) to the command
+// line, elsewhere (the machine's screen) to the machine.  It is taken as the
+// host queues it, among the keys: those typed after it go to their new
+// place, whenever the next frame comes.
+void debug_imgui::hand_keys_on_click(s32 x, s32 y)
 {
-	if (!m_mouse_button || m_prev_mouse_button)
+	if (!m_machine || !m_initialised || m_hide || m_machine->debugger().cpu().is_stopped() || !imgui_layer::created())
 		return;
-	bool const on_debugger = ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow) || ImGui::IsAnyItemHovered();
+	bool on_debugger = false;
+	ImVec2 const at{ float(x), float(y) };
+	for (ImGuiWindow const *const window : ImGui::GetCurrentContext()->Windows)
+		if (window->Active && !window->Hidden && window->Rect().Contains(at))
+			on_debugger = true;
 	if (on_debugger == !m_keys_to_machine)
 		return;
 	m_keys_to_machine = !on_debugger;
-	if (m_keys_to_machine)
-		ImGui::SetWindowFocus(nullptr);   // the line lets go of the keyboard
-	else
-		m_line_takes_focus = true;
-	hold_machine_keys();
+	// the line lets go of the keyboard at the next frame (the click takes
+	// it back itself, focusing the window clicked)
+	m_release_focus = m_keys_to_machine;
+	if (!m_keys_to_machine)
+	{
+		m_keys.drop();   // the keys follow the host's state from here
+		hold_machine_keys();
+	}
+	// the machine takes them at the next frame (see hold_machine_keys)
 }
 
 // A key as the host's last poll shows it: what a key follows until its
@@ -1130,7 +1148,9 @@ void debug_imgui::refresh_debugger()
 	// console's commands from a script do
 	handle_console_command(debug);
 	begin_frame();
-	hand_keys_on_click();
+	if (m_release_focus)
+		ImGui::SetWindowFocus(nullptr);
+	m_release_focus = false;
 	draw_frame(debug);
 	imgui_layer::end_frame();
 

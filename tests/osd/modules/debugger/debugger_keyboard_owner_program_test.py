@@ -14,6 +14,9 @@ every byte the NABU reads there.
   stop runs; the "g" that runs it again gives the keys back to the machine
   without its Return.
 - A click on the debugger's window hands the keys back to the line.
+After a click on the machine's screen a letter is typed until the NABU
+reads it, and what the step checks comes after it: a key typed in the poll
+that takes the click may be lost (never given to both).
 Each step that says the NABU read nothing ends with a key typed to the
 machine: the bytes read before that key's are the ones checked.  Keys are
 typed once a few of the program's frames have passed after a click, as a
@@ -46,6 +49,11 @@ BUSY = 2 * (os.cpu_count() or 1)
 # reaches the program at its next poll, which is at a frame, and the
 # debugger takes it in that frame; the rest is a margin for the X server
 TAKEN_AFTER = 5
+# a letter typed for the machine right after a click, by then or in the
+# same poll, may be lost with the keys typed for the line that the host's
+# keyboards still hand on (they follow the host at once as the machine takes
+# the keys): it is typed again after as many frames, up to this many times
+LETTER_TRIES = 10
 
 PORT_SCRIPT = """
 local ports = manager.machine.devices[':maincpu'].spaces.io
@@ -82,8 +90,7 @@ class keyboard_session(session):
         else:
             x, y = DEBUGGER_AT
         xdo("mousemove", "--window", self.window, str(x), str(y), "click", "1")
-        # the click is taken at the frame whose poll has it: keys typed in
-        # that same frame may go where the keys went before it
+        # the click is taken as the program's poll meets it, at a frame
         target = self.state_count() + TAKEN_AFTER
         check(self.output._wait(lambda: self.state_count() >= target, LIMIT), "the program's frames stopped after a click")
 
@@ -97,14 +104,29 @@ class keyboard_session(session):
             return None
         return self.key_bytes()[before:]
 
+    def to_machine(self, letter):
+        """A click on the machine's screen, then the letter typed until the
+        NABU reads it; the count of key codes read before it, None when it
+        never comes."""
+        before = len(self.key_bytes())
+        self.click("machine")
+        for _ in range(LETTER_TRIES):
+            type_keys(letter)
+            target = self.state_count() + TAKEN_AFTER
+            def came():
+                return ord(letter) in self.key_bytes()[before:] or self.state_count() >= target
+            self.output._wait(came, LIMIT)
+            read = self.key_bytes()
+            if ord(letter) in read[before:]:
+                return read.index(ord(letter), before)
+        return None
+
     def sentinel(self, before, letter):
         """A click on the machine's screen and a letter typed: the key codes
         read after the first `before` up to the letter's, which is waited
         for; None when it never comes."""
-        self.click("machine")
-        type_keys(letter)
-        read = self.read_since(before, letter)
-        return None if read is None else read[:read.index(ord(letter))]
+        at = self.to_machine(letter)
+        return None if at is None else self.key_bytes()[before:at]
 
     def held_return(self):
         """Return held as a person holds it."""
@@ -167,10 +189,14 @@ def machine_takes_keys(program, roms, npz, video, busy):
     with debugger(program, roms, npz, typed, video) as run:
         with busy_beside(busy):
             run.running()
-            run.click("machine")
+            at = run.to_machine("q")
+            check(at is not None, "the NABU never read a q typed after a click on the machine's screen")
+            if at is None:
+                return
+            before = len(run.key_bytes())
             type_keys("exit")
             xdo("key", "Return")
-            read = run.read_since(0, "\r")
+            read = run.read_since(before, "\r")
             check(read == [ord(c) for c in "exit\r"], "%s, %d busy loops: \"exit\" and Return typed after a click on the machine's screen: the NABU read %s"
                   % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
             if read is None:
@@ -190,7 +216,7 @@ def machine_takes_keys(program, roms, npz, video, busy):
             run.wait_state("run", after)
             type_keys("y")
             read = run.read_since(before, "y")
-            check(read == [ord("y")], "%s, %d busy loops: the break key, print 78, g and a held Return, then y: the NABU read %s after exit, not 79"
+            check(read == [ord("y")], "%s, %d busy loops: the break key, print 78, g and a held Return, then y: the NABU read %s after exit, not 79 alone"
                   % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
             # a click on the debugger gives the line the keys
             before = len(run.key_bytes())
