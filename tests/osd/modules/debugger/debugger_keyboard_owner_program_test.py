@@ -14,9 +14,9 @@ every byte the NABU reads there.
   stop runs; the "g" that runs it again gives the keys back to the machine
   without its Return.
 - A click on the debugger's window hands the keys back to the line.
-After a click on the machine's screen a letter is typed until the NABU
-reads it, and what the step checks comes after it: a key typed in the poll
-that takes the click may be lost (never given to both).
+After a click on the machine's screen, and as the machine runs again with
+the keys, a letter is typed until the NABU reads it: a key typed in the
+poll that hands the keys over may be lost (never given to both).
 Each step that says the NABU read nothing ends with a key typed to the
 machine: the bytes read before that key's are the ones checked.  Keys are
 typed once a few of the program's frames have passed after a click, as a
@@ -49,10 +49,11 @@ BUSY = 2 * (os.cpu_count() or 1)
 # reaches the program at its next poll, which is at a frame, and the
 # debugger takes it in that frame; the rest is a margin for the X server
 TAKEN_AFTER = 5
-# a letter typed for the machine right after a click, by then or in the
-# same poll, may be lost with the keys typed for the line that the host's
-# keyboards still hand on (they follow the host at once as the machine takes
-# the keys): it is typed again after as many frames, up to this many times
+# a letter typed for the machine right after a click or a run command, by
+# then or in the same poll, may be lost with the keys typed for the line
+# that the host's keyboards still hand on (they follow the host at once as
+# the machine takes the keys): it is typed again after as many frames, up to
+# this many times
 LETTER_TRIES = 10
 
 PORT_SCRIPT = """
@@ -108,8 +109,13 @@ class keyboard_session(session):
         """A click on the machine's screen, then the letter typed until the
         NABU reads it; the count of key codes read before it, None when it
         never comes."""
-        before = len(self.key_bytes())
         self.click("machine")
+        return self.typed_until_read(letter)
+
+    def typed_until_read(self, letter):
+        """The letter typed until the NABU reads it; the count of key codes
+        read before it, None when it never comes."""
+        before = len(self.key_bytes())
         for _ in range(LETTER_TRIES):
             type_keys(letter)
             target = self.state_count() + TAKEN_AFTER
@@ -214,9 +220,9 @@ def machine_takes_keys(program, roms, npz, video, busy):
             type_keys("g")
             run.held_return()
             run.wait_state("run", after)
-            type_keys("y")
-            read = run.read_since(before, "y")
-            check(read == [ord("y")], "%s, %d busy loops: the break key, print 78, g and a held Return, then y: the NABU read %s after exit, not 79 alone"
+            at = run.typed_until_read("y")
+            read = None if at is None else run.key_bytes()[before:at]
+            check(read == [], "%s, %d busy loops: the break key, print 78, g and a held Return, then y: the NABU read %s before the y"
                   % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
             # a click on the debugger gives the line the keys
             before = len(run.key_bytes())
