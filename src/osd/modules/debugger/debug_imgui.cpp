@@ -1120,8 +1120,9 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 		osd->poll_input();
 	}
 	// keys and characters left for the frames after come at once: a burst
-	// typed ahead of the frames takes as many frames as it needs
-	if (!m_keys.pending())
+	// typed ahead of the frames takes as many frames as it needs; an exit or
+	// a hard reset this frame took (a SIGTERM's) leaves the wait at once
+	if (!m_keys.pending() && !m_machine->exit_pending() && !m_machine->hard_reset_pending())
 		osd_sleep(osd_ticks_per_second() / 1000 * 50);
 
 	++m_frames;
