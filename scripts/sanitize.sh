@@ -32,5 +32,9 @@ cmake --build "$build_dir" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1:abort_on_error=0:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# the tests run at once: JOBS at most, fewer on a host kept busy beside
+# (test_jobs.sh)
+. scripts/test_jobs.sh
+test_jobs=$(test_jobs)
 cd "$build_dir"
-ctest --output-on-failure -j "$jobs" --timeout 3000 "$@"
+ctest --output-on-failure -j "$test_jobs" --timeout 3000 "$@"

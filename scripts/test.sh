@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh "$@"
-# JOBS bounds the tests run at once as it bounds the build's jobs
-jobs=${JOBS:-$(nproc)}
+# JOBS bounds the tests run at once as it bounds the build's jobs; fewer
+# when the host's other work keeps its cores busy (test_jobs.sh)
+. scripts/test_jobs.sh
+jobs=$(test_jobs)
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j "$jobs" --timeout 300

@@ -37,7 +37,8 @@ function(vorn_exe_run name expected_exit printout)
   add_test(NAME ${name}
     COMMAND ${VORN_BASH} ${run_script} "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR}
       ${VORN_HOST_TOOLS}/vorn ${VORN_HOST_TOOLS} ${expected_exit} "${printout}" ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+  # Wine's server and vorn.exe
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}" PROCESSORS 2)
 endfunction()
 
 vorn_exe_run(vorn_exe_version 0 "" -version)
@@ -70,19 +71,19 @@ set_tests_properties(vorn_exe_missing_rom_linked PROPERTIES TIMEOUT 300 ENVIRONM
 add_test(NAME vorn_exe_windows
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/display_windows.sh
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_windows PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+set_tests_properties(vorn_exe_windows PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe drawing with Direct3D 9 in a window (a display from xvfb-run),
 # and falling back to OpenGL without the runtime
 add_test(NAME vorn_exe_d3d9
   COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/d3d_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe with HLSL post-processing: under Wine every effect fails to
 # compile and drawing goes on without it; without d3dx9_43.dll it never starts
 add_test(NAME vorn_exe_hlsl
   COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/hlsl_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe's window sized by the layout alone (maximized and smallest, GDI
 # and Direct3D 9): the X window Wine shows is the client area drawn into,
@@ -90,7 +91,7 @@ set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display TIMEOUT 300 ENVIRON
 add_test(NAME vorn_exe_window_size
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/window_size_runs.sh
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_window_size PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+set_tests_properties(vorn_exe_window_size PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe's native debugger: commands typed into the console, memory and
 # disassembly windows with their address expressions, F9 in a disassembly
@@ -98,14 +99,14 @@ set_tests_properties(vorn_exe_window_size PROPERTIES LABELS display TIMEOUT 300 
 add_test(NAME vorn_exe_debugger
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/debugger_windows.sh
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_debugger PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+set_tests_properties(vorn_exe_debugger PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe -debug without -debugger: the native debugger opens for the
 # default video, GDI and OpenGL, and "quit" in its console ends the run
 add_test(NAME vorn_exe_debugger_default
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/debugger_default.sh
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_debugger_default PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+set_tests_properties(vorn_exe_debugger_default PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe's menus driven by real key taps: six taps of Down select the main
 # menu's seventh entry with the raw input and the window-message keyboards,
@@ -117,7 +118,7 @@ find_program(VORN_WIN_PYTHON3 python3 REQUIRED)
 add_test(NAME vorn_exe_menu_keys
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/menu_keys_test.py
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display PROCESSORS 2 TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
 
 # vorn.exe's console streams give way at an exit: a script printing into a
@@ -128,6 +129,15 @@ add_test(NAME vorn_exe_console_exit
   COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_exit_test.py
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_console_exit PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+  PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
+
+# vorn.exe on Wine's console on a terminal: the line editor takes each line
+# at its Return, and standard output and error on the console reach it in
+# the order written
+add_test(NAME vorn_exe_console_terminal
+  COMMAND ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_terminal_test.py
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_console_terminal PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
 
 # vorn.exe's console streams on pipes at a quick exit: many runs of

@@ -42,7 +42,8 @@ and a stop callback printing numbered lines, then "END".
   of its own or on the terminal too: the write is cut at the forced exit
   (status 3), and the line that says what was dropped comes on standard
   error, its count with what reached the terminal the write's (give or
-  take the piece of up to 4 KiB the console was writing at the end).
+  take the piece of up to 4 KiB the console was writing at the end), and
+  the forced exit's line says the running machine did not end.
 - A finalizer the collector runs in a stop callback, printing without end,
   and Ctrl+C: the forced exit ends the run.
 
@@ -97,6 +98,11 @@ def big_write_to_terminal(program, folder, npz, split):
         check(extra is not None and 0 <= extra <= len(console.SPEED_LINE_LONGEST) + WRITE_PIECE,
               "%s: the bytes cut are said once, and with the %d the terminal got make the write's %d (and the speed "
               "line, and a piece the console was writing): %r" % (what, taken, console.BIG, [line for line in said.split("\n") if "Dropped" in line]))
+        # the machine was still in the stop callback's write at the bound,
+        # whatever the cut let it do after
+        ends = [line for line in re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", said).split("\n") if "exit request, exiting" in line]
+        check([line.strip() for line in ends] == ["The running machine did not end after the exit request, exiting"],
+              "%s: the forced exit's line says the machine did not end: %r" % (what, ends))
 
 
 def main():

@@ -4,6 +4,7 @@
 #include "imagedev/printer.h"
 
 #include "runtime/lostoutput.h"
+#include "runtime/machine.h"
 #include "emucore.h"
 #include "osdfile.h"
 #include "osdprint.h"
@@ -55,4 +56,17 @@ int printer_image_device::call_create(int format_index, image_option_values cons
 void printer_image_device::call_unload()
 {
 	m_online_cb(0);
+	keep_what_was_there();
+}
+
+void printer_image_device::keep_what_was_there()
+{
+	// a run that ended with an error (a fatal one) replaces no printout
+	// that was there, and a new one keeps what reached it, as a printout
+	// cut short by a failed write does
+	if (exists() && machine().ended_by_error() && !m_write_failed)
+	{
+		m_write_failed = true;
+		image_core_file().discard(true);
+	}
 }

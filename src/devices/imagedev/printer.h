@@ -33,6 +33,10 @@ protected:
 	void on_start() override;
 
 private:
+	// after a run that ended with an error, the printout replaces no file
+	// that was there
+	void keep_what_was_there();
+
 	devcb_write_line m_online_cb;
 	bool m_write_failed = false;
 };

@@ -13,6 +13,7 @@
 
 #include "device/diexec.h"
 #include "emucore.h"
+#include "osdlib.h"
 #include "memory/addrmap.h"
 #include "memory/emumem.h"
 #include "runtime/machine.h"
@@ -164,12 +165,25 @@ void v99x8_device::on_config_complete()
 	}
 }
 
+void v99x8_device::change_storage::operator()(u32 *p) const
+{
+	osd_release_reserved_memory(p, 2 * STATE_CHANGE_STORAGE * sizeof(u32));
+}
+
+void v99x8_device::reserved_storage::operator()(u32 *p) const
+{
+	osd_release_reserved_memory(p, STATE_PICTURE_ROWS_BYTES);
+}
+
 void v99x8_device::on_start()
 {
 	m_int_callback.bind_targets_or_nothing();
 	// where the frame's changes are noted from the first one on
-	m_state_change_places = std::make_unique<u32[]>(STATE_CHANGES);
-	m_state_change_values = std::make_unique<u32[]>(STATE_CHANGES);
+	m_state_change_storage.reset(static_cast<u32 *>(osd_reserve_zeroed_memory(2 * STATE_CHANGE_STORAGE * sizeof(u32))));
+	if (!m_state_change_storage)
+		throw std::bad_alloc();
+	m_state_change_places = m_state_change_storage.get();
+	m_state_change_values = m_state_change_storage.get() + STATE_CHANGE_STORAGE;
 
 	m_vdp_ops_count = 1;
 	m_command_step = nullptr;
@@ -260,8 +274,8 @@ void v99x8_device::on_start()
 	// what the lines of the frame under way drawn before the state's moment
 	// were drawn from; optional, so that a state saved before they were
 	// kept still loads (it holds none)
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_places.get(), STATE_CHANGES, "m_state_change_places");
-	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_values.get(), STATE_CHANGES, "m_state_change_values");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_storage.get(), STATE_CHANGES, "m_state_change_places");
+	machine().save().save_optional_pointer(this, name(), tag(), 0, m_state_change_storage.get() + STATE_CHANGE_STORAGE, STATE_CHANGES, "m_state_change_values");
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_change_count, "m_state_change_count", save_range::between(0, CHANGES_OVERFLOWED));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.first_line, "m_state_frame.first_line", save_range::between(0, LINES_PAL - 1));
 	machine().save().save_optional_item(this, name(), tag(), 0, m_state_frame.blink, "m_state_frame.blink");
@@ -295,7 +309,10 @@ void v99x8_device::on_start()
 	// again: their storage is there for every reader of the saved items
 	// (a debugger's memory view, a script), zeroed by the host, whose pages
 	// cost nothing until a state first writes the rows
-	m_state_picture_rows.reset(static_cast<u32 *>(std::calloc(std::size_t(VTOTAL_PAL) * HVISIBLE, sizeof(u32))));
+	// (mapped for the chip alone: storage from the heap, which a machine
+	// before this one used, would be cleared page by page)
+	m_state_picture_rows.reset(static_cast<u32 *>(osd_reserve_zeroed_memory(STATE_PICTURE_ROWS_BYTES)));
+	m_state_picture_rows_clear = true;
 	if (!m_state_picture_rows)
 		throw std::bad_alloc();
 	machine().save().set_generation_on_demand(STATE_ROWS_GENERATION);
@@ -317,11 +334,13 @@ void v99x8_device::on_start()
 	{
 		catch_up_for_access();
 		take_frame_changes();
-		// the places past those noted are cleared, so that one moment always
-		// saves the same bytes
-		u32 const noted = std::min(m_state_change_count, STATE_CHANGES);
-		std::fill(m_state_change_places.get() + noted, m_state_change_places.get() + STATE_CHANGES, 0U);
-		std::fill(m_state_change_values.get() + noted, m_state_change_values.get() + STATE_CHANGES, 0U);
+		// the lists where the saved items are, and the places past those
+		// noted cleared (all of them when the changes overflowed), so that
+		// one moment always saves the same bytes
+		state_changes_to_start();
+		u32 const noted = (m_state_change_count <= STATE_CHANGES) ? m_state_change_count : 0;
+		std::fill(m_state_change_places + noted, m_state_change_places + STATE_CHANGES, 0U);
+		std::fill(m_state_change_values + noted, m_state_change_values + STATE_CHANGES, 0U);
 		// and so are the slots of frames before that the state does not hold
 		std::fill(m_state_older.begin(), m_state_older.end() - m_state_older_count, state_frame{});
 		if (!state_changes_draw_picture())
@@ -337,8 +356,12 @@ void v99x8_device::on_start()
 			m_state_picture_row_count = 0;
 			// a state that holds the rows' place anyway (a buffer of the
 			// layout's full size) holds them cleared
-			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION)
+			// (storage that holds nothing but zeros is left untouched)
+			if (machine().save().writing_generations() >= STATE_ROWS_GENERATION && !m_state_picture_rows_clear)
+			{
 				std::fill_n(m_state_picture_rows.get(), std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
+				m_state_picture_rows_clear = true;
+			}
 		}
 	}, "v99x8_device::before_save"));
 	// a state that carries the rows holds none of the running machine's
@@ -354,17 +377,42 @@ void v99x8_device::on_start()
 		// frames before no frame before
 		m_state_change_count = CHANGES_OVERFLOWED;
 		m_state_older_count = 0;
-		// and one without the rows no rows
+		// (the state's lists are read where the saved items are)
+		state_changes_to_start();
+		// and one without the rows no rows (a state that holds their place
+		// writes it)
 		m_state_picture_row_count = 0;
+		m_state_picture_rows_clear = false;
 	}, "v99x8_device::before_load"));
 }
 
 void v99x8_device::on_reset()
 {
 	// the lines before the reset show what the chip held until then, and
-	// the frames kept undrawn are drawn as nobody watches
+	// the frames kept undrawn are drawn as nobody watches.  At a soft reset
+	// the frame under way ends at the line the beam is at, and it and the
+	// frame before stay among the frames before the next, their changes
+	// noted (a state then draws the picture the next frame begins with
+	// again, without the rows): the kept frames' are taken first, and the
+	// reset's own changes of the registers and colours follow theirs.
 	catch_up_for_access();
+	// (the kept frames are taken unless the frame under way began before a
+	// switch of the video standard)
+	bool carry = m_booted && clock() != 0 && m_state_change_count <= STATE_CHANGES && m_scanline > m_state_frame.first_line
+			&& (!m_log.keeping() || (!m_log.frames().empty() && m_log.frames().back().standard == m_standard_serial));
+	if (carry && m_log.keeping())
+		take_frame_changes();
+	int const ended_at = m_scanline;
+	int const height_before = m_height;
 	settle_undrawn_frames(false);
+	// what the log kept is drawn and let go: the frames' changes are noted
+	m_state_frame.kept = false;
+	for (state_frame &frame : m_state_older)
+		frame.kept = false;
+	if (carry)
+		for (int reg = 0; reg < CONTROL_REGISTERS; reg++)
+			if (m_cont_reg[reg] != 0)
+				note_change(v99x8_video_log::CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
 
 	m_offset_x = 8;
 	m_offset_y = 0;
@@ -405,10 +453,16 @@ void v99x8_device::on_reset()
 	}
 	apply_video_standard();
 	compute_frame_geometry();
-	// what the reset changed is not kept: the frame from its first line on
-	// is kept anew
+	// the frame from its first line on is kept anew; a soft reset that left
+	// the frame's lines as they were carries the frames before
 	m_log.forget();
-	begin_frame_changes(0, false);
+	carry = carry && m_height == height_before && m_state_change_count <= STATE_CHANGES;
+	if (carry)
+	{
+		m_state_frame.lines = ended_at;
+		m_state_frame.status |= FRAME_ENDED_EARLY;
+	}
+	begin_frame_changes(0, carry);
 	// the first frame after a boot begins on the cleared bitmap, which a
 	// loading machine draws again without any frame before it
 	if (!m_booted)
@@ -450,7 +504,10 @@ std::string v99x8_device::check_loaded_state()
 	{
 		if (m_state_older[i].visible_y != ACTIVE_LINES && m_state_older[i].visible_y != ACTIVE_LINES_LN)
 			return util::string_format("%s: a frame before the one under way of %d visible lines", tag(), m_state_older[i].visible_y);
-		if (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL)
+		// (one a soft reset ended early ran fewer)
+		bool const early = m_state_older[i].status & FRAME_ENDED_EARLY;
+		if (early ? (m_state_older[i].lines < 1 || m_state_older[i].lines > LINES_PAL)
+				: (m_state_older[i].lines != LINES_NTSC && m_state_older[i].lines != LINES_PAL))
 			return util::string_format("%s: a frame before the one under way of %d lines", tag(), m_state_older[i].lines);
 		if (m_state_older[i].first_line >= m_state_older[i].lines)
 			return util::string_format("%s: a frame before the one under way begins at line %d of %d", tag(), m_state_older[i].first_line, m_state_older[i].lines);

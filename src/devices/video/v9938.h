@@ -594,6 +594,10 @@ private:
 	// again.  A bit that S#2 always reads set, so that a build that takes
 	// the status into S#2 whole changes nothing by it.
 	static constexpr u8 FRAME_AFTER_BOOT = 0x08;
+	// in the status of a frame before: a soft reset ended it before its last
+	// line, at the line its `lines` say (below it the bitmap shows the frame
+	// before it); another bit that S#2 always reads set
+	static constexpr u8 FRAME_ENDED_EARLY = 0x04;
 	// a change's place: what changed (as v99x8_video_log::change::what) in
 	// the low bits, the first line that sees it above them
 	static constexpr int CHANGE_LINE_SHIFT = 19;
@@ -628,7 +632,7 @@ private:
 			note_change_making_room(what, value);
 	}
 	[[gnu::cold]] void note_change_making_room(u32 what, u32 value);
-	bool oldest_older_frame_shown(u32 older_count) const;
+	bool oldest_older_frame_shown(u32 older_count, state_frame const *newest) const;
 	u32 trim_oldest_frame(state_frame &frame, int line);
 	bool drop_oldest_state_frame();
 	void begin_frame_changes(int first_line, bool keep_older);
@@ -651,9 +655,24 @@ private:
 	void drop_unchanging_changes();
 	void redraw_state_lines();
 	u32 older_frame_changes() const;
-	std::unique_ptr<u32[]> m_state_change_places;
-	std::unique_ptr<u32[]> m_state_change_values;
+	// The lists: the changes noted, oldest first, from where the two
+	// pointers stand in their storage, which holds eight times a state's
+	// count.  Changes let go from the front (up to once a line while the
+	// lists are full) move the pointers on instead of the changes that
+	// stay, and the lists move back to the storage's start only once a
+	// full list would pass its end (at most one change moved for seven let
+	// go) and before a state is written: the saved items are the storage's
+	// first STATE_CHANGES places.
+	// Both lists lie in one storage that the host maps only where it is
+	// written (the places, then the values).
+	static constexpr u32 STATE_CHANGE_STORAGE = 8 * STATE_CHANGES;
+	struct change_storage { void operator()(u32 *p) const; };
+	std::unique_ptr<u32[], change_storage> m_state_change_storage;
+	u32 *m_state_change_places = nullptr;
+	u32 *m_state_change_values = nullptr;
 	u32 m_state_change_count = 0;
+	void drop_front_state_changes(u32 gone);
+	void state_changes_to_start();
 	state_frame m_state_frame;
 	// the frames before, oldest first: the last m_state_older_count of them
 	std::array<state_frame, STATE_OLDER_FRAMES> m_state_older{};
@@ -678,10 +697,13 @@ private:
 	void set_aside_state_changes();
 	void put_back_state_changes();
 	// zeroed storage that the host maps only where it is written: most
-	// runs save no state that carries the rows
-	struct free_storage { void operator()(void *p) const { std::free(p); } };
-	std::unique_ptr<u32[], free_storage> m_state_picture_rows;
+	// runs save no state that carries the rows; and whether it holds
+	// nothing but zeros
+	static constexpr std::size_t STATE_PICTURE_ROWS_BYTES = std::size_t(VTOTAL_PAL) * HVISIBLE * sizeof(u32);
+	struct reserved_storage { void operator()(u32 *p) const; };
+	std::unique_ptr<u32[], reserved_storage> m_state_picture_rows;
 	u32 m_state_picture_row_count = 0;
+	bool m_state_picture_rows_clear = true;
 	struct state_changes_aside
 	{
 		std::unique_ptr<u32[]> places, values;

@@ -460,7 +460,7 @@ void v99x8_device::draw_kept_frames(screen_device &screen, int frames)
 		// its last line (at the wrap, or drawn again from a state saved
 		// before the next frame's first line)
 		bool const ended = now_line == 0 && frame.first_time < m_lines.next_line();
-		int const stop = (last && !ended) ? now_line : height;
+		int const stop = (last && !ended) ? now_line : frame.end_line ? frame.end_line : height;
 		m_blink = frame.blink;
 		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | (frame.status & (S2_EO | S2_VR));
 		m_offset_y = frame.offset_y;
@@ -531,10 +531,12 @@ u32 v99x8_device::older_frame_changes() const
 
 // Whether the oldest frame before the one under way is one whose rows the
 // bitmap shows: below the beam the frame before's, in interlace the one
-// before that (the frame before's own field it shows whole).
-bool v99x8_device::oldest_older_frame_shown(u32 older_count) const
+// before that (the frame before's own field it shows whole), and below the
+// line a soft reset ended the frame before at, the one before that.
+bool v99x8_device::oldest_older_frame_shown(u32 older_count, state_frame const *newest) const
 {
-	u32 const shown = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	bool const interlace = m_cont_reg[R_MODE3] & R9_IL;
+	u32 const shown = interlace ? 2 : (newest && (newest->status & FRAME_ENDED_EARLY)) ? 2 : 1;
 	return older_count <= shown;
 }
 
@@ -546,16 +548,18 @@ bool v99x8_device::oldest_older_frame_shown(u32 older_count) const
 // changes given up.
 u32 v99x8_device::trim_oldest_frame(state_frame &frame, int line)
 {
+	// a frame a reset ended early keeps its last line, which a later frame
+	// draws over
+	if (frame.status & FRAME_ENDED_EARLY)
+		line = std::min(line, frame.lines - 1);
 	if (line <= frame.first_line)
 		return 0;
-	u32 cut = 0;
-	while (cut < frame.changes && int(m_state_change_places[cut] >> CHANGE_LINE_SHIFT) <= line)
-		cut++;
+	// a frame's changes lie in the order of their lines
+	u32 const cut = u32(std::upper_bound(m_state_change_places, m_state_change_places + frame.changes, u32(line),
+			[] (u32 line, u32 place) { return line < (place >> CHANGE_LINE_SHIFT); }) - m_state_change_places);
 	if (cut != 0)
 	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + cut, (m_state_change_count - cut) * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + cut, (m_state_change_count - cut) * sizeof(u32));
-		m_state_change_count -= cut;
+		drop_front_state_changes(cut);
 		frame.changes -= cut;
 	}
 	int const top = frame.offset_y + frame.scanline_start;
@@ -567,6 +571,37 @@ u32 v99x8_device::trim_oldest_frame(state_frame &frame, int line)
 	return cut;
 }
 
+// The lists' first `gone` changes let go: the lists begin after them, and
+// move back to the storage's start once a full list would pass its end.
+void v99x8_device::drop_front_state_changes(u32 gone)
+{
+	if (gone == 0 || m_state_change_count > STATE_CHANGES)
+		return;
+	gone = std::min(gone, m_state_change_count);
+	m_state_change_places += gone;
+	m_state_change_values += gone;
+	m_state_change_count -= gone;
+	if (m_state_change_places - m_state_change_storage.get() > std::ptrdiff_t(STATE_CHANGE_STORAGE - STATE_CHANGES))
+		state_changes_to_start();
+}
+
+// The lists moved to the storage's start, where the saved items are.
+void v99x8_device::state_changes_to_start()
+{
+	u32 *const places = m_state_change_storage.get();
+	u32 *const values = places + STATE_CHANGE_STORAGE;
+	if (m_state_change_places == places)
+		return;
+	// lists that overflowed hold nothing anyone reads
+	if (u32 const noted = (m_state_change_count <= STATE_CHANGES) ? m_state_change_count : 0; noted != 0)
+	{
+		std::memmove(places, m_state_change_places, noted * sizeof(u32));
+		std::memmove(values, m_state_change_values, noted * sizeof(u32));
+	}
+	m_state_change_places = places;
+	m_state_change_values = values;
+}
+
 // Room in the lists from the frames before the one under way, oldest
 // first: one whose rows the bitmap no longer shows is let go, one it shows
 // gives up its changes before the line under way, and then it is let go;
@@ -576,15 +611,11 @@ bool v99x8_device::drop_oldest_state_frame()
 	if (m_state_older_count == 0 || m_state_change_count > STATE_CHANGES)
 		return false;
 	state_frame &oldest = m_state_older[STATE_OLDER_FRAMES - m_state_older_count];
-	if (oldest_older_frame_shown(m_state_older_count) && trim_oldest_frame(oldest, m_scanline) != 0)
+	state_frame const *const newest = m_state_older_count ? &m_state_older[STATE_OLDER_FRAMES - 1] : nullptr;
+	if (oldest_older_frame_shown(m_state_older_count, newest) && trim_oldest_frame(oldest, m_scanline) != 0)
 		return true;
 	u32 const gone = oldest.changes;
-	if (gone != 0)
-	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		m_state_change_count -= gone;
-	}
+	drop_front_state_changes(gone);
 	oldest.changes = 0;
 	m_state_older_count--;
 	return true;
@@ -620,6 +651,7 @@ void v99x8_device::begin_frame_changes(int first_line, bool keep_older)
 	{
 		m_state_older_count = 0;
 		m_state_change_count = 0;
+		state_changes_to_start();
 	}
 	else
 	{
@@ -631,12 +663,7 @@ void v99x8_device::begin_frame_changes(int first_line, bool keep_older)
 		{
 			// the oldest one's changes leave the lists' front
 			u32 const gone = m_state_older[0].changes;
-			if (gone != 0)
-			{
-				std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-				std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-				m_state_change_count -= gone;
-			}
+			drop_front_state_changes(gone);
 			m_state_older_count--;
 		}
 		for (u32 i = 0; i + 1 < STATE_OLDER_FRAMES; i++)
@@ -730,11 +757,7 @@ void v99x8_device::keep_noted_frames_before(std::size_t first, state_changes_tak
 		taking.older[taking.older_count++] = m_state_older[i];
 		noted += m_state_older[i].changes;
 	}
-	if (skipped != 0 && noted != 0)
-	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + skipped, noted * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + skipped, noted * sizeof(u32));
-	}
+	drop_front_state_changes(skipped);
 	m_state_change_count = noted;
 	taking.span = m_log.first_span();
 }
@@ -746,7 +769,7 @@ bool v99x8_device::drop_oldest_taken_frame(state_changes_taking &taking)
 {
 	if (taking.older_count == 0)
 		return false;
-	if (oldest_older_frame_shown(taking.older_count))
+	if (oldest_older_frame_shown(taking.older_count, &taking.older[taking.older_count - 1]))
 		if (u32 const cut = trim_oldest_frame(taking.older[0], m_scanline); cut != 0)
 		{
 			taking.frame_first -= cut;
@@ -755,9 +778,7 @@ bool v99x8_device::drop_oldest_taken_frame(state_changes_taking &taking)
 	u32 const gone = taking.older[0].changes;
 	if (gone != 0)
 	{
-		std::memmove(m_state_change_places.get(), m_state_change_places.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		std::memmove(m_state_change_values.get(), m_state_change_values.get() + gone, (m_state_change_count - gone) * sizeof(u32));
-		m_state_change_count -= gone;
+		drop_front_state_changes(gone);
 		taking.frame_first -= gone;
 	}
 	for (u32 i = 0; i + 1 < taking.older_count; i++)
@@ -782,7 +803,7 @@ void v99x8_device::note_kept_frame(std::size_t k, state_changes_taking &taking)
 	noted_frame.scanline_start = frame.scanline_start;
 	noted_frame.visible_y = frame.visible_y;
 	noted_frame.status = frame.status;
-	noted_frame.lines = frame.lines ? frame.lines : m_height;
+	noted_frame.lines = frame.end_line ? frame.end_line : frame.lines ? frame.lines : m_height;
 	noted_frame.serial = frame.serial;
 	taking.frame_first = m_state_change_count;
 	// a frame the next began after ran to its last line
@@ -858,7 +879,8 @@ bool v99x8_device::state_changes_draw_picture() const
 		return false;
 	if (m_state_frame.status & FRAME_AFTER_BOOT)
 		return true;
-	u32 const needed = (m_cont_reg[R_MODE3] & R9_IL) ? 2 : 1;
+	bool const interlace = m_cont_reg[R_MODE3] & R9_IL;
+	u32 needed = interlace ? 2 : 1;
 	for (u32 k = 0; k < needed; k++)
 	{
 		if (k >= m_state_older_count)
@@ -868,6 +890,15 @@ bool v99x8_device::state_changes_draw_picture() const
 			return false;
 		if ((frame.status & FRAME_AFTER_BOOT) && frame.first_line == 0)
 			return true;
+		// below the line a soft reset ended the frame before at, the one
+		// before that from the line under way (in interlace the rows
+		// carry the picture)
+		if (frame.status & FRAME_ENDED_EARLY)
+		{
+			if (interlace)
+				return false;
+			needed++;
+		}
 	}
 	return true;
 }
@@ -882,15 +913,15 @@ void v99x8_device::set_aside_state_changes()
 		aside.places = std::make_unique<u32[]>(STATE_CHANGES);
 		aside.values = std::make_unique<u32[]>(STATE_CHANGES);
 	}
-	std::copy_n(m_state_change_places.get(), STATE_CHANGES, aside.places.get());
-	std::copy_n(m_state_change_values.get(), STATE_CHANGES, aside.values.get());
+	std::copy_n(m_state_change_places, STATE_CHANGES, aside.places.get());
+	std::copy_n(m_state_change_values, STATE_CHANGES, aside.values.get());
 	aside.count = m_state_change_count;
 	aside.frame = m_state_frame;
 	aside.older = m_state_older;
 	aside.older_count = m_state_older_count;
 	aside.held = true;
-	std::fill_n(m_state_change_places.get(), STATE_CHANGES, 0U);
-	std::fill_n(m_state_change_values.get(), STATE_CHANGES, 0U);
+	std::fill_n(m_state_change_places, STATE_CHANGES, 0U);
+	std::fill_n(m_state_change_values, STATE_CHANGES, 0U);
 	m_state_change_count = CHANGES_OVERFLOWED;
 	m_state_frame = state_frame{};
 	m_state_older.fill(state_frame{});
@@ -902,8 +933,8 @@ void v99x8_device::put_back_state_changes()
 	state_changes_aside &aside = m_state_aside;
 	if (!aside.held)
 		return;
-	std::copy_n(aside.places.get(), STATE_CHANGES, m_state_change_places.get());
-	std::copy_n(aside.values.get(), STATE_CHANGES, m_state_change_values.get());
+	std::copy_n(aside.places.get(), STATE_CHANGES, m_state_change_places);
+	std::copy_n(aside.values.get(), STATE_CHANGES, m_state_change_values);
 	m_state_change_count = aside.count;
 	m_state_frame = aside.frame;
 	m_state_older = aside.older;
@@ -937,8 +968,8 @@ void v99x8_device::drop_unchanging_changes()
 		else
 			m_pens[what - v99x8_video_log::CHANGE_PEN] = value;
 	};
-	u32 *const places = m_state_change_places.get();
-	u32 *const values = m_state_change_values.get();
+	u32 *const places = m_state_change_places;
+	u32 *const values = m_state_change_values;
 	static constexpr u32 UNCHANGING = ~u32(0);
 	for (u32 i = m_state_change_count; i-- > 0; )
 	{
@@ -1049,6 +1080,12 @@ void v99x8_device::redraw_state_lines()
 	{
 		state_frame const &noted = m_state_older[STATE_OLDER_FRAMES - older + k];
 		frames[k] = frame_of(noted);
+		// a frame a soft reset ended early has the lines of the frame after it
+		if (noted.status & FRAME_ENDED_EARLY)
+		{
+			frames[k].end_line = noted.lines;
+			frames[k].lines = frames[k + 1].lines ? frames[k + 1].lines : m_height;
+		}
 		frames[k].first_time = frames[k + 1].first_time - m_line_period * u32(noted.lines - noted.first_line);
 		counts[k] = noted.changes;
 		ends[k] = noted.lines;

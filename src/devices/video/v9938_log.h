@@ -77,6 +77,7 @@ public:
 		int scanline_start = 0;
 		int visible_y = 0;
 		int lines = 0;              // its lines (0: those of the frame under way)
+		int end_line = 0;           // 0, or the line a reset ended it at, before its last
 		u64 serial = 0;             // which frame it is, as the chip counts them
 		u64 standard = 0;           // the video standard's stretch it belongs to, as the chip counts its switches
 	};

@@ -886,6 +886,7 @@ void v99x8_device::store_state_rows()
 		std::memcpy(&stored[std::size_t(y) * HVISIBLE], latest_row(y), HVISIBLE * sizeof(u32));
 	std::fill(stored + std::size_t(rows) * HVISIBLE, stored + std::size_t(VTOTAL_PAL) * HVISIBLE, 0U);
 	m_state_picture_row_count = u32(rows);
+	m_state_picture_rows_clear = false;
 }
 
 // The rows a loaded state carries, drawn anew into the chip's bitmap: the

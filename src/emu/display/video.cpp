@@ -904,9 +904,14 @@ void video_manager::write_snapshot_file(screen_device *screen)
 {
 	// a rooted name (/dev/stdout, /tmp/shot) is the file itself, in no folder
 	char const *const name = m_machine.options().snap_name();
-	char const *const folder = (name && osd_path_is_rooted(name)) ? "" : m_machine.options().snapshot_directory();
+	bool const rooted = name && osd_path_is_rooted(name);
+	char const *const folder = rooted ? "" : m_machine.options().snapshot_directory();
 	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS | OPEN_FLAG_REPLACE_WHOLE);
-	if (std::error_condition const err = expand_snapshot_name(file, "png"))
+	std::error_condition const err = expand_snapshot_name(file, "png");
+	// a rooted name is said as the file it names (the last name tried)
+	if (err && rooted)
+		report_lost_output("Error creating snapshot file %s (%s)\n", file.filename(), osd_error_text(err));
+	else if (err)
 		report_lost_output("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 	else
 		write_snapshot_png(screen, file);

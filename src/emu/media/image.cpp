@@ -114,6 +114,13 @@ image_manager::image_manager(running_machine &machine)
 		}
 	}
 
+	// a fatal error while the machine starts (an autoboot script that
+	// cannot be loaded) ends it before the images are unloaded: an output
+	// over a file that was there (a printout) keeps that file as it was,
+	// and a new one what reached it.  The exit's notifiers run last to
+	// first: after a start the unload has come by then.
+	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(image_manager::keep_outputs_of_a_failed_run), this));
+
 	machine.configuration().register_section("image_directories",
 			config_section_loader(VORN_FUNC(image_manager::config_load), this),
 			config_section_saver(VORN_FUNC(image_manager::config_save), this));
@@ -131,6 +138,15 @@ void image_manager::load_images_after_start()
 		}
 	}
 	m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(image_manager::unload_all), this));
+}
+
+void image_manager::keep_outputs_of_a_failed_run()
+{
+	if (!m_machine.ended_by_error())
+		return;
+	for (device_image_interface *image : image_devices(m_machine))
+		if (image->creates_when_load_fails() && image->exists() && !image->loaded_through_softlist())
+			image->image_core_file().discard(true);
 }
 
 void image_manager::unload_all()

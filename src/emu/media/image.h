@@ -35,6 +35,9 @@ public:
 	void load_images_after_start();
 	// exit: the options are written back, then every image is unloaded
 	void unload_all();
+	// at the end of a run that ended with an error before the images were
+	// unloaded: the outputs replace no file that was there
+	void keep_outputs_of_a_failed_run();
 	void store_image_options();
 
 	// the folder a file selector starts in when an image has none yet

@@ -171,7 +171,25 @@ bool config_file_manager::load_file(game_driver const &system, emu_file &file, s
 	}
 	if (err)
 	{
-		osd_print_warning("Error opening configuration file %s (%s:%d %s)\n", filename, err.category().name(), err.value(), err.message());
+		osd_print_warning("Error opening configuration file %s (%s)\n", filename, osd_error_text(err));
+		return false;
+	}
+
+	// the settings are the runner's own: a file reached through a link
+	// that another user made in a sticky folder every user may write is
+	// not taken as them, as nothing is written through such a link
+	std::string const &opened_path = file.fullpath();
+	if (osd_planted_link_on_the_way(opened_path))
+	{
+		osd_print_warning("Configuration file %s is not read: %s; its settings are not used\n", opened_path, osd_error_text(osd_planted_link_error()));
+		return false;
+	}
+
+	// the null device is how a user keeps no settings: there is nothing to
+	// read, and nothing to say
+	if (osd_names_null_device(opened_path))
+	{
+		osd_print_verbose("Configuration file %s is the null device: no settings are read\n", opened_path);
 		return false;
 	}
 
@@ -374,6 +392,12 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	file_replacement replacement;
 	{
 		std::string const path = emu_file(m_machine.config().options().cfg_directory(), SAVE_FLAGS).first_path(name);
+		// a character device (a terminal, /dev/null to keep nothing) is
+		// written into, as every output is: it has nothing to replace, and
+		// nothing written there reads back
+		std::error_code ec;
+		if (std::filesystem::status(std::filesystem::path(path), ec).type() == std::filesystem::file_type::character)
+			return write_into_device(name, path, type);
 		emu_file file(SAVE_FLAGS);
 		// (a device or a FIFO of that name is refused before anything is
 		// made, and stays as it is)
@@ -444,6 +468,34 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		}
 	}
 	return complete;
+}
+
+bool config_file_manager::write_into_device(std::string const &name, std::string const &path, config_pass type)
+{
+	// (a link to it that another user planted is refused by the open)
+	emu_file file(SAVE_FLAGS);
+	std::error_condition err = file.open(path);
+	bool built = false;
+	if (!err)
+	{
+		built = write_document(file, type);
+		util::core_file &written = file;
+		err = written.text_write_error();
+		if (!err)
+			err = written.flush();
+	}
+	if (err)
+	{
+		// the host's reason: /dev/full is "No space left on device"
+		report_lost_output("Configuration file %s was not written: %s\n", name, osd_error_text(err));
+		return false;
+	}
+	if (!built)
+	{
+		report_lost_output("Configuration file %s was not written: its settings could not be written completely\n", name);
+		return false;
+	}
+	return true;
 }
 
 // The file that could not be used, if it is still the one there (another

@@ -114,6 +114,8 @@ private:
 	void save_pass(config_pass type);
 	void apply_system_element(config_pass type, config_match level, xml_tree_node const &system_node);
 	bool write_file(std::string const &name, config_pass type);
+	// the settings written straight into a character device of the name
+	bool write_into_device(std::string const &name, std::string const &path, config_pass type);
 
 	running_machine &m_machine;
 	std::multimap<std::string, section_handlers, std::less<>> m_sections;
@@ -126,7 +128,8 @@ private:
 	// than overwritten when the settings are saved, if it is still there.
 	// One that was not read at all for being far too long is known by
 	// that instead: no run writes such a file.  (One that is not a regular
-	// file is not put aside: it stays, and nothing is written over it.)
+	// file is not put aside: it stays; a character device is written
+	// into, and nothing else is written over it.)
 	struct rejected_file
 	{
 		std::string path;

@@ -48,7 +48,7 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 	discard();
 	m_failure.clear();
 	m_final = final_path;
-	m_was_there = m_was_direct = m_folder = false;
+	m_was_there = m_was_direct = false;
 
 	// what has the name decides where the file is made and how it takes
 	// that place: a link's target gets the bytes (or is made), and the
@@ -72,20 +72,16 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 		}
 		break;
 	case osd_replacement::NOT_REGULAR:
-		// a folder refuses the rename with the host's own reason; anything
-		// else is refused by the replacement
+		// nothing is made beside a folder (said with the host's own
+		// reason), a device, a FIFO or a socket; a link to one stays
 		{
 			std::error_code ec;
-			m_folder = std::filesystem::is_directory(m_target, ec);
+			bool const folder = std::filesystem::is_directory(m_target, ec);
 			m_target = final_path;
-			// nothing is made beside a device, a FIFO or a socket
-			if (!m_folder)
-			{
-				m_failure = not_regular_error().message();
-				return not_regular_error();
-			}
+			std::error_condition const refused = folder ? std::error_condition(std::errc::is_a_directory) : not_regular_error();
+			m_failure = osd_error_text(refused);
+			return refused;
 		}
-		break;
 	case osd_replacement::PLANTED_LINK:
 		return osd_planted_link_error();
 	}
@@ -131,6 +127,9 @@ std::error_condition file_replacement::create(std::string const &final_path, ope
 			m_copy = false;
 			return err;
 		}
+		// under the exit's hold, as the file beside is made: once an exit at
+		// once has begun, the file there is not cut
+		auto const held = osd_exit_action::hold();
 		if (std::error_condition const opened = open(m_target))
 		{
 			m_copy = false;
@@ -164,9 +163,8 @@ std::error_condition file_replacement::replace()
 		m_copy = false;
 		m_lock.reset();
 	}
-	// a folder refuses with the host's reason, and stays as it is
 	if (outcome.error)
-		m_failure = m_folder ? osd_error_text(outcome.error) : osd_settle_failure_text(outcome);
+		m_failure = osd_settle_failure_text(outcome);
 	return outcome.error;
 }
 

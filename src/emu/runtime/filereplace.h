@@ -8,9 +8,10 @@
 // what a write in place kept, the complete bytes copied into the file
 // there otherwise (or where the host refuses the rename), and the file a
 // link names as the one replaced or made, the link staying.  A device, a
-// FIFO or a socket of that name is never replaced: every caller (a state,
-// NVRAM contents, the configuration) has the replacement refused by
-// create() itself, before anything is made or written.  A folder that takes no new file, or a name with no room for
+// FIFO, a socket or a folder of that name (or one a link there names) is
+// never replaced: every caller (a state, NVRAM contents, the
+// configuration) has the replacement refused by create() itself, before
+// anything is made or written, and the link stays.  A folder that takes no new file, or a name with no room for
 // the suffix (osd_beside_means_in_place), gets the file written in place.
 // An exit at once removes the file beside (osd_exit_action), and comes
 // neither between its creation and that removal being set nor between the
@@ -87,5 +88,4 @@ private:
 	bool m_was_direct = false;      // and it was written in place
 	bool m_copy = false;            // the bytes are copied into the file there (a rename would change it)
 	bool m_direct = false;          // the file there is written in place: nothing was made beside it
-	bool m_folder = false;          // a folder has the name: the rename is refused
 };

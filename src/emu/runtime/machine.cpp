@@ -638,6 +638,7 @@ int running_machine::run(bool quiet)
 		error = 3;
 	}
 
+	m_ended_by_error = (error != 0);
 	m_phase = MACHINE_PHASE_EXITING;
 	fire_notification(MACHINE_NOTIFY_EXIT);
 	m_logfile.reset();

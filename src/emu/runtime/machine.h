@@ -157,6 +157,9 @@ public:
 
 	s32 phase() const { return m_phase; }
 	bool exit_pending() const { return m_exit_pending; }
+	// the run ended with an error (a fatal one, an exception): outputs that
+	// replace a file keep the one there
+	bool ended_by_error() const { return m_ended_by_error; }
 	bool hard_reset_pending() const { return m_hard_reset_pending; }
 
 	// the life of the machine: start, configuration and NVRAM, first reset,
@@ -363,6 +366,7 @@ private:
 	bool m_paused = false;
 	bool m_hard_reset_pending = false;
 	bool m_exit_pending = false;
+	bool m_ended_by_error = false;
 	scheduler_timer *m_soft_reset_timer = nullptr;
 	u32 m_rand_seed = 0x9d14abd7;
 	bool m_ui_active = false;

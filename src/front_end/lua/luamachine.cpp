@@ -160,9 +160,11 @@ int time_divide(lua_State *L) { return push_time(L, time_at(L, 1) / lua_bind::co
 
 } // anonymous namespace
 
-// a copy of what the registry reports of one item, taken when it is made
+// a copy of what the registry reports of one item, taken when it is made,
+// with a share of the life of the machine whose storage it points into
 struct lua_engine::save_item
 {
+	lua_bind::life_share life;
 	u8 *base = nullptr;
 	u32 size = 0;
 	u32 count = 0;
@@ -180,7 +182,14 @@ namespace {
 
 using save_item = lua_engine::save_item;
 
-save_item &item_at(lua_State *L) { return lua_bind::check_self<save_item>(L, 1); }
+// an item of a machine that has ended points into freed storage
+save_item &item_at(lua_State *L)
+{
+	save_item &item = lua_bind::check_self<save_item>(L, 1);
+	if (!item.life.alive())
+		luaL_error(L, "object belongs to a machine that has ended");
+	return item;
+}
 
 int item_new(lua_State *L)
 {
@@ -193,6 +202,7 @@ int item_new(lua_State *L)
 		{
 			if (std::optional<save_state_item_info> const info = machine.save().item_at(int(index)))
 			{
+				item.life = engine_of(L).machine_life();
 				item.base = static_cast<u8 *>(info->base);
 				item.size = info->element_size;
 				item.values_per_block = info->element_count;
@@ -929,8 +939,9 @@ int device_roms(lua_State *L)
 	return 1;
 }
 
-// state registers: found again by index on every use, after the devices
-// brought their saved values up to date
+// state registers: found again by index on every use, and read and written
+// through the entry as the debugger's views do (a register's entry holds
+// its live value, so a read makes no device settle anything for a save)
 device_state_entry const *live_entry(lua_State *L, device_state_entry &entry)
 {
 	return entry.owner().state_find_entry(entry.index());
@@ -943,7 +954,6 @@ int state_is_divider(lua_State *L) { lua_pushboolean(L, lua_bind::check_self<dev
 int state_value(lua_State *L)
 {
 	device_state_entry &entry = lua_bind::check_self<device_state_entry>(L, 1);
-	engine_of(L).machine(L).save().call_before_save_callbacks();
 	device_state_entry const *const live = live_entry(L, entry);
 	lua_bind::convert<u64>::push(L, live ? live->current_value() : 0);
 	return 1;
@@ -955,7 +965,6 @@ int state_set_value(lua_State *L)
 	std::int64_t const value = integer_argument(L, 3);
 	if (device_state_entry const *const live = live_entry(L, entry))
 		live->assign_value(u64(value));
-	engine_of(L).machine(L).save().call_before_save_callbacks();
 	return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,15 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#if defined(__GLIBC__)
+#include <dlfcn.h>
+#include <stdio_ext.h>
+#endif
 
 namespace {
 
@@ -64,6 +74,10 @@ struct exit_actions
 {
 	osd_exit_hold_mutex lock;
 	std::vector<osd_exit_action *> list;
+	// while the actions run: the place in the list of the next to run (an
+	// action may clear others, or set new ones, as it closes a file)
+	std::size_t next = 0;
+	bool running = false;
 };
 
 exit_actions &actions()
@@ -89,6 +103,12 @@ constexpr std::chrono::milliseconds FLUSH_WAIT{200};
 // held by a blocked thread meets it
 constexpr std::chrono::milliseconds END_FLUSH_WAIT{1000};
 
+// how long the end waits for the lock of a stream with output pending that
+// another thread holds (a worker's write into a FIFO nobody reads, or into
+// standard output on a pipe nobody reads): a thread that is merely writing
+// lets it go within a moment, a blocked one never does
+constexpr std::chrono::milliseconds HELD_WAIT{200};
+
 // the console events' own lines never wait for a reader of the console
 void write_text(char const *text)
 {
@@ -99,22 +119,210 @@ void write_text(char const *text)
 // (an exit action that closes a file) never gives way to its own end
 std::atomic<std::thread::id> s_ending_thread{};
 
+// The process ends at once on the calling thread, from now on: whatever
+// gives way to an exit at once (osd_give_way_to_exit_at_once) gives way to
+// it, and what this thread does on its way out does not.
+void begin_ending_at_once() noexcept
+{
+	s_ending_thread.store(std::this_thread::get_id());
+	s_ending_at_once.store(true);
+}
+
+#if defined(__GLIBC__)
+
+// The C library's list of its open streams, newest first, and the lock
+// that keeps a stream from leaving it (an fclose takes it before the
+// stream's own lock).  The list's head is read from the library's own
+// variable, found by name: a reference in the program would copy it.
+extern "C" void _IO_list_lock() noexcept;
+extern "C" void _IO_list_unlock() noexcept;
+
+// where the library keeps the list's head (null when it has no such name)
+std::FILE **listed_streams() noexcept
+{
+	static std::FILE **const head = static_cast<std::FILE **>(::dlsym(RTLD_DEFAULT, "_IO_list_all"));
+	return head;
+}
+
+// Every C stream with output pending goes out, each under its own lock, so
+// that what another thread writes at the moment goes out whole, write by
+// write, or not at all.  A stream that only reads (a worker's read of
+// standard input) has nothing pending and is left alone.  A stream that
+// writes whose lock another thread holds is waited for HELD_WAIT, all of
+// them at once, and then left: one held lock never costs the others.  The
+// files go first, then the other streams (pipes, FIFOs, sockets), then
+// standard output and error, so that a write that waits for a reader
+// costs only the streams after it.  False when the list cannot be walked.
+bool flush_each_stream() noexcept
+{
+	std::FILE **const head = listed_streams();
+	if (!head)
+		return false;
+	std::vector<std::FILE *> taken[3];
+	std::vector<std::FILE *> held;
+	try
+	{
+		for (auto &rank : taken)
+			rank.reserve(16);
+		held.reserve(16);
+	}
+	catch (...)
+	{
+		return false;
+	}
+	auto const rank_of = [] (std::FILE *stream) -> int
+	{
+		if ((stream == stdout) || (stream == stderr))
+			return 2;
+		int const fd = ::fileno(stream);
+		struct stat st;
+		return ((fd >= 0) && (::fstat(fd, &st) == 0) && S_ISREG(st.st_mode)) ? 0 : 1;
+	};
+	auto const take = [&taken, &rank_of] (std::FILE *stream) -> bool
+	{
+		if (::ftrylockfile(stream) != 0)
+			return false;
+		if (::__fpending(stream) == 0)
+		{
+			::funlockfile(stream);
+			return true;
+		}
+		try
+		{
+			taken[rank_of(stream)].push_back(stream);
+		}
+		catch (...)
+		{
+			::funlockfile(stream);
+		}
+		return true;
+	};
+	_IO_list_lock();
+	for (std::FILE *stream = *head; stream; stream = stream->_chain)
+	{
+		// a held stream that reads (a worker's read of standard input) has
+		// nothing to flush; one that writes may be in a write too large for
+		// its buffer, which holds nothing meanwhile
+		if (!take(stream) && !::__freading(stream))
+		{
+			try
+			{
+				held.push_back(stream);
+			}
+			catch (...)
+			{
+			}
+		}
+	}
+	// A stream in the list cannot be closed while the list's lock is taken.
+	// Each held one is flushed by a thread of its own, which waits for its
+	// lock as any writer does (a writer in a loop lets it go between two
+	// writes); one whose wait has not ended by HELD_WAIT is left, and the
+	// list's lock stays taken to the process's end then, so that its
+	// stream stays open for the thread that waits.  Without a thread, its
+	// lock is looked at again until the wait ends.
+	struct held_flushes
+	{
+		std::mutex lock;
+		std::condition_variable done;
+		std::size_t left = 0;
+	};
+	std::shared_ptr<held_flushes> flushes;
+	try
+	{
+		if (!held.empty())
+			flushes = std::make_shared<held_flushes>();
+	}
+	catch (...)
+	{
+	}
+	if (flushes)
+	{
+		held.erase(std::remove_if(held.begin(), held.end(), [&flushes] (std::FILE *stream)
+		{
+			try
+			{
+				{
+					std::lock_guard const guard(flushes->lock);
+					++flushes->left;
+				}
+				std::thread([flushes, stream] ()
+				{
+					std::fflush(stream);
+					{
+						std::lock_guard const guard(flushes->lock);
+						--flushes->left;
+					}
+					flushes->done.notify_all();
+				}).detach();
+				return true;
+			}
+			catch (...)
+			{
+				std::lock_guard const guard(flushes->lock);
+				--flushes->left;
+				return false;
+			}
+		}), held.end());
+	}
+	auto const until = std::chrono::steady_clock::now() + HELD_WAIT;
+	while (!held.empty() && (std::chrono::steady_clock::now() < until))
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		held.erase(std::remove_if(held.begin(), held.end(), take), held.end());
+	}
+	bool all_flushed = true;
+	if (flushes)
+	{
+		std::unique_lock lock(flushes->lock);
+		all_flushed = flushes->done.wait_until(lock, until, [&flushes] () { return flushes->left == 0; });
+	}
+	// the streams taken cannot be closed while their locks are taken
+	if (all_flushed)
+		_IO_list_unlock();
+	// the oldest first; standard output before standard error, as every
+	// error line does
+	std::reverse(taken[0].begin(), taken[0].end());
+	std::reverse(taken[1].begin(), taken[1].end());
+	std::stable_partition(taken[2].begin(), taken[2].end(), [] (std::FILE *stream) { return stream == stdout; });
+	for (auto const &rank : taken)
+	{
+		for (std::FILE *const stream : rank)
+		{
+			::fflush_unlocked(stream);
+			::funlockfile(stream);
+		}
+	}
+	return true;
+}
+
+#else
+
+bool flush_each_stream() noexcept
+{
+	return false;
+}
+
+#endif
+
+// the C++ standard streams write through the C library's and hold no
+// bytes of their own (write_cpp_streams_through_c_streams); another buffer
+// put in their place is flushed
+void flush_cpp_streams() noexcept;
+
 // What every stream holds goes out, on the calling thread: the C++
-// standard streams (which write through the C library's, see
-// osd_start_program), then every stream of the C library (standard output
+// standard streams, then every stream of the C library (standard output
 // and error, the files a script opened, a worker thread's among them),
-// each under its lock, so that what another thread writes at the moment
-// goes out whole, write by write, or not at all.  Then `end` ends the
-// process.  A stream whose lock a blocked thread holds (a script's read of
-// standard input that stays open, its write into a FIFO nobody reads)
-// would hold the flush, and the process, for good: once `bound` has passed
-// with the flush unfinished, a thread of its own calls `end` in its place
-// (the streams before the held one in the library's list are flushed by
-// then).  The bound is far beyond what a flush of the streams' buffers
-// takes on a host whose cores are all busy: the thread that flushes is the
-// one already running, not one waiting for its first turn.
-template <typename End>
-[[noreturn]] void flush_streams_then(std::chrono::milliseconds bound, End end) noexcept
+// each under its lock (flush_each_stream).  Then `end` ends the process
+// with `status`.  A write that waits for a reader nobody is (a FIFO whose
+// reader reads nothing) would hold the flush, and the process, for good:
+// once the held streams' wait and `bound` have passed with the flush
+// unfinished, a thread of its own ends the process in its place.  The
+// bound is far beyond what a flush of the streams' buffers takes on a
+// host whose cores are all busy: the thread that flushes is the one
+// already running, not one waiting for its first turn.  Only one of the
+// ways that come here ends the process, whichever comes first.
+[[noreturn]] void flush_streams_then(std::chrono::milliseconds bound, void (*end)(int), int status) noexcept
 {
 	struct flushing
 	{
@@ -124,65 +332,61 @@ template <typename End>
 		std::atomic<bool> ending{ false };
 	};
 	static flushing *const state = new flushing; // never destroyed: the process ends with it
+	auto const end_once = [end, status] ()
+	{
+		if (!state->ending.exchange(true))
+			end(status);
+	};
 	try
 	{
-		std::thread([bound, end] ()
+		std::thread([bound, end_once] ()
 		{
 			{
 				std::unique_lock lock(state->lock);
-				if (state->changed.wait_for(lock, bound, [] () { return state->flushed; }))
+				if (state->changed.wait_for(lock, HELD_WAIT + bound, [] () { return state->flushed; }))
 					return;
 			}
-			if (!state->ending.exchange(true))
-				end();
+			end_once();
 		}).detach();
 	}
 	catch (...)
 	{
 		// without the watch only the console's streams, which never hold
 		// the end past the exit's bounds
-		std::fflush(stdout);
-		std::fflush(stderr);
-		if (!state->ending.exchange(true))
-			end();
+		osd_flush_stream(stdout);
+		osd_flush_stream(stderr);
+		end_once();
 		for (;;)
 			std::this_thread::sleep_for(std::chrono::hours(1));
 	}
-	try
-	{
-		std::cout.flush();
-		std::cerr.flush();
-		std::clog.flush();
-	}
-	catch (...)
-	{
-	}
-	std::fflush(nullptr);
+	flush_cpp_streams();
+	if (!flush_each_stream())
+		std::fflush(nullptr);
 	{
 		std::lock_guard const guard(state->lock);
 		state->flushed = true;
 	}
 	state->changed.notify_all();
-	if (!state->ending.exchange(true))
-		end();
+	end_once();
 	// the watch ends the process
 	for (;;)
 		std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
+void cut_console_then_exit_at_once(int status)
+{
+	// a console write still under way gives up what its reader has not
+	// taken, so that the line saying what it lost can go in
+	osd_console_cut_writes();
+	osd_console_report_dropped(true);
+	osd_exit_at_once(status);
+}
+
 [[noreturn]] void end_at_once(int status) noexcept
 {
-	s_ending_thread.store(std::this_thread::get_id());
-	s_ending_at_once.store(true);
+	begin_ending_at_once();
 	osd_exit_action::run_all(ACTION_WAIT);
-	flush_streams_then(FLUSH_WAIT, [status] ()
-	{
-		// a console write still under way gives up what its reader has not
-		// taken, so that the line saying what it lost can go in
-		osd_console_cut_writes();
-		osd_console_report_dropped(true);
-		osd_exit_at_once(status);
-	});
+	flush_streams_then(FLUSH_WAIT, &cut_console_then_exit_at_once, status);
 }
 
 // The watch of the exit a console event asked for, or of another exit that
@@ -449,6 +653,19 @@ private:
 		return true;
 	}
 
+	// The forced exit's line: what holds the run now.  The caller holds
+	// the lock.
+	char const *forced_line() const
+	{
+		return (m_host_closing > 0)
+				? "The windows did not finish closing after the exit request, exiting\n"
+				: !s_machine_running.load() // the machine ended: only the program's close holds it
+				? "The program did not finish closing after the exit request, exiting\n"
+				: s_exit_taken.load()
+				? "The running machine did not end after the exit request, exiting\n"
+				: "The running machine did not take the exit request, exiting\n";
+	}
+
 	void run()
 	{
 		std::unique_lock lock(m_lock);
@@ -499,11 +716,14 @@ private:
 			if ((now >= limit) && (m_output_waiting == 0) && !m_console_cut)
 			{
 				m_console_cut = true;
+				// the line says what held the run at the bound: what the
+				// cut lets go may end the machine while the console's
+				// relay still hands over what it was given
+				m_forced_line = forced_line();
 				// from the bound on the process ends at once: what the cut
 				// lets go on the machine's thread (a script's write that
 				// returns, the machine's end after it) makes nothing more
-				s_ending_thread.store(std::this_thread::get_id());
-				s_ending_at_once.store(true);
+				begin_ending_at_once();
 				lock.unlock();
 				m_console_keeps = osd_console_cut_writes();
 				lock.lock();
@@ -511,13 +731,7 @@ private:
 			}
 			if ((now >= limit) && (m_output_waiting == 0) && !(m_console_keeps && console_holds(clock::time_point::max())))
 			{
-				char const *const line = (m_host_closing > 0)
-						? "The windows did not finish closing after the exit request, exiting\n"
-						: !s_machine_running.load() // the machine ended: only the program's close holds it
-						? "The program did not finish closing after the exit request, exiting\n"
-						: s_exit_taken.load()
-						? "The running machine did not end after the exit request, exiting\n"
-						: "The running machine did not take the exit request, exiting\n";
+				char const *const line = m_forced_line ? m_forced_line : forced_line();
 				lock.unlock();
 				write_text(line);
 				end_at_once(osd_exit_bounds::FORCED_STATUS);
@@ -573,6 +787,8 @@ private:
 	// the console still held bytes handed to it before the bound
 	bool m_console_cut = false;
 	bool m_console_keeps = false;
+	// the forced exit's line as the bound found the run (null before it)
+	char const *m_forced_line = nullptr;
 	// the last step of the close (the epoch while none came)
 	clock::time_point m_close_step;
 	// since when the grace counts (the first request, or the stop
@@ -622,17 +838,42 @@ private:
 	stream_getter const m_stream;
 };
 
+// the C++ standard streams' buffers that write through the C streams
+// (null before osd_start_program)
+std::atomic<std::streambuf *> s_cpp_output_buffer{ nullptr };
+std::atomic<std::streambuf *> s_cpp_error_buffer{ nullptr };
+
 void write_cpp_streams_through_c_streams()
 {
 	// never destroyed: a stream may be written to until the process ends
 	static c_stream_buffer *const output = new c_stream_buffer([] () { return stdout; });
 	static c_stream_buffer *const error = new c_stream_buffer([] () { return stderr; });
+	s_cpp_output_buffer.store(output);
+	s_cpp_error_buffer.store(error);
 	std::cout.flush();
 	std::cerr.flush();
 	std::clog.flush();
 	std::cout.rdbuf(output);
 	std::cerr.rdbuf(error);
 	std::clog.rdbuf(error);
+}
+
+void flush_cpp_streams() noexcept
+{
+	// a buffer of ours flushes the C stream it writes through, which
+	// flush_each_stream does under its bound
+	try
+	{
+		if (std::cout.rdbuf() != s_cpp_output_buffer.load())
+			std::cout.flush();
+		if (std::cerr.rdbuf() != s_cpp_error_buffer.load())
+			std::cerr.flush();
+		if (std::clog.rdbuf() != s_cpp_error_buffer.load())
+			std::clog.flush();
+	}
+	catch (...)
+	{
+	}
 }
 
 } // anonymous namespace
@@ -673,9 +914,11 @@ int osd_end_program(int result)
 	// an exit at once under way (the forced exit's cut, which lets a
 	// console write under way return) ends the process with its own status
 	osd_give_way_to_exit_at_once();
-	// what the streams hold goes out while the exit's watch still bounds it
-	std::fflush(stdout);
-	std::fflush(stderr);
+	// what the streams hold goes out while the exit's watch still bounds
+	// it; a worker's write that waits for a reader of standard output
+	// holds it no longer than a moment (a fatal error's end has no watch)
+	osd_flush_stream(stdout);
+	osd_flush_stream(stderr);
 	osd_console_report_dropped(false);
 	s_watch.end();
 	if (result != 0)
@@ -731,8 +974,7 @@ bool console_ctrl_handler(unsigned event)
 	bool const interactive = (event <= 1);
 	if (!s_machine_started.load() && !s_machine_running.load())
 	{
-		s_ending_thread.store(std::this_thread::get_id());
-		s_ending_at_once.store(true);
+		begin_ending_at_once();
 		s_exit_underway.store(true);
 		say(", exiting\n");
 		end_at_once((event == 7) ? osd_exit_bounds::DISPLAY_LOST_STATUS : osd_exit_bounds::FORCED_STATUS);
@@ -924,7 +1166,13 @@ void osd_exit_action::clear()
 	exit_actions &all = actions();
 	std::lock_guard const guard(all.lock);
 	if (m_listed)
-		all.list.erase(std::find(all.list.begin(), all.list.end(), this));
+	{
+		auto const found = std::find(all.list.begin(), all.list.end(), this);
+		// one cleared before the place the run has reached moves it back
+		if (all.running && (std::size_t(found - all.list.begin()) < all.next))
+			--all.next;
+		all.list.erase(found);
+	}
 	m_listed = false;
 	m_action = nullptr;
 }
@@ -955,17 +1203,27 @@ void osd_exit_action::run_all(std::chrono::milliseconds wait) noexcept
 	exit_actions &all = actions();
 	if (!all.lock.try_lock_for(wait))
 		return;
-	for (osd_exit_action *const action : all.list)
+	// An action may clear others as it runs (an AVI's completion closes its
+	// file, whose rename to the name it replaces is then done and cleared),
+	// or its own: each runs from a copy, and the place in the list follows
+	// what is cleared before it, so that every action still listed runs
+	all.running = true;
+	for (all.next = 0; all.next < all.list.size(); )
 	{
+		osd_exit_action *const action = all.list[all.next++];
 		try
 		{
 			if (action->m_action)
-				action->m_action();
+			{
+				std::function<void ()> const run = action->m_action;
+				run();
+			}
 		}
 		catch (...)
 		{
 		}
 	}
+	all.running = false;
 }
 
 void osd_wait_for_program_end()
@@ -1025,9 +1283,66 @@ void osd_end_process(int status) noexcept
 	// handlers (the terminal's mode put back) are registered for this end
 	// too (at_quick_exit).
 #if defined(_WIN32)
-	// (the Windows C library has no quick exit; vorn.exe returns from main)
-	flush_streams_then(END_FLUSH_WAIT, [status] () { std::exit(status); });
+	// (the Windows C library has no quick exit; vorn.exe returns from its
+	// entry instead, winmain.cpp, and the C library's exit flushes there)
+	flush_streams_then(END_FLUSH_WAIT, [] (int code) { std::exit(code); }, status);
 #else
-	flush_streams_then(END_FLUSH_WAIT, [status] () { std::quick_exit(status); });
+	flush_streams_then(END_FLUSH_WAIT, [] (int code) { std::quick_exit(code); }, status);
+#endif
+}
+
+bool osd_flush_stream(std::FILE *stream) noexcept
+{
+	if (!stream)
+		return true;
+#if defined(_WIN32)
+	return std::fflush(stream) == 0;
+#else
+	if (::ftrylockfile(stream) == 0)
+	{
+		bool const flushed = std::fflush(stream) == 0;
+		::funlockfile(stream);
+		return flushed;
+	}
+	// held by another thread: a thread of its own waits for the lock as any
+	// writer does (a writer in a loop lets it go between two writes), for
+	// HELD_WAIT; one still waiting then flushes when it gets the lock
+	struct waiting
+	{
+		std::mutex lock;
+		std::condition_variable changed;
+		bool done = false;
+		bool flushed = false;
+	};
+	try
+	{
+		auto const wait = std::make_shared<waiting>();
+		std::thread([wait, stream] ()
+		{
+			bool const flushed = std::fflush(stream) == 0;
+			{
+				std::lock_guard const guard(wait->lock);
+				wait->done = true;
+				wait->flushed = flushed;
+			}
+			wait->changed.notify_all();
+		}).detach();
+		std::unique_lock lock(wait->lock);
+		return wait->changed.wait_for(lock, HELD_WAIT, [&wait] () { return wait->done; }) && wait->flushed;
+	}
+	catch (...)
+	{
+	}
+	// without a thread the lock is looked at again until the wait ends
+	auto const until = std::chrono::steady_clock::now() + HELD_WAIT;
+	while (::ftrylockfile(stream) != 0)
+	{
+		if (std::chrono::steady_clock::now() >= until)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	bool const flushed = std::fflush(stream) == 0;
+	::funlockfile(stream);
+	return flushed;
 #endif
 }

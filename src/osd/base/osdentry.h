@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -218,9 +219,18 @@ int osd_end_program(int result);
 // its status: what the C library's exit did for the program is done (every
 // C stream flushed, the files a script opened and a worker thread still
 // writes among them, and the C++ standard streams), then its own quick-exit
-// handlers run, and none of the libraries' exit handlers.  A stream whose
-// lock a blocked thread holds keeps the end back no longer than a second.
+// handlers run, and none of the libraries' exit handlers.  A stream that
+// only reads is left alone; one with output pending whose lock a blocked
+// thread holds is given a moment and left, costing no other (POSIX).
 [[noreturn]] void osd_end_process(int status) noexcept;
+
+// Flushes the C stream under its lock, as fflush does, unless another
+// thread holds that lock for longer than a moment (a worker's write that
+// waits for a reader of standard output): false then (a thread of its own
+// flushes it once the lock is let go), or when the flush failed.  For a
+// stream that stays open (standard output and error).  On Windows a plain
+// fflush.
+bool osd_flush_stream(std::FILE *stream) noexcept;
 
 // ends the process at once with the status, running no exit handlers
 [[noreturn]] void osd_exit_at_once(int status) noexcept;

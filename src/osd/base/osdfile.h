@@ -187,6 +187,18 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 // Why a link is not followed (osd_replacement::PLANTED_LINK).
 std::error_condition osd_planted_link_error() noexcept;
 
+// Whether a link on the way to the path (the name's own, a folder's on
+// it, or one inside what a link names) is one the rule above does not
+// follow: another user planted it in a sticky folder every user may
+// write.  For a file that is read, whose contents would be taken as the
+// runner's own (a configuration).
+bool osd_planted_link_on_the_way(std::string const &path) noexcept;
+
+// Whether the path names the host's null device (/dev/null, or a link to
+// it), which a user names to keep nothing: it reads as empty and takes
+// every write.
+bool osd_names_null_device(std::string const &path) noexcept;
+
 // The file written beside the one it replaces: the target's name followed
 // by an attempt, "out.wav.0.tmp", made exclusively (nothing that holds a
 // name is ever opened, truncated or followed) with the target's

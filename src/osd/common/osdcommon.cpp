@@ -479,8 +479,9 @@ void osd_common_t::write_channel_text(osd_output_channel channel, std::string_vi
 	case OSD_OUTPUT_CHANNEL_WARNING:
 		// what waits in the standard output's buffer goes out first: where
 		// both streams go to one log, the lines keep their order and none
-		// is cut in two by an error
-		std::fflush(stdout);
+		// is cut in two by an error; a worker's write that waits for a
+		// reader of standard output holds the error no more than a moment
+		osd_flush_stream(stdout);
 		std::fwrite(text.data(), 1, text.size(), stderr);
 		std::fflush(stderr);
 		break;

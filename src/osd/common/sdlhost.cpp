@@ -6,8 +6,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 
 namespace {
+
+// a display was named that SDL could not open
+bool s_display_unanswered = false;
 
 void prepare_sdl()
 {
@@ -26,9 +32,24 @@ void prepare_sdl()
 
 bool osd_sdl_video_acquire()
 {
+	// looked for once: SDL's search of its drivers is not made again (its
+	// drivers' complaints are not said again either)
+	if (s_display_unanswered)
+		return false;
 	prepare_sdl();
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
 		return false;
+	// SDL takes a driver of no display (offscreen) when the display named
+	// cannot be opened: its windows show nothing and take no key.  That is
+	// no display, unless the user asked SDL for that driver
+	char const *const driver = SDL_GetCurrentVideoDriver();
+	char const *const asked = std::getenv("SDL_VIDEODRIVER");
+	if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && !std::strcmp(asked, driver)))
+	{
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		s_display_unanswered = true;
+		return false;
+	}
 	// The first start is held on to the process's end, so the display
 	// stays open from the first window to the last.  Its close would make
 	// the GL driver wait for its shader cache's writer threads, which run
@@ -39,6 +60,11 @@ bool osd_sdl_video_acquire()
 	if (!held_to_the_end)
 		held_to_the_end = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 	return true;
+}
+
+bool osd_sdl_display_unanswered()
+{
+	return s_display_unanswered;
 }
 
 void osd_sdl_video_release()

@@ -12,10 +12,14 @@ bool osd_headless_options(osd_options const &options);
 // (on Linux) neither an X11 nor a Wayland display is named in the environment
 bool osd_headless_requested(osd_options const &options);
 
-// counted starts of SDL's video subsystem; false when it cannot start.  The
-// first start that succeeds is never stopped: the display stays open to the
-// process's end
+// counted starts of SDL's video subsystem; false when it cannot start, or
+// when SDL could open no display and took a driver of none (offscreen),
+// which the user did not ask for (SDL_VIDEODRIVER; every later start is
+// refused then without a second look).  The first start that
+// succeeds is never stopped: the display stays open to the process's end
 bool osd_sdl_video_acquire();
+// true once a start found that SDL could open no display
+bool osd_sdl_display_unanswered();
 void osd_sdl_video_release();
 
 // counted starts of SDL's audio subsystem; false when it cannot start

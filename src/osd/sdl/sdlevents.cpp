@@ -6,6 +6,7 @@
 
 #include "sdlevents.h"
 
+#include "displaywatch.h"
 #include "keyholds.h"
 #include "sdlwindow.h"
 
@@ -578,14 +579,16 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 {
 	s_last_event_pass = steady_ns();
-	if (!sdl_video_active())
+	// a display that is lost has nothing more to give, and SDL's read of
+	// the events on a broken connection reads what is not there
+	if (!sdl_video_active() || !osd_display_answers())
 		return;
 
 	// the window system's own reports tell which keys are held as the focus
 	// comes back
 	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 	SDL_Event event;
-	while (SDL_PollEvent(&event))
+	while (osd_display_poll_event(&event))
 	{
 		// window events of windows that are not the program's
 		if (event.type == SDL_WINDOWEVENT && !window_for_id(event.window.windowID) && nodispatch)

@@ -5,6 +5,8 @@
 #include "sdloptions.h"
 #include "windowedosd.h"
 
+#include "runtime/config.h"
+
 #include <atomic>
 
 class sdl_osd_interface : public windowed_osd_interface
@@ -30,7 +32,15 @@ protected:
 	void raise_first_window() override;
 
 private:
+	// the settings' read and write (a section of no settings of its own)
+	void settings_read(config_pass pass, config_match match, xml_tree_node const *node);
+	void settings_written(config_pass pass, xml_tree_node *node);
+	// the running machine's settings, when read and not written yet
+	static void write_settings_at_once();
+
 	static std::atomic<running_machine *> s_current_machine;
+	// read and not written yet
+	static std::atomic<bool> s_settings_unwritten;
 
 	bool m_video_acquired = false;
 	int m_started_renderer = -1;

@@ -246,9 +246,20 @@ void sdl_window_info::set_full_screen(bool full)
 	{
 		if (m_sdl_window && video_config.mode != VIDEO_MODE_NONE)
 			osd_display_window_call(SDL_ShowWindow, m_sdl_window);
+		// a display lost in the switch gets no renderer: the window is left
+		// without one, as a lost display's window is left, and the run ends
+		// as the loss asked (the GL driver's start of a context on a broken
+		// connection reads replies that never came)
+		if (m_sdl_window && !osd_display_answers_now())
+			return;
 		set_renderer(osd_renderer::make_for_mode(video_config.mode, shared_from_this()));
 		if (!renderer() || renderer()->create())
 		{
+			if (osd_display_lost())
+			{
+				destroy_renderer();
+				return;
+			}
 			osd_print_error("Unable to create the renderer after switching %s\n", full ? "to full screen" : "to a window");
 			std::exit(1);
 		}

@@ -490,9 +490,10 @@ TEST(V9938State, RefusesFramesOfOutOfRangeVisibleLines)
 // The picture rows a state may carry (626 rows of 544 pixels) have their
 // storage from the start, for every reader of the saved items (a
 // debugger's memory view, a script): zero until a state carries them.
-// States whose changes draw the picture again keep the ordinary size; the
-// first that cannot (a moment in the first frame after a soft reset, with
-// no frames before held) carries the rows.
+// States whose changes draw the picture again keep the ordinary size (a
+// moment in the first frame after a soft reset among them, which holds the
+// frames the reset ended); the first that cannot (a frame under way with
+// more changes than a state holds) carries the rows.
 TEST(V9938State, PictureRowsHaveStorageForEveryReader)
 {
 	machine m;
@@ -515,15 +516,24 @@ TEST(V9938State, PictureRowsHaveStorageForEveryReader)
 	memory_snapshot ordinary(m.running.save());
 	ASSERT_EQ(state_result::ok, ordinary.capture());
 	EXPECT_EQ(m.running.save().total_state_size(m.running.save().ordinary_generations()), ordinary.size());
-	// a state of the first frame after a soft reset carries them
+	// a state of the first frame after a soft reset does not carry them
 	m.running.root_device().reset_with_children();
 	m.lines(100);
+	memory_snapshot after_reset(m.running.save());
+	ASSERT_EQ(state_result::ok, after_reset.capture());
+	EXPECT_EQ(ordinary.size(), after_reset.size());
+	EXPECT_TRUE(std::all_of(rows, rows + 626 * 544, [] (u32 pixel) { return pixel == 0; }));
+	// one whose frame under way changed more bytes than a state holds does
+	std::vector<u8> bytes(5000);
+	for (std::size_t i = 0; i < bytes.size(); i++)
+		bytes[i] = u8(i ^ 0xa5);
+	m.vram_fill(0, bytes);
 	memory_snapshot with_rows(m.running.save());
 	ASSERT_EQ(state_result::ok, with_rows.capture());
 	EXPECT_LT(ordinary.size() + 626 * 544 * 4, with_rows.size());
 	EXPECT_EQ(item->base, rows_item()->base);
-	// and both load
-	for (memory_snapshot *state : { &ordinary, &with_rows })
+	// and all load
+	for (memory_snapshot *state : { &ordinary, &after_reset, &with_rows })
 	{
 		state->stream().clear();
 		state->stream().seekg(0);

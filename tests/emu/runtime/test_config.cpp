@@ -195,8 +195,8 @@ TEST_F(ConfigTest, FileThatCannotBeOpenedGivesTheOpenError)
 	vorn_test::output_capture output;
 	EXPECT_FALSE(manager().read_all_files());
 	EXPECT_EQ((std::vector<std::string>{
-			"Error opening configuration file default.cfg (generic:40 Too many levels of symbolic links)\n",
-			"Error opening configuration file cfgtest.cfg (generic:40 Too many levels of symbolic links)\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
+			"Error opening configuration file default.cfg (Too many levels of symbolic links)\n",
+			"Error opening configuration file cfgtest.cfg (Too many levels of symbolic links)\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
 	EXPECT_EQ((std::vector<std::string>{ "alpha init default none", "alpha final default none" }), m_calls);
 }
 

@@ -386,12 +386,12 @@ TEST_F(MachineTest, FailedLoadsAndSavesKeepMachineAndFiles)
 	EXPECT_EQ("State successfully loaded.", popups().back().second);
 	EXPECT_EQ(before, counter().sum);
 
-	// a save that cannot take the place of its name (a folder) says the
-	// host's reason and leaves no temporary file; the good state is
-	// untouched by a later failed save
+	// a save whose name is a folder is refused before anything is made,
+	// with the host's reason; the good state is untouched by a later
+	// failed save
 	std::filesystem::create_directories(m_folder.file("sta/machtest/dir.sta"));
 	machine.save_state_immediately("dir");
-	EXPECT_EQ("Error: Unable to save state: " + std::generic_category().message(EISDIR) + ".", popups().back().second);
+	EXPECT_EQ("Error: Failed to open file for save operation (" + std::generic_category().message(EISDIR) + ").", popups().back().second);
 	EXPECT_FALSE(m_folder.exists("sta/machtest/dir.sta.0.tmp"));
 	EXPECT_EQ(good, m_folder.read("sta/machtest/good.sta"));
 }

@@ -134,8 +134,8 @@ def main():
                     "wp bfef,1,w,1,{sl p2}", "g", "wpclear", "wp bfef,1,w,1,{rewind}", "g", "wpclear", "ss d", "quit"]
         with open(os.path.join(folder, "d.txt"), "w") as f:
             f.write("\n".join(commands) + "\n")
-        # a state whose name is a folder with a file in it: written beside
-        # it, it cannot take the folder's place
+        # a state whose name is a folder with a file in it: refused before
+        # anything is made
         os.makedirs(os.path.join(folder, "sta", "nabupc", "d.sta"))
         open(os.path.join(folder, "sta", "nabupc", "d.sta", "kept"), "w").close()
         status, output, _ = run(program, folder, rompath, DEBUGGER, ["-debug", "-debugscript", "d.txt", "-seconds_to_run", "5"])
@@ -159,7 +159,7 @@ def main():
         check(os.path.exists(os.path.join(folder, "sta", "nabupc", "p3.sta")), "debugger: ss in a breakpoint's action saves: %s" % text)
         # the console gives the host's reason, as the error channel does
         reason = os.strerror(errno.EISDIR)
-        check("Unable to save state: %s." % reason in text and "write error" not in text,
+        check("Failed to open file for save operation (%s)." % reason in text and "write error" not in text,
               "debugger: ss onto a folder says why: %s" % text)
         check(("state %s was not saved: %s" % (os.path.join("nabupc", "d.sta"), reason)) in output,
               "debugger: ss onto a folder, the error channel says why: %s" % output[-600:])

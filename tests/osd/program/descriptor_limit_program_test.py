@@ -9,6 +9,9 @@ headless under a limit on open descriptors.
   and the run ends with status 11, that of lost files.
 - Limits so low that the boot ROM cannot be opened: the ROM is said to be
   there but not opened, with the reason, never "NOT FOUND" or "missing".
+  Every limit from 4 descriptors up ends the run with a status of its own
+  (never an abort), and a configuration file that cannot be opened says
+  the host's reason alone.
 
 Usage: descriptor_limit_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
 
@@ -92,20 +95,31 @@ def rom_not_opened(program, rompath):
     # the lowest limits stop the run before the ROM (or let it open it);
     # whichever limits reach the ROM and fail there must say why
     reached = []
+    configuration_said = []
     for descriptors in range(4, 17):
         with tempfile.TemporaryDirectory() as folder:
-            status, output = run(program, folder, rompath, descriptors, ["-noreadconfig"])
+            status, output = run(program, folder, rompath, descriptors, ["-cfg_directory", "cfg"])
+        what = "a limit of %d descriptors" % descriptors
+        # the program's own statuses: 0, files the machine needs (2), lost
+        # files (11); never an abort or a signal
+        check(status in (0, 2, 11) and "terminate called" not in output,
+              "%s: the run ends with a status of its own, not %s: %s" % (what, status, output[-800:]))
+        said = [line for line in output.splitlines() if line.startswith("Error opening configuration file")]
+        check(all(line.endswith("(%s)" % TOO_MANY) and line.count("(") == 1 for line in said),
+              "%s: a configuration not opened says the host's reason alone: %s" % (what, said))
+        if said:
+            configuration_said.append(descriptors)
         lines = [line for line in output.splitlines() if line.startswith(ROM + " ") and "CHECKSUMS" not in line]
         if not lines:
             continue
         reached.append(descriptors)
-        what = "a limit of %d descriptors" % descriptors
         check(lines == ["%s CANNOT BE OPENED: %s (tried in nabupc)" % (ROM, TOO_MANY)],
               "%s: the ROM is said to be there but not opened, and why: %s" % (what, lines))
         check("Required files could not be opened, the machine cannot be run." in output and "missing" not in output,
               "%s: the run ends on files not opened, not missing: %s" % (what, output[-800:]))
         check(status == 2, "%s: status 2 (files the machine needs), not %s" % (what, status))
     check(reached, "some limit from 4 to 16 descriptors stops the ROM's open")
+    check(configuration_said, "some limit from 4 to 16 descriptors stops the configuration's open")
 
 
 def main():

@@ -12,7 +12,11 @@ through the program itself: vorn runs the NABU PC headless.
   round: each writes its configuration through a file of its own, none
   says that its settings were not written, and the files are whole.
 - os.exit from a script ends the program with its status, the files being
-  written complete; 0 after a lost output is 11.
+  written complete; 0 after a lost output is 11.  A WAV file, an AVI movie
+  and a printout over files that were there take their names at os.exit,
+  the third Ctrl+C and the forced exit, nothing left beside; a fatal error
+  (at the start or once the machine runs) keeps the printout that was
+  there.
 - Eight runs started together from a broken configuration keep the user's
   broken file whole in nabupc.cfg.bad, and no run's good file as broken.
 - The files beside the configuration that killed runs left are swept when
@@ -26,7 +30,12 @@ through the program itself: vorn runs the NABU PC headless.
   hold at the end (one that wrote its lines and loops on, one that writes
   on line by line) at -seconds_to_run, machine:exit(), os.exit, SIGTERM
   and SIGINT: the first holds every line it wrote, the second whole lines
-  in order; a worker blocked reading standard input does not hold the end;
+  in order; a worker blocked reading standard input does not hold the end
+  (it costs the end after SIGTERM nothing against a worker that only
+  waits); a worker blocked writing into a FIFO nobody reads or into
+  standard output on a pipe nobody reads costs no other stream at any end
+  (-seconds_to_run, machine:exit(), os.exit, SIGTERM, a fatal error): its
+  log holds its lines, and the run ends with its own status;
   a listing written to standard output (-listxml with a pattern that
   matches nothing beside one that does) through a pipe read slowly comes
   out byte for byte as into a file, its status and line the same.
@@ -51,6 +60,7 @@ import os
 import select
 import threading
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -59,11 +69,14 @@ import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from program_test_support import LOOPING_FINALIZER, check, finish, no_room, run_checks, terminate, wait_for_line
+from program_test_support import LOOPING_FINALIZER, capped, check, finish, no_room, run_checks, terminate, wait_for_line, wait_until
 
 LIMIT = 60
 # fcntl's request that sets a pipe's capacity (Linux)
 F_SETPIPE_SZ = 1031
+F_GETPIPE_SZ = 1032
+# ioctl's request for the bytes a pipe holds unread (Linux)
+FIONREAD = 0x541B
 
 
 def start(program, folder, rompath, extra, prefix=()):
@@ -301,6 +314,101 @@ def script_exits(program, rompath):
             check(not left, "%s: no file is left half-written: %r" % (what, left))
 
 
+# a stop callback that reads standard input, which stays open: no hook
+# stops it, so the third Ctrl+C ends the run at once while it reads
+READING_STOP = ('emu.register_stop(function() print("stopping") io.stdout:flush() io.read() end)\n'
+                'emu.register_frame_done(function()\n'
+                '  if not said and manager.machine.time:as_double() >= 1 then said = true print("running") io.stdout:flush() end\n'
+                'end)\n')
+
+OLD = b"what the run before left\n"
+
+
+def outputs_over_files_at_an_exit_at_once(program, rompath):
+    """A WAV file, an AVI movie and a printout over files that were there,
+    at each exit at once (os.exit, the third Ctrl+C while a stop callback
+    reads, the forced exit): each takes its file's name, complete, and
+    nothing is left beside."""
+    names = ["-wavwrite", "o.wav", "-aviwrite", "o.avi", "-centronics", "printer", "-printout", "p.txt", "-snapshot_directory", "."]
+    for what, script, expected in [("os.exit(7)", exiting_script("7"), 7), ("the third Ctrl+C", READING_STOP, 3),
+                                   ("the forced exit", LOOPING_FINALIZER, 3)]:
+        label = "outputs over files, %s" % what
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("o.wav", "o.avi", "p.txt"):
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(OLD)
+            with open(os.path.join(folder, "s.lua"), "w") as f:
+                f.write(script)
+            read_end, write_end = os.pipe()
+            try:
+                proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                                         "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "s.lua"] + names,
+                                        cwd=folder, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                os.close(read_end)
+                if what == "os.exit(7)":
+                    status, output = finish(proc, LIMIT)
+                elif what == "the forced exit":
+                    reached = wait_for_line(proc, "finalizing", LIMIT)
+                    check(reached, "%s: the finalizer loops" % label)
+                    status, output = terminate(proc, reached, LIMIT)
+                else:
+                    reached = wait_for_line(proc, "running", LIMIT)
+                    for sig, line in ((signal.SIGINT, "stopping"), (signal.SIGINT, "scripts stopped"), (signal.SIGINT, None)):
+                        if not reached:
+                            break
+                        proc.send_signal(sig)
+                        reached = wait_for_line(proc, line, LIMIT) if line else True
+                    check(reached, "%s: the stop callback reads, and the second Ctrl+C is taken" % label)
+                    status, output = finish(proc, LIMIT)
+            finally:
+                os.close(write_end)
+            check(status == expected, "%s: the run ends with status %d, not %s: %s" % (label, expected, status, output[-600:]))
+            for name, faults in [("o.wav", wav_faults), ("o.avi", avi_faults)]:
+                found = faults(os.path.join(folder, name))
+                check(not found, "%s: %s is the new recording, complete: %s" % (label, name, "; ".join(found)))
+            with open(os.path.join(folder, "p.txt"), "rb") as f:
+                check(f.read() != OLD, "%s: p.txt is the new printout" % label)
+            left = sorted(name for name in os.listdir(folder) if name.endswith(".tmp"))
+            check(not left, "%s: nothing is left beside: %r" % (label, left))
+
+
+def fatal_errors_keep_the_printout(program, rompath):
+    """A fatal error, as the machine starts (an autoboot script that is not
+    there) or once it runs (a segment server's answer that cannot be read),
+    leaves the printout that was there as it was, and says so."""
+    earlier = bytes(range(32, 96)) * 19  # 1,216 bytes
+    for what in ("an autoboot script that is not there", "a segment server that fails once the machine runs"):
+        label = "fatal error, %s" % what
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "p.txt"), "wb") as f:
+                f.write(earlier)
+            server = None
+            if what.startswith("an autoboot"):
+                extra = ["-autoboot_script", "nosuch.lua"]
+            else:
+                server = answer_when_told()
+                extra = ["-hcca", "hcca_remote", "-segment_server", "127.0.0.1:%d" % server.port,
+                         "-segment_key", "0123456789ABCDEF", "-segment_iv", "FEDCBA9876543210", "-segment_connect", "5",
+                         "-segment_timeout", "60"]
+            try:
+                proc = start(program, folder, rompath, ["-centronics", "printer", "-printout", "p.txt"] + extra)
+                if server is not None:
+                    # the running machine asks for its first segment
+                    check(server.connected.wait(capped(LIMIT)), "%s: the machine asks the server" % label)
+                    server.told.set()
+                status, output = finish(proc, LIMIT)
+            finally:
+                if server is not None:
+                    server.close()
+            check(status == 3 and "Fatal error" in output, "%s: status 3 with the error, not %s: %s" % (label, status, output[-600:]))
+            with open(os.path.join(folder, "p.txt"), "rb") as f:
+                kept = f.read()
+            check(kept == earlier, "%s: p.txt holds its %d bytes as they were: %d bytes" % (label, len(earlier), len(kept)))
+            check("p.txt still holds what it held" in output, "%s: the run says p.txt holds what it held: %s" % (label, output[-600:]))
+            left = sorted(name for name in os.listdir(folder) if name.endswith(".tmp"))
+            check(not left, "%s: nothing is left beside: %r" % (label, left))
+
+
 # a timed run of two emulated seconds: at the NABU's 59.94 frames a second
 # the AVI takes 119 frames at least, the MNG (whole frames a second: 59)
 # 117 at least
@@ -521,6 +629,11 @@ end)
 """
 
 
+def unread(fd):
+    """The bytes a pipe or FIFO holds unread."""
+    return struct.unpack("i", fcntl.ioctl(fd, FIONREAD, b"\0\0\0\0"))[0]
+
+
 def numbered_lines(text):
     """The numbers of the text's lines "line N", and whether every line is
     one such whole line (the last one ended too)."""
@@ -610,6 +723,197 @@ def worker_blocked_in_a_read(program, rompath):
         with open(os.path.join(folder, "wrote.txt")) as f:
             numbers, whole = numbered_lines(f.read())
         check(whole and numbers == list(range(1, 101)), "worker blocked in a read: its file holds all 100 lines: %d" % len(numbers))
+
+
+# a worker that reads standard input, which stays open, and a twin that
+# only waits; the frame callback says "ready" once the worker runs
+READING_SCRIPT = """
+local t = emu.thread()
+t:start([[
+  yield()
+  %s
+]])
+local said
+emu.register_frame_done(function()
+  if said then return end
+  while not t.yield do end
+  t:continue("")
+  said = true
+  print("ready")
+end)
+"""
+
+
+def end_after_sigterm(program, rompath, body):
+    """How long the run took to end after SIGTERM, with the worker running
+    body, standard input a pipe that stays open; None when it did not end
+    with status 0."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "w.lua"), "w") as f:
+            f.write(READING_SCRIPT % body)
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
+                                 "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua"],
+                                cwd=folder, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        os.close(read_end)
+        try:
+            reached = wait_for_line(proc, "ready", LIMIT)
+            began = time.monotonic()
+            status, output = terminate(proc, reached, LIMIT)
+            took = time.monotonic() - began
+        finally:
+            os.close(write_end)
+        check(reached and status == 0, "a worker reading at the end: status 0, not %s: %s" % (status, output[-600:]))
+        return took if reached and status == 0 else None
+
+
+def worker_reading_at_the_end(program, rompath):
+    """A stream that only reads has nothing to flush: a worker blocked in a
+    read of standard input costs the end after SIGTERM nothing against a
+    worker that only waits.  Each end is the quickest of three, so that a
+    busy host's delays, which come and go, fall out; the lock's old cost was
+    a whole second every time."""
+    reading, waiting = [], []
+    for _ in range(3):
+        reading.append(end_after_sigterm(program, rompath, 'return io.read("l")'))
+        waiting.append(end_after_sigterm(program, rompath, "while true do end"))
+    if None in reading or None in waiting:
+        return
+    check(min(reading) < min(waiting) + 0.5,
+          "a worker reading at the end: the end after SIGTERM takes %.3f s, against %.3f s beside a worker that only waits"
+          % (min(reading), min(waiting)))
+
+
+# A worker that opens its log, then a FIFO whose reader reads nothing (or
+# uses standard output on a pipe nobody reads), writes its lines to the log,
+# then writes into the FIFO (or standard output) until the write waits for
+# good, holding that stream's lock.  The frame callback ends the run some
+# frames after, when the ending is the script's.  The lines for the test go
+# to standard error: standard output is the held stream in one case.
+HELD_STREAM_SCRIPT = """
+local t = emu.thread()
+t:start([[
+  local log = assert(io.open("log.txt", "w"))
+  local held = %(held)s
+  for i = 1, 10 do log:write(string.format("line %%d\\n", i)) end
+  yield()
+  held:write(string.rep("x", 1048576))
+  held:flush()
+]])
+local frames
+emu.register_frame_done(function()
+  if frames then
+    frames = frames + 1
+    if frames == 30 then %(ending)s end
+    return
+  end
+  while not t.yield do end
+  t:continue("")
+  frames = 0
+  io.stderr:write("written\\n")
+end)
+"""
+
+
+class answer_when_told:
+    """A segment server that takes one connection and, once told, answers
+    what the program cannot read: a fatal error at that moment."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.port = self.listener.getsockname()[1]
+        self.told = threading.Event()
+        self.connected = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        try:
+            connection, _ = self.listener.accept()
+        except OSError:
+            return
+        with connection:
+            self.connected.set()
+            self.told.wait(LIMIT)
+            try:
+                connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello")
+                connection.recv(1)
+            except OSError:
+                pass
+
+    def close(self):
+        self.told.set()
+        self.listener.close()
+
+
+def held_streams_at_the_end(program, rompath):
+    """A worker blocked in a write that holds its stream's lock (into a FIFO
+    whose reader reads nothing, into standard output on a pipe nobody
+    reads) costs no other stream at any end: the log it wrote before holds
+    its 10 lines, and the run ends with its own status, not at the forced
+    exit; a fatal error beside it ends the run too."""
+    ends = [("-seconds_to_run", ["-seconds_to_run", "2"], None, ""),
+            ("machine:exit()", [], None, "manager.machine:exit()"),
+            ("os.exit", [], None, "os.exit(0)"),
+            ("SIGTERM", [], signal.SIGTERM, ""),
+            ("a fatal error", "fatal", None, "")]
+    for held, opened in (("FIFO", 'assert(io.open("fifo", "w"))'), ("standard output", "io.stdout")):
+        for what, extra, sig, ending in ends:
+            label = "held %s, %s" % (held, what)
+            with tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "w.lua"), "w") as f:
+                    f.write(HELD_STREAM_SCRIPT % {"held": opened, "ending": ending})
+                server = None
+                if extra == "fatal":
+                    server = answer_when_told()
+                    extra = ["-hcca", "hcca_remote", "-segment_server", "127.0.0.1:%d" % server.port, "-segment_key", "0123456789ABCDEF",
+                             "-segment_iv", "FEDCBA9876543210", "-segment_connect", "5", "-segment_timeout", "60"]
+                reader = None
+                if held == "FIFO":
+                    os.mkfifo(os.path.join(folder, "fifo"))
+                    # a reader that is there and reads nothing
+                    reader = os.open(os.path.join(folder, "fifo"), os.O_RDONLY | os.O_NONBLOCK)
+                    out_read, out_write = os.pipe()
+                    stdout = out_write
+                else:
+                    out_read, out_write = os.pipe()
+                    stdout = out_write
+                try:
+                    proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none",
+                                             "-noreadconfig", "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua"]
+                                            + extra, cwd=folder, stdout=stdout, stderr=subprocess.PIPE)
+                    os.close(out_write)
+                    # the lines read are standard error's
+                    proc.stdout, proc.stderr = proc.stderr, None
+                    reached = wait_for_line(proc, "written", LIMIT)
+                    check(reached, "%s: the worker wrote its lines" % label)
+                    # the worker's write waits once its pipe is full
+                    full_end = reader if reader is not None else out_read
+                    capacity = fcntl.fcntl(full_end, F_GETPIPE_SZ)
+                    blocked = wait_until(proc, lambda: unread(full_end) >= capacity, LIMIT)
+                    if sig is None and server is None:
+                        status, output = finish(proc, LIMIT)
+                    else:
+                        check(blocked, "%s: the worker's write waits for its reader" % label)
+                        if server is not None:
+                            server.told.set()
+                            status, output = finish(proc, LIMIT)
+                        else:
+                            status, output = terminate(proc, reached, LIMIT, sig)
+                finally:
+                    os.close(out_read)
+                    if reader is not None:
+                        os.close(reader)
+                    if server is not None:
+                        server.close()
+                wanted = 3 if server is not None else 0
+                check(status == wanted, "%s: the run ends with status %d, not %s: %s" % (label, wanted, status, output[-600:]))
+                with open(os.path.join(folder, "log.txt")) as f:
+                    numbers, whole = numbered_lines(f.read())
+                check(whole and numbers == list(range(1, 11)),
+                      "%s: the worker's log holds its 10 lines: %d, %s" % (label, len(numbers), "whole" if whole else "the last one cut"))
 
 
 def listing_through_a_slow_pipe(program):
@@ -738,6 +1042,8 @@ def main():
     program, rompath = sys.argv[1:3]
     worker_files(program, rompath)
     worker_blocked_in_a_read(program, rompath)
+    worker_reading_at_the_end(program, rompath)
+    held_streams_at_the_end(program, rompath)
     listing_through_a_slow_pipe(program)
     end_files_at_an_exit_at_once(program, rompath)
     forced_exit_movies(program, rompath)
@@ -746,6 +1052,8 @@ def main():
     if namespaces_allowed():
         together(program, rompath, rounds=5, namespaced=1)
     script_exits(program, rompath)
+    outputs_over_files_at_an_exit_at_once(program, rompath)
+    fatal_errors_keep_the_printout(program, rompath)
     broken_configuration_together(program, rompath)
     left_by_killed_runs(program, rompath)
     lost_then_close_given_up(program, rompath)

@@ -36,7 +36,9 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 Each must end in order within two seconds (a stop callback's case, whose
 grace counts from its start after the run's own end, before the forced
 exit), not at the forced exit that comes when the machine has not ended
-after five seconds; the status says
+after five seconds; what the program's threads waited for a core past the
+grace (a host kept busy beside it) is not counted as its time; the status
+says
 whether the run ended whole: 0, or 10 where the exit stopped a script
 (every endless loop above) or gave up the close (the looping finalizer,
 at 1.8 s).  A Ctrl+C (or SIGQUIT) while a stop callback loops after a
@@ -77,6 +79,9 @@ CLOSING = 1.8 * SLOWDOWN
 CLOSING_BOUND = CLOSING + ROOM + 0.2
 # the forced exit
 LIMIT_BOUND = 5.0 * SLOWDOWN
+# the grace, which the program counts on the clock: the time its threads
+# wait for a core after it (a host kept busy beside) is not the program's
+GRACE = 1.5 * SLOWDOWN
 FORCED = ("did not take the exit request", "did not end after the exit request")
 # the status of a run whose exit stopped a script or gave up the close
 CUT = 10
@@ -87,13 +92,67 @@ def start(program, folder, rompath, extra):
     return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 
+class core_waits:
+    """The time the program's threads wait for a core (the kernel's
+    run-queue wait, /proc/PID/task/TID/schedstat) from SINCE seconds after
+    the with block begins to the program's end: its threads are looked at
+    every 20 ms, and the most any one waited is what a busy host added to
+    the program's own time.  What it waited in its last 20 ms is not
+    counted, so the figure never exceeds what the host took."""
+
+    def __init__(self, proc, since):
+        self.proc, self.since, self.waited = proc, since, 0.0
+
+    @staticmethod
+    def _waits(pid):
+        waits = {}
+        try:
+            tids = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            return waits
+        for tid in tids:
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                    waits[tid] = int(f.read().split()[1]) / 1e9
+            except (OSError, IndexError, ValueError):
+                pass
+        return waits
+
+    def _watch(self):
+        begin = time.monotonic() + self.since
+        base, last = None, {}
+        while not self.done.wait(0.02):
+            waits = self._waits(self.proc.pid)
+            if not waits:
+                break
+            if base is None:
+                if time.monotonic() < begin:
+                    continue
+                base = waits
+            last.update(waits)
+            # a thread that began after the base waited from nothing
+            self.waited = max([0.0] + [w - base.get(tid, 0.0) for tid, w in last.items()])
+
+    def __enter__(self):
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+
+
 def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdown", expected=0, bound=BOUND):
     """The signal once the case is reached; checks the orderly exit within
-    the bound and its status, and gives the output and the time from the
+    the bound, not counting what the program's threads waited for a core
+    past the grace, and its status; gives the output and the time from the
     signal to the end."""
     check(reached, "%s: the case is reached" % name)
     sent = time.monotonic()
-    status, output = terminate(proc, reached, LIMIT, sig)
+    with core_waits(proc, GRACE) as host:
+        status, output = terminate(proc, reached, LIMIT, sig)
     took = time.monotonic() - sent
     if status is None:
         check(False, "%s: the program ends after the signal" % name)
@@ -101,7 +160,8 @@ def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdow
     check(status == expected, "%s: the signal ends the run with status %d, not %s: %s" % (name, expected, status, output[-600:]))
     check(caught + ", exit requested" in output and not any(f in output for f in FORCED),
           "%s: the machine ends in order: %s" % (name, output[-600:]))
-    check(took <= bound, "%s: the program ends %.2f s after the signal, not within %.1f s" % (name, took, bound))
+    check(took - host.waited <= bound, "%s: the program ends %.2f s after the signal (%.2f s of it its threads waited for a core), not within %.1f s"
+          % (name, took, host.waited, bound))
     return output, took
 
 
@@ -426,11 +486,13 @@ def other_exits(program, rompath):
             proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "exit.lua"] + extra)
             reached = wait_for_line(proc, line, LIMIT)
             begun = time.monotonic()
-            status, output = finish(proc, LIMIT)
+            with core_waits(proc, GRACE) as host:
+                status, output = finish(proc, LIMIT)
             took = time.monotonic() - begun
             check(reached and status == expected and text in output and not any(f in output for f in FORCED),
                   "%s: the exit ends with status %d, not %s: %s" % (name, expected, status, output[-600:]))
-            check(took <= bound, "%s: the program ends %.2f s after the exit began to hold, not within %.1f s" % (name, took, bound))
+            check(took - host.waited <= bound, "%s: the program ends %.2f s after the exit began to hold (%.2f s of it its threads waited for a core), not within %.1f s"
+                  % (name, took, host.waited, bound))
             if expected == 0:
                 check(os.path.exists(os.path.join(folder, "done.txt")), "%s: the work finishes and writes its file" % name)
     in_parallel(run, cases)

@@ -5,6 +5,7 @@ the NABU PC headless, and each failure's line is read from its output.
 - A folder option that names a plain file (the configuration folder, the
   snapshot folder, the system's folder of states) is "Not a directory".
   Every file lost this way or on a full disk ends the run with status 11.
+  A rooted -snapname below a plain file names that file in its line.
 - A printout that cannot be made (its folder is not there, its name is a
   folder) and a WAV file onto /dev/tty without a terminal: a line with the
   host's reason, the run goes on to its end, status 11.
@@ -98,6 +99,18 @@ def folders_that_are_files(program, rompath):
         for name in ["cfg", "snap", "sta/nabupc"]:
             with open(os.path.join(folder, name)) as f:
                 check(f.read() == "a plain file\n", "folders that are files: %s kept as it was" % name)
+
+
+def rooted_snapshot_name_refused(program, rompath):
+    """A rooted -snapname below a plain file: the line names the file, not
+    a folder it is not in."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "plain"), "w") as f:
+            f.write("a plain file\n")
+        name = os.path.join(folder, "plain", "shot")
+        status, output = run(program, rompath, folder, ["-snapname", name, "-noreadconfig", "-bitbanger", "/dev/null"])
+        check(status == LOST and "Error creating snapshot file %s.png (Not a directory)" % name in output,
+              "a rooted snapshot name below a plain file: status %d and the line names the file (%s): %s" % (LOST, status, output[-600:]))
 
 
 def outputs_that_cannot_be_made(program, rompath):
@@ -358,6 +371,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     rompath = os.path.abspath(sys.argv[2])
     folders_that_are_files(program, rompath)
+    rooted_snapshot_name_refused(program, rompath)
     outputs_that_cannot_be_made(program, rompath)
     full_disks(program, rompath)
     segment_servers(program, rompath)

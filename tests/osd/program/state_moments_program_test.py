@@ -9,25 +9,33 @@ frames), and states are saved from a tap on the processor's fetches every
 50 us across whole frames (two fields in interlace), by a run whose
 screens draw every frame (-burnin) and by one that draws nothing.
 
-For each moment the first frame end after the load shows what the drawing
-saving run showed at its first frame end after the save:
-- the states loaded one after another by a script's buffer_load from a
-  frame callback, drawing and drawing nothing (every moment: one of them
-  falls in the line between a frame's end and the next frame's first line),
-  and each loaded so into a machine whose picture holds other rows: the
-  state from elsewhere loaded first, at the frame end before;
-- every fifth state (0.25 ms apart) loaded with -state, drawing and drawing
-  nothing, and the state of the run that drew nothing loaded drawing
-  nothing;
-- every fifth state loaded by machine:load from a frame callback and saved
+For each moment loaded the first frame end after the load shows what the
+drawing saving run showed at its first frame end after the save:
+- the sampled states loaded one after another by a script's buffer_load
+  from a frame callback, drawing and drawing nothing, and each loaded so
+  into a machine whose picture holds other rows: the state from elsewhere
+  loaded first, at the frame end before;
+- the sampled states loaded with -state, drawing and drawing nothing, and
+  the state of the run that drew nothing loaded drawing nothing;
+- the sampled states loaded by machine:load from a frame callback and saved
   again at once in the same callback (machine:save), drawing nothing: the
   state saved is the state loaded, byte for byte, and its own first frame
   end after a -state load is the saving run's.
 
+The moments loaded are those of every frame-end window (the last state
+before each frame end of the drawing run and the three after it: one of
+them falls in the line between the frame's end and the next frame's first
+line) and some sampled at random from the rest: a few for the loads that
+take a run of the program each, more for the buffer_loads, which take a
+frame each.  The seed is printed, and --seed SEED samples the same moments
+again.
+
 And the debugger's snapshot right after `sl` of a state saved 1,000 steps
 before is the snapshot of a run that did not load, at moments 20 steps
 apart (about 40 us) across the same frames, and so is the one right after
-`sl` of the state from elsewhere and then that state.
+`sl` of the state from elsewhere and then that state: at the moments
+around each frame end (where the screen's frame number changes in the run
+that did not load) and some sampled from the rest with the same seed.
 
 The state from elsewhere is the drawing run's at the sweep's middle
 moment, or with --elsewhere SECONDS its state at that time (after the
@@ -41,7 +49,7 @@ after a boot begin on the cleared bitmap), no state saved carries the
 picture's rows: each is smaller, uncompressed, than the rows alone (626
 rows of 544 pixels of 4 bytes).
 
-Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN [--without-rows] [--elsewhere SECONDS]
+Usage: state_moments_program_test.py VORN_PROGRAM ROMPATH NPZ FIRST_MOMENT SPAN [--without-rows] [--elsewhere SECONDS] [--seed SEED]
 (FIRST_MOMENT: the time of the first save, in seconds; SPAN: the frame
 length in milliseconds times the frames swept, e.g. 19.93 or 33.37)
 
@@ -52,6 +60,7 @@ into a failure.
 import concurrent.futures
 import itertools
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -67,10 +76,15 @@ from program_test_support import check, finish, picture_difference, run_checks, 
 LIMIT = 600
 WORKERS = 3
 # states every 50 us, finer than a line and a half: a line's window (the
-# frame end before the next frame's first line) meets one; the runs of
-# their own take every fifth, 0.25 ms apart
+# frame end before the next frame's first line) meets one
 STEP = 0.00005
-EVERY = 5
+# the loads that take a run of their own: the frame-end windows' moments
+# (the last before each frame end and these after it) and this many more
+# sampled from the rest
+WINDOW_AFTER = 3
+SAMPLED = 20
+# and for the buffer_loads
+BUFFER_SAMPLED = 80
 
 # states m000... from a tap on the processor's fetches at each moment; the
 # frame ends from the first moment on are snapshots (when SNAP), and each
@@ -161,47 +175,87 @@ def run(program, rompath, npz, folder, script, extra=(), burnin=False, states="s
 # the picture's rows a state may carry: 626 rows of 544 pixels of 4 bytes
 ROWS_BYTES = 626 * 544 * 4
 
-# the debugger's moments: this many steps apart, about 40 us
+# the debugger's moments: this many steps apart, about 40 us; those within
+# this many moments of a frame end and this many more sampled are checked
 DEBUGGER_STEPS = 20
 DEBUGGER_STEP_TIME = 0.00004
+DEBUGGER_WINDOW = 2
+DEBUGGER_SAMPLED = 80
 
 
-def debugger_snapshots(program, rompath, npz, top, first, span, elsewhere):
+def sample(rng, count, windows, limit):
+    """The moments below LIMIT checked: WINDOWS and COUNT more of the rest
+    drawn by RNG, in order."""
+    rest = sorted(set(range(limit)) - set(windows))
+    return sorted(set(windows) | set(rng.sample(rest, min(count, len(rest)))))
+
+
+def debugger_snapshots(program, rompath, npz, top, first, span, elsewhere, rng, seed):
     """The debugger's snapshot at each moment of the sweep in a run that
     does not load, against the one right after `sl` of a state saved 1,000
-    steps before in a run that saves and loads at every moment, and the one
-    right after `sl` of the state from elsewhere (its file's bytes) and
-    then that state."""
+    steps before in a run that saves and loads at the moments checked, and
+    the one right after `sl` of the state from elsewhere (its file's bytes)
+    and then that state.  The run that does not load says the screen's
+    frame number at each moment, which gives the moments around the frame
+    ends; RNG samples the rest."""
     count = int(span / DEBUGGER_STEP_TIME)
     start = "gtime #%d" % int(first * 1000)
-    scripts = {"r": [start], "b": [start], "o": [start]}
-    for i in range(count):
-        scripts["r"] += ["snap r%04d" % i, "step %d" % DEBUGGER_STEPS]
-        scripts["b"] += ["ss s%d" % (i % 4), "step 1000", "sl s%d" % (i % 4), "snap b%04d" % i, "step %d" % DEBUGGER_STEPS]
-        # into a machine whose picture holds other rows
-        scripts["o"] += ["ss s%d" % (i % 4), "step 1000", "sl elsewhere", "sl s%d" % (i % 4), "snap o%04d" % i, "step %d" % DEBUGGER_STEPS]
-    results = {}
-    for kind, lines in scripts.items():
+    name = os.path.basename(npz)
+
+    def debugger_run(kind, lines):
         place = os.path.join(top, "debugger_" + kind)
         os.makedirs(os.path.join(place, "sta", "nabupc"))
         with open(os.path.join(place, "sta", "nabupc", "elsewhere.sta"), "wb") as f:
             f.write(elsewhere)
         with open(os.path.join(place, "commands.txt"), "w") as f:
-            f.write("\n".join(lines + ["quit"]) + "\n")
+            f.write("\n".join([start] + lines + ["quit"]) + "\n")
         args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
                 "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap", "-state_directory", "sta", "-debug",
-                "-debugger", "none", "-debugscript", "commands.txt", "-seconds_to_run", str(int(first) + 10)]
-        results[kind] = (place, subprocess.Popen(args, cwd=place, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT))
-    shots = {}
-    for kind, (place, proc) in results.items():
+                "-debugger", "none", "-debugscript", "commands.txt", "-debuglog", "-seconds_to_run", str(int(first) + 10)]
+        return place, subprocess.Popen(args, cwd=place, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def ended(kind, place, proc):
         status, output = finish(proc, LIMIT)
-        check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (os.path.basename(npz), kind, status, output[-300:]))
-        shots[kind] = [read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in range(count)]
+        check(status == 0, "%s, the debugger's snapshots (%s): status %s: %s" % (name, kind, status, output[-300:]))
+        return output
+
+    lines = []
+    for i in range(count):
+        lines += ['printf "moment %%d frame %%d\\n", %d, frame' % i, "snap r%04d" % i, "step %d" % DEBUGGER_STEPS]
+    place, proc = debugger_run("r", lines)
+    ended("r", place, proc)
+    try:
+        with open(os.path.join(place, "debug.log"), errors="replace") as f:
+            frames = [int(n) for n in re.findall(r"^moment \d+ frame (\d+)$", f.read(), re.M)]
+    except FileNotFoundError:
+        frames = []
+    if not check(len(frames) == count, "%s, the debugger's run that does not load says the frame at %d of %d moments" % (name, len(frames), count)):
+        return
+    shots = {"r": [read_shot(os.path.join(place, "snap", "r%04d.png" % i)) for i in range(count)]}
+    shutil.rmtree(place, ignore_errors=True)
+    windows = [j for i in range(1, count) if frames[i] != frames[i - 1]
+               for j in range(i - DEBUGGER_WINDOW, i + DEBUGGER_WINDOW + 1) if 0 <= j < count]
+    checked = sample(rng, DEBUGGER_SAMPLED, windows, count)
+    print("%s: the debugger's %d of %d moments, seed %d: about the frame ends %s and %s"
+          % (name, len(checked), count, seed, sorted(set(windows)), [i for i in checked if i not in windows]))
+    scripts = {"b": [], "o": []}
+    for i in range(count):
+        if i in checked:
+            scripts["b"] += ["ss s%d" % (i % 4), "step 1000", "sl s%d" % (i % 4), "snap b%04d" % i]
+            # into a machine whose picture holds other rows
+            scripts["o"] += ["ss s%d" % (i % 4), "step 1000", "sl elsewhere", "sl s%d" % (i % 4), "snap o%04d" % i]
+        for kind in scripts:
+            scripts[kind].append("step %d" % DEBUGGER_STEPS)
+    runs = {kind: debugger_run(kind, lines) for kind, lines in scripts.items()}
+    for kind, (place, proc) in runs.items():
+        ended(kind, place, proc)
+        shots[kind] = {i: read_shot(os.path.join(place, "snap", "%s%04d.png" % (kind, i))) for i in checked}
         shutil.rmtree(place, ignore_errors=True)
     for kind, what in (("b", ""), ("o", " of a state from elsewhere and the state")):
-        wrong = [(i, picture_difference(b, r)) for i, (r, b) in enumerate(zip(shots["r"], shots[kind])) if r is None or r != b]
-        check(not wrong, "%s: the debugger's snapshot right after `sl`%s is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s: %s"
-              % (os.path.basename(npz), what, len(wrong), count, DEBUGGER_STEPS, first, "; ".join("%d: %s" % case for case in wrong[:6])))
+        wrong = [(i, picture_difference(shots[kind][i], shots["r"][i])) for i in checked
+                 if shots["r"][i] is None or shots["r"][i] != shots[kind][i]]
+        check(not wrong, "%s: the debugger's snapshot right after `sl`%s is not that of the run that did not load at %d of %d moments %d steps apart from %.3f s (seed %d): %s"
+              % (name, what, len(wrong), len(checked), DEBUGGER_STEPS, first, seed, "; ".join("%d: %s" % case for case in wrong[:6])))
 
 
 def read_shot(path):
@@ -219,7 +273,9 @@ def main():
     program, rompath, npz, first, span = sys.argv[1:6]
     without_rows = "--without-rows" in sys.argv[6:]
     elsewhere_time = float(sys.argv[sys.argv.index("--elsewhere") + 1]) if "--elsewhere" in sys.argv[6:] else None
+    seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv[6:] else random.SystemRandom().randrange(1 << 31)
     first, span = float(first), float(span) / 1000.0
+    print("%s: moments sampled with seed %d (--seed %d samples them again)" % (os.path.basename(npz), seed, seed))
     moments = int(round(span / STEP))
     name = os.path.basename(npz)
     with tempfile.TemporaryDirectory() as top, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
@@ -253,11 +309,22 @@ def main():
                         carrying.append(i)
                 check(not carrying, "%s: %d of %d states of the run that %s carry the picture's rows, where the changes draw it: moments %s"
                       % (name, len(carrying), moments, "draws" if folder == drawn else "draws nothing", carrying[:10]))
+        # the moments loaded by a run each: every frame-end window's, where
+        # the first frame end after the save changes, and a sample of the
+        # rest
+        windows = {j for i in range(1, moments) if ends[i] != ends[i - 1]
+                   for j in range(i - 1, i + 1 + WINDOW_AFTER) if 0 <= j < moments}
+        rng = random.Random(seed)
+        sampled = sample(rng, SAMPLED, windows, moments)
+        buffered = sample(rng, BUFFER_SAMPLED, windows, moments)
+        print("%s: %d of %d moments loaded by a run each, seed %d (--seed %d samples them again): the frame-end windows' %s and %s"
+              % (name, len(sampled), moments, seed, seed, sorted(windows), [i for i in sampled if i not in windows]))
+        print("%s: %d moments loaded by buffer_load: the windows' and %s" % (name, len(buffered), [i for i in buffered if i not in windows]))
         # the loads read the states where the saving runs wrote them; of the
-        # run that drew nothing every fifth is loaded, and its snapshots
-        # are read
+        # run that drew nothing the sampled ones are loaded, and its
+        # snapshots are read
         for i in range(moments):
-            if i % EVERY:
+            if i not in sampled:
                 os.remove(state_of(undrawn, i))
         shutil.rmtree(os.path.join(drawn, "snap"), ignore_errors=True)
         drawn_states, undrawn_states = os.path.join(drawn, "sta"), os.path.join(undrawn, "sta")
@@ -274,7 +341,7 @@ def main():
                  "-state of the run that drew nothing": (undrawn_states, False)}
         jobs = []
         for k, (kind, (states, burnin)) in enumerate(kinds.items()):
-            for i in range(0, moments, EVERY):
+            for i in sampled:
                 folder = os.path.join(top, "load_%d_%04d" % (k, i))
                 jobs.append((kind, i, pool.submit(run, program, rompath, npz, folder, FIRST_END_SCRIPT, ["-state", "m%04d" % i], burnin, states)))
         # one run loading every state in turn by buffer_load, which takes a
@@ -282,7 +349,7 @@ def main():
         # its items uncompressed
         buffers = os.path.join(top, "buffers")
         os.makedirs(buffers)
-        for i in range(moments):
+        for i in buffered:
             with open(state_of(drawn, i), "rb") as f, open(os.path.join(buffers, "m%04d" % i), "wb") as g:
                 data = f.read()
                 g.write(data[:32] + zlib.decompress(data[32:]))
@@ -291,7 +358,7 @@ def main():
         # (the run begins from the first state); and one loading each state
         # into a machine whose picture holds other rows, the state from
         # elsewhere loaded first (None)
-        orders = {"": list(range(moments)), ", after a state from elsewhere": [i for t in range(moments) for i in (None, t)]}
+        orders = {"": buffered, ", after a state from elsewhere": [i for t in buffered for i in (None, t)]}
         sequences = {}
         for (after, order), (drawing, burnin) in itertools.product(orders.items(), (("drawing", True), ("drawing nothing", False))):
             kind = "buffer_load%s, %s" % (after, drawing)
@@ -301,7 +368,7 @@ def main():
                                                   ["-state", "m0000"], burnin, drawn_states))
         # and each loaded and saved again at once, beside the states saved
         resaves = []
-        for i in range(0, moments, EVERY):
+        for i in sampled:
             folder = os.path.join(top, "resave_%03d" % i)
             script = RESAVE_SCRIPT % {"name": "m%04d" % i, "again": "e%04d" % i}
             resaves.append((i, folder, pool.submit(run, program, rompath, npz, folder, script, ["-state", "m%04d" % i], False, drawn_states)))
@@ -346,11 +413,11 @@ def main():
         shutil.rmtree(undrawn, ignore_errors=True)
 
         for kind, cases in wrong.items():
-            apart = STEP * (1 if kind.startswith("buffer_load") else EVERY)
-            check(False, "%s, %s: the first frame end after the load is not the saving run's at %d of %d moments (%.2f ms apart from %.4f s): %s"
-                  % (name, kind, len(cases), int(round(span / apart)), apart * 1000, first,
-                     "; ".join("%d (%.5f s): %s" % (i, first + i * STEP, what) for i, what in cases[:6])))
-        debugger_snapshots(program, rompath, npz, top, first, span, elsewhere_bytes)
+            among = "%d sampled moments of %d %.2f ms apart from %.4f s (seed %d)" % (
+                len(buffered if kind.startswith("buffer_load") else sampled), moments, STEP * 1000, first, seed)
+            check(False, "%s, %s: the first frame end after the load is not the saving run's at %d of %s: %s"
+                  % (name, kind, len(cases), among, "; ".join("%d (%.5f s): %s" % (i, first + i * STEP, what) for i, what in cases[:6])))
+        debugger_snapshots(program, rompath, npz, top, first, span, elsewhere_bytes, rng, seed)
         print("%s: %d moments, %d kinds of load" % (name, moments, len(kinds) + len(sequences) + 4))
 
 

@@ -60,7 +60,10 @@ import tempfile
 
 from program_test_support import check, picture_difference, run_checks, scripted_run, snapshots_in
 
-LIMIT = 120
+# a run's limit only turns a hang into a failure: on a loaded host or in a
+# sanitized build a run may take minutes, and every wait is cut to what is
+# left of the test's own time in any case
+LIMIT = 600
 # runs at once
 WORKERS = 3
 

@@ -4,12 +4,18 @@ longer than any the program writes, met as a user meets them: vorn runs
 the NABU PC headless for a second with such a file where it reads one.
 
 - A configuration file that is a link to /dev/zero or /dev/urandom, a FIFO
-  nobody writes, or a regular file longer than any configuration: the run
-  says that it is not read and why, and ends by itself.  The regular file
-  is kept as nabupc.cfg.bad, untouched, and the settings go to a new
-  regular nabupc.cfg (status 0); the node stays under its name as it was,
-  nothing is written over or beside it, and a line says the settings were
-  not written (status 11).
+  nobody writes, a socket, or a regular file longer than any
+  configuration: the run says that it is not read and why, and ends by
+  itself.  The regular file is kept as nabupc.cfg.bad, untouched, and the
+  settings go to a new regular nabupc.cfg (status 0); a link to a
+  character device stays and the settings are written into the device
+  (status 0); the FIFO and the socket stay as they were, nothing is
+  written over or beside them, and a line says the settings were not
+  written (status 11).
+- A configuration file linked to /dev/null, a user's way to keep no
+  settings: no line about it at all, status 0, the link stays; one linked
+  to /dev/full says that the settings were not written and why (status
+  11).
 - The NVRAM contents of a printer port's chess board (-centronics
   smartboard) a link to /dev/zero or a FIFO: the run says that the file is
   not a regular file and ends with status 0.
@@ -23,7 +29,9 @@ Every step waits for the program's end; the time limit only turns a hang
 into a failure.
 """
 
+import errno
 import os
+import socket
 import stat
 import subprocess
 import sys
@@ -55,13 +63,19 @@ def run(program, rompath, folder, extra):
     return finish(subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT), LIMIT)
 
 
+DEVICES = ("/dev/zero", "/dev/urandom", "/dev/null", "/dev/full")
+
+
 def make(kind, path):
     """Puts a file of the kind at the path: its description when kept."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    if kind in ("/dev/zero", "/dev/urandom"):
+    if kind in DEVICES:
         os.symlink(kind, path)
     elif kind == "FIFO":
         os.mkfifo(path)
+    elif kind == "socket":
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as bound:
+            bound.bind(path)
     else:
         # a long regular file of nothing but zeros, made without writing them
         with open(path, "wb") as f:
@@ -71,11 +85,13 @@ def make(kind, path):
 def is_kept(kind, path):
     """Whether the path holds the file of the kind, as it was made."""
     try:
-        if kind in ("/dev/zero", "/dev/urandom"):
+        if kind in DEVICES:
             return os.path.islink(path) and os.readlink(path) == kind
         mode = os.lstat(path).st_mode
         if kind == "FIFO":
             return stat.S_ISFIFO(mode)
+        if kind == "socket":
+            return stat.S_ISSOCK(mode)
         return stat.S_ISREG(mode) and os.path.getsize(path) == kind
     except OSError:
         return False
@@ -92,32 +108,52 @@ def whole_configuration(path):
 
 
 def reason(kind):
-    return "bytes long" if isinstance(kind, int) else "it is not a regular file"
+    if isinstance(kind, int):
+        return "bytes long"
+    # a socket cannot be opened as a file at all
+    return "No such device or address" if kind == "socket" else "it is not a regular file"
 
 
 def configurations(program, rompath):
-    for kind in ("/dev/zero", "/dev/urandom", "FIFO", LONG_CONFIGURATION):
+    for kind in ("/dev/zero", "/dev/urandom", "/dev/null", "/dev/full", "FIFO", "socket", LONG_CONFIGURATION):
         what = "configuration %s" % kind
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "cfg", "nabupc.cfg")
             make(kind, path)
             status, output = run(program, rompath, folder, [])
             say("%s: the run ended (%s)" % (what, status))
-            check("Configuration file %s is not read: " % os.path.join("cfg", "nabupc.cfg") in output and reason(kind) in output,
-                  "%s: a line says that it is not read and why: %s" % (what, output[-800:]))
+            left = sorted(n for n in os.listdir(os.path.dirname(path)) if n.startswith("nabupc.cfg."))
+            if kind == "/dev/null":
+                check(status == 0 and "nabupc.cfg" not in output,
+                      "%s: status 0 and no line about the configuration (%s): %s" % (what, status, output[-800:]))
+                check(is_kept(kind, path) and not left, "%s: nabupc.cfg is the link as it was, nothing beside it (%r)" % (what, left))
+                continue
+            if kind == "socket":
+                check("Error opening configuration file nabupc.cfg (%s)" % reason(kind) in output,
+                      "%s: a line says that it is not read and why: %s" % (what, output[-800:]))
+            else:
+                check("Configuration file %s is not read: " % os.path.join("cfg", "nabupc.cfg") in output and reason(kind) in output,
+                      "%s: a line says that it is not read and why: %s" % (what, output[-800:]))
             if isinstance(kind, int):
                 check(status == 0, "%s: the run ends by itself with status 0, not %s: %s" % (what, status, output[-800:]))
                 check(whole_configuration(path), "%s: nabupc.cfg is a new regular configuration file" % what)
                 check(is_kept(kind, path + ".bad"), "%s: what was there is kept as nabupc.cfg.bad, as it was" % what)
                 continue
-            # a node stays the node, and no settings are written over it
-            left = sorted(n for n in os.listdir(os.path.dirname(path)) if n.startswith("nabupc.cfg."))
-            check(status == 11, "%s: the run ends by itself with the status of a lost file, 11, not %s: %s" % (what, status, output[-800:]))
-            # (refused before anything is made: the line names the file as
-            # the other lines of a configuration that could not be made do)
-            check("Configuration file nabupc.cfg was not written: what has that name is not a regular file" in output and "is left as it is" in output,
-                  "%s: a line says that the settings were not written and that the node is left as it is: %s" % (what, output[-800:]))
             check(is_kept(kind, path) and not left, "%s: nabupc.cfg is the node as it was, nothing beside it (%r)" % (what, left))
+            if kind == "/dev/full":
+                check(status == 11 and "Configuration file nabupc.cfg was not written: %s" % os.strerror(errno.ENOSPC) in output,
+                      "%s: status 11 and a line says the settings were not written and why (%s): %s" % (what, status, output[-800:]))
+            elif kind in DEVICES:
+                # a character device is written into, as every output is
+                check(status == 0 and "was not written" not in output,
+                      "%s: the settings are written into the device, status 0, not %s: %s" % (what, status, output[-800:]))
+            else:
+                # refused before anything is made: the line names the file
+                # as the other lines of a configuration that could not be
+                # made do
+                check(status == 11, "%s: the run ends by itself with the status of a lost file, 11, not %s: %s" % (what, status, output[-800:]))
+                check("Configuration file nabupc.cfg was not written: what has that name is not a regular file" in output and "is left as it is" in output,
+                      "%s: a line says that the settings were not written and that the node is left as it is: %s" % (what, output[-800:]))
 
 
 def nvram(program, rompath):

@@ -224,15 +224,25 @@ def flooded_round(port, name, payload, count, slow_span=0):
     return True
 
 
+# the most the program queues for a client beside its socket (its
+# MAX_QUEUED_OUTPUT); each pong costs the queue more than its bytes
+QUEUED_OUTPUT = 1 << 20
+
+
 def ping_floods(port, payload, rounds):
-    """A client with a 4 KiB receive buffer sends 2,000,000 pings (more when
-    the system lets a socket hold more) carrying the payload before it
-    reads anything, then reads to the end, rounds times over.  The program
-    gives up on it while the answer to some ping is on its way to the
-    socket; every frame it sends must still arrive whole."""
-    # enough that the pongs overflow what the program's socket may take
-    # (its send buffer grows up to the system's largest) and its queue
-    count = max(2000000, 2 * largest_send_buffer() // (2 + len(payload)))
+    """A client with a 4 KiB receive buffer sends as many pings carrying
+    the payload as the program's socket and queue can hold the pongs of,
+    and some more, before it reads anything, then reads to the end, rounds
+    times over.  The program gives up on it while the answer to some ping
+    is on its way to the socket; every frame it sends must still arrive
+    whole."""
+    # the pongs overflow what the program's socket may take (its send
+    # buffer grows up to the system's largest), its queue and the client's
+    # receive buffer, with a margin; no more, for the pings sent after the
+    # program gave up are only read and dropped, and a client still
+    # sending them when its linger time ends has its connection reset
+    # (on a busy host that is some seconds of sending)
+    count = (largest_send_buffer() + QUEUED_OUTPUT + (256 << 10)) // (2 + len(payload))
     for number in range(rounds):
         if not flooded_round(port, "flood %d" % number, payload, count):
             return

@@ -35,7 +35,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 from program_test_support import (FRAME_SCRIPT, busy_beside, check, program_output, program_window,  # noqa: E402
                                   run_checks)
 
-LIMIT = 120
+# a wait's limit only turns a hang into a failure: the first frames of a
+# sanitized build's window beside busy loops may take minutes, and every
+# wait is cut to what is left of the test's own time in any case
+LIMIT = 600
 # the program's bounds are three times as long in a sanitized build, whose
 # way out (its leak check among it) is slower too
 SLOWDOWN = 3 if "--sanitized" in sys.argv[4:] else 1

@@ -7,17 +7,40 @@ display, exit requested" and ends with status 12 (not the X library's
 of its length and it keeps what it held when the server went; the
 configuration is written; no temporary file is left.
 
-The server also goes away while the window closes after SIGTERM: the
-script's stop callback holds the end until the test has stopped the
-server, the close then waits on it (SDL waits for the server's word that
-a window it closes is hidden), and the server is killed there.  That wait
-would never end: the run ends at once (or in order, when the break is
-found before that wait), "Lost the display, exiting", with
-status 12, its WAV file complete and its configuration written (both done
-before the windows close), not at the forced exit with status 3.
+Where the break is found inside one of SDL's calls that cannot return in
+order, the run ends at once, "Lost the display, exiting", status 12, its
+files complete: a library of the test's own loaded into the program
+(display_lost_at.c, LD_PRELOAD) kills the server as the program enters the
+call, so that the break is found there every time.
+- The window's close after SIGTERM (the script's stop callback holds the
+  end until the test has armed the kill): SDL waits for the server's word
+  that the window it closes is hidden, for ever.  The configuration was
+  written before the close.
+- SDL's read of the events at start-up, as the ROMs load (SDL goes on to
+  read an event the X library does not have: a crash), and while the
+  machine runs: the configuration is written first once it was read.
+- The window's show in a full-screen switch (Alt+Enter at the start-up
+  warning): the configuration is written first.  Gone as the show has
+  returned, the window gets no renderer (the GL driver's start of one on a
+  broken connection crashes), and the run ends in order as at a loss while
+  it runs.
+
+Another client destroying the window (xdotool windowclose), with the
+default video, gdi, opengl and bgfx, with -wavwrite, -aviwrite and
+-cfg_directory: the X server refuses the program's next request on it,
+and the run ends in order as at a lost display (not the X library's "X
+Error of failed request" and status 1), "Lost the display, exit
+requested", status 12, the WAV file's lengths right, the AVI with its
+index, the configuration written.
+
+No display at all (DISPLAY empty, as over ssh without X forwarding, or
+naming a server that is not there, SDL left to choose its driver): the
+start-up screens, which no window can take a key for, go by as with
+-video none, and the machine runs to the script's end, its printout
+printed; a display named that does not answer is said once.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
-    display_lost_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+    display_lost_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ LOST_AT_LIBRARY
 
 Each case runs on an X server of its own that the test starts and ends
 (the one xvfb_test.sh started stays for the others).  Every step waits for
@@ -33,8 +56,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (FRAME_SCRIPT, STOP_HELD_FILE, STOP_HELD_SCRIPT, WAV_HEADER, check, program_output,  # noqa: E402
-                                  program_window, run_checks, start_nabupc_window, wait_until, wav_lengths)
+from program_test_support import (FRAME_SCRIPT, STOP_HELD_FILE, STOP_HELD_SCRIPT, WAV_HEADER, box_shown, check,  # noqa: E402
+                                  focused_window, picture_shows, program_output, program_window, run_checks,
+                                  start_nabupc_window, wait_until, wav_lengths)
 
 LIMIT = 120
 HEADER = WAV_HEADER
@@ -57,29 +81,80 @@ def x_server(folder):
     return server, ":" + number.decode()
 
 
-def main_thread_blocked(pid):
-    """Whether the process's main thread sleeps in a system call (the
-    window's close waiting on the stopped server), from /proc."""
+# the file whose presence arms the kill of display_lost_at.c
+ARMED = "x-lose"
+
+
+def avi_complete(path):
+    """Whether the AVI file is whole: its RIFF length that of the file, and
+    its chunks, one after the other to its end, the index among them."""
     try:
-        with open("/proc/%d/task/%d/stat" % (pid, pid)) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] in ("S", "D")
-    except (OSError, IndexError):
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
         return False
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"AVI " or int.from_bytes(data[4:8], "little") != len(data) - 8:
+        return False
+    at, chunks = 12, []
+    while at + 8 <= len(data):
+        chunks.append(data[at:at + 4])
+        size = int.from_bytes(data[at + 4:at + 8], "little")
+        at += 8 + size + (size & 1)
+    return at == len(data) and b"idx1" in chunks
 
 
-def server_goes(program, roms, npz, video, in_the_close):
-    """One case on an X server of its own: the NABU PC in a window with
-    -wavwrite, and the server ended while it runs (as at a logout), or
-    killed while the window's close waits on it after SIGTERM (as at a lost
-    ssh -X)."""
-    what = ("the default video" if video is None else "-video " + video) + (", the server gone in the close" if in_the_close else "")
+def lose_at(lost_at, call, folder, server):
+    """The environment of a run whose server the library kills as the
+    program enters the call, once the case has made ARMED in its folder."""
+    environment = {"LD_PRELOAD": lost_at, "VORN_TEST_LOST_IN": call, "VORN_TEST_LOST_WHEN": os.path.join(folder, ARMED),
+                   "VORN_TEST_LOST_SERVER": str(server.pid)}
+    # the sanitizers' library loads first in their build, and this one
+    # comes before it
+    environment["ASAN_OPTIONS"] = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
+    return environment
+
+
+def arm(folder):
+    open(os.path.join(folder, ARMED), "w").close()
+
+
+def files_complete(what, folder, wav, recorded, settings=True):
+    """The WAV file complete with at least the bytes it had, the
+    configuration written (when settings), no temporary file left."""
+    lengths = wav_lengths(wav)
+    check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
+          and lengths[1] >= recorded,
+          "%s: the WAV file is complete and keeps the %d bytes it had: RIFF, data, file %s" % (what, recorded, lengths))
+    if settings:
+        check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
+    left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
+    check(not left, "%s: no temporary file is left: %r" % (what, left))
+
+
+def not_by_the_x_library(what, status, text):
+    check(status is not None and status >= 0, "%s: the program ends, not by a signal (%s): %s" % (what, status, text[-3000:]))
+    check("X connection" not in text and "X Error" not in text and "ACCESS VIOLATION" not in text
+          and "did not finish closing" not in text and "did not take the exit request" not in text,
+          "%s: the run ends by the lost display, not by the X library, a crash or a bound: %s" % (what, text[-3000:]))
+
+
+def video_named(video):
+    return "the default video" if video is None else "-video " + video
+
+
+def server_goes(program, roms, npz, video):
+    """The NABU PC in a window with -wavwrite, and the server ended while
+    it runs (as at a logout): the run ends in order."""
+    what = video_named(video)
     with tempfile.TemporaryDirectory() as folder:
         server, display = x_server(folder)
         os.environ["DISPLAY"] = display
         wav = os.path.join(folder, "o.wav")
         # a timed run shows no start-up screens; it ends long after the case
-        proc = start_nabupc_window(program, roms, npz, folder, STOP_HELD_SCRIPT if in_the_close else FRAME_SCRIPT,
-                                   extra=["-seconds_to_run", "299", "-wavwrite", "o.wav"], video=video)
+        extra = ["-seconds_to_run", "299", "-wavwrite", "o.wav"]
+        if video == "bgfx":
+            extra += ["-bgfx_path", os.path.join(roms, "bgfx")]
+        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, extra=extra, video=video)
         output = program_output(proc)
         recorded = 0
         try:
@@ -88,47 +163,204 @@ def server_goes(program, roms, npz, video, in_the_close):
                 proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
             check(shown, "%s: the window draws frames and the WAV file grows" % what)
             recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
-            if shown and in_the_close:
-                proc.send_signal(signal.SIGTERM)
-                check(output.line("stopping", LIMIT), "%s: the stop callback runs" % what)
-                server.send_signal(signal.SIGSTOP)
-                open(os.path.join(folder, STOP_HELD_FILE), "w").close()
-                # the close has begun once the main thread waits on the server
-                check(wait_until(proc, lambda: main_thread_blocked(proc.pid), LIMIT),
-                      "%s: the close waits on the stopped server" % what)
         finally:
-            if in_the_close:
-                server.kill()
-            else:
-                server.terminate()
+            server.terminate()
             server.wait()
         print("%s: the X server ended with %d bytes of sound recorded" % (what, recorded), flush=True)
         status, text = output.end(False, LIMIT)
-        if in_the_close:
-            check(status == 12 and "Lost the display" in text,
-                  "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
-        else:
+        check(status == 12 and "Lost the display, exit requested" in text and "exiting" not in text,
+              "%s: the lost display ends the run in order with its line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        not_by_the_x_library(what, status, text)
+        files_complete(what, folder, wav, recorded)
+
+
+def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=False):
+    """One case of a break found inside SDL's call (display_lost_at.c):
+    where is "close" (the window's close after SIGTERM), "start" (the first
+    read of the events, as the ROMs load), "running" (a read of the events
+    while the machine runs) or "switch" (the show of Alt+Enter's switch at
+    the start-up warning).  The run ends at once, its files complete and
+    its settings written (but at the start, before they were read); in
+    order where in_order (the switch's show returned: the window gets no
+    renderer on the lost display, and the run ends as at a loss while it
+    runs)."""
+    what = "%s, the server gone in %s (%s)" % (video_named(video), call, where)
+    with tempfile.TemporaryDirectory() as folder:
+        server, display = x_server(folder)
+        os.environ["DISPLAY"] = display
+        wav = os.path.join(folder, "o.wav")
+        if where == "start":
+            arm(folder)
+        # the switch is at the start-up warning, which a timed run does not show
+        extra = ["-wavwrite", "o.wav"] + ([] if where == "switch" else ["-seconds_to_run", "299"])
+        environment = lose_at(lost_at, call, folder, server)
+        kept = {name: os.environ.get(name) for name in environment}
+        os.environ.update(environment)
+        try:
+            proc = start_nabupc_window(program, roms, npz, folder, STOP_HELD_SCRIPT if where == "close" else FRAME_SCRIPT,
+                                       extra=extra, video=video)
+        finally:
+            for name, value in kept.items():
+                if value is None:
+                    del os.environ[name]
+                else:
+                    os.environ[name] = value
+        output = program_output(proc)
+        recorded = 0
+        try:
+            if where != "start":
+                program_window(proc, LIMIT)
+            if where in ("close", "running"):
+                shown = output.frames_drawn(10, LIMIT) and wait_until(
+                    proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
+                check(shown, "%s: the window draws frames and the WAV file grows" % what)
+                recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
+            if where == "close":
+                proc.send_signal(signal.SIGTERM)
+                check(output.line("stopping", LIMIT), "%s: the stop callback runs" % what)
+                arm(folder)
+                open(os.path.join(folder, STOP_HELD_FILE), "w").close()
+            elif where == "running":
+                arm(folder)
+            elif where == "switch":
+                picture_shows("%s: the start-up warning" % what, box_shown, LIMIT)
+                window = focused_window(proc, LIMIT)
+                arm(folder)
+                subprocess.run(["xdotool", "key", "--window", str(window), "alt+Return"], check=False,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            status, text = output.end(False, LIMIT)
+        finally:
+            server.kill()
+            server.wait()
+        check("test: the server is gone in " + call in text, "%s: the server is killed in the call: %s" % (what, text[-1500:]))
+        if in_order:
             check(status == 12 and "Lost the display, exit requested" in text and "exiting" not in text,
                   "%s: the lost display ends the run in order with its line and status 12, not %s: %s" % (what, status, text[-1500:]))
-        check("X connection" not in text and "did not finish closing" not in text,
-              "%s: the run ends by the lost display, not by the X library or a bound: %s" % (what, text[-1500:]))
+        else:
+            check(status == 12 and "Lost the display, exiting" in text,
+                  "%s: the run ends at once with the lost display's line and status 12, not %s: %s" % (what, status, text[-1500:]))
+        not_by_the_x_library(what, status, text)
+        if where == "start":
+            # nothing was recorded yet, nor the settings read
+            lengths = wav_lengths(wav)
+            check(not os.path.exists(wav) or (lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER),
+                  "%s: a WAV file there is complete: %s" % (what, lengths))
+            left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
+            check(not left, "%s: no temporary file is left: %r" % (what, left))
+        else:
+            files_complete(what, folder, wav, recorded)
+
+
+def window_destroyed(program, roms, npz, video):
+    """Another client destroys the window while the machine runs with
+    -wavwrite, -aviwrite and -cfg_directory: the run ends in order as at
+    a lost display."""
+    what = video_named(video) + ", the window destroyed by another client"
+    with tempfile.TemporaryDirectory() as folder:
+        server, display = x_server(folder)
+        os.environ["DISPLAY"] = display
+        wav = os.path.join(folder, "o.wav")
+        extra = ["-seconds_to_run", "299", "-wavwrite", "o.wav", "-aviwrite", "o.avi", "-snapshot_directory", "snap",
+                 "-cfg_directory", "settings"]
+        if video == "bgfx":
+            extra += ["-bgfx_path", os.path.join(roms, "bgfx")]
+        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, extra=extra, video=video)
+        output = program_output(proc)
+        recorded = 0
+        try:
+            window = program_window(proc, LIMIT)
+            shown = output.frames_drawn(10, LIMIT) and wait_until(
+                proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
+            check(shown, "%s: the window draws frames and the WAV file grows" % what)
+            recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
+            subprocess.run(["xdotool", "windowclose", str(window)], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            status, text = output.end(False, LIMIT)
+        finally:
+            server.terminate()
+            server.wait()
+        check(status == 12 and "The X server refused a request on the window" in text and "Lost the display, exit requested" in text
+              and "exiting" not in text,
+              "%s: the refused request ends the run in order with the lost display's line and status 12, not %s: %s"
+              % (what, status, text[-1500:]))
+        not_by_the_x_library(what, status, text)
         lengths = wav_lengths(wav)
-        check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER
-              and lengths[1] >= recorded,
+        check(lengths is not None and lengths[0] == lengths[2] - 8 and lengths[1] == lengths[2] - HEADER and lengths[1] >= recorded,
               "%s: the WAV file is complete and keeps the %d bytes it had: RIFF, data, file %s" % (what, recorded, lengths))
-        check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
+        check(avi_complete(os.path.join(folder, "snap", "o.avi")), "%s: the AVI file is complete, with its index" % what)
+        check(os.path.exists(os.path.join(folder, "settings", "nabupc.cfg")), "%s: the configuration is written" % what)
         left = [name for top, _, names in os.walk(folder) for name in names if name.endswith(".tmp")]
         check(not left, "%s: no temporary file is left: %r" % (what, left))
 
 
+# ends the run at the 60th frame, once the machine has run
+SIXTY_FRAMES_SCRIPT = """
+emu.register_frame_done(function()
+  if manager.machine.screens[":screen"]:frame_number() == 60 then
+    io.stdout:write('sixty frames\\n')
+    io.stdout:flush()
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def no_display(program, roms, npz, display):
+    """No display to open: DISPLAY empty (ssh without X forwarding), or
+    naming a server that is not there (SDL is left to choose its driver,
+    as a user's is: it takes one of no display).  No window can take a key,
+    so the start-up screens go by as with -video none: the machine runs,
+    the script ends it at its 60th frame, the printer has printed; a
+    display named that does not answer is said once."""
+    what = "DISPLAY=%s" % display
+    with tempfile.TemporaryDirectory() as folder:
+        kept = {name: os.environ.get(name) for name in ("DISPLAY", "SDL_VIDEODRIVER")}
+        os.environ["DISPLAY"] = display
+        os.environ.pop("SDL_VIDEODRIVER", None)
+        try:
+            # not timed: a timed run shows no start-up screens
+            proc = start_nabupc_window(program, roms, npz, folder, SIXTY_FRAMES_SCRIPT,
+                                       extra=["-centronics", "printer", "-printout", "p.prn"], video=None)
+        finally:
+            for name, value in kept.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
+        output = program_output(proc)
+        status, text = output.end(False, LIMIT)
+        check(status == 0 and "sixty frames" in text, "%s: the machine runs past the start-up screens to its end: status %s: %s"
+              % (what, status, text[-1500:]))
+        printed = os.path.getsize(os.path.join(folder, "p.prn")) if os.path.exists(os.path.join(folder, "p.prn")) else 0
+        check(printed > 0, "%s: the printer has printed (%d bytes)" % (what, printed))
+        if display:
+            said = text.count("Video: the display %s cannot be opened" % display)
+            check(said == 1 and "no display available" not in text, "%s: the display that does not answer is said once, not %d times: %s"
+                  % (what, said, text[-1500:]))
+        else:
+            check(text.count("Video: no display available, running without windows") == 1, "%s: no display is said once: %s"
+                  % (what, text[-1500:]))
+
+
 def main():
-    program, roms, npz = sys.argv[1:4]
+    program, roms, npz, lost_at = sys.argv[1:5]
+    no_display(program, roms, npz, "")
+    # a number no server answers: far above those the servers of the tests
+    # beside this one take (each the lowest free), and with no server's
+    # socket or lock
+    number = 32000
+    while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        number += 1
+    no_display(program, roms, npz, ":%d" % number)
+    for video in (None, "gdi", "bgfx"):
+        server_goes(program, roms, npz, video)
     for video in (None, "gdi"):
-        server_goes(program, roms, npz, video, False)
-    # where in the close the server goes varies from run to run: a few
-    # runs of each
-    for video in (None, "gdi") * 4:
-        server_goes(program, roms, npz, video, True)
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_DestroyWindow", "close")
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_PollEvent", "start")
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_PollEvent", "running")
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_ShowWindow", "switch")
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_ShowWindow's return", "switch", in_order=True)
+    for video in (None, "gdi", "opengl", "bgfx"):
+        window_destroyed(program, roms, npz, video)
 
 
 if __name__ == "__main__":

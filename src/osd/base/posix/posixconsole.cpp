@@ -150,9 +150,9 @@ ssize_t write_now(console_target const &target, char const *text, std::size_t si
 }
 
 // Writes every byte the file takes.  A write that finds no room waits for
-// room: as long as the reader takes until an exit is under way (unless
-// `patient` is false), and from then on for as long as the reader goes on
-// taking bytes; a reader that took nothing for OSD_CONSOLE_READER_GIVE_UP
+// room: as long as the reader takes until an exit that ends the program is
+// under way (unless `patient` is false), and from then on for as long as
+// the reader goes on taking bytes; a reader that took nothing for OSD_CONSOLE_READER_GIVE_UP
 // is given up, and what it did not take, and everything written to its
 // file after, is dropped and counted.  Once the exit's outer bound has
 // come, a stream's write (`patient`) waits no more: what finds no room is
@@ -196,7 +196,7 @@ void write_span(console_target const &target, char const *text, std::size_t size
 			sink.dropped.fetch_add(size - done, std::memory_order_relaxed);
 			return;
 		}
-		if (patient && !osd_exit_underway())
+		if (patient && !osd_exit_watched())
 		{
 			// a terminal that says it has room while another writer holds
 			// it is tried again a moment later

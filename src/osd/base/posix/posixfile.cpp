@@ -421,6 +421,152 @@ std::error_condition create_parent_folders(std::string const &path) noexcept
 	return std::error_condition();
 }
 
+// Whether the host's rule for links would refuse to follow this one: a
+// link in a sticky folder every user may write is followed only by its
+// owner, or when the folder's owner owns it too.
+bool planted_link(std::string const &link, struct stat const &st) noexcept
+{
+	std::string::size_type const slash = link.rfind('/');
+	std::string const folder = (slash == std::string::npos) ? std::string(".") : (slash == 0) ? std::string("/") : link.substr(0, slash);
+	struct stat held;
+	if (::stat(folder.c_str(), &held) < 0)
+		return false;
+	return (held.st_mode & S_ISVTX) && (held.st_mode & S_IWOTH) && (st.st_uid != ::geteuid()) && (st.st_uid != held.st_uid);
+}
+
+// What a walk of a path (walk_links) found.
+struct link_walk
+{
+	enum class end
+	{
+		FOUND,    // what the path names is there: st
+		MISSING,  // a part is not there: resolved is where it would be
+		UNKNOWN,  // a part could not be looked at (a plain file or a folder the runner may not search on the way), or a link not read
+		LOOP,     // more links than the host follows
+		PLANTED,  // a link another user planted in a sticky folder (when judged)
+		OUTPUT    // one of the host's names of descriptor 1 (when looked for)
+	};
+
+	end how = end::UNKNOWN;
+	// the path with what each link names in its place (FOUND, MISSING):
+	// the way the host takes, with no link on it
+	std::string resolved;
+	struct stat st {};
+	// the name's own last part was a link, followed
+	bool last_linked = false;
+};
+
+// Walks the path a part at a time as the host resolves it: each link (a
+// folder's on the way as well as the last part's, and those inside what a
+// link names) is read and what it names takes its place in the rest of
+// the path, up to the 40 links the host follows.  With `judge_planted`, a
+// link the rule above refuses ends the walk there (PLANTED); with
+// `find_output`, so does a name of descriptor 1 (/dev/stdout, /dev/fd/1,
+// /proc/self/fd/1 and the process's own), before it is looked at: what
+// the descriptor holds then is standard output's, also once it is closed.
+link_walk walk_links(std::string const &path, bool judge_planted, bool find_output)
+{
+	link_walk walk;
+	std::string const own = find_output ? ("/proc/" + std::to_string(::getpid()) + "/fd/1") : std::string();
+	auto const is_output = [&own, find_output] (std::string const &name)
+	{
+		return find_output && ((name == "/dev/stdout") || (name == "/dev/fd/1") || (name == "/proc/self/fd/1") || (name == "/proc/thread-self/fd/1")
+				|| (name == own));
+	};
+	if (is_output(path))
+	{
+		walk.how = link_walk::end::OUTPUT;
+		return walk;
+	}
+
+	// the parts still to walk, the next one last
+	std::vector<std::string> parts;
+	auto const push_parts = [&parts] (std::string const &text)
+	{
+		std::vector<std::string> ahead;
+		for (std::string::size_type pos = 0; pos < text.size(); )
+		{
+			std::string::size_type end = text.find('/', pos);
+			if (end == std::string::npos)
+				end = text.size();
+			if ((end > pos) && (text.compare(pos, end - pos, ".") != 0))
+				ahead.emplace_back(text, pos, end - pos);
+			pos = end + 1;
+		}
+		parts.insert(parts.end(), ahead.rbegin(), ahead.rend());
+	};
+	push_parts(path);
+	// the way so far, with no link on it ("" the working folder)
+	std::string walked = osd_path_is_rooted(path) ? "/" : "";
+	bool looked = false;
+	for (int links = 0; !parts.empty(); )
+	{
+		std::string const part = std::move(parts.back());
+		parts.pop_back();
+		bool const last = parts.empty();
+		std::string::size_type const slash = walked.rfind('/');
+		std::string const tail = (slash == std::string::npos) ? walked : walked.substr(slash + 1);
+		if ((part == "..") && !tail.empty() && (tail != ".."))
+		{
+			// the way has no link on it, so its parent is its text's
+			walked.erase((slash == std::string::npos) ? 0 : (slash == 0) ? 1 : slash);
+			looked = false;
+			continue;
+		}
+		std::string const next = walked.empty() ? part : (walked.back() == '/') ? (walked + part) : (walked + "/" + part);
+		if (is_output(next))
+		{
+			walk.how = link_walk::end::OUTPUT;
+			return walk;
+		}
+		if (::lstat(next.c_str(), &walk.st) < 0)
+		{
+			if (errno != ENOENT)
+				return walk;
+			// where the rest would be
+			walk.how = link_walk::end::MISSING;
+			walk.resolved = next;
+			for (auto ahead = parts.rbegin(); ahead != parts.rend(); ++ahead)
+				walk.resolved += "/" + *ahead;
+			return walk;
+		}
+		if (!S_ISLNK(walk.st.st_mode))
+		{
+			walked = next;
+			looked = true;
+			continue;
+		}
+		if (judge_planted && planted_link(next, walk.st))
+		{
+			walk.how = link_walk::end::PLANTED;
+			return walk;
+		}
+		// as many as the host follows
+		if (++links > 40)
+		{
+			walk.how = link_walk::end::LOOP;
+			return walk;
+		}
+		std::string named(std::size_t(walk.st.st_size ? walk.st.st_size : 255) + 1, '\0');
+		ssize_t const length = ::readlink(next.c_str(), named.data(), named.size());
+		if ((length <= 0) || (std::size_t(length) >= named.size()))
+			return walk;
+		named.resize(std::size_t(length));
+		if (last)
+			walk.last_linked = true;
+		if (named.front() == '/')
+			walked = "/";
+		push_parts(named);
+		looked = false;
+	}
+	// (a path of no parts, or one that ends going up, names the way itself)
+	if (!looked && (::lstat(walked.empty() ? "." : walked.c_str(), &walk.st) < 0))
+		return walk;
+	walk.how = link_walk::end::FOUND;
+	walk.resolved = walked.empty() ? std::string(".") : walked;
+	return walk;
+}
+
 bool is_pipe_path(std::string_view path) noexcept
 {
 	return path.substr(0, OSD_PIPE_PREFIX.size()) == OSD_PIPE_PREFIX;
@@ -452,26 +598,21 @@ class standard_output
 {
 public:
 	// whether a path is standard output: its name or a link to it
-	// (/dev/stdout, /dev/fd/1, /proc/self/fd/1), or the very file standard
-	// output writes to (a redirection's file, a FIFO it was given).  A
-	// device node (a terminal, /dev/null) is left out: it is opened by its
-	// own name as any device is.
-	bool named_by(std::string const &name) noexcept
+	// (/dev/stdout, /dev/fd/1, /proc/self/fd/1), which `reaches` says (a
+	// walk that found one of those names, walk_links), or the very file
+	// standard output writes to (a redirection's file, a FIFO it was
+	// given).  A device node (a terminal, /dev/null) is left out: it is
+	// opened by its own name as any device is.
+	bool named_by(std::string const &name, bool reaches) noexcept
 	{
 		std::lock_guard const guard(m_lock);
 		take_note();
 		if (m_known && S_ISCHR(m_mode))
 			return false;
-		try
-		{
-			// closed at the start, its names are still standard output's:
-			// whatever file takes descriptor 1 later is another's
-			if (link_chain_reaches(name))
-				return true;
-		}
-		catch (std::bad_alloc const &)
-		{
-		}
+		// closed at the start, its names are still standard output's:
+		// whatever file takes descriptor 1 later is another's
+		if (reaches)
+			return true;
 		if (!m_known)
 			return false;
 		struct stat st;
@@ -542,32 +683,6 @@ private:
 		m_mode = st.st_mode;
 	}
 
-public:
-	// whether the name, or a link on the way from it, is one of the host's
-	// names of descriptor 1
-	static bool link_chain_reaches(std::string name)
-	{
-		std::string const own = "/proc/" + std::to_string(::getpid()) + "/fd/1";
-		for (int step = 0; step < 40; step++)
-		{
-			if ((name == "/dev/stdout") || (name == "/dev/fd/1") || (name == "/proc/self/fd/1") || (name == "/proc/thread-self/fd/1") || (name == own))
-				return true;
-			char target[4096];
-			ssize_t const length = ::readlink(name.c_str(), target, sizeof(target) - 1);
-			if (length <= 0)
-				return false;
-			std::string next(target, std::size_t(length));
-			if (next.front() != '/')
-			{
-				std::string::size_type const slash = name.rfind('/');
-				next = ((slash == std::string::npos) ? std::string() : name.substr(0, slash + 1)) + next;
-			}
-			name = std::move(next);
-		}
-		return false;
-	}
-
-private:
 	std::mutex m_lock;
 	bool m_looked = false;
 	bool m_known = false;
@@ -642,90 +757,106 @@ int open_for_reader(std::string const &name, int flags, std::error_condition &er
 // missing folder on the way): the ordinary open follows, and says what it
 // finds; written_over then names a regular file it writes in place.  A
 // link another user planted in a sticky folder, the name's or a folder's
-// on the way, is refused.  The hold keeps
-// an exit at once out until the replacement's rename is set.
-bool planted_link_on_the_way(std::string const &path);
+// on the way, is refused; `walk` is the path's (walk_links, judging
+// planted links and finding standard output's names), made by the
+// caller.  The hold keeps an exit at once out until the replacement's
+// rename is set.
+osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target) noexcept;
 
-int create_new(std::string const &name, int flags, std::uint32_t openflags, posix_file::made_file &made, std::string &written_over,
+int create_new(std::string const &name, int flags, std::uint32_t openflags, link_walk walk, posix_file::made_file &made, std::string &written_over,
 		osd_exit_action::hold_lock &held, std::error_condition &err) noexcept
 {
-	// nothing is made or opened through a link another user planted, on
-	// the name or on the way to it
 	try
 	{
-		if (planted_link_on_the_way(name))
+		// nothing is made or opened through a link another user planted, on
+		// the name or on the way to it; nothing is made for standard output
+		// (or a link to it), which is written as it is
+		int const creating = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
+		std::string path = name;
+		bool through_link = false;
+		for (bool folders_made = false; ; )
 		{
-			err = osd_planted_link_error();
-			return -1;
+			if (walk.how == link_walk::end::PLANTED)
+			{
+				err = osd_planted_link_error();
+				return -1;
+			}
+			if (walk.how == link_walk::end::OUTPUT)
+				return -1;
+			int const fd = ::open(path.c_str(), creating, 0666);
+			if (fd >= 0)
+			{
+				made.path = path;
+				return fd;
+			}
+			if (errno == EINTR)
+				continue;
+			if ((errno == ENOENT) && !folders_made && (openflags & OPEN_FLAG_MAKE_FOLDERS))
+			{
+				folders_made = true;
+				if (create_parent_folders(path))
+					return -1;
+				continue;
+			}
+			if ((errno != EEXIST) || through_link)
+				return -1;
+			// the name is there: a link that names nothing yet (the walk
+			// says where its file is made), or what another made meanwhile,
+			// which is judged as it is now
+			if ((walk.how == link_walk::end::MISSING) && !walk.last_linked)
+			{
+				walk = walk_links(name, true, true);
+				if ((walk.how == link_walk::end::PLANTED) || (walk.how == link_walk::end::OUTPUT))
+					continue;
+			}
+			std::string target;
+			osd_replacement const judged = judge_walked(name, walk, target);
+			if ((judged == osd_replacement::NEW) && (target != name))
+			{
+				// a link that names nothing yet: its file is made
+				path = target;
+				through_link = true;
+				continue;
+			}
+			if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || (judged != osd_replacement::RENAME))
+			{
+				// a write in place opens the file there under the exit's
+				// hold, as a replacement is made: once an exit at once has
+				// begun, nothing more is cut
+				if ((judged == osd_replacement::IN_PLACE) || (judged == osd_replacement::RENAME))
+				{
+					written_over = target;
+					held = osd_exit_action::hold();
+				}
+				return -1;
+			}
+			held = osd_exit_action::hold();
+			osd_file::ptr beside;
+			std::string beside_path;
+			if (std::error_condition const made_beside = osd_make_beside(target, beside, beside_path))
+			{
+				// the folder refuses it: a write in place, as before, still
+				// under the hold
+				if (osd_beside_means_in_place(made_beside))
+				{
+					written_over = target;
+					return -1;
+				}
+				held.unlock();
+				// the file there is untouched
+				err = (made_beside == osd_beside_held_error(false)) ? osd_beside_held_error(true) : made_beside;
+				return -1;
+			}
+			made.path = beside_path;
+			made.replaced = target;
+			// the descriptor carries the lock: held until the file is settled
+			return static_cast<posix_file &>(*beside).release();
 		}
 	}
 	catch (std::bad_alloc const &)
 	{
 		err = std::errc::not_enough_memory;
 		return -1;
-	}
-	int const creating = (flags & ~O_TRUNC) | O_CREAT | O_EXCL;
-	std::string path = name;
-	bool through_link = false;
-	for (bool folders_made = false; ; )
-	{
-		int const fd = ::open(path.c_str(), creating, 0666);
-		if (fd >= 0)
-		{
-			made.path = path;
-			return fd;
-		}
-		if (errno == EINTR)
-			continue;
-		if ((errno == ENOENT) && !folders_made && (openflags & OPEN_FLAG_MAKE_FOLDERS))
-		{
-			folders_made = true;
-			if (create_parent_folders(path))
-				return -1;
-			continue;
-		}
-		if ((errno != EEXIST) || through_link || standard_output::link_chain_reaches(name))
-			return -1;
-		std::string target;
-		osd_replacement const judged = osd_judge_replacement(name, target);
-		if (judged == osd_replacement::PLANTED_LINK)
-		{
-			err = osd_planted_link_error();
-			return -1;
-		}
-		if ((judged == osd_replacement::NEW) && (target != name))
-		{
-			// a link that names nothing yet: its file is made
-			path = target;
-			through_link = true;
-			continue;
-		}
-		if (!(openflags & OPEN_FLAG_REPLACE_WHOLE) || (judged != osd_replacement::RENAME))
-		{
-			if ((judged == osd_replacement::IN_PLACE) || (judged == osd_replacement::RENAME))
-				written_over = target;
-			return -1;
-		}
-		held = osd_exit_action::hold();
-		osd_file::ptr beside;
-		std::string beside_path;
-		if (std::error_condition const made_beside = osd_make_beside(target, beside, beside_path))
-		{
-			held.unlock();
-			// the folder refuses it: a write in place, as before
-			if (osd_beside_means_in_place(made_beside))
-			{
-				written_over = target;
-				return -1;
-			}
-			// the file there is untouched
-			err = (made_beside == osd_beside_held_error(false)) ? osd_beside_held_error(true) : made_beside;
-			return -1;
-		}
-		made.path = beside_path;
-		made.replaced = target;
-		// the descriptor carries the lock: held until the file is settled
-		return static_cast<posix_file &>(*beside).release();
 	}
 }
 
@@ -901,7 +1032,9 @@ bool osd_names_standard_output(std::string_view path) noexcept
 	try
 	{
 		std::string const name = osd_expand_environment(path);
-		return !osd_is_stream_path(name) && (name.find('\0') == std::string::npos) && program_output().named_by(name);
+		if (osd_is_stream_path(name) || (name.find('\0') != std::string::npos))
+			return false;
+		return program_output().named_by(name, walk_links(name, false, true).how == link_walk::end::OUTPUT);
 	}
 	catch (...)
 	{
@@ -955,7 +1088,13 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		// an output that is standard output writes there, and carries
 		// nothing else: the console's text goes to standard error from now
 		// on
-		bool const to_output = (openflags & OPEN_FLAG_FOR_WRITE) && program_output().named_by(name);
+		// one walk of the path for an output: what it reaches (standard
+		// output), and for a file to be made the links on the way and what
+		// is there.  A planted link on the way leaves what it reaches unknown
+		link_walk walk;
+		if (openflags & OPEN_FLAG_FOR_WRITE)
+			walk = walk_links(name, (openflags & OPEN_FLAG_MAKE_FILE) != 0, true);
+		bool const to_output = (openflags & OPEN_FLAG_FOR_WRITE) && program_output().named_by(name, walk.how == link_walk::end::OUTPUT);
 		bool appending = false;
 		std::error_condition openerr;
 		posix_file::made_file made;
@@ -970,7 +1109,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		}
 		else if (openflags & OPEN_FLAG_MAKE_FILE)
 		{
-			fd = create_new(name, flags, openflags, made, written_over, held, openerr);
+			fd = create_new(name, flags, openflags, std::move(walk), made, written_over, held, openerr);
 			if ((fd < 0) && openerr)
 				return openerr;
 		}
@@ -1045,85 +1184,27 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 }
 
 
-namespace {
-
-// Whether the host's rule for links would refuse to follow this one: a
-// link in a sticky folder every user may write is followed only by its
-// owner, or when the folder's owner owns it too.
-bool planted_link(std::string const &link, struct stat const &st) noexcept
+bool osd_planted_link_on_the_way(std::string const &path) noexcept
 {
-	std::string::size_type const slash = link.rfind('/');
-	std::string const folder = (slash == std::string::npos) ? std::string(".") : (slash == 0) ? std::string("/") : link.substr(0, slash);
-	struct stat held;
-	if (::stat(folder.c_str(), &held) < 0)
-		return false;
-	return (held.st_mode & S_ISVTX) && (held.st_mode & S_IWOTH) && (st.st_uid != ::geteuid()) && (st.st_uid != held.st_uid);
-}
-
-// Whether a link on the way to the file is one the rule above refuses: the
-// path is walked a part at a time as the host resolves it, each link
-// judged where it lies (a folder's link as well as the last part's, and
-// the links inside what a link names), and what it names taking its place
-// in the rest of the path.  What is not there ends the walk: what the
-// path names is made, or refused, by the open.
-bool planted_link_on_the_way(std::string const &path)
-{
-	// the parts still to walk, the next one last
-	std::vector<std::string> parts;
-	auto const push_parts = [&parts] (std::string const &text)
+	try
 	{
-		std::vector<std::string> ahead;
-		for (std::string::size_type pos = 0; pos < text.size(); )
-		{
-			std::string::size_type end = text.find('/', pos);
-			if (end == std::string::npos)
-				end = text.size();
-			if ((end > pos) && (text.compare(pos, end - pos, ".") != 0))
-				ahead.emplace_back(text, pos, end - pos);
-			pos = end + 1;
-		}
-		parts.insert(parts.end(), ahead.rbegin(), ahead.rend());
-	};
-	push_parts(path);
-	// the way so far, with no link on it ("" the working folder)
-	std::string walked = osd_path_is_rooted(path) ? "/" : "";
-	for (int links = 0; !parts.empty(); )
-	{
-		std::string const part = std::move(parts.back());
-		parts.pop_back();
-		std::string::size_type const slash = walked.rfind('/');
-		std::string const last = (slash == std::string::npos) ? walked : walked.substr(slash + 1);
-		if ((part == "..") && !last.empty() && (last != ".."))
-		{
-			// the way has no link on it, so its parent is its text's
-			walked.erase((slash == std::string::npos) ? 0 : (slash == 0) ? 1 : slash);
-			continue;
-		}
-		std::string const next = walked.empty() ? part : (walked.back() == '/') ? (walked + part) : (walked + "/" + part);
-		struct stat st;
-		if (::lstat(next.c_str(), &st) < 0)
-			return false;
-		if (!S_ISLNK(st.st_mode))
-		{
-			walked = next;
-			continue;
-		}
-		if (planted_link(next, st))
-			return true;
-		// as many as the host follows
-		if (++links > 40)
-			return false;
-		std::string named(std::size_t(st.st_size ? st.st_size : 255) + 1, '\0');
-		ssize_t const length = ::readlink(next.c_str(), named.data(), named.size());
-		if ((length <= 0) || (std::size_t(length) >= named.size()))
-			return false;
-		named.resize(std::size_t(length));
-		if (named.front() == '/')
-			walked = "/";
-		push_parts(named);
+		return walk_links(path, true, false).how == link_walk::end::PLANTED;
 	}
-	return false;
+	catch (...)
+	{
+		// no memory to walk the path: it is not taken as the runner's
+		return true;
+	}
 }
+
+bool osd_names_null_device(std::string const &path) noexcept
+{
+	struct stat named, null;
+	return (::stat(path.c_str(), &named) == 0) && S_ISCHR(named.st_mode)
+			&& (::stat("/dev/null", &null) == 0) && S_ISCHR(null.st_mode) && (named.st_rdev == null.st_rdev);
+}
+
+namespace {
 
 // Whether the file carries an access control list or an extended
 // attribute, which a new file would not have.
@@ -1137,50 +1218,41 @@ bool has_attributes(std::string const &path) noexcept
 #endif
 }
 
-} // anonymous namespace
-
-osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept
+osd_replacement judge_walked(std::string const &path, link_walk const &walk, std::string &target) noexcept
 {
 	try
 	{
 		target = path;
-		if (planted_link_on_the_way(path))
-			return osd_replacement::PLANTED_LINK;
-		struct stat st;
-		if (::lstat(path.c_str(), &st) < 0)
-			return (errno == ENOENT) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
-		// the links of the name, followed one at a time as the host does;
-		// one that names nothing yet names the file to be made
-		for (int hops = 0; S_ISLNK(st.st_mode); ++hops)
+		switch (walk.how)
 		{
-			if (hops >= 40)
-				return osd_replacement::NOT_REGULAR;
-			std::string named(std::size_t(st.st_size ? st.st_size : 255) + 1, '\0');
-			ssize_t const length = ::readlink(target.c_str(), named.data(), named.size());
-			if ((length < 0) || (std::size_t(length) >= named.size()))
-				return osd_replacement::IN_PLACE;
-			named.resize(std::size_t(length));
-			if (named.empty())
-				return osd_replacement::NOT_REGULAR;
-			if (named.front() != '/')
-			{
-				std::string::size_type const slash = target.rfind('/');
-				if (slash != std::string::npos)
-					named = target.substr(0, slash + 1) + named;
-			}
-			target = named;
-			if (::lstat(target.c_str(), &st) < 0)
-				return (errno == ENOENT) ? osd_replacement::NEW : osd_replacement::IN_PLACE;
+		case link_walk::end::PLANTED:
+			return osd_replacement::PLANTED_LINK;
+		case link_walk::end::MISSING:
+			// a link of the name that names nothing yet names the file to
+			// be made
+			if (walk.last_linked)
+				target = walk.resolved;
+			return osd_replacement::NEW;
+		case link_walk::end::LOOP:
+			// the open says why
+			return walk.last_linked ? osd_replacement::NOT_REGULAR : osd_replacement::IN_PLACE;
+		case link_walk::end::UNKNOWN:
+		case link_walk::end::OUTPUT:
+			return osd_replacement::IN_PLACE;
+		case link_walk::end::FOUND:
+			break;
 		}
-		if (target != path)
+		if (walk.last_linked)
 		{
 			// the file itself, by a name without links on the way
+			target = walk.resolved;
 			if (char *const resolved = ::realpath(target.c_str(), nullptr))
 			{
 				target = resolved;
 				std::free(resolved);
 			}
 		}
+		struct stat const &st = walk.st;
 		if (!S_ISREG(st.st_mode))
 			return osd_replacement::NOT_REGULAR;
 		// a second link would keep the old bytes; another owner or group
@@ -1203,6 +1275,21 @@ osd_replacement osd_judge_replacement(std::string const &path, std::string &targ
 	}
 	catch (...)
 	{
+		return osd_replacement::IN_PLACE;
+	}
+}
+
+} // anonymous namespace
+
+osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept
+{
+	try
+	{
+		return judge_walked(path, walk_links(path, true, false), target);
+	}
+	catch (...)
+	{
+		target = path;
 		return osd_replacement::IN_PLACE;
 	}
 }

@@ -16,6 +16,7 @@
 
 #include "osdentry.h"
 #include "osdlib.h"
+#include "windows/winlineends.h"
 #include "windows/winutil.h"
 
 #include <fcntl.h>
@@ -47,36 +48,12 @@ constexpr std::size_t QUEUE_LIMIT = 65536;
 // the program's own pipe, and the pieces the writer hands over
 constexpr DWORD RELAY_PIPE_SIZE = 65536;
 constexpr std::size_t WRITE_PIECE = 4096;
-
-// The streams' bytes with each line end the host's, as the C library's text
-// mode writes them ("\n" as "\r\n").
-std::string host_line_ends(std::string_view bytes)
-{
-	std::string text;
-	text.reserve(bytes.size() + bytes.size() / 16);
-	for (char const c : bytes)
-	{
-		if (c == '\n')
-			text.push_back('\r');
-		text.push_back(c);
-	}
-	return text;
-}
-
-// how many of the streams' bytes the first `done` bytes of their host text
-// hold whole
-DWORD streams_bytes(std::string_view bytes, DWORD done)
-{
-	DWORD taken = 0, count = 0;
-	for (char const c : bytes)
-	{
-		taken += (c == '\n') ? 2 : 1;
-		if (taken > done)
-			break;
-		++count;
-	}
-	return count;
-}
+// A stream that goes on writing is read at most once in this moment: each
+// read and hand-over costs several host calls (under Wine, round trips to
+// its server, which the program's own writes queue behind), and what the
+// program writes meanwhile goes in one read.  A write after a pause is
+// read at once.
+constexpr auto GATHER = std::chrono::milliseconds(1);
 
 // One real pipe: the queue of what is to be written to it, and its writer.
 class console_sink
@@ -349,10 +326,10 @@ private:
 			// each write over whole (text mode translates it a kilobyte at
 			// a time); their line ends become the host's here, and what
 			// was taken is counted in the streams' bytes
-			std::string const text = host_line_ends(piece);
+			std::string const text = m_line_ends.text(piece);
 			DWORD done = 0;
 			BOOL const ok = ::WriteFile(m_file, text.data(), DWORD(text.size()), &done, nullptr);
-			DWORD const written = (DWORD(text.size()) == done) ? DWORD(piece.size()) : streams_bytes(piece, done);
+			DWORD const written = DWORD(m_line_ends.taken(piece, ok ? done : 0));
 			lock.lock();
 			m_writing = false;
 			m_last_progress = clock::now();
@@ -389,6 +366,8 @@ private:
 
 	HANDLE const m_file;
 	char const *const m_name;
+	// the writer's own: a line end it wrote half of
+	osd_win::host_line_ends m_line_ends;
 	std::mutex m_lock;
 	std::condition_variable m_changed;
 	std::string m_queue;
@@ -439,11 +418,14 @@ struct console_relay
 	void read_on()
 	{
 		std::unique_ptr<char[]> const buffer(new char[RELAY_PIPE_SIZE]);
+		clock::time_point last_read = clock::time_point::min();
 		for (;;)
 		{
 			DWORD got = 0;
 			if (!::ReadFile(read_end, buffer.get(), 0, &got, nullptr))
 				break;
+			if (clock::now() - last_read < GATHER)
+				std::this_thread::sleep_for(GATHER);
 			DWORD waiting = 0;
 			if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
 				break;
@@ -464,6 +446,7 @@ struct console_relay
 				carried = got;
 			}
 			sink->take(buffer.get(), got);
+			last_read = clock::now();
 			{
 				std::lock_guard const guard(lock);
 				carrying = false;
@@ -522,7 +505,14 @@ struct console_relay
 // never destroyed: their threads read on to the process's end
 console_relay &s_output = *new console_relay;
 console_relay &s_error = *new console_relay;
+// standard error written into standard output's pipe (share_relay)
 bool s_shared = false;
+
+// a relay with a pipe and a reading thread of its own
+bool own_pipe(console_relay const &relay)
+{
+	return relay.sink && ((&relay == &s_output) || !s_shared);
+}
 
 bool same_object(HANDLE a, HANDLE b)
 {
@@ -539,9 +529,19 @@ bool is_console(HANDLE handle)
 	return (::GetFileType(handle) == FILE_TYPE_CHAR) && ::GetConsoleMode(handle, &mode);
 }
 
+// The C library's stream of a relayed descriptor in binary and
+// unbuffered: it hands a write to the pipe whole at once, so that what the
+// process's end cuts is all in the pipe to be counted (buffered, it would
+// keep the tail of a large write back until the rest had been written)
+void unbuffered_binary(int fd)
+{
+	::_setmode(fd, _O_BINARY);
+	std::setvbuf(fd == 1 ? stdout : stderr, nullptr, _IONBF, 0);
+}
+
 // Relays the stream with the descriptor and standard handle given when its
 // handle is a pipe or a console; the sink when it was made.
-console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name, console_sink *shared)
+console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name)
 {
 	HANDLE const original = ::GetStdHandle(which);
 	if (!original || (original == INVALID_HANDLE_VALUE))
@@ -559,22 +559,14 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 		::CloseHandle(file);
 		return nullptr;
 	}
-	console_sink *sink = shared;
-	if (!sink)
+	console_sink *const sink = new (std::nothrow) console_sink(file, name);
+	if (!sink || !sink->start())
 	{
-		sink = new (std::nothrow) console_sink(file, name);
-		if (!sink || !sink->start())
-		{
-			// a sink that could not start stays, unused: its thread may not
-			// run, and nothing else holds it
-			::CloseHandle(read_end);
-			::CloseHandle(write_end);
-			return nullptr;
-		}
-	}
-	else if (!console)
-	{
-		::CloseHandle(file);
+		// a sink that could not start stays, unused: its thread may not
+		// run, and nothing else holds it
+		::CloseHandle(read_end);
+		::CloseHandle(write_end);
+		return nullptr;
 	}
 	relay.read_end = read_end;
 	relay.sink = sink;
@@ -601,18 +593,39 @@ console_sink *relay(console_relay &relay, int fd, DWORD which, char const *name,
 	}
 	::_dup2(descriptor, fd);
 	::_close(descriptor);
-	::_setmode(fd, _O_BINARY);
-	// unbuffered: the C library hands a write to the pipe whole at once, so
-	// that what the process's end cuts is all in the pipe to be counted
-	// (buffered, it would keep the tail of a large write back until the
-	// rest had been written)
-	std::setvbuf(fd == 1 ? stdout : stderr, nullptr, _IONBF, 0);
+	unbuffered_binary(fd);
 	// a console's handle stays the process's standard handle (the line
 	// editor sets its modes, the terminal checks ask it): the C library,
 	// which closed the handle it had, writes to the pipe, and the sink to
 	// the console through its own handle
 	::SetStdHandle(which, console ? file : reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
 	return sink;
+}
+
+// Standard error written into standard output's relay, its pipe and its
+// sink (s_error then has the sink alone), when both go to one pipe or both
+// to the console: the two streams' writes then reach one pipe in the order
+// they were made, and the one thread that reads it keeps that order.  False
+// when it could not be.
+bool share_relay()
+{
+	HANDLE const original = ::GetStdHandle(STD_ERROR_HANDLE);
+	bool const console = is_console(original);
+	// the console's handle stays standard error's handle, as standard
+	// output's does (the C library closes the one it had)
+	HANDLE file = nullptr;
+	if (console && !::DuplicateHandle(::GetCurrentProcess(), original, ::GetCurrentProcess(), &file, 0, FALSE, DUPLICATE_SAME_ACCESS))
+		return false;
+	std::fflush(stderr);
+	if (::_dup2(1, 2) != 0)
+	{
+		if (file)
+			::CloseHandle(file);
+		return false;
+	}
+	unbuffered_binary(2);
+	::SetStdHandle(STD_ERROR_HANDLE, console ? file : reinterpret_cast<HANDLE>(::_get_osfhandle(2)));
+	return true;
 }
 
 
@@ -679,10 +692,12 @@ void osd_console_streams_give_way() noexcept
 	// what the two streams write in the order it was written
 	bool const shared = ((::GetFileType(output) == FILE_TYPE_PIPE) && (::GetFileType(error) == FILE_TYPE_PIPE) && same_object(output, error))
 			|| (is_console(output) && is_console(error));
-	console_sink *const sink = relay(s_output, 1, STD_OUTPUT_HANDLE, "standard output", nullptr);
-	s_shared = shared && sink && relay(s_error, 2, STD_ERROR_HANDLE, "standard output and error", sink);
-	if (!s_shared)
-		relay(s_error, 2, STD_ERROR_HANDLE, "standard error", nullptr);
+	console_sink *const sink = relay(s_output, 1, STD_OUTPUT_HANDLE, "standard output");
+	s_shared = shared && sink && share_relay();
+	if (s_shared)
+		s_error.sink = sink;
+	else
+		relay(s_error, 2, STD_ERROR_HANDLE, "standard error");
 	// a process that ends through exit() (a script's os.exit) hands over
 	// what its streams hold too: the handler runs before the C library's own
 	// flush, and flushes first
@@ -721,10 +736,10 @@ void osd_console_scripts_closing() noexcept
 {
 	std::uint64_t more = 0;
 	for (console_relay *const relay : { &s_output, &s_error })
-		if (relay->sink)
+		if (own_pipe(*relay))
 			more += relay->on_the_way();
 	for (console_relay *const relay : { &s_output, &s_error })
-		if (relay->sink)
+		if (own_pipe(*relay))
 			relay->sink->mark_close(more);
 }
 
@@ -734,11 +749,11 @@ bool osd_console_cut_writes() noexcept
 	// before the bound
 	std::uint64_t more = 0;
 	for (console_relay *const relay : { &s_output, &s_error })
-		if (relay->sink)
+		if (own_pipe(*relay))
 			more += relay->on_the_way();
 	bool keeps = false;
 	for (console_relay *const relay : { &s_output, &s_error })
-		if (relay->sink && ((relay == &s_output) || !s_shared))
+		if (own_pipe(*relay))
 			keeps = relay->sink->cut(more) || keeps;
 	return keeps;
 }
@@ -753,12 +768,12 @@ void osd_console_report_dropped(bool at_once) noexcept
 		// At once, standard error's lines (the exit's own) go first, while
 		// standard output's writer, which a loop may keep busy on the same
 		// pipe, waits; then standard output has a moment of its own.
-		bool const error_first = at_once && s_output.sink && s_error.sink && !s_shared;
+		bool const error_first = at_once && own_pipe(s_output) && own_pipe(s_error);
 		if (error_first)
 			s_output.sink->hold_back(true);
 		for (console_relay *const relay : { &s_error, &s_output })
 		{
-			if (!relay->sink)
+			if (!own_pipe(*relay))
 				continue;
 			auto const until = ((relay == &s_output) && error_first) ? clock::now() + OSD_CONSOLE_READER_GIVE_UP : deadline;
 			if ((relay == &s_output) && error_first)
@@ -772,14 +787,14 @@ void osd_console_report_dropped(bool at_once) noexcept
 		if (at_once)
 		{
 			auto const until = clock::now() + OSD_CONSOLE_READER_GIVE_UP;
-			if (s_output.sink)
+			if (own_pipe(s_output))
 				unread[0] = s_output.stop_reading(until);
-			if (s_error.sink)
-				unread[s_shared ? 0 : 1] += s_error.stop_reading(until);
+			if (own_pipe(s_error))
+				unread[1] = s_error.stop_reading(until);
 		}
 		for (console_relay *const relay : { &s_output, &s_error })
 		{
-			if (!relay->sink || ((relay == &s_error) && s_shared))
+			if (!own_pipe(*relay))
 				continue;
 			lines += relay->sink->take_dropped(at_once, unread[(relay == &s_output) ? 0 : 1]);
 		}

@@ -652,6 +652,18 @@ std::error_condition osd_socket_error(std::error_code const &ec) noexcept
 	return ec.default_error_condition();
 }
 
+bool osd_planted_link_on_the_way(std::string const &) noexcept
+{
+	// no folder here is shared by every user with the sticky rule for links
+	return false;
+}
+
+bool osd_names_null_device(std::string const &) noexcept
+{
+	// no file here is a link to the null device
+	return false;
+}
+
 osd_replacement osd_judge_replacement(std::string const &path, std::string &target) noexcept
 {
 	// a state or configuration written beside the file is renamed over it

@@ -6,7 +6,10 @@
 #include "windows/winutil.h"
 
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
+
+#include <utility>
 
 namespace osd::terminal {
 
@@ -16,6 +19,8 @@ HANDLE console_in() { return ::GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE console_out() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 DWORD saved_in_mode = 0;
 DWORD saved_out_mode = 0;
+// the C library's translation mode of standard input outside raw mode
+int saved_fd_mode = -1;
 
 } // anonymous namespace
 
@@ -37,11 +42,18 @@ bool enter_raw_mode()
 		::SetConsoleMode(console_in(), saved_in_mode);
 		return false;
 	}
+	// keys are read in binary: in text mode the C library holds back a
+	// carriage return that ends a read until the next byte comes (to make
+	// "\r\n" one "\n"), so Return, which the console gives as a lone
+	// "\r", would end no line until another key came
+	saved_fd_mode = ::_setmode(0, _O_BINARY);
 	return true;
 }
 
 void restore_mode()
 {
+	if (saved_fd_mode != -1)
+		::_setmode(0, std::exchange(saved_fd_mode, -1));
 	::SetConsoleMode(console_in(), saved_in_mode);
 	::SetConsoleMode(console_out(), saved_out_mode);
 }

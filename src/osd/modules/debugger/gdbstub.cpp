@@ -40,6 +40,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -207,7 +209,7 @@ using tcp = asio::ip::tcp;
 class gdbstub_tcp_connection : public gdbstub_connection
 {
 public:
-	gdbstub_tcp_connection() : m_context(1), m_acceptor(m_context), m_socket(m_context) { }
+	gdbstub_tcp_connection() = default;
 
 	~gdbstub_tcp_connection() override { close(); }
 
@@ -215,6 +217,21 @@ public:
 	{
 		m_port = port;
 		m_serving = true;
+		// the context and its sockets take descriptors of their own (the
+		// reactor's, its interrupter's): made only for a stub that
+		// listens, so that every other run keeps them, and a host that
+		// has none to give fails the listen
+		if (!m_io)
+		{
+			try
+			{
+				m_io = std::make_unique<io>();
+			}
+			catch (std::system_error const &)
+			{
+				return false;
+			}
+		}
 		return open_acceptor();
 	}
 
@@ -222,26 +239,30 @@ public:
 	{
 		actual = 0;
 		std::error_code ec;
-		if (!m_socket.is_open())
+		if (!m_io)
+			return status::nothing;
+		tcp::socket &socket = m_io->socket;
+		tcp::acceptor &acceptor = m_io->acceptor;
+		if (!socket.is_open())
 		{
-			if (!m_serving || (!m_acceptor.is_open() && !open_acceptor()))
+			if (!m_serving || (!acceptor.is_open() && !open_acceptor()))
 				return status::nothing;
-			m_acceptor.accept(m_socket, ec);
+			acceptor.accept(socket, ec);
 			if (ec)
 			{
-				m_socket.close(ec);
+				socket.close(ec);
 				return status::nothing;
 			}
-			osd_keep_socket_private(m_socket.native_handle());
-			m_socket.non_blocking(true, ec);
-			m_socket.set_option(tcp::no_delay(true), ec);
+			osd_keep_socket_private(socket.native_handle());
+			socket.non_blocking(true, ec);
+			socket.set_option(tcp::no_delay(true), ec);
 			// one client: nobody else connects until it goes
-			m_acceptor.close(ec);
+			acceptor.close(ec);
 			return status::accepted;
 		}
 		for (;;)
 		{
-			std::size_t const got = m_socket.read_some(asio::buffer(buffer, length), ec);
+			std::size_t const got = socket.read_some(asio::buffer(buffer, length), ec);
 			if (!ec)
 			{
 				actual = u32(got);
@@ -259,16 +280,17 @@ public:
 
 	void write(std::string_view data) override
 	{
-		if (!m_socket.is_open() || m_broken)
+		if (!m_io || !m_io->socket.is_open() || m_broken)
 			return;
+		tcp::socket &socket = m_io->socket;
 		std::size_t done = 0;
 		while (done < data.size())
 		{
 			std::error_code ec;
-			std::size_t const put = m_socket.write_some(asio::buffer(data.data() + done, data.size() - done), ec);
+			std::size_t const put = socket.write_some(asio::buffer(data.data() + done, data.size() - done), ec);
 			done += put;
 			if ((ec == asio::error::would_block) || (ec == asio::error::try_again))
-				m_socket.wait(tcp::socket::wait_write, ec);
+				socket.wait(tcp::socket::wait_write, ec);
 			if (ec && (ec != asio::error::would_block) && (ec != asio::error::try_again) && (ec != asio::error::interrupted))
 			{
 				// the next read tells the stub the client is gone
@@ -281,8 +303,10 @@ public:
 	void drop() override
 	{
 		std::error_code ec;
-		m_socket.close(ec);
 		m_broken = false;
+		if (!m_io)
+			return;
+		m_io->socket.close(ec);
 		if (m_serving)
 			open_acceptor();
 	}
@@ -291,8 +315,10 @@ public:
 	{
 		std::error_code ec;
 		m_serving = false;
-		m_socket.close(ec);
-		m_acceptor.close(ec);
+		if (!m_io)
+			return;
+		m_io->socket.close(ec);
+		m_io->acceptor.close(ec);
 	}
 
 	void idle() override
@@ -301,34 +327,43 @@ public:
 	}
 
 private:
+	// the context and the sockets it serves
+	struct io
+	{
+		io() : acceptor(context), socket(context) { }
+
+		asio::io_context context{ 1 };
+		tcp::acceptor acceptor;
+		tcp::socket socket;
+	};
+
 	bool open_acceptor()
 	{
 		std::error_code ec;
-		if (m_acceptor.is_open())
+		tcp::acceptor &acceptor = m_io->acceptor;
+		if (acceptor.is_open())
 			return true;
 		tcp::endpoint const endpoint(asio::ip::address_v4::loopback(), u16(m_port));
-		m_acceptor.open(endpoint.protocol(), ec);
+		acceptor.open(endpoint.protocol(), ec);
 		if (!ec)
-			osd_keep_socket_private(m_acceptor.native_handle());
+			osd_keep_socket_private(acceptor.native_handle());
 		if (!ec)
-			m_acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+			acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
 		if (!ec)
-			m_acceptor.bind(endpoint, ec);
+			acceptor.bind(endpoint, ec);
 		if (!ec)
-			m_acceptor.listen(1, ec);
+			acceptor.listen(1, ec);
 		if (!ec)
-			m_acceptor.non_blocking(true, ec);
+			acceptor.non_blocking(true, ec);
 		if (ec)
 		{
-			m_acceptor.close(ec);
+			acceptor.close(ec);
 			return false;
 		}
 		return true;
 	}
 
-	asio::io_context m_context;
-	tcp::acceptor m_acceptor;
-	tcp::socket m_socket;
+	std::unique_ptr<io> m_io;
 	int m_port = 0;
 	bool m_serving = false;  // from listen to close
 	bool m_broken = false;

@@ -1,0 +1,85 @@
+/* Loaded into the real program by the display-lost test (LD_PRELOAD): the
+ * test's X server is killed at the moment the program enters one of SDL's
+ * calls, so that the break of the connection is found inside that call,
+ * every time.  VORN_TEST_LOST_IN names the call (SDL_ShowWindow,
+ * SDL_DestroyWindow or SDL_PollEvent; or "SDL_ShowWindow's return", as the
+ * show has returned), VORN_TEST_LOST_WHEN a file: the first such call once
+ * the file is there kills the server (VORN_TEST_LOST_SERVER, its process
+ * id), waits until it has ended (its connections closed), says "test: the
+ * server is gone in <call>" on standard error and goes on into SDL's call.
+ * Nothing else changes. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef struct SDL_Window SDL_Window;
+typedef union SDL_Event SDL_Event;
+
+static int s_done;
+
+/* whether the process has ended: gone, or a zombie waiting for its parent */
+static int ended(long pid)
+{
+	char path[64];
+	char text[512];
+	snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
+	FILE *const f = fopen(path, "r");
+	if (!f)
+		return 1;
+	size_t const got = fread(text, 1, sizeof(text) - 1, f);
+	fclose(f);
+	text[got] = '\0';
+	char const *const close = strrchr(text, ')');
+	return !close || (close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X'));
+}
+
+static void lose_the_display_in(char const *call)
+{
+	char const *const in = getenv("VORN_TEST_LOST_IN");
+	char const *const when = getenv("VORN_TEST_LOST_WHEN");
+	char const *const server = getenv("VORN_TEST_LOST_SERVER");
+	if (s_done || !in || !when || !server || strcmp(in, call) || access(when, F_OK))
+		return;
+	s_done = 1;
+	long const pid = strtol(server, NULL, 10);
+	kill((pid_t)pid, SIGKILL);
+	/* the server is not this process's child: its end is looked for */
+	struct timespec const pause = { 0, 1000000 };
+	while (!ended(pid))
+		nanosleep(&pause, NULL);
+	fprintf(stderr, "test: the server is gone in %s\n", call);
+	fflush(stderr);
+}
+
+void SDL_ShowWindow(SDL_Window *window)
+{
+	static void (*real)(SDL_Window *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_ShowWindow");
+	lose_the_display_in("SDL_ShowWindow");
+	real(window);
+	lose_the_display_in("SDL_ShowWindow's return");
+}
+
+void SDL_DestroyWindow(SDL_Window *window)
+{
+	static void (*real)(SDL_Window *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_DestroyWindow");
+	lose_the_display_in("SDL_DestroyWindow");
+	real(window);
+}
+
+int SDL_PollEvent(SDL_Event *event)
+{
+	static int (*real)(SDL_Event *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_PollEvent");
+	lose_the_display_in("SDL_PollEvent");
+	return real(event);
+}
