@@ -17,12 +17,15 @@
 #include "runtime/machine.h"
 #include "runtime/save.h"
 
+#include "osdfile.h"
 #include "osdprint.h"
 #include "strformat.h"
 #include "vecstream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <sstream>
 
 namespace {
@@ -738,12 +741,9 @@ void debugger_commands::cmd_dasm(parameter_list const &params)
 		pc = next_pc;
 	}
 
-	std::ofstream file{ std::string(params[0]) };
-	if (!file.is_open())
-	{
-		m_console.print_formatted("Error opening file '%s'\n", params[0]);
+	std::ofstream file;
+	if (!open_output(file, params[0]))
 		return;
-	}
 	for (line const &l : lines)
 	{
 		char const *const comment = device.debug() ? device.debug()->find_comment(l.pc) : nullptr;
@@ -756,8 +756,8 @@ void debugger_commands::cmd_dasm(parameter_list const &params)
 		else
 			util::format_to_stream(file, "%s: %s\n", l.address, l.text);
 	}
-	file.close();
-	m_console.print_formatted("Data dumped successfully\n");
+	if (finish_output(file, params[0]))
+		m_console.print_formatted("Data dumped successfully\n");
 }
 
 void debugger_commands::cmd_trace(bool trace_over, parameter_list const &params)
@@ -807,20 +807,58 @@ void debugger_commands::cmd_trace(bool trace_over, parameter_list const &params)
 			filename.erase(0, 2);
 			mode = std::ios::out | std::ios::app;
 		}
-		file = std::make_unique<std::ofstream>(filename, mode);
-		if (!file->is_open())
-		{
-			m_console.print_formatted("Error opening file '%s'\n", params[0]);
+		file = std::make_unique<std::ofstream>();
+		if (!open_output(*file, filename, mode))
 			return;
-		}
 	}
 
 	bool const tracing = bool(file);
-	cpu->debug()->start_trace(std::move(file), trace_over, detect_loops, log_errors, action);
+	cpu->debug()->start_trace(std::move(file), filename, trace_over, detect_loops, log_errors, action);
 	if (tracing)
 		m_console.print_formatted("Tracing CPU '%s' to file %s\n", cpu->tag(), filename);
 	else
 		m_console.print_formatted("Stopped tracing on CPU '%s'\n", cpu->tag());
+}
+
+namespace {
+
+// the host's reason for a failed open or write, as errno gave it
+std::string host_reason(int err)
+{
+	return osd_error_text(std::error_condition(err ? err : EIO, std::generic_category()));
+}
+
+} // anonymous namespace
+
+bool debugger_commands::open_output(std::ofstream &file, std::string_view name, std::ios::openmode mode)
+{
+	errno = 0;
+	file.open(std::string(name), mode);
+	if (file.is_open())
+		return true;
+	m_console.print_formatted("Error opening file '%s' (%s)\n", name, host_reason(errno));
+	return false;
+}
+
+bool debugger_commands::finish_output(std::ofstream &file, std::string_view name)
+{
+	// a write the host refused leaves the stream failed and errno saying
+	// why; the bytes still buffered are written by the flush and the close
+	if (!file.fail())
+	{
+		errno = 0;
+		file.flush();
+	}
+	int err = errno;
+	bool const written = !file.fail();
+	errno = 0;
+	file.close();
+	if (written && !file.fail())
+		return true;
+	if (written || !err)
+		err = errno;
+	m_console.print_formatted("Error writing file '%s' (%s): it is incomplete\n", name, host_reason(err));
+	return false;
 }
 
 void debugger_commands::cmd_traceflush(parameter_list const &params)

@@ -6,6 +6,8 @@
 #include "emufwd.h"
 #include "runtime/consumers.h"
 
+#include <iosfwd>
+#include <ios>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -66,6 +68,12 @@ private:
 
 	// the visible CPU's debug state, or none (with the console told)
 	device_debug *visible_debug();
+
+	// A file a command writes: opened, or the console told what the host
+	// said; then finished (flushed and closed), true when every byte reached
+	// it, else the console told what the host said of the write
+	bool open_output(std::ofstream &file, std::string_view name, std::ios::openmode mode = std::ios::out | std::ios::trunc);
+	bool finish_output(std::ofstream &file, std::string_view name);
 
 	// output
 	void cmd_print(parameter_list const &params);

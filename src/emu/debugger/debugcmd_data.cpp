@@ -147,12 +147,9 @@ void debugger_commands::cmd_dump(int spacenum, parameter_list const &params)
 	u64 const end = (address + length - 1) & space->addrmask();
 	u64 const start = address & space->addrmask();
 
-	std::ofstream file{ std::string(params[0]) };
-	if (!file.is_open())
-	{
-		m_console.print_formatted("Error opening file '%s'\n", params[0]);
+	std::ofstream file;
+	if (!open_output(file, params[0]))
 		return;
-	}
 
 	{
 		auto const guard = m_machine.disable_side_effects();
@@ -203,8 +200,8 @@ void debugger_commands::cmd_dump(int spacenum, parameter_list const &params)
 				break;
 		}
 	}
-	file.close();
-	m_console.print_formatted("Data dumped successfully\n");
+	if (finish_output(file, params[0]))
+		m_console.print_formatted("Data dumped successfully\n");
 }
 
 void debugger_commands::cmd_strdump(int spacenum, parameter_list const &params)
@@ -223,12 +220,9 @@ void debugger_commands::cmd_strdump(int spacenum, parameter_list const &params)
 		return;
 	}
 
-	std::ofstream file{ std::string(params[0]) };
-	if (!file.is_open())
-	{
-		m_console.print_formatted("Error opening file '%s'\n", params[0]);
+	std::ofstream file;
+	if (!open_output(file, params[0]))
 		return;
-	}
 
 	int const shift = space->addr_shift();
 	int const m = unit_bytes(*space);
@@ -314,8 +308,8 @@ void debugger_commands::cmd_strdump(int spacenum, parameter_list const &params)
 		if (!terminated)
 			file << line << "\"\\\n";
 	}
-	file.close();
-	m_console.print_formatted("Data dumped successfully\n");
+	if (finish_output(file, params[0]))
+		m_console.print_formatted("Data dumped successfully\n");
 }
 
 bool debugger_commands::parse_items(address_space &space, parameter_list const &params, size_t first, bool wildcards, std::vector<data_item> &items)
@@ -483,12 +477,9 @@ void debugger_commands::cmd_save(int spacenum, parameter_list const &params)
 		return;
 	}
 
-	std::ofstream file(std::string(params[0]), std::ios::out | std::ios::binary | std::ios::trunc);
-	if (!file.is_open())
-	{
-		m_console.print_formatted("Error opening file '%s'\n", params[0]);
+	std::ofstream file;
+	if (!open_output(file, params[0], std::ios::out | std::ios::binary | std::ios::trunc))
 		return;
-	}
 
 	{
 		auto const guard = m_machine.disable_side_effects();
@@ -521,8 +512,8 @@ void debugger_commands::cmd_save(int spacenum, parameter_list const &params)
 			}
 		}
 	}
-	file.close();
-	m_console.print_formatted("Data saved successfully\n");
+	if (finish_output(file, params[0]))
+		m_console.print_formatted("Data saved successfully\n");
 }
 
 void debugger_commands::cmd_load(int spacenum, parameter_list const &params)
@@ -621,15 +612,12 @@ void debugger_commands::cmd_saver(parameter_list const &params)
 	if (!region_span(m_console, params, region, offset, length))
 		return;
 
-	std::ofstream file(std::string(params[0]), std::ios::out | std::ios::binary | std::ios::trunc);
-	if (!file.is_open())
-	{
-		m_console.print_formatted("Error opening file '%s'\n", params[0]);
+	std::ofstream file;
+	if (!open_output(file, params[0], std::ios::out | std::ios::binary | std::ios::trunc))
 		return;
-	}
 	file.write(reinterpret_cast<char const *>(region->base() + offset), std::streamsize(length));
-	file.close();
-	m_console.print_formatted("Data saved successfully\n");
+	if (finish_output(file, params[0]))
+		m_console.print_formatted("Data saved successfully\n");
 }
 
 void debugger_commands::cmd_loadr(parameter_list const &params)

@@ -28,11 +28,14 @@
 #include "corefile.h"
 #include "hashing.h"
 #include "osdcore.h"
+#include "osdfile.h"
 #include "strformat.h"
 #include "xmlfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -273,9 +276,10 @@ bool debugger_cpu::save_comments()
 //  TRACE
 //**************************************************************************
 
-debug_trace::debug_trace(device_debug &debug, std::unique_ptr<std::ostream> &&file, bool trace_over, bool detect_loops, bool log_errors, std::string_view action) :
+debug_trace::debug_trace(device_debug &debug, std::unique_ptr<std::ostream> &&file, std::string_view name, bool trace_over, bool detect_loops, bool log_errors, std::string_view action) :
 	m_debug(debug),
 	m_file(std::move(file)),
+	m_name(name),
 	m_action(action),
 	m_detect_loops(detect_loops),
 	m_log_errors(log_errors),
@@ -285,23 +289,45 @@ debug_trace::debug_trace(device_debug &debug, std::unique_ptr<std::ostream> &&fi
 
 debug_trace::~debug_trace()
 {
-	if (m_file)
+	// every line was flushed as written: the console may be gone by now
+	if (m_file && !m_failed)
 		m_file->flush();
+}
+
+bool debug_trace::written()
+{
+	if (m_failed)
+		return false;
+	if (!m_file->fail())
+		return true;
+	m_failed = true;
+	int const err = errno ? errno : EIO;
+	m_debug.device().machine().debugger().console().print_formatted("Error writing trace file '%s' (%s): tracing of CPU '%s' stopped\n",
+			m_name, osd_error_text(std::error_condition(err, std::generic_category())), m_debug.device().tag());
+	return false;
 }
 
 void debug_trace::flush()
 {
+	if (m_failed)
+		return;
 	m_file->flush();
+	written();
 }
 
 void debug_trace::print(std::string_view text)
 {
+	if (m_failed)
+		return;
 	m_file->write(text.data(), text.size());
 	m_file->flush();
+	written();
 }
 
 bool debug_trace::begins_line(offs_t pc)
 {
+	if (m_failed)
+		return false;
 	// inside a traced-over call nothing is written until it returns
 	if (m_trace_over && (m_trace_over_target != ~offs_t(0)))
 	{
@@ -349,6 +375,7 @@ void debug_trace::write_line(offs_t pc)
 	m_nextdex = (m_nextdex + 1) % int(m_history.size());
 	m_history[m_nextdex] = pc;
 	m_file->flush();
+	written();
 }
 
 
@@ -1361,11 +1388,11 @@ std::pair<offs_t, bool> device_debug::history_pc(int index) const
 	return { 0, false };
 }
 
-void device_debug::start_trace(std::unique_ptr<std::ostream> &&file, bool trace_over, bool detect_loops, bool log_errors, std::string_view action)
+void device_debug::start_trace(std::unique_ptr<std::ostream> &&file, std::string_view name, bool trace_over, bool detect_loops, bool log_errors, std::string_view action)
 {
 	m_trace.reset();
 	if (file)
-		m_trace = std::make_unique<debug_trace>(*this, std::move(file), trace_over, detect_loops, log_errors, action);
+		m_trace = std::make_unique<debug_trace>(*this, std::move(file), name, trace_over, detect_loops, log_errors, action);
 	if (cpu().live_cpu() == &m_device)
 		refresh_hook_flags();
 }

@@ -54,7 +54,7 @@ enum execution_state : u32
 class debug_trace
 {
 public:
-	debug_trace(device_debug &debug, std::unique_ptr<std::ostream> &&file, bool trace_over, bool detect_loops, bool log_errors, std::string_view action);
+	debug_trace(device_debug &debug, std::unique_ptr<std::ostream> &&file, std::string_view name, bool trace_over, bool detect_loops, bool log_errors, std::string_view action);
 	~debug_trace();
 
 	// whether the instruction gets a line: none inside a traced-over call or
@@ -68,8 +68,14 @@ public:
 	bool log_errors() const { return m_log_errors; }
 
 private:
+	// a write the host refused: the console is told once what the host
+	// said, and nothing more is written
+	bool written();
+
 	device_debug &m_debug;
 	std::unique_ptr<std::ostream> m_file;
+	std::string m_name;
+	bool m_failed = false;
 	std::string m_action;
 	std::array<offs_t, 64> m_history{ };
 	bool m_detect_loops;
@@ -203,7 +209,7 @@ public:
 	std::pair<offs_t, bool> history_pc(int index) const;
 
 	// tracing
-	void start_trace(std::unique_ptr<std::ostream> &&file, bool trace_over, bool detect_loops, bool log_errors, std::string_view action);
+	void start_trace(std::unique_ptr<std::ostream> &&file, std::string_view name, bool trace_over, bool detect_loops, bool log_errors, std::string_view action);
 	bool is_tracing() const { return bool(m_trace); }
 	void trace_print(std::string_view text);
 	void trace_flush();

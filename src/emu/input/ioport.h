@@ -907,6 +907,13 @@ public:
 	// (a value set by a script or the natural keyboard, a setting, a
 	// sequence, a state loaded): the next updates run whole
 	void note_outside_change() { m_quiet_frames = 0; }
+	// While held, the host's input reaches no field, as while a menu shows
+	// (a debugger's command line takes the keys): a key pressed meanwhile
+	// reaches the machine once let go and pressed again, one held since
+	// before stays held for it.  Letting go notes the keys pressed while
+	// held, which a stopped machine's frames never saw.
+	void hold_host_input(bool held);
+	bool host_input_held() const { return m_host_input_held; }
 	// Tells the device when one of its ports reads differently at a frame
 	// update, whatever field changed it: one function for all the ports the
 	// device declared, called after the fields' own change functions.  Each
@@ -975,6 +982,7 @@ private:
 	u64 m_setup_changes = 0;
 	int m_coin_impulse = 0;
 	bool m_menu_showing = false;
+	bool m_host_input_held = false;
 	bool m_joystick_contradictory = false;
 	int m_quiet_frames = 0;
 	int m_can_settle = -1;                 // whether no field moves by itself; -1 until the first update

@@ -955,6 +955,21 @@ void ioport_manager::on_frame()
 			field->menu_frame(m_machine.input());
 }
 
+void ioport_manager::hold_host_input(bool held)
+{
+	if (held == m_host_input_held)
+		return;
+	m_host_input_held = held;
+	m_quiet_frames = 0;
+	if (held || !m_safe_to_read)
+		return;
+	// the keys pressed while held, as the host's last poll has them
+	input_manager::frame_read_scope const reads(&m_machine.input(), true);
+	for (auto const &port : m_portlist)
+		for (auto const &field : port.second->fields())
+			field->menu_frame(m_machine.input());
+}
+
 void ioport_manager::on_machine_exit()
 {
 	playback_end();
@@ -1003,7 +1018,7 @@ void ioport_manager::frame_update(frame_mode mode)
 	// a quiet frame: the last two whole updates saw the same host state,
 	// options and setup as this one, and nothing they made moves by itself
 	ui_manager *const frameui = m_machine.ui();
-	bool const menu_showing = frameui && frameui->menu_showing();
+	bool const menu_showing = (frameui && frameui->menu_showing()) || m_host_input_held;
 	int const coin_impulse = m_machine.options().coin_impulse();
 	bool const contradictory = m_machine.options().joystick_contradictory();
 	u64 const setup = m_machine.input().setup_changes();
@@ -1038,7 +1053,7 @@ void ioport_manager::frame_update(frame_mode mode)
 		ui_manager *const ui = m_machine.ui();
 		ioport_frame_state const frame{
 				m_machine.input(),
-				ui && ui->menu_showing(),
+				(ui && ui->menu_showing()) || m_host_input_held,
 				m_machine.options().coin_impulse(),
 				m_machine.options().joystick_contradictory() };
 

@@ -133,7 +133,7 @@ bool ui_input_manager::queue_event(ui_input_event const &event)
 		break;
 	}
 
-	if (m_key_reader && (is_key_event(event) || event.event_type == ui_input_event::type::IME_CHAR))
+	if (m_key_reader && (is_key_event(event) || event.event_type == ui_input_event::type::IME_CHAR || event.event_type == ui_input_event::type::MOUSE_DOWN))
 		m_key_reader(event);
 
 	int const next = (m_events_end + 1) % EVENT_QUEUE_SIZE;

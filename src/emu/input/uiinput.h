@@ -90,10 +90,11 @@ public:
 	bool queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines);
 	bool queue_char(render_target *target, char32_t ch);
 	bool queue_key(render_target *target, int item, bool down);
-	// a reader given every key event and typed character as it is queued,
-	// in their order, whatever the ring holds or a clear empties (the
-	// ImGui debugger's command line, whose frames come slower than a burst
-	// typed ahead fills the ring); none by default
+	// a reader given every key event, typed character and press of the
+	// left button as it is queued, in their order, whatever the ring holds
+	// or a clear empties (the ImGui debugger's command line, whose frames
+	// come slower than a burst typed ahead fills the ring, and whose clicks
+	// say where the keys typed after them go); none by default
 	using key_reader = std::function<void (ui_input_event const &event)>;
 	void set_key_reader(key_reader reader) { m_key_reader = std::move(reader); }
 

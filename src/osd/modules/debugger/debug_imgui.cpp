@@ -39,6 +39,7 @@
 #include "imagedev/floppy.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -532,6 +533,9 @@ private:
 	void take_queued_keys();
 	bool host_key_held(int item) const;
 	bool is_break_key(int item) const;
+	bool machine_has_keys() const;
+	void hold_machine_keys();
+	void hand_keys_on_click(s32 x, s32 y);
 
 	// drawing
 	void begin_frame();
@@ -575,6 +579,19 @@ private:
 	bool m_in_frame = false;
 	// the keys and characters the host delivered, by frame
 	imgui_debugger::key_queue m_keys;
+	// while the machine runs its keyboard takes the keys, not the command
+	// line: a click on the machine's screen hands them to it, a click on a
+	// debugger window hands them back; a stop gives them to the line until
+	// the machine runs again
+	bool m_keys_to_machine = false;
+	// the machine's fields are told the host's input is the debugger's
+	bool m_holds_machine_keys = false;
+	// the main window takes the focus back at a stop where no window has it
+	// (the keys were the machine's)
+	bool m_focus_main = false;
+	// a click handed the keys to the machine: the line lets go of the
+	// keyboard at the next frame
+	bool m_release_focus = false;
 	int m_frames = 0;
 
 	// the windows of the current machine
@@ -601,11 +618,15 @@ void debug_imgui::start_debugger(running_machine &machine)
 	// the keys and characters as the host queues them, every one however
 	// many come between two frames
 	m_keys = imgui_debugger::key_queue();
+	m_keys_to_machine = false;
+	m_holds_machine_keys = false;
 	machine.ui_input().set_key_reader([this] (ui_input_event const &event)
 	{
-		// typed for the emulated machine while the debugger draws nothing:
-		// no command of the next stop's
-		if (!m_initialised || m_hide)
+		// typed for the emulated machine (while the debugger draws nothing,
+		// or the machine's screen was clicked): no command of the line's
+		if (event.event_type == ui_input_event::type::MOUSE_DOWN)
+			hand_keys_on_click(event.mouse_x, event.mouse_y);
+		else if (!m_initialised || m_hide || machine_has_keys())
 			m_keys.drop();
 		else if (event.event_type == ui_input_event::type::IME_CHAR)
 			m_keys.character(event.ch);
@@ -672,6 +693,7 @@ void debug_imgui::machine_exit()
 {
 	if (m_machine)
 		m_machine->ui_input().set_key_reader(nullptr);
+	m_holds_machine_keys = false;
 	// the views go with the machine's collection
 	drop_windows(false);
 	m_machine = nullptr;
@@ -766,6 +788,62 @@ bool debug_imgui::is_break_key(int item) const
 	return false;
 }
 
+// Whether the keys typed now are the running machine's: its screen was
+// clicked, or it runs hidden.  At a stop they are the command line's.
+bool debug_imgui::machine_has_keys() const
+{
+	return m_machine && (m_keys_to_machine || m_hide) && !m_machine->debugger().cpu().is_stopped();
+}
+
+// The machine's keyboard reads no host key while the debugger takes them
+// (at a stop, and while the line has them as the machine runs): the keys
+// typed into the line, and the Return of the command that ran the machine,
+// do not reach it, and once it takes the keys a key pressed for the line
+// reaches it only when pressed again.
+void debug_imgui::hold_machine_keys()
+{
+	bool const hold = m_machine && m_initialised && !machine_has_keys() && !m_hide;
+	if (hold == m_holds_machine_keys)
+		return;
+	m_holds_machine_keys = hold;
+	// the host's keyboards hand a burst typed faster than their polls on at
+	// a key a poll: the machine takes the host's keys as they stand, and no
+	// key typed for the line waits for it.  (Called in a frame, never while
+	// the host's events are pumped: a catch-up polls.)
+	if (!hold)
+		if (osd_interface *const osd = m_machine->osd_layer())
+			osd->input_catch_up();
+	m_machine->ioport().hold_host_input(hold);
+}
+
+// A click while the machine runs and the debugger shows says where its keys
+// go: on a debugger window (as the last frame placed them) to the command
+// line, elsewhere (the machine's screen) to the machine.  It is taken as the
+// host queues it, among the keys: those typed after it go to their new
+// place, whenever the next frame comes.
+void debug_imgui::hand_keys_on_click(s32 x, s32 y)
+{
+	if (!m_machine || !m_initialised || m_hide || m_machine->debugger().cpu().is_stopped() || !imgui_layer::created())
+		return;
+	bool on_debugger = false;
+	ImVec2 const at{ float(x), float(y) };
+	for (ImGuiWindow const *const window : ImGui::GetCurrentContext()->Windows)
+		if (window->Active && !window->Hidden && window->Rect().Contains(at))
+			on_debugger = true;
+	if (on_debugger == !m_keys_to_machine)
+		return;
+	m_keys_to_machine = !on_debugger;
+	// the line lets go of the keyboard at the next frame (the click takes
+	// it back itself, focusing the window clicked)
+	m_release_focus = m_keys_to_machine;
+	if (!m_keys_to_machine)
+	{
+		m_keys.drop();   // the keys follow the host's state from here
+		hold_machine_keys();
+	}
+	// the machine takes them at the next frame (see hold_machine_keys)
+}
+
 // A key as the host's last poll shows it: what a key follows until its
 // next event where events were lost or the machine stopped anew.  The read takes no poll of its own,
 // which could take a tap's press and release in turn.
@@ -786,7 +864,19 @@ void debug_imgui::take_queued_keys()
 {
 	ui_input_manager &ui = m_machine->ui_input();
 	ui_input_event event;
-	while (ui.take_event(event)) { }
+	bool clicked = false;
+	while (ui.take_event(event))
+	{
+		// a click made and let go between two frames reaches this frame,
+		// where it was made (it says where the keys go)
+		if (!clicked && (event.event_type == ui_input_event::type::MOUSE_DOWN) && !m_mouse_button && !m_prev_mouse_button)
+		{
+			clicked = true;
+			m_mouse_button = true;
+			m_mouse_x = event.mouse_x;
+			m_mouse_y = event.mouse_y;
+		}
+	}
 	auto const held = [this] (int item) { return host_key_held(item); };
 	if (m_keys.lost())
 		m_keys.follow_host(held);
@@ -815,6 +905,15 @@ void debug_imgui::handle_input_events(device_debug *debug)
 	// one frame at most (a line that does not take it then holds nothing
 	// longer)
 	take_queued_keys();
+	if (machine_has_keys())
+	{
+		// the machine's: nothing reaches the debugger's windows
+		m_keys.next_frame(false);
+		io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
+		std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+		m_key_chars.clear();
+		return;
+	}
 	bool const hold_characters = m_line_takes_focus && !m_held_characters;
 	m_held_characters = hold_characters;
 	m_keys.next_frame(!hold_characters);
@@ -860,7 +959,7 @@ void debug_imgui::handle_input_events(device_debug *debug)
 		if (f9) debug->step_out();
 		if (f10) debug->step_over(1);
 		if (f11) debug->single_step(1);
-		if (f12) { debug->go(); m_hide = true; }
+		if (f12) { debug->go(); m_hide = true; m_keys_to_machine = true; }
 	}
 	if (control)
 	{
@@ -988,9 +1087,11 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 		}
 		m_machine->ui_input().clear_state();
 		m_running = false;
+		m_focus_main = true;
 	}
 
 	m_hide = false;
+	hold_machine_keys();
 	m_prev_mouse_button = m_mouse_button;
 	m_machine->ui_input().find_mouse(&m_mouse_x, &m_mouse_y, &m_mouse_button);
 
@@ -1019,8 +1120,9 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 		osd->poll_input();
 	}
 	// keys and characters left for the frames after come at once: a burst
-	// typed ahead of the frames takes as many frames as it needs
-	if (!m_keys.pending())
+	// typed ahead of the frames takes as many frames as it needs; an exit or
+	// a hard reset this frame took (a SIGTERM's) leaves the wait at once
+	if (!m_keys.pending() && !m_machine->exit_pending() && !m_machine->hard_reset_pending())
 		osd_sleep(osd_ticks_per_second() / 1000 * 50);
 
 	++m_frames;
@@ -1030,6 +1132,8 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 
 void debug_imgui::refresh_debugger()
 {
+	if (m_machine && !m_in_frame)
+		hold_machine_keys();
 	if (!m_initialised || !m_machine || m_machine->phase() != MACHINE_PHASE_RUNNING || m_hide || m_in_frame)
 		return;
 	if (m_machine->debugger().cpu().is_stopped())
@@ -1045,6 +1149,9 @@ void debug_imgui::refresh_debugger()
 	// console's commands from a script do
 	handle_console_command(debug);
 	begin_frame();
+	if (m_release_focus)
+		ImGui::SetWindowFocus(nullptr);
+	m_release_focus = false;
 	draw_frame(debug);
 	imgui_layer::end_frame();
 
@@ -1138,6 +1245,9 @@ void debug_imgui::draw_main_window(device_debug *debug)
 	ImGui::SetNextWindowSize(ImVec2(m_main_state->width + m_main_disasm->width, m_main_console->height + m_main_disasm->height + line * 3), ImGuiCond_Once);
 	if (ImGui::Begin(m_main_console->title.c_str(), nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar))
 	{
+		if (m_focus_main && !ImGui::IsWindowFocused(ImGuiFocusedFlags_AnyWindow))
+			ImGui::SetWindowFocus();
+		m_focus_main = false;
 		if (ImGui::BeginMenuBar())
 		{
 			draw_debug_menu(debug);
@@ -1183,11 +1293,15 @@ void debug_imgui::draw_main_window(device_debug *debug)
 		ImGui::EndChild();
 		ImGui::Separator();
 
-		// the line takes what is typed whether the machine runs or not:
-		// a command typed ahead of a stop is not lost
+		// the line takes what is typed at a stop, and while the machine
+		// runs until its screen is clicked (a command typed ahead of a stop
+		// is not lost); the empty line says where the keys go then
 		ImGuiInputTextFlags const flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
+		char const *const hint = m_machine->debugger().cpu().is_stopped() ? ""
+				: machine_has_keys() ? "Keys go to the machine: click here to type commands"
+				: "Keys go to these commands: click the machine's screen to type to it";
 		ImGui::PushItemWidth(-1.0f);
-		if (ImGui::InputText("##console_input", m_main_console->text, TEXT_BUFFER, flags, &debug_imgui::command_line_callback, this))
+		if (ImGui::InputTextWithHint("##console_input", hint, m_main_console->text, TEXT_BUFFER, flags, &debug_imgui::command_line_callback, this))
 			m_main_console->command_pending = true;
 		ImGui::PopItemWidth();
 		// a line not active takes the emptied buffer when it next becomes so
@@ -1196,7 +1310,7 @@ void debug_imgui::draw_main_window(device_debug *debug)
 		// typing goes to the command line unless something else holds it;
 		// an open dialog keeps the keyboard (taking it back would close the
 		// dialog's popup every other frame)
-		m_line_takes_focus = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
+		m_line_takes_focus = !machine_has_keys() && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
 				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened && !m_mount.open && !m_create.open;
 		if (m_line_takes_focus)
 			ImGui::SetKeyboardFocusHere(-1);
@@ -1220,7 +1334,7 @@ void debug_imgui::draw_debug_menu(device_debug *debug)
 	if (ImGui::MenuItem("Go to next CPU", "F6") && debug) { debug->go_next_device(); m_running = true; }
 	if (ImGui::MenuItem("Run until next interrupt", "F7") && debug) { debug->go_interrupt(-1); m_running = true; }
 	if (ImGui::MenuItem("Run until VBLANK", "F8") && debug) debug->go_vblank();
-	if (ImGui::MenuItem("Run and hide debugger", "F12") && debug) { debug->go(); m_hide = true; }
+	if (ImGui::MenuItem("Run and hide debugger", "F12") && debug) { debug->go(); m_hide = true; m_keys_to_machine = true; }
 	ImGui::Separator();
 	if (ImGui::MenuItem("Single step", "F11") && debug) debug->single_step(1);
 	if (ImGui::MenuItem("Step over", "F10") && debug) debug->step_over(1);

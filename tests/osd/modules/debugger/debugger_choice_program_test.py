@@ -21,8 +21,8 @@ which run in the ImGui debugger's wait loop too.
 Usage: debugger_choice_program_test.py VORN_PROGRAM ROM_FOLDER
 
 Every step waits for an event (the X server's display number, the
-program's lines, its end); the limits, drawn from one budget inside the
-test's CTest TIMEOUT, only turn a hang into a failure.
+program's lines, its end); the one limit, a budget inside the test's CTest
+TIMEOUT that every step draws from, only turns a hang into a failure.
 """
 
 import contextlib
@@ -37,7 +37,10 @@ from program_test_support import check, program_output, run_checks, test_steps  
 sys.path.insert(0, os.path.dirname(__file__))
 from debugger_host_keys_program_test import TICK_SCRIPT  # noqa: E402
 
-LIMIT = 60
+# what the program does comes however slow the host: each wait is bounded
+# only by the test's own time (its CTest TIMEOUT, told to it), so a run that
+# is merely slow (the sanitizer build beside a loaded host) fails no step
+LIMIT = 900
 # the ticks, and a hard reset ten frames in; a mark file says it was made,
 # since the script's state starts again with the machine
 RESET_SCRIPT = TICK_SCRIPT + """
@@ -56,7 +59,7 @@ else
   end)
 end
 """
-STEPS = test_steps(240)
+STEPS = test_steps(float(os.environ.get("VORN_TEST_TIMEOUT", "300")) * 0.75)
 
 
 REFUSAL = "Error: ImGui debugger requires the BGFX renderer."

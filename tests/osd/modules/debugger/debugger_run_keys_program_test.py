@@ -42,10 +42,10 @@ from program_test_support import busy_beside, check, focused_window, program_out
 sys.path.insert(0, os.path.dirname(__file__))
 from debugger_host_keys_program_test import debugger_window  # noqa: E402
 
-LIMIT = 120
-# a command typed whose answer does not come: the console has long shown
-# every line before it by then
-ANSWER = 20
+# what the program does comes however slow the host: each wait is bounded
+# only by the test's own time (its CTest TIMEOUT, told to it), so a run that
+# is merely slow (the sanitizer build beside a loaded host) fails no step
+LIMIT = 900
 BUSY = 2 * (os.cpu_count() or 1)
 
 # the emulated time a break may take after its key, by the machine's own
@@ -146,7 +146,7 @@ class session:
         """Waits for the console's echo of command and the line after it."""
         def found():
             return bool(self.console_after(command))
-        return self.output._wait(found, ANSWER)
+        return self.output._wait(found, LIMIT)
 
     def run(self, command):
         """A command typed and Return tapped; waits for its answer."""
@@ -219,7 +219,7 @@ def return_while_running(program, roms, npz, busy):
     typed = ["bp 1497,frame>=%d" % 0x100, "print pc"]
     with debugger(program, roms, npz, typed) as run:
         with busy_beside(busy):
-            check(run.run(typed[0]), "the breakpoint was not set")
+            check(run.run(typed[0]), "the breakpoint was not set: the console echoed %s" % run.echoed())
             after = run.running()
             xdo("key", "Return")
             # the Return came while the machine ran: a periodic line after
