@@ -50,12 +50,24 @@ void ui_input_manager::frame_update()
 		++m_samplings;
 	ioport_manager &ports = m_machine.ioport();
 	input_manager &input = m_machine.input();
+	// while a menu shows, a press no reader has taken yet stays a press when
+	// its key is let go before the menu's next frame: a menu takes one
+	// action a frame (a typed character's frame reads no key), and on a slow
+	// host a tap's press and release come in consecutive samplings, so a
+	// tap in a frame that took something else would be lost.  Without a
+	// menu a press is the in-game keys' for one sampling only: a key typed
+	// into the machine is not the next menu's
+	bool const keep_untaken = ui && ui->menu_showing();
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
 	{
 		if (m_presses_enabled)
 		{
 			input_manager::seq_groups const now = input.seq_group_states(ports.type_seq(type, 0, SEQ_TYPE_STANDARD));
-			if (!now.holds)
+			if (!now.holds && keep_untaken && (m_press_state[type] == PRESSED) && (m_next_repeat[type] == 0))
+			{
+				m_all_released = false;
+			}
+			else if (!now.holds)
 			{
 				m_press_state[type] = RELEASED;
 			}
