@@ -544,7 +544,8 @@ void ioport_field::menu_frame(input_manager &input)
 	// a key pressed while a menu shows that is still held as the menu goes
 	// (the Escape, Tab or Return that closed it, the Backspace typed in it)
 	// reaches the machine only once let go and pressed again; a key held
-	// since before the menu came is held for it still
+	// since before the menu came is held for it still, through the menu
+	// (frame_update)
 	if (!has_live() || !enabled() || m_live->analog)
 		return;
 	if (!input.seq_pressed(input_seq(SEQ_TYPE_STANDARD)))
@@ -564,10 +565,15 @@ void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &
 		return;
 	}
 
-	// host input does not reach the machine while a menu is up
+	// host input does not reach the machine while a menu is up, but for a
+	// key held since before the menu came, which stays held through it:
+	// let go as the menu came and held again as it went, it would read as
+	// a second press (a held direction moving twice)
 	if (frame.menu_showing)
 	{
 		menu_frame(frame.input);
+		if (m_live->last && !m_live->held_back && !m_live->toggle && (m_impulse == 0))
+			result |= m_mask;
 		return;
 	}
 
