@@ -565,7 +565,9 @@ void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &
 		return;
 	}
 
-	// host input does not reach the machine while a menu is up, but for a
+	// host input does not reach the machine while a menu or a start-up
+	// screen is up (frame.menu_showing: the interface withholds the keys),
+	// but for a
 	// key held since before the menu came, which stays held through it:
 	// let go as the menu came and held again as it went, it would read as
 	// a second press (a held direction moving twice)
@@ -950,10 +952,12 @@ void ioport_manager::on_frame()
 		frame_update(frame_mode::SKIP_IF_QUIET);
 		return;
 	}
-	// a menu before the machine runs (at the start-up screens) or while it
-	// is paused still notes the keys pressed in it
+	// a menu or a start-up screen before the machine runs, or a menu while
+	// it is paused, still notes the keys pressed in it: the key that ends a
+	// start-up screen, still held as the machine starts, is not typed into
+	// it
 	ui_manager *const ui = m_machine.ui();
-	if (!m_safe_to_read || !ui || !ui->menu_showing())
+	if (!m_safe_to_read || !ui || !ui->keys_withheld())
 		return;
 	input_manager::frame_read_scope const reads(&m_machine.input());
 	for (auto const &port : m_portlist)
@@ -1009,7 +1013,7 @@ void ioport_manager::frame_update(frame_mode mode)
 	// a quiet frame: the last two whole updates saw the same host state,
 	// options and setup as this one, and nothing they made moves by itself
 	ui_manager *const frameui = m_machine.ui();
-	bool const menu_showing = frameui && frameui->menu_showing();
+	bool const menu_showing = frameui && frameui->keys_withheld();
 	int const coin_impulse = m_machine.options().coin_impulse();
 	bool const contradictory = m_machine.options().joystick_contradictory();
 	u64 const setup = m_machine.input().setup_changes();
@@ -1044,7 +1048,7 @@ void ioport_manager::frame_update(frame_mode mode)
 		ui_manager *const ui = m_machine.ui();
 		ioport_frame_state const frame{
 				m_machine.input(),
-				ui && ui->menu_showing(),
+				ui && ui->keys_withheld(),
 				m_machine.options().coin_impulse(),
 				m_machine.options().joystick_contradictory() };
 

@@ -701,6 +701,43 @@ TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
 	}
 }
 
+// The key that ends a start-up screen (Space at the warning), still held as
+// the screen goes and the machine runs, reaches the machine only once let
+// go and pressed again; a key held since before the screen is held after.
+TEST_F(IoportLive, TheKeyThatEndsAStartUpScreenIsNotTypedIntoTheMachine)
+{
+	struct test_case { char const *what; bool held_before; ioport_value after, again; };
+	test_case const cases[] = {
+			{ "A pressed at the screen", false, 0x00, 0x01 },
+			{ "A held from before the screen", true, 0x01, 0x01 } };
+	for (test_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine machine;
+		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		} } }));
+		machine.load_settings();
+		machine.keyboard.state[ITEM_ID_A] = c.held_before ? 1 : 0;
+		machine.frame();
+		machine.ui().screen = true;
+		machine.keyboard.state[ITEM_ID_A] = 1;
+		machine.frame();
+		EXPECT_EQ(c.held_before ? 0x01u : 0x00u, machine.port(":dev:IN0").read()) << "at the screen";
+		machine.ui().screen = false;
+		machine.frame();
+		machine.frame();
+		EXPECT_EQ(c.after, machine.port(":dev:IN0").read()) << "held as the machine runs";
+		machine.keyboard.state[ITEM_ID_A] = 0;
+		machine.frame();
+		machine.keyboard.state[ITEM_ID_A] = 1;
+		machine.frame();
+		EXPECT_EQ(c.again, machine.port(":dev:IN0").read()) << "let go and pressed again";
+	}
+}
+
 TEST_F(IoportLive, AFieldWhoseConditionFailsContributesNothing)
 {
 	declare([] (port_definition_builder &b)
