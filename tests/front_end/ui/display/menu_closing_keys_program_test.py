@@ -21,7 +21,9 @@ reads that Tab in the frame before the menu comes).  The cases:
 - Backspace pressed in the menu and held as Escape closes it;
 - Tab and Escape tapped, as a user taps them.
 Return, let go and pressed again after the menu it closed, reaches the
-NABU.
+NABU; the Space that ended the warning, held until the program runs, does
+not.  A wait after a tap that fails says whether the X server delivered
+the tap to the window (a listener of the test's own on it).
 Each runs in the software renderer's window (-video gdi) and in the
 program's default video.
 
@@ -159,6 +161,9 @@ def in_the_running_program(program, roms, npz, video):
             listen(window)
             if ran:
                 check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames past the warning" % name)
+                # the Space that ended the warning, held until the program
+                # ran, is not typed into the NABU
+                check("port 20" not in output.text().split("\n"), "%s: the NABU read the Space that ended the warning" % name)
 
                 with step("%s: Scroll Lock, Tab, Escape" % name):
                     what = "%s: Scroll Lock, Tab, Escape held" % name
