@@ -544,7 +544,8 @@ void ioport_field::menu_frame(input_manager &input)
 	// a key pressed while a menu shows that is still held as the menu goes
 	// (the Escape, Tab or Return that closed it, the Backspace typed in it)
 	// reaches the machine only once let go and pressed again; a key held
-	// since before the menu came is held for it still
+	// since before the menu came is held for it still, through the menu
+	// (frame_update)
 	if (!has_live() || !enabled() || m_live->analog)
 		return;
 	if (!input.seq_pressed(input_seq(SEQ_TYPE_STANDARD)))
@@ -564,10 +565,17 @@ void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &
 		return;
 	}
 
-	// host input does not reach the machine while a menu is up
+	// host input does not reach the machine while a menu or a start-up
+	// screen is up (frame.menu_showing: the interface withholds the keys),
+	// but for a
+	// key held since before the menu came, which stays held through it:
+	// let go as the menu came and held again as it went, it would read as
+	// a second press (a held direction moving twice)
 	if (frame.menu_showing)
 	{
 		menu_frame(frame.input);
+		if (m_live->last && !m_live->held_back && !m_live->toggle && (m_impulse == 0))
+			result |= m_mask;
 		return;
 	}
 
@@ -944,10 +952,12 @@ void ioport_manager::on_frame()
 		frame_update(frame_mode::SKIP_IF_QUIET);
 		return;
 	}
-	// a menu before the machine runs (at the start-up screens) or while it
-	// is paused still notes the keys pressed in it
+	// a menu or a start-up screen before the machine runs, or a menu while
+	// it is paused, still notes the keys pressed in it: the key that ends a
+	// start-up screen, still held as the machine starts, is not typed into
+	// it
 	ui_manager *const ui = m_machine.ui();
-	if (!m_safe_to_read || !ui || !ui->menu_showing())
+	if (!m_safe_to_read || !ui || !ui->keys_withheld())
 		return;
 	input_manager::frame_read_scope const reads(&m_machine.input());
 	for (auto const &port : m_portlist)
@@ -1018,7 +1028,7 @@ void ioport_manager::frame_update(frame_mode mode)
 	// a quiet frame: the last two whole updates saw the same host state,
 	// options and setup as this one, and nothing they made moves by itself
 	ui_manager *const frameui = m_machine.ui();
-	bool const menu_showing = (frameui && frameui->menu_showing()) || m_host_input_held;
+	bool const menu_showing = (frameui && frameui->keys_withheld()) || m_host_input_held;
 	int const coin_impulse = m_machine.options().coin_impulse();
 	bool const contradictory = m_machine.options().joystick_contradictory();
 	u64 const setup = m_machine.input().setup_changes();
@@ -1053,7 +1063,7 @@ void ioport_manager::frame_update(frame_mode mode)
 		ui_manager *const ui = m_machine.ui();
 		ioport_frame_state const frame{
 				m_machine.input(),
-				(ui && ui->menu_showing()) || m_host_input_held,
+				(ui && ui->keys_withheld()) || m_host_input_held,
 				m_machine.options().coin_impulse(),
 				m_machine.options().joystick_contradictory() };
 

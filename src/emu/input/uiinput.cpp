@@ -50,12 +50,28 @@ void ui_input_manager::frame_update()
 		++m_samplings;
 	ioport_manager &ports = m_machine.ioport();
 	input_manager &input = m_machine.input();
+	// while a menu shows, a press no reader has taken yet stays a press when
+	// its key is let go, as long as no reader looked at the types since the
+	// last sampling: a menu takes one action a frame, and a frame that took
+	// a typed character reads no key, so on a slow host, where a tap's
+	// press and release come in consecutive samplings, a tap beside a
+	// character would be lost.  A press the frame's readers looked past (an
+	// arrow the selected entry has none for) goes as ever, and so does
+	// every press without a menu: a key typed into the machine is not the
+	// next menu's
+	bool const keep_untaken = ui && ui->menu_showing() && !m_types_looked_at;
+	if (read_types)
+		m_types_looked_at = false;
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
 	{
 		if (m_presses_enabled)
 		{
 			input_manager::seq_groups const now = input.seq_group_states(ports.type_seq(type, 0, SEQ_TYPE_STANDARD));
-			if (!now.holds)
+			if (!now.holds && keep_untaken && (m_press_state[type] == PRESSED) && (m_next_repeat[type] == 0))
+			{
+				m_all_released = false;
+			}
+			else if (!now.holds)
 			{
 				m_press_state[type] = RELEASED;
 			}
@@ -282,6 +298,7 @@ bool ui_input_manager::pressed(int type)
 	// a type outside the table reads released
 	if (type < 0 || type >= int(IPT_COUNT))
 		return false;
+	m_types_looked_at = true;
 	if (m_press_state[type] != PRESSED)
 	{
 		m_next_repeat[type] = 0;
@@ -301,6 +318,7 @@ bool ui_input_manager::pressed_repeat(int type, int speed)
 {
 	if (type < 0 || type >= int(IPT_COUNT))
 		return false;
+	m_types_looked_at = true;
 	if (m_press_state[type] != PRESSED)
 	{
 		m_next_repeat[type] = 0;

@@ -144,6 +144,7 @@ private:
 	u64 m_last_taken = 0;
 	u64 m_samplings = 0;
 	bool m_types_read = false;          // the last sampling read the types
+	bool m_types_looked_at = false;     // a reader read a type since the last sampling
 	// every type read released at the last reading, and none was set
 	// otherwise since
 	bool m_all_released = false;

@@ -20,6 +20,11 @@ public:
 	// digital inputs then; the base shows no menus
 	virtual bool menu_showing() const { return false; }
 
+	// true while host input is kept from the machine's digital inputs: a
+	// menu shows, or a start-up screen waits for its key (a key held as it
+	// ends reaches the machine only once let go and pressed again)
+	virtual bool keys_withheld() const { return menu_showing(); }
+
 	// draws the frame of the user interface (menus, pop-ups, start-up
 	// texts) into its container; called once per video frame
 	virtual void frame_update() { }

@@ -237,6 +237,12 @@ s32 menu::global_state::run_menu_stack(render_container &container)
 	if (!m_stack_top)
 		push_menu(make_main_menu(m_ui, container));
 
+	// a stack shown again after the menus were hidden starts as a pushed
+	// menu does: what was typed while no menu showed (a held key's repeats
+	// type its character each time, one a frame for a menu to take) is not
+	// the menu's
+	if (m_stack_top && !m_stack_top->m_active)
+		m_ui.machine().ui_input().clear_state();
 	while (m_stack_top && !m_stack_top->m_active)
 	{
 		m_stack_top->m_active = true;

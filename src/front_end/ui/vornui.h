@@ -64,6 +64,7 @@ public:
 	void frame_update() override;
 	bool needs_frames() const override;
 	bool menu_showing() const override { return (m_handler_kind == handler_kind::menu) || (m_handler_kind == handler_kind::viewer); }
+	bool keys_withheld() const override { return menu_showing() || (m_handler_kind == handler_kind::modal); }
 	void show_timed_popup(s32 seconds, std::string const &text) override;
 	void reset_menu_stack() override;
 	void open_system_selection(bool simple) override;

@@ -108,9 +108,11 @@ class test_ui : public ui_manager
 {
 public:
 	bool menu_showing() const override { return menu; }
+	bool keys_withheld() const override { return menu || screen; }
 	void show_timed_popup(s32 seconds, std::string const &text) override { popups.push_back(text); }
 
 	bool menu = false;
+	bool screen = false;                // a start-up screen waits for its key
 	std::vector<std::string> popups;
 };
 

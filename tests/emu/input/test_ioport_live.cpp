@@ -662,12 +662,15 @@ TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
 	// in the menu and pressed again there, or pressed first in it, waits;
 	// one tapped in the menu and let go before it went is nothing
 	struct step { bool a, b; };
-	struct test_case { char const *what; std::vector<step> before, in_menu; step after; ioport_value wanted; };
+	// The port in the menu's last frame (in_menu) reads a key held since
+	// before the menu still held, so that the machine sees one press across
+	// the menu, not a release as it comes and a second press as it goes.
+	struct test_case { char const *what; std::vector<step> before, in_menu; step after; ioport_value in_menu_wanted, wanted; };
 	std::vector<test_case> const cases{
-			{ "A held all along", { { true, false } }, { { true, false } }, { true, false }, 0x01 },
-			{ "A let go and pressed again in the menu", { { true, false } }, { { false, false }, { true, false } }, { true, false }, 0x00 },
-			{ "B pressed in the menu beside A held all along", { { true, false } }, { { true, true } }, { true, true }, 0x01 },
-			{ "B tapped in the menu, A pressed after it", { { false, false } }, { { false, true }, { false, false } }, { true, false }, 0x01 },
+			{ "A held all along", { { true, false } }, { { true, false } }, { true, false }, 0x01, 0x01 },
+			{ "A let go and pressed again in the menu", { { true, false } }, { { false, false }, { true, false } }, { true, false }, 0x00, 0x00 },
+			{ "B pressed in the menu beside A held all along", { { true, false } }, { { true, true } }, { true, true }, 0x01, 0x01 },
+			{ "B tapped in the menu, A pressed after it", { { false, false } }, { { false, true }, { false, false } }, { true, false }, 0x00, 0x01 },
 	};
 	for (test_case const &c : cases)
 	{
@@ -691,9 +694,47 @@ TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
 		machine.ui().menu = true;
 		for (step s : c.in_menu)
 			apply(s);
+		EXPECT_EQ(c.in_menu_wanted, machine.port(":dev:IN0").read()) << "in the menu";
 		machine.ui().menu = false;
 		apply(c.after);
 		EXPECT_EQ(c.wanted, machine.port(":dev:IN0").read());
+	}
+}
+
+// The key that ends a start-up screen (Space at the warning), still held as
+// the screen goes and the machine runs, reaches the machine only once let
+// go and pressed again; a key held since before the screen is held after.
+TEST_F(IoportLive, TheKeyThatEndsAStartUpScreenIsNotTypedIntoTheMachine)
+{
+	struct test_case { char const *what; bool held_before; ioport_value after, again; };
+	test_case const cases[] = {
+			{ "A pressed at the screen", false, 0x00, 0x01 },
+			{ "A held from before the screen", true, 0x01, 0x01 } };
+	for (test_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine machine;
+		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		} } }));
+		machine.load_settings();
+		machine.keyboard.state[ITEM_ID_A] = c.held_before ? 1 : 0;
+		machine.frame();
+		machine.ui().screen = true;
+		machine.keyboard.state[ITEM_ID_A] = 1;
+		machine.frame();
+		EXPECT_EQ(c.held_before ? 0x01u : 0x00u, machine.port(":dev:IN0").read()) << "at the screen";
+		machine.ui().screen = false;
+		machine.frame();
+		machine.frame();
+		EXPECT_EQ(c.after, machine.port(":dev:IN0").read()) << "held as the machine runs";
+		machine.keyboard.state[ITEM_ID_A] = 0;
+		machine.frame();
+		machine.keyboard.state[ITEM_ID_A] = 1;
+		machine.frame();
+		EXPECT_EQ(c.again, machine.port(":dev:IN0").read()) << "let go and pressed again";
 	}
 }
 

@@ -307,6 +307,45 @@ TEST_F(UiInput, APressAfterTheLastOneTakenStaysAPressAcrossAClear)
 	}
 }
 
+// A tap sampled pressed and let go at the next sampling, before a reader
+// took it (a slow host's frames: the menu's frame between took a typed
+// character, which reads no key): while a menu shows it stays a press
+// until taken, then goes at the next sampling; without a menu it is gone
+// at once, so a key typed into the machine is not the next menu's.  A
+// press taken before its release goes as ever, and so does one the
+// frame's readers looked past, reading another type.
+TEST_F(UiInput, AnUntakenTapStaysAPressWhileAMenuShows)
+{
+	struct { char const *what; bool menu; bool taken_first; bool other_read; bool pressed_after; } const cases[] = {
+		{ "menu, not looked at", true, false, false, true },
+		{ "no menu, not looked at", false, false, false, false },
+		{ "menu, taken before the release", true, true, false, false },
+		{ "menu, another type looked at", true, false, true, false } };
+	for (auto const &c : cases)
+	{
+		m.ui().menu = c.menu;
+		frame(false);
+		EXPECT_FALSE(ui().pressed(IPT_UI_SELECT)) << c.what;
+		frame(true);
+		if (c.taken_first)
+		{
+			EXPECT_TRUE(ui().pressed(IPT_UI_SELECT)) << c.what;
+		}
+		if (c.other_read)
+		{
+			EXPECT_FALSE(ui().pressed(IPT_UI_CANCEL)) << c.what;
+		}
+		frame(false);
+		frame(false);
+		EXPECT_EQ(c.pressed_after, ui().pressed(IPT_UI_SELECT)) << c.what;
+		// taken, it is gone at the next sampling
+		frame(false);
+		EXPECT_FALSE(ui().pressed(IPT_UI_SELECT)) << c.what;
+		now_ms += 16;
+	}
+	m.ui().menu = false;
+}
+
 TEST_F(UiInput, DisabledPressesReadReleased)
 {
 	ui().set_presses_enabled(false);

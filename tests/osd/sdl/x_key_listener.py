@@ -36,6 +36,8 @@ _x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
 _x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x11.XStringToKeysym.restype = ctypes.c_ulong
 _x11.XkbSetDetectableAutoRepeat.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p]
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
@@ -214,6 +216,24 @@ class key_listener:
                     chords += 1 if alt or alt_down else 0
                 down, alt_down = held, alt
         return taps, chords
+
+    def key_number(self, name):
+        """The server's number of the key of that name (xdotool's names,
+        the X library's key symbols): 0 when it has none."""
+        return _x11.XKeysymToKeycode(self.display, _x11.XStringToKeysym(name.encode()))
+
+    def delivered(self, mark, name, limit):
+        """After a tap of the key of that name since the mark: "delivered"
+        when the server gave the window its press and its release, else
+        what it gave, for a failing step to say whether the key reached
+        the program at all."""
+        if not self.settle(limit):
+            return "the listener never caught up with the X server"
+        number = self.key_number(name)
+        kinds = [e[0] for e in self.since(mark) if e[0] in ("press", "release") and e[1] == number]
+        if "press" in kinds and "release" in kinds[kinds.index("press"):]:
+            return "delivered"
+        return "not delivered (the server gave the window: %s)" % (self.described(mark) or "nothing")
 
     def described(self, mark):
         """The events since the mark, for a failure's message: keys by

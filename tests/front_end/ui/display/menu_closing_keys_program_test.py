@@ -21,7 +21,9 @@ reads that Tab in the frame before the menu comes).  The cases:
 - Backspace pressed in the menu and held as Escape closes it;
 - Tab and Escape tapped, as a user taps them.
 Return, let go and pressed again after the menu it closed, reaches the
-NABU.
+NABU; the Space that ended the warning, held until the program runs, does
+not.  A wait after a tap that fails says whether the X server delivered
+the tap to the window (a listener of the test's own on it).
 Each runs in the software renderer's window (-video gdi) and in the
 program's default video.
 
@@ -41,18 +43,44 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
 sys.path.insert(0, os.path.dirname(__file__))
-from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, check, focused_window, held,  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "sdl"))
+from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, changed, check, focused_window, held,  # noqa: E402
                                   past_the_warning, picture, picture_shows, program_output, run_checks, start_nabupc_window, step)
 from natural_control_program_test import PORT_SCRIPT, reads  # noqa: E402
 from warning_keys_program_test import menu_shown  # noqa: E402
+from x_key_listener import key_listener  # noqa: E402
 
 LIMIT = 120
 SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT
 
 
+# a listener of the test's own on the program's window, once it has one:
+# a step that waits in vain after a tap says whether the X server delivered
+# the tap to the window, so that a key the program lost is told from one
+# that never reached it
+_listener = [None]
+_last_tap = [None, 0]
+
+
+def listen(window):
+    if _listener[0]:
+        _listener[0].stop()
+    _listener[0] = key_listener(window) if window else None
+
+
 def tap(key):
     """A key pressed and let go at once, as a user taps it."""
+    if _listener[0]:
+        _last_tap[:] = [key, _listener[0].mark()]
     subprocess.run(["xdotool", "key", key], check=True)
+
+
+def after_tap(passed, message):
+    """The check of a wait that followed a tap, its failure saying whether
+    the X server delivered that tap to the window."""
+    if not passed and _listener[0] and _last_tap[0]:
+        message += "; the tap of %s: %s" % (_last_tap[0], _listener[0].delivered(_last_tap[1], _last_tap[0], LIMIT))
+    return check(passed, message)
 
 
 def line_count(output):
@@ -63,7 +91,7 @@ def menu_comes(what, output, key):
     """The key tapped, then the wait for a menu on the screen; whether it
     came."""
     tap(key)
-    return check(menu_shown(picture_shows(what + ": the menu", menu_shown, LIMIT)), "%s: no menu came" % what)
+    return after_tap(menu_shown(picture_shows(what + ": the menu", menu_shown, LIMIT)), "%s: no menu came" % what)
 
 
 def closes_held(what, output, key):
@@ -105,15 +133,16 @@ def at_the_warning(program, roms, npz, video):
             focused_window(proc, LIMIT)
             subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
             picture_shows(what + ": the warning", box_shown, LIMIT)
-            focused_window(proc, LIMIT)
+            listen(focused_window(proc, LIMIT))
             if menu_comes(what, output, "Tab"):
                 check("ready" not in output.text().split("\n"), "%s: the machine ran instead of the menu" % what)
                 tap("Escape")
-                if check(output.line("ready", LIMIT), "%s: the machine never ran" % what):
+                if after_tap(output.line("ready", LIMIT), "%s: the machine never ran" % what):
                     only_c_read(what, output, 0)
                     reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % what)
+        listen(None)
         status, text = output.end(reached, LIMIT)
         check(not reached or status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, text[-2000:]))
 
@@ -127,9 +156,14 @@ def in_the_running_program(program, roms, npz, video):
         output = program_output(proc)
         reached = False
         try:
-            if past_the_warning(proc, lambda: output.line("ready", LIMIT), "%s: the program never ran with the keyboard's interrupt on" % name,
-                                limit=LIMIT)[0]:
+            ran, window = past_the_warning(proc, lambda: output.line("ready", LIMIT), "%s: the program never ran with the keyboard's interrupt on" % name,
+                                           limit=LIMIT)
+            listen(window)
+            if ran:
                 check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames past the warning" % name)
+                # the Space that ended the warning, held until the program
+                # ran, is not typed into the NABU
+                check("port 20" not in output.text().split("\n"), "%s: the NABU read the Space that ended the warning" % name)
 
                 with step("%s: Scroll Lock, Tab, Escape" % name):
                     what = "%s: Scroll Lock, Tab, Escape held" % name
@@ -155,7 +189,8 @@ def in_the_running_program(program, roms, npz, video):
                         # Up from the first entry selects the last, Close Menu
                         screen = picture()
                         tap("Up")
-                        picture_shows(what + ": the selection on Close Menu", lambda s: s != screen, LIMIT)
+                        after_tap(changed(what + ": the selection on Close Menu", screen, LIMIT) != screen,
+                                  "%s: Up tapped did not move the selection" % what)
                         closes_held(what, output, "Return")
                         # let go and pressed again, Return reaches the NABU
                         only_c_read(what, output, start, OPENING_TAB, "Return", 0x0d)
@@ -176,12 +211,14 @@ def in_the_running_program(program, roms, npz, video):
                     start = line_count(output)
                     if menu_comes(what, output, "Tab"):
                         tap("Escape")
-                        picture_shows(what + ": the menu's close", lambda s: not menu_shown(s), LIMIT)
+                        after_tap(not menu_shown(picture_shows(what + ": the menu's close", lambda s: not menu_shown(s), LIMIT)),
+                                  "%s: Escape tapped did not close the menu" % what)
                         check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
                         only_c_read(what, output, start, OPENING_TAB)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % name)
+        listen(None)
         status, text = output.end(reached, LIMIT)
         check(not reached or status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (name, status, text[-2000:]))
 
