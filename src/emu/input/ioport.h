@@ -914,6 +914,14 @@ public:
 	// held, which a stopped machine's frames never saw.
 	void hold_host_input(bool held);
 	bool host_input_held() const { return m_host_input_held; }
+	// A key that pressed an interface type the interface takes (its pause,
+	// its quit, its menu's key) at this frame's sampling: the interface
+	// acts on it a frame later, and the machine does not see it in the
+	// meantime or after; a field it presses that was not already held
+	// reaches the machine only once the key is let go and pressed again,
+	// as the key that closed a menu.  Given before the ports' frame
+	// notifier runs, taken by it.
+	void withhold_key(input_code code) { m_withheld_keys.push_back(code); }
 	// Tells the device when one of its ports reads differently at a frame
 	// update, whatever field changed it: one function for all the ports the
 	// device declared, called after the fields' own change functions.  Each
@@ -944,6 +952,7 @@ private:
 	void auto_enable_input_class(int first, int last, char const *option, char const *description);
 	void pick_joystick_map();
 	void on_frame();
+	void withhold_taken_keys();
 	void on_machine_exit();
 	bool fields_can_settle() const;
 
@@ -983,6 +992,7 @@ private:
 	int m_coin_impulse = 0;
 	bool m_menu_showing = false;
 	bool m_host_input_held = false;
+	std::vector<input_code> m_withheld_keys;   // withhold_key's, for the next frame notifier
 	bool m_joystick_contradictory = false;
 	int m_quiet_frames = 0;
 	int m_can_settle = -1;                 // whether no field moves by itself; -1 until the first update

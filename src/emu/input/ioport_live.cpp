@@ -947,6 +947,8 @@ int ioport_manager::count_players() const
 
 void ioport_manager::on_frame()
 {
+	if (!m_withheld_keys.empty())
+		withhold_taken_keys();
 	if (!m_machine.paused() && m_machine.phase() == MACHINE_PHASE_RUNNING)
 	{
 		frame_update(frame_mode::SKIP_IF_QUIET);
@@ -963,6 +965,38 @@ void ioport_manager::on_frame()
 	for (auto const &port : m_portlist)
 		for (auto const &field : port.second->fields())
 			field->menu_frame(m_machine.input());
+}
+
+void ioport_manager::withhold_taken_keys()
+{
+	// a field that one of the keys presses, not held for the machine
+	// already (a key held since before stays held), is held back until the
+	// key is let go; the key's other fields too, whatever their groups
+	for (auto const &port : m_portlist)
+		for (auto const &field : port.second->fields())
+		{
+			if (!field->has_live() || !field->enabled() || field->live().analog || field->live().last)
+				continue;
+			osd::input_seq const &seq = field->input_seq(SEQ_TYPE_STANDARD);
+			bool negated = false;
+			for (std::size_t slot = 0; slot < osd::input_seq::MAX_LENGTH && seq[slot] != osd::input_seq::end_marker; ++slot)
+			{
+				input_code const code = seq[slot];
+				if (code == osd::input_seq::not_operator)
+				{
+					negated = true;
+					continue;
+				}
+				if (!negated && std::find(m_withheld_keys.begin(), m_withheld_keys.end(), code) != m_withheld_keys.end())
+				{
+					field->live().held_back = true;
+					break;
+				}
+				negated = false;
+			}
+		}
+	m_withheld_keys.clear();
+	m_quiet_frames = 0;
 }
 
 void ioport_manager::hold_host_input(bool held)

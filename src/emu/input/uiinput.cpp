@@ -28,6 +28,26 @@ ui_input_manager::ui_input_manager(running_machine &machine)
 	machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(ui_input_manager::frame_update), this));
 }
 
+void ui_input_manager::withhold_pressing_keys(ioport_manager &ports, int type, u32 groups)
+{
+	// the codes of the groups that went down, but for those under NOT
+	osd::input_seq const &seq = ports.type_seq(type, 0, SEQ_TYPE_STANDARD);
+	int group = 0;
+	bool negated = false;
+	for (std::size_t slot = 0; (slot < osd::input_seq::MAX_LENGTH) && (seq[slot] != osd::input_seq::end_marker); ++slot)
+	{
+		input_code const code = seq[slot];
+		if (code == osd::input_seq::or_operator)
+			++group;
+		else if (code == osd::input_seq::not_operator)
+			negated = true;
+		else if (negated)
+			negated = false;
+		else if ((group < 32) && (groups & (u32(1) << group)))
+			ports.withhold_key(code);
+	}
+}
+
 void ui_input_manager::frame_update()
 {
 	// an interface with no work this frame reads none of its types: they
@@ -60,6 +80,11 @@ void ui_input_manager::frame_update()
 	// every press without a menu: a key typed into the machine is not the
 	// next menu's
 	bool const keep_untaken = ui && ui->menu_showing() && !m_types_looked_at;
+	if (m_taken_new)
+	{
+		m_taken = m_taken_read;
+		m_taken_new = false;
+	}
 	if (read_types)
 		m_types_looked_at = false;
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
@@ -84,6 +109,8 @@ void ui_input_manager::frame_update()
 				m_press_state[type] = edge ? PRESSED : HELD;
 				if (edge)
 					m_pressed_at[type] = m_samplings;
+				if (edge && m_taken[type])
+					withhold_pressing_keys(ports, type, now.holds & ~m_keys_held[type]);
 			}
 			m_keys_held[type] = now.keys;
 			if (m_press_state[type] != RELEASED)
@@ -299,6 +326,8 @@ bool ui_input_manager::pressed(int type)
 	if (type < 0 || type >= int(IPT_COUNT))
 		return false;
 	m_types_looked_at = true;
+	if (m_taking_reads)
+		m_taken_read.set(type);
 	if (m_press_state[type] != PRESSED)
 	{
 		m_next_repeat[type] = 0;
@@ -319,6 +348,8 @@ bool ui_input_manager::pressed_repeat(int type, int speed)
 	if (type < 0 || type >= int(IPT_COUNT))
 		return false;
 	m_types_looked_at = true;
+	if (m_taking_reads)
+		m_taken_read.set(type);
 	if (m_press_state[type] != PRESSED)
 	{
 		m_next_repeat[type] = 0;

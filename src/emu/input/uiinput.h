@@ -11,6 +11,7 @@
 #include "osdcomm.h"
 
 #include <array>
+#include <bitset>
 #include <functional>
 
 class render_target;
@@ -111,6 +112,16 @@ public:
 	bool pressed(int type);
 	bool pressed_repeat(int type, int speed);
 
+	// Between these two the reads are the in-game handler's: the types it
+	// reads are the ones it takes now (with VORN's keys off, Scroll Lock's
+	// alone).  A key whose press presses one of them at a sampling is the
+	// interface's: the ports withhold it from the machine until let go
+	// (ioport_manager::withhold_key), so that the machine does not see the
+	// key in the frame before the interface acts on it.  The last handler
+	// run's types hold until it runs again.
+	void begin_taking_reads() { m_taking_reads = true; m_taken_read.reset(); m_taken_new = true; }
+	void end_taking_reads() { m_taking_reads = false; }
+
 	// every type whose keys are held counts as held until let go, the others
 	// as released, but for a press no reader has taken that came after the
 	// last press taken, which stays a press (outside a frame's reads every
@@ -131,6 +142,8 @@ private:
 	static constexpr u8 PRESSED = 1;
 	static constexpr u8 HELD = 2;
 
+	void withhold_pressing_keys(ioport_manager &ports, int type, u32 groups);
+
 	running_machine &m_machine;
 	bool m_presses_enabled = true;
 	std::array<s64, IPT_COUNT> m_next_repeat{ };
@@ -145,6 +158,12 @@ private:
 	u64 m_samplings = 0;
 	bool m_types_read = false;          // the last sampling read the types
 	bool m_types_looked_at = false;     // a reader read a type since the last sampling
+	// the types the in-game handler read at its last run (m_taken), and
+	// at the run under way (m_taken_read, new when m_taken_new)
+	std::bitset<IPT_COUNT> m_taken;
+	std::bitset<IPT_COUNT> m_taken_read;
+	bool m_taking_reads = false;
+	bool m_taken_new = false;
 	// every type read released at the last reading, and none was set
 	// otherwise since
 	bool m_all_released = false;

@@ -518,7 +518,16 @@ void vorn_ui_manager::frame_update_and_draw(render_container &container)
 		}
 
 	if (m_handler)
+	{
+		// the in-game handler's reads say which types it takes, whose keys
+		// the machine then does not see (ui_input_manager::begin_taking_reads)
+		bool const in_game = m_handler_kind == handler_kind::general;
+		if (in_game)
+			m_machine.ui_input().begin_taking_reads();
 		m_handler_result = m_handler(container);
+		if (in_game)
+			m_machine.ui_input().end_taking_reads();
+	}
 
 	if (m_popup_until && (ticks_now() < m_popup_until))
 		draw_text_in_box(container, s_popup_text, ui_text_flow::justify::center, 0.5f, 0.9f, m_colors.background_color());
