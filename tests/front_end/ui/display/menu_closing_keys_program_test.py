@@ -7,9 +7,9 @@ tap on the keyboard UART's data port (0x90) prints every byte the NABU
 reads there (the keyboard's status bytes, 0x94 and 0x95, and the spaces
 that start the machine left out); after each case c is held until the
 NABU reads it (0x63), and c must be the one byte read since the case
-began, but for the Tab that opened the menu in the running program (with
-VORN's keys on their keys reach the emulated keyboard too, and the NABU
-reads that Tab in the frame before the menu comes).  The cases:
+began: a key VORN takes (Scroll Lock, the Tab that opens the menu, P,
+the Escape that asks the quit question) is not read by the NABU, not even
+in the frame before VORN acts on it.  The cases:
 - at the checksum warning, with VORN's keys off: Tab opens the menu before
   the machine runs, and Escape, tapped, closes it;
 - in the running program with VORN's keys off, as a user's first run has
@@ -19,7 +19,9 @@ reads that Tab in the frame before the menu comes).  The cases:
 - Tab held as it closes the menu it opened;
 - Return held on "Close Menu" (Up from the first entry, round the end);
 - Backspace pressed in the menu and held as Escape closes it;
-- Tab and Escape tapped, as a user taps them.
+- Tab and Escape tapped, as a user taps them;
+- P tapped twice: the machine pauses and goes on;
+- Escape with -confirm_quit: the question comes, and Escape returns.
 Return, let go and pressed again after the menu it closed, reaches the
 NABU; the Space that ended the warning, held until the program runs, does
 not.  A wait after a tap that fails says whether the X server delivered
@@ -51,7 +53,10 @@ from warning_keys_program_test import menu_shown  # noqa: E402
 from x_key_listener import key_listener  # noqa: E402
 
 LIMIT = 120
-SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT
+SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT + """
+emu.register_pause(function() io.stdout:write('paused\\n') io.stdout:flush() end)
+emu.register_resume(function() io.stdout:write('resumed\\n') io.stdout:flush() end)
+"""
 
 
 # a listener of the test's own on the program's window, once it has one:
@@ -114,10 +119,9 @@ def only_c_read(what, output, start, before=(), key="c", code=0x63):
     check(got == wanted, "%s: the NABU read %s, not %s" % (what, " ".join("%02x" % b for b in got), " ".join("%02x" % b for b in wanted)))
 
 
-# the Tab that opens a menu in the running program, read by the NABU in the
-# frame before the menu comes: with VORN's keys on, a key of theirs reaches
-# the emulated keyboard as well
-OPENING_TAB = (0x09,)
+# the Tab that opens a menu in the running program is VORN's: the NABU
+# does not read it
+OPENING_TAB = ()
 
 
 def at_the_warning(program, roms, npz, video):
@@ -152,7 +156,7 @@ def in_the_running_program(program, roms, npz, video):
     the start (Scroll Lock turns them on for the first case)."""
     name = video or "the default video"
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, video=video, ui_active=False)
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, extra=("-confirm_quit",), video=video, ui_active=False)
         output = program_output(proc)
         reached = False
         try:
@@ -215,6 +219,27 @@ def in_the_running_program(program, roms, npz, video):
                                   "%s: Escape tapped did not close the menu" % what)
                         check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
                         only_c_read(what, output, start, OPENING_TAB)
+                with step("%s: P pauses" % name):
+                    what = "%s: P tapped to pause, then to go on" % name
+                    start = line_count(output)
+                    tap("p")
+                    if after_tap(output.line("paused", LIMIT), "%s: P did not pause" % what):
+                        tap("p")
+                        if after_tap(output.line("resumed", LIMIT), "%s: P did not go on" % what):
+                            check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                            only_c_read(what, output, start)
+                with step("%s: Escape asks to quit" % name):
+                    what = "%s: Escape, the quit question, Escape" % name
+                    start = line_count(output)
+                    screen = picture()
+                    tap("Escape")
+                    asked = changed(what + ": the question", screen, LIMIT)
+                    if after_tap(asked != screen, "%s: the quit question never showed" % what):
+                        tap("Escape")
+                        after_tap(changed(what + ": the question's close", asked, LIMIT) != asked,
+                                  "%s: Escape did not take the question away" % what)
+                        check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                        only_c_read(what, output, start)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % name)
