@@ -947,13 +947,14 @@ int ioport_manager::count_players() const
 
 void ioport_manager::on_frame()
 {
-	if (!m_withheld_keys.empty())
-		withhold_taken_keys();
 	if (!m_machine.paused() && m_machine.phase() == MACHINE_PHASE_RUNNING)
 	{
 		frame_update(frame_mode::SKIP_IF_QUIET);
 		return;
 	}
+	// the key that paused the machine stays withheld as it goes on
+	if (!m_withheld_keys.empty())
+		withhold_taken_keys();
 	// a menu or a start-up screen before the machine runs, or a menu while
 	// it is paused, still notes the keys pressed in it: the key that ends a
 	// start-up screen, still held as the machine starts, is not typed into
@@ -1044,6 +1045,9 @@ bool ioport_manager::fields_can_settle() const
 
 void ioport_manager::frame_update(frame_mode mode)
 {
+	if (!m_withheld_keys.empty())
+		withhold_taken_keys();
+
 	attotime const curtime = m_machine.time();
 
 	if (m_playback_stream)

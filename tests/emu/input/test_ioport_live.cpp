@@ -701,6 +701,45 @@ TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
 	}
 }
 
+// A key the interface takes at a frame (its pause, its quit, its menu's
+// key) is withheld from the fields it presses until let go, from that very
+// frame on; a field held since before (by the same key or another) stays
+// held, and the other keys go on as ever.
+TEST_F(IoportLive, AKeyTheInterfaceTakesIsWithheldUntilLetGo)
+{
+	struct test_case { char const *what; bool a_before, withhold_a; ioport_value at_press, held, again; };
+	test_case const cases[] = {
+			{ "A taken as it goes down", false, true, 0x02, 0x02, 0x03 },
+			{ "A held from before, then taken", true, true, 0x03, 0x03, 0x03 },
+			{ "B taken: A goes on", false, false, 0x03, 0x03, 0x03 } };
+	for (test_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine machine;
+		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+			b.alloc_field(IPT_KEYBOARD, 0, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_B));
+		} } }));
+		machine.load_settings();
+		machine.keyboard.state[ITEM_ID_B] = 1;
+		machine.keyboard.state[ITEM_ID_A] = c.a_before ? 1 : 0;
+		machine.frame();
+		machine.keyboard.state[ITEM_ID_A] = 1;
+		machine.ioport().withhold_key(c.withhold_a ? KEY_A : keycode(ITEM_ID_B));
+		machine.frame();
+		EXPECT_EQ(c.at_press, machine.port(":dev:IN0").read()) << "the frame of the press";
+		machine.frame();
+		EXPECT_EQ(c.held, machine.port(":dev:IN0").read()) << "held";
+		machine.keyboard.state[ITEM_ID_A] = 0;
+		machine.frame();
+		machine.keyboard.state[ITEM_ID_A] = 1;
+		machine.frame();
+		EXPECT_EQ(c.again, machine.port(":dev:IN0").read()) << "let go and pressed again";
+	}
+}
+
 // The key that ends a start-up screen (Space at the warning), still held as
 // the screen goes and the machine runs, reaches the machine only once let
 // go and pressed again; a key held since before the screen is held after.
