@@ -21,7 +21,10 @@ in the frame before VORN acts on it.  The cases:
 - Backspace pressed in the menu and held as Escape closes it;
 - Tab and Escape tapped, as a user taps them;
 - P tapped twice: the machine pauses and goes on;
-- Escape with -confirm_quit: the question comes, and Escape returns.
+- Escape with -confirm_quit: the question comes, and Escape returns;
+- Tab and Escape pressed as one chord (both down within a millisecond):
+  the question or the menu comes, and Escape takes it away (or, where the
+  two came in different frames, the menu has taken the Escape already).
 Return, let go and pressed again after the menu it closed, reaches the
 NABU; the Space that ended the warning, held until the program runs, does
 not.  A wait after a tap that fails says whether the X server delivered
@@ -240,6 +243,18 @@ def in_the_running_program(program, roms, npz, video):
                                   "%s: Escape did not take the question away" % what)
                         check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
                         only_c_read(what, output, start)
+                with step("%s: Tab and Escape as one chord" % name):
+                    what = "%s: Tab and Escape as one chord" % name
+                    start = line_count(output)
+                    screen = picture()
+                    subprocess.run(["xdotool", "keydown", "Tab", "keydown", "Escape", "keyup", "Escape", "keyup", "Tab"], check=True)
+                    check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                    shown = picture()
+                    if shown != screen:
+                        tap("Escape")
+                        after_tap(changed(what + ": the close", shown, LIMIT) != shown, "%s: Escape did not take it away" % what)
+                        check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                    only_c_read(what, output, start)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "%s: the window never came" % name)
