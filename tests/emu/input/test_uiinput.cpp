@@ -357,3 +357,44 @@ TEST_F(UiInput, DisabledPressesReadReleased)
 }
 
 } // anonymous namespace
+
+// A key whose press presses a type the in-game handler read at its last run
+// is the interface's: the ports do not give it to the machine in that
+// frame, nor while it is held.  A type read by another reader (a script, a
+// menu) takes no key from the machine, and neither does one the handler
+// did not read.
+TEST(UiInputTakenKeys, AKeyOfATypeTheHandlerReadsIsWithheldFromTheMachine)
+{
+	struct test_case { char const *what; bool by_handler; int type; ioport_value wanted; };
+	test_case const cases[] = {
+			{ "UI Select read by the handler", true, IPT_UI_SELECT, 0x00 },
+			{ "UI Select read by another reader", false, IPT_UI_SELECT, 0x01 },
+			{ "another type read by the handler", true, IPT_UI_CANCEL, 0x01 } };
+	for (test_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine m;
+		m.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Enter").add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_ENTER));
+		} } }));
+		m.load_settings();
+		ui_input_manager &ui = m.machine().ui_input();
+		ui.frame_update();
+		m.frame();
+		if (c.by_handler)
+			ui.begin_taking_reads();
+		EXPECT_FALSE(ui.pressed(c.type));
+		if (c.by_handler)
+			ui.end_taking_reads();
+		// the frame of the press: the interface samples, then the ports
+		m.keyboard.state[ITEM_ID_ENTER] = 1;
+		ui.frame_update();
+		m.frame();
+		EXPECT_EQ(c.wanted, m.port(":dev:IN0").read()) << "the frame of the press";
+		ui.frame_update();
+		m.frame();
+		EXPECT_EQ(c.wanted, m.port(":dev:IN0").read()) << "held";
+	}
+}
