@@ -8,7 +8,10 @@ hard-resetting after each: no machine holds 1 MB more than the one before
 (a new machine's rows storage taken from the heap the ended machine freed
 is cleared, page by page, and so made resident).
 
-Usage: resident_storage_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
+Usage: resident_storage_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ [--sanitized]
+
+A sanitized build runs none of it: its allocator keeps what a machine frees
+in quarantine, resident, so every machine holds more than the one before.
 
 The run ends when its script has seen what it waits for; the time limit
 only turns a hang into a failure.
@@ -42,6 +45,9 @@ end)
 
 def main():
     program, rompath, npz = sys.argv[1:4]
+    if "--sanitized" in sys.argv[4:]:
+        print("a sanitized build keeps freed memory resident: not measured")
+        return
     with tempfile.TemporaryDirectory() as folder:
         status, output = scripted_run(program, rompath, npz, folder, SCRIPT % {"machines": MACHINES}, limit=LIMIT)
         check(status == 0, "status %s, not 0: %s" % (status, output[-400:]))
