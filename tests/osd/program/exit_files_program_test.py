@@ -680,15 +680,14 @@ def worker_files(program, rompath):
                       % (label, len(numbers), "whole" if whole else "the last one cut", numbers[:3] + numbers[-3:]))
 
 
-# a worker that writes its lines, then reads standard input, which stays
-# open: its read holds the stream's lock to the end
-BLOCKED_READER_SCRIPT = """
+# a worker that runs its first part, yields, and then its second; the frame
+# callback lets it go on once it has yielded and prints a word
+WORKER_SCRIPT = """
 local t = emu.thread()
 t:start([[
-  local f = assert(io.open("wrote.txt", "w"))
-  for i = 1, 100 do f:write(string.format("line %d\\n", i)) end
+  %(first)s
   yield()
-  return io.read("l")
+  %(then)s
 ]])
 local said
 emu.register_frame_done(function()
@@ -696,9 +695,15 @@ emu.register_frame_done(function()
   while not t.yield do end
   t:continue("")
   said = true
-  print("written")
+  print("%(word)s")
 end)
 """
+
+# a worker that writes its lines, then reads standard input, which stays
+# open: its read holds the stream's lock to the end
+BLOCKED_READER_SCRIPT = WORKER_SCRIPT % {
+    "first": 'local f = assert(io.open("wrote.txt", "w"))\n  for i = 1, 100 do f:write(string.format("line %d\\n", i)) end',
+    "then": 'return io.read("l")', "word": "written"}
 
 
 def worker_blocked_in_a_read(program, rompath):
@@ -725,32 +730,13 @@ def worker_blocked_in_a_read(program, rompath):
         check(whole and numbers == list(range(1, 101)), "worker blocked in a read: its file holds all 100 lines: %d" % len(numbers))
 
 
-# a worker that reads standard input, which stays open, and a twin that
-# only waits; the frame callback says "ready" once the worker runs
-READING_SCRIPT = """
-local t = emu.thread()
-t:start([[
-  yield()
-  %s
-]])
-local said
-emu.register_frame_done(function()
-  if said then return end
-  while not t.yield do end
-  t:continue("")
-  said = true
-  print("ready")
-end)
-"""
-
-
 def end_after_sigterm(program, rompath, body):
     """How long the run took to end after SIGTERM, with the worker running
     body, standard input a pipe that stays open; None when it did not end
     with status 0."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "w.lua"), "w") as f:
-            f.write(READING_SCRIPT % body)
+            f.write(WORKER_SCRIPT % {"first": "", "then": body, "word": "ready"})
         read_end, write_end = os.pipe()
         proc = subprocess.Popen([program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig",
                                  "-nothrottle", "-bitbanger", "/dev/null", "-autoboot_script", "w.lua"],
