@@ -152,9 +152,14 @@ def avi_faults(path):
         faults.append("avih counts %d frames, movi holds %d" % (total_frames, len(video)))
     if dict(lengths).get(b"vids") != len(video):
         faults.append("the video stream's length is %r, movi holds %d frames" % (lengths, len(video)))
-    # 16-bit stereo: four bytes a sample
-    if dict(lengths).get(b"auds") != sound_bytes // 4:
-        faults.append("the sound stream's length is %r, movi holds %d samples" % (lengths, sound_bytes // 4))
+    # 16-bit stereo: four bytes a sample.  The length counts the samples
+    # the run gave: a run that ends inside a sound chunk has that last chunk
+    # padded with silence, which the length leaves out
+    given = dict(lengths).get(b"auds")
+    padded_from = sound_bytes - (audio[-1][2] if audio else 0)
+    if given is None or not (padded_from < 4 * given <= sound_bytes):
+        faults.append("the sound stream's length is %r, movi holds %d samples, the last chunk from sample %d"
+                      % (lengths, sound_bytes // 4, padded_from // 4))
     # each entry of idx1 names a chunk of movi by its offset from the movi
     # list's type field, with its length
     listed = []
