@@ -361,24 +361,28 @@ TEST_F(UiInput, DisabledPressesReadReleased)
 
 // A key whose press presses a type the in-game handler read at its last run
 // is the interface's: the ports do not give it to the machine in that
-// frame, nor while it is held.  A type read by another reader (a script, a
-// menu) takes no key from the machine, and neither does one the handler
-// did not read.
+// frame, nor while it is held.  That holds for a type read as held (fast
+// forward, which acts while its key is down) as for one read as pressed.
+// A type read by another reader (a script, a menu) takes no key from the
+// machine, and neither does one the handler did not read.
 TEST(UiInputTakenKeys, AKeyOfATypeTheHandlerReadsIsWithheldFromTheMachine)
 {
-	struct test_case { char const *what; bool by_handler; int type; ioport_value wanted; };
+	struct test_case { char const *what; bool by_handler; int type; bool read_held; input_item_id key; ioport_value wanted; };
 	test_case const cases[] = {
-			{ "UI Select read by the handler", true, IPT_UI_SELECT, 0x00 },
-			{ "UI Select read by another reader", false, IPT_UI_SELECT, 0x01 },
-			{ "another type read by the handler", true, IPT_UI_CANCEL, 0x01 } };
+			{ "UI Select read by the handler", true, IPT_UI_SELECT, false, ITEM_ID_ENTER, 0x00 },
+			{ "UI Select read by another reader", false, IPT_UI_SELECT, false, ITEM_ID_ENTER, 0x01 },
+			{ "another type read by the handler", true, IPT_UI_CANCEL, false, ITEM_ID_ENTER, 0x01 },
+			{ "Fast Forward read held by the handler", true, IPT_UI_FAST_FORWARD, true, ITEM_ID_INSERT, 0x00 },
+			{ "Fast Forward read held by another reader", false, IPT_UI_FAST_FORWARD, true, ITEM_ID_INSERT, 0x01 } };
 	for (test_case const &c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine m;
-		m.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		input_code const key = keycode(c.key);
+		m.start(ioport_test::port_devices({ { "dev", [key] (port_definition_builder &b)
 		{
 			b.begin_port("IN0");
-			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Enter").add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_ENTER));
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Key").add_field_code(SEQ_TYPE_STANDARD, key);
 		} } }));
 		m.load_settings();
 		ui_input_manager &ui = m.machine().ui_input();
@@ -386,11 +390,11 @@ TEST(UiInputTakenKeys, AKeyOfATypeTheHandlerReadsIsWithheldFromTheMachine)
 		m.frame();
 		if (c.by_handler)
 			ui.begin_taking_reads();
-		EXPECT_FALSE(ui.pressed(c.type));
+		EXPECT_FALSE(c.read_held ? ui.held(c.type) : ui.pressed(c.type));
 		if (c.by_handler)
 			ui.end_taking_reads();
 		// the frame of the press: the interface samples, then the ports
-		m.keyboard.state[ITEM_ID_ENTER] = 1;
+		m.keyboard.state[c.key] = 1;
 		ui.frame_update();
 		m.frame();
 		EXPECT_EQ(c.wanted, m.port(":dev:IN0").read()) << "the frame of the press";
