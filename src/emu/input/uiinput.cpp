@@ -166,7 +166,7 @@ void ui_input_manager::frame_update()
 	if (!m_unseen_presses.empty())
 	{
 		for (unseen_press &press : m_unseen_presses)
-			if (input.code_value(keycode(input_item_id(press.item))) != 0)
+			if (input.code_value(keycode(press.item)) != 0)
 				press.samplings = UNSEEN_SAMPLINGS;
 			else
 				++press.samplings;
