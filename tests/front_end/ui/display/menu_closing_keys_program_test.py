@@ -24,16 +24,21 @@ in the frame before VORN acts on it.  The cases:
 - Escape with -confirm_quit: the question comes, and Escape returns;
 - Tab and Escape pressed as one chord (both down within a millisecond):
   the question or the menu comes, and Escape takes it away (or, where the
-  two came in different frames, the menu has taken the Escape already).
+  two came in different frames, the menu has taken the Escape already);
+- Insert, fast forward's key, held some frames.
 Return, let go and pressed again after the menu it closed, reaches the
 NABU; the Space that ended the warning, held until the program runs, does
 not.  A wait after a tap that fails says whether the X server delivered
 the tap to the window (a listener of the test's own on it).
 Each runs in the software renderer's window (-video gdi) and in the
-program's default video.
+program's default video.  With the argument "natural" every case runs
+with -natural, where the keys type characters that reach the NABU through
+the interface's queue rather than its keyboard's ports: a key VORN takes
+types none (P no p, Escape no 1b, the chord's Tab no 09), and c is tapped
+rather than held, as a held key types its character again and again.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
-    menu_closing_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+    menu_closing_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ [natural]
 
 The X server and the program are other processes: every step waits for
 the program's line, for the frames it reports drawing, or for the screen
