@@ -44,8 +44,46 @@ void ui_input_manager::withhold_pressing_keys(ioport_manager &ports, int type, u
 		else if (negated)
 			negated = false;
 		else if ((group < 32) && (groups & (u32(1) << group)))
+		{
 			ports.withhold_key(code);
+			if (code.device_class() == DEVICE_CLASS_KEYBOARD)
+				withhold_typing_key(code.item_id());
+		}
 	}
+}
+
+void ui_input_manager::withhold_typing_key(int item)
+{
+	if (!key_withheld(item))
+		m_withheld_keys.push_back(item);
+	// the characters its last press typed that wait in the queue: after
+	// the press, and the one just before it (the host's editing keys give
+	// their character first); the key may be let go already in the queue,
+	// as the host's poll keeps a tap held until it was seen
+	int index = m_events_end;
+	bool pressed = false;
+	while (!pressed && (index != m_events_start))
+	{
+		index = (index + EVENT_QUEUE_SIZE - 1) % EVENT_QUEUE_SIZE;
+		ui_input_event const &event = m_events[index];
+		if (event.item == item)
+			pressed = event.event_type == ui_input_event::type::KEY_DOWN;
+		withhold_char(index, item);
+	}
+	if (pressed && (index != m_events_start))
+		withhold_char((index + EVENT_QUEUE_SIZE - 1) % EVENT_QUEUE_SIZE, item);
+}
+
+void ui_input_manager::withhold_char(int index, int item)
+{
+	ui_input_event &event = m_events[index];
+	if ((event.event_type == ui_input_event::type::IME_CHAR) && (event.item == item))
+		event.withheld = true;
+}
+
+bool ui_input_manager::key_withheld(int item) const
+{
+	return std::find(m_withheld_keys.begin(), m_withheld_keys.end(), item) != m_withheld_keys.end();
 }
 
 void ui_input_manager::frame_update()
@@ -123,6 +161,19 @@ void ui_input_manager::frame_update()
 		}
 	}
 
+	// the presses this sampling saw (withheld above if taken), and those
+	// the poll has not shown in three samplings
+	if (!m_unseen_presses.empty())
+	{
+		for (unseen_press &press : m_unseen_presses)
+			if (input.code_value(keycode(press.item)) != 0)
+				press.samplings = UNSEEN_SAMPLINGS;
+			else
+				++press.samplings;
+		m_unseen_presses.erase(std::remove_if(m_unseen_presses.begin(), m_unseen_presses.end(),
+				[] (unseen_press const &press) { return press.samplings >= UNSEEN_SAMPLINGS; }), m_unseen_presses.end());
+	}
+
 	// the mouse button held on a layout item presses its input
 	ioport_field *candidate = nullptr;
 	if (m_mouse_button && m_mouse_target)
@@ -176,13 +227,56 @@ bool ui_input_manager::queue_event(ui_input_event const &event)
 		break;
 	}
 
+	// the keys taken follow every key event too, and a character names
+	// its key: a key goes down withheld while the interface withholds the
+	// keys, and comes back to the machine as it is let go
+	ui_input_event queued = event;
+	switch (event.event_type)
+	{
+	case ui_input_event::type::KEY_DOWN:
+	{
+		// a new press: the key is the machine's again unless the keys are
+		// withheld now
+		m_typing_key = event.item;
+		m_withheld_keys.erase(std::remove(m_withheld_keys.begin(), m_withheld_keys.end(), event.item), m_withheld_keys.end());
+		if (m_machine.ui() && m_machine.ui()->keys_withheld())
+		{
+			m_withheld_keys.push_back(event.item);
+			// its character, if it came first
+			if (m_events_end != m_events_start)
+				withhold_char((m_events_end + EVENT_QUEUE_SIZE - 1) % EVENT_QUEUE_SIZE, event.item);
+		}
+		else if (std::none_of(m_unseen_presses.begin(), m_unseen_presses.end(), [&event] (unseen_press const &press) { return press.item == event.item; }))
+		{
+			m_unseen_presses.push_back(unseen_press{ event.item, 0 });
+		}
+		break;
+	}
+	case ui_input_event::type::KEY_UP:
+		if (m_typing_key == event.item)
+			m_typing_key = 0;
+		m_withheld_keys.erase(std::remove(m_withheld_keys.begin(), m_withheld_keys.end(), event.item), m_withheld_keys.end());
+		break;
+	case ui_input_event::type::IME_CHAR:
+		// a character that names a key other than the one held comes
+		// before that key's press, which says whether it is withheld; the
+		// others are the held key's, its press's or its repeats'
+		if (!queued.item)
+			queued.item = m_typing_key;
+		if (queued.item && (queued.item == m_typing_key) && key_withheld(queued.item))
+			queued.withheld = true;
+		break;
+	default:
+		break;
+	}
+
 	if (m_key_reader && (is_key_event(event) || event.event_type == ui_input_event::type::IME_CHAR || event.event_type == ui_input_event::type::MOUSE_DOWN))
-		m_key_reader(event);
+		m_key_reader(queued);
 
 	int const next = (m_events_end + 1) % EVENT_QUEUE_SIZE;
 	if (next == m_events_start)
 		return false;
-	m_events[m_events_end] = event;
+	m_events[m_events_end] = queued;
 	m_events_end = next;
 	return true;
 }
@@ -197,6 +291,20 @@ bool ui_input_manager::take_event(ui_input_event &event)
 	event = m_events[m_events_start];
 	m_events_start = (m_events_start + 1) % EVENT_QUEUE_SIZE;
 	return true;
+}
+
+bool ui_input_manager::take_typed_event(ui_input_event &event)
+{
+	if ((m_events_start != m_events_end) && (m_events[m_events_start].event_type == ui_input_event::type::IME_CHAR))
+	{
+		int const item = m_events[m_events_start].item;
+		if (std::any_of(m_unseen_presses.begin(), m_unseen_presses.end(), [item] (unseen_press const &press) { return press.item == item; }))
+		{
+			event = ui_input_event();
+			return false;
+		}
+	}
+	return take_event(event);
 }
 
 bool ui_input_manager::peek_event(ui_input_event &event) const
@@ -286,12 +394,13 @@ bool ui_input_manager::queue_mouse_wheel(render_target *target, s32 x, s32 y, in
 	return queue_event(event);
 }
 
-bool ui_input_manager::queue_char(render_target *target, char32_t ch)
+bool ui_input_manager::queue_char(render_target *target, char32_t ch, int key)
 {
 	ui_input_event event;
 	event.event_type = ui_input_event::type::IME_CHAR;
 	event.target = target;
 	event.ch = ch;
+	event.item = key;
 	return queue_event(event);
 }
 
@@ -341,6 +450,15 @@ bool ui_input_manager::pressed(int type)
 	if (m_next_repeat[type] == 0)
 		m_next_repeat[type] = 1;
 	return true;
+}
+
+bool ui_input_manager::held(int type)
+{
+	if (type < 0 || type >= int(IPT_COUNT))
+		return false;
+	if (m_taking_reads)
+		m_taken_read.set(type);
+	return m_machine.ioport().type_pressed(type, 0);
 }
 
 bool ui_input_manager::pressed_repeat(int type, int speed)

@@ -13,6 +13,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <vector>
 
 class render_target;
 class running_machine;
@@ -46,7 +47,12 @@ struct ui_input_event
 	s32 mouse_x = 0;
 	s32 mouse_y = 0;
 	char32_t ch = 0;
+	// a key's item id; for a typed character the key that typed it (0 when
+	// not known)
 	int item = 0;
+	// a typed character of a key the interface took (its withheld_key):
+	// typed into the machine by nobody
+	bool withheld = false;
 	s16 zdelta = 0;
 	s32 num_lines = 0;
 };
@@ -89,7 +95,17 @@ public:
 	bool queue_mouse_rup(render_target *target, s32 x, s32 y);
 	bool queue_mouse_double_click(render_target *target, s32 x, s32 y);
 	bool queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines);
-	bool queue_char(render_target *target, char32_t ch);
+	// key: the key whose press typed the character; 0 for the last key
+	// queued down and not let go since (the host gives a key's text right
+	// after its press, and its repeats while it is the last key held)
+	bool queue_char(render_target *target, char32_t ch, int key = 0);
+	// take_event for a reader that types the characters into the machine:
+	// it stops before a character whose key's press no sampling of the
+	// types has seen yet (the host's poll may see a key a frame after its
+	// event came), which may still be withheld (key_withheld); the
+	// sampling at which the poll shows the key held sees it, or the third
+	// after it came, whatever the poll shows
+	bool take_typed_event(ui_input_event &event);
 	bool queue_key(render_target *target, int item, bool down);
 	// a reader given every key event, typed character and press of the
 	// left button as it is queued, in their order, whatever the ring holds
@@ -111,6 +127,9 @@ public:
 	// go first.
 	bool pressed(int type);
 	bool pressed_repeat(int type, int speed);
+	// whether the type's keys are held now (fast forward acts while they
+	// are), read as pressed reads for the in-game handler's types
+	bool held(int type);
 
 	// Between these two the reads are the in-game handler's: the types it
 	// reads are the ones it takes now (with VORN's keys off, Scroll Lock's
@@ -121,6 +140,14 @@ public:
 	// run's types hold until it runs again.
 	void begin_taking_reads() { m_taking_reads = true; m_taken_read.reset(); m_taken_new = true; }
 	void end_taking_reads() { m_taking_reads = false; }
+
+	// A key the interface took: one whose press pressed one of the in-game
+	// handler's types (above), or that went down while the interface
+	// withheld the keys (a menu's, a start-up screen's).  Until it is let go
+	// the characters it types (its press's, its repeats') come withheld,
+	// and the natural keyboard types none of them into the machine, as the
+	// ports give the machine none of its fields.  By item id.
+	bool key_withheld(int item) const;
 
 	// every type whose keys are held counts as held until let go, the others
 	// as released, but for a press no reader has taken that came after the
@@ -141,8 +168,11 @@ private:
 	static constexpr u8 RELEASED = 0;
 	static constexpr u8 PRESSED = 1;
 	static constexpr u8 HELD = 2;
+	static constexpr int UNSEEN_SAMPLINGS = 3;
 
 	void withhold_pressing_keys(ioport_manager &ports, int type, u32 groups);
+	void withhold_typing_key(int item);
+	void withhold_char(int index, int item);
 
 	running_machine &m_machine;
 	bool m_presses_enabled = true;
@@ -177,4 +207,12 @@ private:
 	int m_events_end = 0;
 	key_reader m_key_reader;
 	tick_source m_ticks;
+	// the last key queued down and not let go since, and the keys taken
+	// (key_withheld) by item id, few at once
+	int m_typing_key = 0;
+	std::vector<int> m_withheld_keys;
+	// the keys gone down whose press no sampling has seen yet, with the
+	// samplings since
+	struct unseen_press { int item; int samplings; };
+	std::vector<unseen_press> m_unseen_presses;
 };

@@ -574,9 +574,11 @@ void vorn_ui_manager::process_natural_keyboard()
 	natural_keyboard &keyboard = m_machine.natkeyboard();
 	ui_input_manager &input = m_machine.ui_input();
 	ui_input_event event;
-	while (input.take_event(event))
+	while (input.take_typed_event(event))
 	{
-		if (event.event_type == ui_input_event::type::IME_CHAR)
+		// a character of a key the interface took (its pause, its menu's
+		// key) is not typed, as the ports withhold the key's fields
+		if ((event.event_type == ui_input_event::type::IME_CHAR) && !event.withheld)
 		{
 			char buffer[8];
 			int const length = utf8_encode_char(buffer, sizeof(buffer), event.ch);
@@ -612,7 +614,12 @@ void vorn_ui_manager::process_natural_keyboard()
 		u8 &byte = m_non_char_keys_down[key / 8];
 		if (host.code_value(code) != 0)
 		{
-			if (!(byte & bit))
+			// a key the interface took types nothing until pressed again
+			if (!(byte & bit) && input.key_withheld(s_non_char_keys[key]))
+			{
+				byte |= bit;
+			}
+			else if (!(byte & bit))
 			{
 				byte |= bit;
 				char32_t const ch = char32_t(0x100002 + (code.item_id() & 0xfff));
@@ -772,7 +779,7 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 		if (m_unthrottle_mute)
 			machine.sound().set_muted(!video.throttled(), sound_manager::MUTE_REASON_UI);
 	}
-	if (machine.ioport().type_pressed(IPT_UI_FAST_FORWARD, 0))
+	if (input.held(IPT_UI_FAST_FORWARD))
 	{
 		machine.video().set_fastforward(true);
 		show_fps_for(0.5);

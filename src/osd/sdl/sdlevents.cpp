@@ -445,8 +445,10 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 			char32_t const ch = editing_char(machine, event.key.keysym);
 			if (ui && ch)
 			{
+				// it comes before its key's own event: it names its key
 				sdl_window_info *const window = window_for_id(event.key.windowID);
-				ui->queue_char(window ? window->target() : nullptr, ch);
+				int const item = keyboard_key_table::instance().item_for_scancode(u8(sdl_scancode_to_index(event.key.keysym.scancode)));
+				ui->queue_char(window ? window->target() : nullptr, ch, item);
 			}
 		}
 		// repeats reach nobody else, nor does a press of a key held all

@@ -654,6 +654,29 @@ TEST_F(IoportLive, AMenuKeepsHostInputFromDigitalFields)
 	EXPECT_EQ(0x03u, m.port(":dev:IN0").read()) << "pressed again";
 }
 
+// a machine whose device "dev" has the port IN0 of two keyboard fields, A
+// (0x01) and B (0x02) on the host's keys of their names, made live
+void start_keys(ioport_machine &machine)
+{
+	machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+	{
+		b.begin_port("IN0");
+		b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		b.alloc_field(IPT_KEYBOARD, 0, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
+	} } }));
+	machine.load_settings();
+}
+
+// A let go for a frame and pressed again for the next: what IN0 reads then
+ioport_value a_pressed_again(ioport_machine &machine)
+{
+	machine.keyboard.state[ITEM_ID_A] = 0;
+	machine.frame();
+	machine.keyboard.state[ITEM_ID_A] = 1;
+	machine.frame();
+	return machine.port(":dev:IN0").read();
+}
+
 TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
 {
 	// each case: A's and B's host state before the menu, in it and after
@@ -676,13 +699,7 @@ TEST_F(IoportLive, AKeyHeldAcrossAMenuIsHeldAfterItAndOnePressedInItWaits)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine machine;
-		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
-		{
-			b.begin_port("IN0");
-			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
-			b.alloc_field(IPT_KEYBOARD, 0, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
-		} } }));
-		machine.load_settings();
+		start_keys(machine);
 		auto const apply = [&machine] (step s)
 		{
 			machine.keyboard.state[ITEM_ID_A] = s.a ? 1 : 0;
@@ -716,27 +733,17 @@ TEST_F(IoportLive, AKeyTheInterfaceTakesIsWithheldUntilLetGo)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine machine;
-		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
-		{
-			b.begin_port("IN0");
-			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
-			b.alloc_field(IPT_KEYBOARD, 0, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_B));
-		} } }));
-		machine.load_settings();
+		start_keys(machine);
 		machine.keyboard.state[ITEM_ID_B] = 1;
 		machine.keyboard.state[ITEM_ID_A] = c.a_before ? 1 : 0;
 		machine.frame();
 		machine.keyboard.state[ITEM_ID_A] = 1;
-		machine.ioport().withhold_key(c.withhold_a ? KEY_A : keycode(ITEM_ID_B));
+		machine.ioport().withhold_key(c.withhold_a ? KEY_A : KEY_B);
 		machine.frame();
 		EXPECT_EQ(c.at_press, machine.port(":dev:IN0").read()) << "the frame of the press";
 		machine.frame();
 		EXPECT_EQ(c.held, machine.port(":dev:IN0").read()) << "held";
-		machine.keyboard.state[ITEM_ID_A] = 0;
-		machine.frame();
-		machine.keyboard.state[ITEM_ID_A] = 1;
-		machine.frame();
-		EXPECT_EQ(c.again, machine.port(":dev:IN0").read()) << "let go and pressed again";
+		EXPECT_EQ(c.again, a_pressed_again(machine)) << "let go and pressed again";
 	}
 }
 
@@ -753,12 +760,7 @@ TEST_F(IoportLive, TheKeyThatEndsAStartUpScreenIsNotTypedIntoTheMachine)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine machine;
-		machine.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
-		{
-			b.begin_port("IN0");
-			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
-		} } }));
-		machine.load_settings();
+		start_keys(machine);
 		machine.keyboard.state[ITEM_ID_A] = c.held_before ? 1 : 0;
 		machine.frame();
 		machine.ui().screen = true;
@@ -769,11 +771,7 @@ TEST_F(IoportLive, TheKeyThatEndsAStartUpScreenIsNotTypedIntoTheMachine)
 		machine.frame();
 		machine.frame();
 		EXPECT_EQ(c.after, machine.port(":dev:IN0").read()) << "held as the machine runs";
-		machine.keyboard.state[ITEM_ID_A] = 0;
-		machine.frame();
-		machine.keyboard.state[ITEM_ID_A] = 1;
-		machine.frame();
-		EXPECT_EQ(c.again, machine.port(":dev:IN0").read()) << "let go and pressed again";
+		EXPECT_EQ(c.again, a_pressed_again(machine)) << "let go and pressed again";
 	}
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using ioport_test::ioport_machine;
@@ -360,24 +361,28 @@ TEST_F(UiInput, DisabledPressesReadReleased)
 
 // A key whose press presses a type the in-game handler read at its last run
 // is the interface's: the ports do not give it to the machine in that
-// frame, nor while it is held.  A type read by another reader (a script, a
-// menu) takes no key from the machine, and neither does one the handler
-// did not read.
+// frame, nor while it is held.  That holds for a type read as held (fast
+// forward, which acts while its key is down) as for one read as pressed.
+// A type read by another reader (a script, a menu) takes no key from the
+// machine, and neither does one the handler did not read.
 TEST(UiInputTakenKeys, AKeyOfATypeTheHandlerReadsIsWithheldFromTheMachine)
 {
-	struct test_case { char const *what; bool by_handler; int type; ioport_value wanted; };
+	struct test_case { char const *what; bool by_handler; int type; bool read_held; input_item_id key; ioport_value wanted; };
 	test_case const cases[] = {
-			{ "UI Select read by the handler", true, IPT_UI_SELECT, 0x00 },
-			{ "UI Select read by another reader", false, IPT_UI_SELECT, 0x01 },
-			{ "another type read by the handler", true, IPT_UI_CANCEL, 0x01 } };
+			{ "UI Select read by the handler", true, IPT_UI_SELECT, false, ITEM_ID_ENTER, 0x00 },
+			{ "UI Select read by another reader", false, IPT_UI_SELECT, false, ITEM_ID_ENTER, 0x01 },
+			{ "another type read by the handler", true, IPT_UI_CANCEL, false, ITEM_ID_ENTER, 0x01 },
+			{ "Fast Forward read held by the handler", true, IPT_UI_FAST_FORWARD, true, ITEM_ID_INSERT, 0x00 },
+			{ "Fast Forward read held by another reader", false, IPT_UI_FAST_FORWARD, true, ITEM_ID_INSERT, 0x01 } };
 	for (test_case const &c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine m;
-		m.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
+		input_code const key = keycode(c.key);
+		m.start(ioport_test::port_devices({ { "dev", [key] (port_definition_builder &b)
 		{
 			b.begin_port("IN0");
-			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Enter").add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_ENTER));
+			b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Key").add_field_code(SEQ_TYPE_STANDARD, key);
 		} } }));
 		m.load_settings();
 		ui_input_manager &ui = m.machine().ui_input();
@@ -385,16 +390,115 @@ TEST(UiInputTakenKeys, AKeyOfATypeTheHandlerReadsIsWithheldFromTheMachine)
 		m.frame();
 		if (c.by_handler)
 			ui.begin_taking_reads();
-		EXPECT_FALSE(ui.pressed(c.type));
+		EXPECT_FALSE(c.read_held ? ui.held(c.type) : ui.pressed(c.type));
 		if (c.by_handler)
 			ui.end_taking_reads();
 		// the frame of the press: the interface samples, then the ports
-		m.keyboard.state[ITEM_ID_ENTER] = 1;
+		m.keyboard.state[c.key] = 1;
 		ui.frame_update();
 		m.frame();
 		EXPECT_EQ(c.wanted, m.port(":dev:IN0").read()) << "the frame of the press";
 		ui.frame_update();
 		m.frame();
 		EXPECT_EQ(c.wanted, m.port(":dev:IN0").read()) << "held";
+	}
+}
+
+// The characters a key types are withheld with the key: those of a press
+// that pressed a type the in-game handler read (P for the pause; Tab,
+// whose character the host gives before its press), and those of a key
+// pressed while a menu showed (Return), its repeats too, until it is let
+// go; a press again, of a type the handler no longer reads, types.  A
+// character waits in the queue until a sampling saw its key's press (the
+// host's poll may show it a frame late), or three samplings went by with
+// the key never shown held.
+TEST(UiInputTakenKeys, TheCharactersOfATakenKeyAreWithheldUntilItIsLetGo)
+{
+	struct test_case
+	{
+		char const *what;
+		int type;              // read by the handler before the press
+		bool menu;             // a menu shows at the press
+		int item;
+		char32_t ch;
+		bool char_first;       // the character comes before the press
+		int late;              // samplings the poll shows the key released first
+		char const *first;     // typed at the press ('_' for a withheld character)
+		char const *repeat;
+	};
+	test_case const cases[] = {
+			{ "P, the handler's pause", IPT_UI_PAUSE, false, ITEM_ID_P, U'p', false, 0, "_", "_" },
+			{ "P, the poll a sampling late", IPT_UI_PAUSE, false, ITEM_ID_P, U'p', false, 1, "_", "_" },
+			{ "P, the handler reads the quit", IPT_UI_CANCEL, false, ITEM_ID_P, U'p', false, 0, "p", "p" },
+			{ "Tab, the handler's menu", IPT_UI_CONFIGURE, false, ITEM_ID_TAB, U'\t', true, 0, "_", "_" },
+			{ "Tab, the handler reads the pause", IPT_UI_PAUSE, false, ITEM_ID_TAB, U'\t', true, 0, "\t", "\t" },
+			{ "Return in a menu", 0, true, ITEM_ID_ENTER, U'\r', true, 0, "_", "_" },
+			// a press no poll shows (a key of no keyboard's) is typed
+			// after the third sampling
+			{ "P, a press the poll never shows", IPT_UI_PAUSE, false, ITEM_ID_P, U'p', false, 3, "p", "p" } };
+	render_target *const window = reinterpret_cast<render_target *>(0x1000);
+	for (test_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine m;
+		m.start(ioport_test::port_devices({ }));
+		m.load_settings();
+		ui_input_manager &ui = m.machine().ui_input();
+		auto const handler_reads = [&ui] (int type)
+		{
+			ui.begin_taking_reads();
+			if (type)
+				ui.pressed(type);
+			ui.end_taking_reads();
+		};
+		auto const typed = [&ui] ()
+		{
+			std::string text;
+			ui_input_event event;
+			while (ui.take_typed_event(event))
+				if (event.event_type == ui_input_event::type::IME_CHAR)
+					text += event.withheld ? '_' : char(event.ch);
+			return text;
+		};
+		auto const press = [&] ()
+		{
+			if (c.char_first)
+				ui.queue_char(window, c.ch, c.item);
+			ui.queue_key(window, c.item, true);
+			if (!c.char_first)
+				ui.queue_char(window, c.ch);
+		};
+		handler_reads(c.type);
+		ui.frame_update();
+		m.ui().menu = c.menu;
+		press();
+		m.ui().menu = false;
+		for (int late = 0; late < c.late; ++late)
+		{
+			EXPECT_EQ("", typed()) << "before the poll shows the press, sampling " << late;
+			ui.frame_update();
+		}
+		if (c.late < 3)
+		{
+			m.keyboard.state[c.item] = 1;
+			ui.frame_update();
+		}
+		EXPECT_EQ(c.first, typed()) << "the press";
+		// the host's repeat, the key held (for the poll, but where it
+		// never shows it)
+		ui.queue_char(window, c.ch, c.char_first ? c.item : 0);
+		ui.frame_update();
+		EXPECT_EQ(c.repeat, typed()) << "its repeat";
+
+		// let go, and pressed again with the handler reading nothing
+		ui.queue_key(window, c.item, false);
+		m.keyboard.state[c.item] = 0;
+		ui.frame_update();
+		handler_reads(0);
+		ui.frame_update();
+		press();
+		m.keyboard.state[c.item] = 1;
+		ui.frame_update();
+		EXPECT_EQ(std::string(1, char(c.ch)), typed()) << "pressed again";
 	}
 }

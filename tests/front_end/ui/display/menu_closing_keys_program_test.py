@@ -24,16 +24,21 @@ in the frame before VORN acts on it.  The cases:
 - Escape with -confirm_quit: the question comes, and Escape returns;
 - Tab and Escape pressed as one chord (both down within a millisecond):
   the question or the menu comes, and Escape takes it away (or, where the
-  two came in different frames, the menu has taken the Escape already).
+  two came in different frames, the menu has taken the Escape already);
+- Insert, fast forward's key, held some frames.
 Return, let go and pressed again after the menu it closed, reaches the
 NABU; the Space that ended the warning, held until the program runs, does
 not.  A wait after a tap that fails says whether the X server delivered
 the tap to the window (a listener of the test's own on it).
 Each runs in the software renderer's window (-video gdi) and in the
-program's default video.
+program's default video.  With the argument "natural" every case runs
+with -natural, where the keys type characters that reach the NABU through
+the interface's queue rather than its keyboard's ports: a key VORN takes
+types none (P no p, Escape no 1b, the chord's Tab no 09), and c is tapped
+rather than held, as a held key types its character again and again.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
-    menu_closing_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+    menu_closing_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ [natural]
 
 The X server and the program are other processes: every step waits for
 the program's line, for the frames it reports drawing, or for the screen
@@ -56,6 +61,9 @@ from warning_keys_program_test import menu_shown  # noqa: E402
 from x_key_listener import key_listener  # noqa: E402
 
 LIMIT = 120
+# the natural keyboard: the host's keys type characters, which reach the
+# NABU PC through the interface's queue, not through its keyboard's ports
+NATURAL = ("-natural",)
 SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT + """
 emu.register_pause(function() io.stdout:write('paused\\n') io.stdout:flush() end)
 emu.register_resume(function() io.stdout:write('resumed\\n') io.stdout:flush() end)
@@ -68,6 +76,8 @@ emu.register_resume(function() io.stdout:write('resumed\\n') io.stdout:flush() e
 # that never reached it
 _listener = [None]
 _last_tap = [None, 0]
+# the run's keys type characters (-natural)
+_natural = [False]
 
 
 def listen(window):
@@ -113,13 +123,30 @@ def closes_held(what, output, key):
 
 def only_c_read(what, output, start, before=(), key="c", code=0x63):
     """c (or the key given, of the code given) held until the NABU reads
-    it; what the NABU read since the output's line start must be the bytes
-    before, then that key's."""
-    if not check(held([key], lambda: output.line("port %02x" % code, LIMIT)), "%s: %s after the menu never reached the NABU" % (what, key)):
+    it (tapped with the natural keyboard, which types its character once
+    however short the tap, and again for each repeat of a held key); what
+    the NABU read since the output's line start must be the bytes before,
+    then that key's."""
+    def read():
+        return output.line("port %02x" % code, LIMIT)
+    if _natural[0]:
+        tap(key)
+        reached = after_tap(read(), "%s: %s after the menu never reached the NABU" % (what, key))
+    else:
+        reached = check(held([key], read), "%s: %s after the menu never reached the NABU" % (what, key))
+    if not reached:
         return
     got = reads(output, start)
     wanted = list(before) + [code]
     check(got == wanted, "%s: the NABU read %s, not %s" % (what, " ".join("%02x" % b for b in got), " ".join("%02x" % b for b in wanted)))
+
+
+def escape_takes_away(what, output, shown, thing):
+    """Escape tapped over what shows (the quit question, the menu): the
+    screen changes, and the program goes on drawing frames."""
+    tap("Escape")
+    after_tap(changed("%s: the close of %s" % (what, thing), shown, LIMIT) != shown, "%s: Escape did not take %s away" % (what, thing))
+    check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
 
 
 # the Tab that opens a menu in the running program is VORN's: the NABU
@@ -127,13 +154,17 @@ def only_c_read(what, output, start, before=(), key="c", code=0x63):
 OPENING_TAB = ()
 
 
-def at_the_warning(program, roms, npz, video):
+def video_name(video, natural):
+    return (video or "the default video") + (" with -natural" if natural else "")
+
+
+def at_the_warning(program, roms, npz, video, natural):
     """Tab at the checksum warning, Escape tapped in the menu it opens: the
     machine then runs, and the first key it reads is the c typed after."""
-    name = video or "the default video"
+    name = video_name(video, natural)
     what = "%s: Tab at the warning, then Escape" % name
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, video=video, ui_active=False)
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, extra=NATURAL if natural else (), video=video, ui_active=False)
         output = program_output(proc)
         reached = False
         try:
@@ -154,12 +185,13 @@ def at_the_warning(program, roms, npz, video):
         check(not reached or status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, text[-2000:]))
 
 
-def in_the_running_program(program, roms, npz, video):
+def in_the_running_program(program, roms, npz, video, natural):
     """The menu-closing keys in the running program, VORN's keys off at
     the start (Scroll Lock turns them on for the first case)."""
-    name = video or "the default video"
+    name = video_name(video, natural)
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, extra=("-confirm_quit",), video=video, ui_active=False)
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, extra=("-confirm_quit",) + (NATURAL if natural else ()), video=video,
+                                   ui_active=False)
         output = program_output(proc)
         reached = False
         try:
@@ -238,10 +270,7 @@ def in_the_running_program(program, roms, npz, video):
                     tap("Escape")
                     asked = changed(what + ": the question", screen, LIMIT)
                     if after_tap(asked != screen, "%s: the quit question never showed" % what):
-                        tap("Escape")
-                        after_tap(changed(what + ": the question's close", asked, LIMIT) != asked,
-                                  "%s: Escape did not take the question away" % what)
-                        check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                        escape_takes_away(what, output, asked, "the question")
                         only_c_read(what, output, start)
                 with step("%s: Tab and Escape as one chord" % name):
                     what = "%s: Tab and Escape as one chord" % name
@@ -251,9 +280,14 @@ def in_the_running_program(program, roms, npz, video):
                     check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
                     shown = picture()
                     if shown != screen:
-                        tap("Escape")
-                        after_tap(changed(what + ": the close", shown, LIMIT) != shown, "%s: Escape did not take it away" % what)
-                        check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what)
+                        escape_takes_away(what, output, shown, "it")
+                    only_c_read(what, output, start)
+                with step("%s: Insert fast forwards" % name):
+                    # fast forward's key, held some frames: the NABU PC's
+                    # keyboard has no key of it, and reads nothing
+                    what = "%s: Insert held to fast forward" % name
+                    start = line_count(output)
+                    held(["Insert"], lambda: check(output.frames_drawn(SHOWN_AFTER, LIMIT), "%s: the program stopped drawing frames" % what))
                     only_c_read(what, output, start)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
@@ -265,11 +299,14 @@ def in_the_running_program(program, roms, npz, video):
 
 def main():
     program, roms, npz = sys.argv[1:4]
+    # the keys as the NABU PC's keys, or ("natural") typing characters
+    natural = sys.argv[4:5] == ["natural"]
+    _natural[0] = natural
     # the software renderer's window, and the program's default video
     for video in ("gdi", None):
-        with step("%s: at the warning" % (video or "the default video")):
-            at_the_warning(program, roms, npz, video)
-        in_the_running_program(program, roms, npz, video)
+        with step("%s: at the warning" % video_name(video, natural)):
+            at_the_warning(program, roms, npz, video, natural)
+        in_the_running_program(program, roms, npz, video, natural)
 
 
 if __name__ == "__main__":
