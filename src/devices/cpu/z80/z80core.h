@@ -332,31 +332,40 @@ protected:
 		return run_block_port_from_its_first_round(op);
 	}
 	[[gnu::noinline]] bool run_block_port_from_its_first_round(u8 op);
-	// The port (its low byte) whose handler declined the last try, whether
-	// it has declined since any handler took one, and how many port
-	// instructions' first rounds are still made there alone, without the
-	// try, once it declined two in a row.  A port whose handler takes no
-	// runs, or a chip that must first run its lines due (as one does while
-	// its picture is drawn), declines the next try too, and a declined try
-	// costs the run it asked for; a decline alone (a chip whose first line
-	// of a frame is due) passes nothing over.  Outcomes are the same either
-	// way: the try only hands the first round to the same run as the
-	// rounds after it.
+	// The port (its low byte) whose handler declined the last try, how many
+	// tries it has declined in a row since any handler took one, and how
+	// many port instructions' first rounds are still made there alone,
+	// without the try, once it declined two in a row: five after the second
+	// decline, twice as many after each later one, up to 160.  A port whose
+	// handler takes no runs, or a chip that must first run its lines due (as
+	// one does at every line while its picture is drawn), declines the next
+	// try too, and a declined try costs the run it asked for; a decline alone
+	// (a chip whose first line of a frame is due) passes nothing over, and a
+	// try taken starts the count again.  Outcomes are the same either way:
+	// the try only hands the first round to the same run as the rounds after
+	// it.
 	static constexpr u8 PORT_TRIES_PASSED = 5;
 	u8 m_declining_port = 0;
-	bool m_port_declined = false;
+	u8 m_port_declines = 0;
 	u8 m_tries_to_pass = 0;
 	void port_took_a_try(bool took)
 	{
 		u8 const port = m_bc.b.l;
 		if (took)
-			m_port_declined = false;
-		else if (m_port_declined && port == m_declining_port)
-			m_tries_to_pass = PORT_TRIES_PASSED;
+			m_port_declines = 0;
+		else if (m_port_declines && port == m_declining_port)
+		{
+			// 5, 10, 20, 40, 80, then 160 after the second, third ...
+			// seventh decline and every one after
+			u8 const declines = m_port_declines;
+			if (declines < 6)
+				m_port_declines = u8(declines + 1);
+			m_tries_to_pass = u8(PORT_TRIES_PASSED << (declines - 1));
+		}
 		else
 		{
 			m_declining_port = port;
-			m_port_declined = true;
+			m_port_declines = 1;
 			m_tries_to_pass = 0;
 		}
 	}

@@ -1573,6 +1573,79 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 	}
 }
 
+// OTIR begun again at each slice, at a port whose handler declines every
+// run that begins with the instruction's first round (as a video chip whose
+// picture is drawn must first run its lines due) and takes the run after
+// that round: the first round's run is tried at the first two such
+// instructions, then passed over for 5, 10, 20, 40, 80 and then 160 at a
+// time; once the handler takes it again, it is tried again after the
+// instructions being passed over, and a decline alone after that passes
+// nothing over
+TEST(Z80Block, PortRunTriesPassedOverWhileThePortDeclinesThem)
+{
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	// LD B,0; OTIR; JR back to the LD
+	cpu.load(0x1000, { 0x06, 0x00, 0xed, 0xb3, 0x18, 0xfa });
+	cpu.m_pc.d = 0x1000;
+	cpu.m_hl.d = 0x4000;
+	cpu.m_bc.d = 0x0098;
+	enum class port { DECLINES_TRIES, TAKES, DECLINES_ONE_TRY };
+	port mode = port::DECLINES_TRIES;
+	// since the slice began: a byte came alone, a run was declined, a byte
+	// came first in a run
+	bool lone = false, declined = false, began_in_a_run = false, any = false;
+	cpu.port_writer = [&] (u16, u8) { lone = true; any = true; };
+	cpu.port_run = [&] (u16, u8 const *, int, u32 count) {
+		bool const take = mode == port::TAKES || lone || (mode == port::DECLINES_ONE_TRY && declined);
+		if (!take)
+		{
+			declined = true;
+			return u32(0);
+		}
+		if (!any)
+			began_in_a_run = true;
+		any = true;
+		lone = false;
+		return count;
+	};
+	// the slices of ten rounds that begin inside the OTIR with three rounds
+	// or more to go, counted from 1; what the first round of each did
+	std::vector<int> tried;                  // declined (DECLINES_TRIES)
+	std::vector<int> alone;                  // came alone (TAKES, DECLINES_ONE_TRY)
+	int counted = 0;
+	while (counted < 720)
+	{
+		bool const inside = cpu.m_pc.w.l == 0x1002 && cpu.m_bc.b.h >= 3;
+		if (inside)
+		{
+			++counted;
+			mode = (counted <= 500) ? port::DECLINES_TRIES : (counted == 701) ? port::DECLINES_ONE_TRY : port::TAKES;
+		}
+		lone = declined = began_in_a_run = any = false;
+		cpu.run(10 * 21);
+		if (!inside)
+			continue;
+		if (mode == port::DECLINES_TRIES && declined)
+			tried.push_back(counted);
+		if (mode != port::DECLINES_TRIES && !began_in_a_run)
+			alone.push_back(counted);
+		if (mode == port::DECLINES_ONE_TRY)
+		{
+			EXPECT_TRUE(declined);
+		}
+	}
+	EXPECT_EQ((std::vector<int>{ 1, 2, 8, 19, 40, 81, 162, 323, 484 }), tried);
+	// passed over up to 644 (160 after the decline at 484); the one decline
+	// at 701 makes its first round alone and passes nothing over
+	std::vector<int> expected_alone;
+	for (int n = 501; n <= 644; ++n)
+		expected_alone.push_back(n);
+	expected_alone.push_back(701);
+	EXPECT_EQ(expected_alone, alone);
+}
+
 TEST(Z80Registers, RefreshRegisterKeepsItsWrittenTopBit)
 {
 	z80_test_host cpu;
