@@ -65,7 +65,10 @@ PASSED_AFTER = 2
 
 
 def hex_bytes(read):
-    return "nothing" if not read else " ".join("%02x" % b for b in read)
+    """The key codes read, for a failure's message."""
+    if read is None:
+        return "nothing (the key waited for never came)"
+    return " ".join("%02x" % b for b in read) if read else "nothing"
 
 
 class keyboard_session(session):
