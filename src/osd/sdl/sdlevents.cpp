@@ -35,6 +35,10 @@
 namespace {
 
 std::int64_t s_last_event_pass = 0;
+// a pass over the host's events is under way: a poll asked for from inside
+// it (the catch-up of a click that hands the keyboard over) takes what the
+// devices hold and pumps nothing more, which would come after the click
+bool s_in_event_pass = false;
 bool s_focus_any_window = false;
 
 // the modifiers of the last key pressed: the text it types follows it
@@ -590,12 +594,20 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 	// comes back
 	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 	SDL_Event event;
-	while (osd_display_poll_event(&event))
 	{
-		// window events of windows that are not the program's
-		if (event.type == SDL_WINDOWEVENT && !window_for_id(event.window.windowID) && nodispatch)
-			continue;
-		deliver_window_event(machine, event);
+		struct event_pass
+		{
+			bool const outer = !s_in_event_pass;
+			event_pass() { s_in_event_pass = true; }
+			~event_pass() { if (outer) s_in_event_pass = false; }
+		} const pass;
+		while (osd_display_poll_event(&event))
+		{
+			// window events of windows that are not the program's
+			if (event.type == SDL_WINDOWEVENT && !window_for_id(event.window.windowID) && nodispatch)
+				continue;
+			deliver_window_event(machine, event);
+		}
 	}
 	// SDL posts its key event with the report, in the same pass
 	s_key_report = key_report();
@@ -607,7 +619,7 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 
 void pump_window_events_if_due(running_machine &machine)
 {
-	if ((steady_ns() - s_last_event_pass) > 124'999'999)
+	if (!s_in_event_pass && (steady_ns() - s_last_event_pass) > 124'999'999)
 		pump_window_events(machine, true, false);
 }
 

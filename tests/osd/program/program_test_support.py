@@ -93,6 +93,18 @@ emu.register_frame_done(function()
 end)
 """
 
+# A read tap on the NABU PC's keyboard data port (I/O 0x90): "port XX" for
+# every byte the NABU reads there, its key codes and the keyboard's status
+# and joystick bytes (0x80 and above)
+NABU_PORT_SCRIPT = """
+local ports = manager.machine.devices[':maincpu'].spaces.io
+port_tap = ports:install_read_tap(0x90, 0x90, 'port', function(offset, data)
+  io.stdout:write(string.format('port %02x', data), '\\n')
+  io.stdout:flush()
+  return data
+end)
+"""
+
 
 def check(condition, message):
     """Records and prints a failure when the condition is false; the condition."""

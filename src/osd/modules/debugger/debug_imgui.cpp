@@ -235,12 +235,17 @@ void key_queue::next_frame(bool characters)
 
 void key_queue::follow_host(std::function<bool (int item)> const &held)
 {
+	follow_host_from_here();
+	update_from_host(held);
+}
+
+void key_queue::follow_host_from_here()
+{
 	m_queue.clear();
 	m_lost = false;
 	m_follows_host.fill(true);
 	m_pressed.fill(false);
 	m_chars.clear();
-	update_from_host(held);
 }
 
 void key_queue::update_from_host(std::function<bool (int item)> const &held)
@@ -592,6 +597,11 @@ private:
 	// a click handed the keys to the machine: the line lets go of the
 	// keyboard at the next frame
 	bool m_release_focus = false;
+	// a click handed the keys to the line: what is typed after it waits
+	// until the click is let go and the window clicked has the keyboard
+	// (the characters typed with the click would reach a line not yet
+	// active, which drops them)
+	bool m_line_awaits_keys = false;
 	int m_frames = 0;
 
 	// the windows of the current machine
@@ -620,6 +630,7 @@ void debug_imgui::start_debugger(running_machine &machine)
 	m_keys = imgui_debugger::key_queue();
 	m_keys_to_machine = false;
 	m_holds_machine_keys = false;
+	m_line_awaits_keys = false;
 	machine.ui_input().set_key_reader([this] (ui_input_event const &event)
 	{
 		// typed for the emulated machine (while the debugger draws nothing,
@@ -808,8 +819,10 @@ void debug_imgui::hold_machine_keys()
 	m_holds_machine_keys = hold;
 	// the host's keyboards hand a burst typed faster than their polls on at
 	// a key a poll: the machine takes the host's keys as they stand, and no
-	// key typed for the line waits for it.  (Called in a frame, never while
-	// the host's events are pumped: a catch-up polls.)
+	// key typed for the line waits for it.  (Called in a frame, or from the
+	// key reader at the click that hands the keys over, where what the
+	// keyboards hold is what came before the click: the pump does not run
+	// again inside itself.)
 	if (!hold)
 		if (osd_interface *const osd = m_machine->osd_layer())
 			osd->input_catch_up();
@@ -820,7 +833,13 @@ void debug_imgui::hold_machine_keys()
 // go: on a debugger window (as the last frame placed them) to the command
 // line, elsewhere (the machine's screen) to the machine.  It is taken as the
 // host queues it, among the keys: those typed after it go to their new
-// place, whenever the next frame comes.
+// place, whenever the next frame comes, the keys typed in the same pass of
+// the host's events too.  So the hand-over is made here and not at the
+// next frame: the line's queue starts afresh at the click (a restart at the
+// frame would drop what came after it), and the machine's keyboard is let
+// go here, the host's keyboards taking at once what they held from before
+// the click (a catch-up at the frame would fold a key tapped after it into
+// one state, let go, and the machine would never read it).
 void debug_imgui::hand_keys_on_click(s32 x, s32 y)
 {
 	if (!m_machine || !m_initialised || m_hide || m_machine->debugger().cpu().is_stopped() || !imgui_layer::created())
@@ -836,12 +855,12 @@ void debug_imgui::hand_keys_on_click(s32 x, s32 y)
 	// the line lets go of the keyboard at the next frame (the click takes
 	// it back itself, focusing the window clicked)
 	m_release_focus = m_keys_to_machine;
+	// the keys typed for the machine were dropped: each follows the host's
+	// state until its next event
 	if (!m_keys_to_machine)
-	{
-		m_keys.drop();   // the keys follow the host's state from here
-		hold_machine_keys();
-	}
-	// the machine takes them at the next frame (see hold_machine_keys)
+		m_keys.follow_host_from_here();
+	m_line_awaits_keys = !m_keys_to_machine;
+	hold_machine_keys();
 }
 
 // A key as the host's last poll shows it: what a key follows until its
@@ -914,9 +933,9 @@ void debug_imgui::handle_input_events(device_debug *debug)
 		m_key_chars.clear();
 		return;
 	}
-	bool const hold_characters = m_line_takes_focus && !m_held_characters;
-	m_held_characters = hold_characters;
-	m_keys.next_frame(!hold_characters);
+	bool const focus_frame = m_line_takes_focus && !m_held_characters;
+	m_held_characters = focus_frame;
+	m_keys.next_frame(!focus_frame && !m_line_awaits_keys);
 	io.KeyCtrl = m_keys.down(ITEM_ID_LCONTROL);
 	io.KeyShift = m_keys.down(ITEM_ID_LSHIFT);
 	io.KeyAlt = m_keys.down(ITEM_ID_LALT);
@@ -1110,6 +1129,8 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 		handle_navigation_keys();
 	draw_frame(debug);
 	imgui_layer::end_frame();
+	if (!m_mouse_button)
+		m_line_awaits_keys = false;
 
 	// the interface's types held for when the machine runs again
 	m_machine->ui_input().clear_state();
@@ -1154,6 +1175,11 @@ void debug_imgui::refresh_debugger()
 	m_release_focus = false;
 	draw_frame(debug);
 	imgui_layer::end_frame();
+	// the click that handed the keys to the line is let go: the window it
+	// focused has the keyboard, or the line takes it in the next frame,
+	// which holds the characters as any taking back does
+	if (!m_mouse_button)
+		m_line_awaits_keys = false;
 
 	++m_frames;
 	if (s_frame_observer)

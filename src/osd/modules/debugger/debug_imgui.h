@@ -88,6 +88,10 @@ public:
 	// every key follows the host's state until its next event: held gives
 	// the state of a key by item id; what is queued is dropped
 	void follow_host(std::function<bool (int item)> const &held);
+	// the same from this moment on, the host's state read at the next
+	// frame (update_from_host): what is queued is dropped, and the events
+	// queued after it are the frames'
+	void follow_host_from_here();
 	// the keys that follow the host take its state now
 	void update_from_host(std::function<bool (int item)> const &held);
 

@@ -29,18 +29,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, changed, check, picture, run_checks, window_run  # noqa: E402
+from program_test_support import FRAME_SCRIPT, NABU_KEYS_SCRIPT, NABU_PORT_SCRIPT, SHOWN_AFTER, changed, check, picture, run_checks, window_run  # noqa: E402
 
 LIMIT = 120
-
-PORT_SCRIPT = """
-local ports = manager.machine.devices[':maincpu'].spaces.io
-port_tap = ports:install_read_tap(0x90, 0x90, 'port', function(offset, data)
-  io.stdout:write(string.format('port %02x', data), '\\n')
-  io.stdout:flush()
-  return data
-end)
-"""
 
 # xdotool's chord, the code the NABU keyboard sends for it: its Control
 # plane, but for the two codes that are the characters of host keys of
@@ -78,7 +69,7 @@ def reads(output, start):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        with window_run(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT, ["-natural"], LIMIT) as run:
+        with window_run(program, roms, npz, folder, NABU_KEYS_SCRIPT + FRAME_SCRIPT + NABU_PORT_SCRIPT, ["-natural"], LIMIT) as run:
             output = run.output
             if run.past_the_warning(lambda: output.line("ready", LIMIT), "the program never ran with the keyboard's interrupt on")[0]:
                 start = len(output.text().split("\n"))

@@ -7,73 +7,76 @@ every byte the NABU reads there.
 - At a stop the line takes the keys, and while the machine runs it keeps
   them: "print 77" typed then runs and the NABU reads none of it; nor the
   Return of the "g" that ran it, held as a person holds it (150 ms).
-- A click on the machine's screen hands the keys to the machine: "exit"
-  and Return typed then reach the NABU and run no command (the program
-  does not end).
+- A click on the machine's screen hands the keys to the machine: a letter
+  typed with the click reaches the NABU once, and "exit" and Return typed
+  then reach the NABU and run no command (the program does not end).
 - The break key stops the machine from there, and a command typed at the
   stop runs; the "g" that runs it again gives the keys back to the machine
-  without its Return.
-- A click on the debugger's window hands the keys back to the line.
-After a click on the machine's screen, and as the machine runs again with
-the keys, a letter is typed until the NABU reads it: a key typed in the
-poll that hands the keys over may be lost (never given to both).
-Each step that says the NABU read nothing ends with a key typed to the
-machine: the bytes read before that key's are the ones checked.  Keys are
-typed once a few of the program's frames have passed after a click, as a
-person types after clicking.  The cases
-run with -video opengl and with the default video (no -video, no
--debugger), and beside busy loops on every core.
+  without its Return: a letter typed once it runs reaches the NABU once.
+- A click on the debugger's window hands the keys back to the line:
+  "print 79" and Return typed with the click run once, and the NABU reads
+  none of it.
+A key typed with a click is taken in the same pass over the host's events
+as the click, where the keys change hands: the program is held (SIGSTOP)
+while the click and the keys are made, until the X server has delivered the
+last key to the window (a listener of the test's own sees it), as a loaded
+host or a quick hand gives them.  Each key is typed once; each letter that
+reaches the NABU is read exactly once.  Each step that says the NABU read
+nothing ends with such a click on the machine's screen and a letter: the
+bytes read before that letter's are the ones checked.  The cases run with
+-video opengl and with the default video (no -video, no -debugger), and
+beside busy loops on every core.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     debugger_keyboard_owner_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The test waits for the program's lines, never for a time; the time limits
-only turn a hang into a failure.
+The test waits for the program's lines and the X server's events, never for
+a time; the time limits only turn a hang into a failure.
 """
 
 import contextlib
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "program"))
-from program_test_support import busy_beside, check, focused_window, geometry, keep_screen, program_output, run_checks  # noqa: E402
+from program_test_support import NABU_PORT_SCRIPT, busy_beside, check, geometry, keep_screen, run_checks  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "sdl"))
+from x_key_listener import key_listener  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(__file__))
-from debugger_run_keys_program_test import LIMIT, STATE_SCRIPT, session, type_keys, xdo  # noqa: E402
+from debugger_run_keys_program_test import LIMIT, STATE_SCRIPT, session, stopped_in_debugger, type_keys, xdo  # noqa: E402
 
 BUSY = 2 * (os.cpu_count() or 1)
-
-# the program's periodic lines after a click until it is taken: the click
-# reaches the program at its next poll, which is at a frame, and the
-# debugger takes it in that frame; the rest is a margin for the X server
-TAKEN_AFTER = 5
-# a letter typed for the machine right after a click or a run command, by
-# then or in the same poll, may be lost with the keys typed for the line
-# that the host's keyboards still hand on (they follow the host at once as
-# the machine takes the keys): it is typed again after as many frames, up to
-# this many times
-LETTER_TRIES = 10
-
-PORT_SCRIPT = """
-local ports = manager.machine.devices[':maincpu'].spaces.io
-port_tap = ports:install_read_tap(0x90, 0x90, 'port', function(offset, data)
-  io.stdout:write(string.format('port %02x', data), '\\n')
-  io.stdout:flush()
-  return data
-end)
-"""
 
 # the debugger's main window opens at (60, 60) of the window: its title bar
 # is the debugger's, the lower right of the window the machine's screen
 DEBUGGER_AT = (300, 68)
+# the program's periodic lines (one a frame, after its pass over the host's
+# events) after it is let go before a key that confirms a step is typed: by
+# then it has taken the click and the keys typed with it, and the confirming
+# key comes in a pass of its own; the key typed with the click must be read
+# before it
+PASSED_AFTER = 2
+
+
+def hex_bytes(read):
+    """The key codes read, for a failure's message."""
+    if read is None:
+        return "nothing (the key waited for never came)"
+    return " ".join("%02x" % b for b in read) if read else "nothing"
 
 
 class keyboard_session(session):
-    def __init__(self, output, window):
+    def __init__(self, output, window, proc):
         super().__init__(output)
         self.window = window
+        self.proc = proc
+        self.listener = key_listener(window)
 
     def key_bytes(self):
         """The key codes the NABU read, in order: bytes below 0x80 (the
@@ -83,17 +86,40 @@ class keyboard_session(session):
         codes = [int(line.split()[1], 16) for line in lines if line.startswith("port ")]
         return [code for code in codes if code < 0x80]
 
-    def click(self, where):
-        """A click into the window: "machine" or "debugger"."""
+    def click_and_type(self, where, text, then_return=False):
+        """A click into the window ("machine" or "debugger") and the text
+        typed right after it (and Return), all taken in one pass over the
+        program's events: the program is held until the X server has
+        delivered the last key's release to the window.  The count of key
+        codes the NABU had read before."""
         if where == "machine":
             _, _, width, height = geometry(self.window)
             x, y = width * 3 // 4, height * 7 // 8
         else:
             x, y = DEBUGGER_AT
-        xdo("mousemove", "--window", self.window, str(x), str(y), "click", "1")
-        # the click is taken as the program's poll meets it, at a frame
-        target = self.state_count() + TAKEN_AFTER
-        check(self.output._wait(lambda: self.state_count() >= target, LIMIT), "the program's frames stopped after a click")
+        last = "Return" if then_return else text[-1]
+        before = len(self.key_bytes())
+        mark = self.listener.mark()
+        os.kill(self.proc.pid, signal.SIGSTOP)
+        try:
+            xdo("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+            type_keys(text)
+            if then_return:
+                xdo("key", "Return")
+            deadline = time.monotonic() + LIMIT
+            delivered = self.listener.delivered(mark, last, LIMIT)
+            while delivered.startswith("not delivered") and time.monotonic() < deadline:
+                delivered = self.listener.delivered(mark, last, LIMIT)
+            check(delivered == "delivered", "a click on the %s and %s typed: %s" % (where, text, delivered))
+        finally:
+            os.kill(self.proc.pid, signal.SIGCONT)
+        self.frames_pass()
+        return before
+
+    def frames_pass(self):
+        """Waits for PASSED_AFTER periodic lines more."""
+        target = self.state_count() + PASSED_AFTER
+        check(self.output._wait(lambda: self.state_count() >= target, LIMIT), "the program's frames stopped")
 
     def read_since(self, before, text):
         """The key codes read after the first `before`, once the last of
@@ -105,34 +131,17 @@ class keyboard_session(session):
             return None
         return self.key_bytes()[before:]
 
-    def to_machine(self, letter):
-        """A click on the machine's screen, then the letter typed until the
-        NABU reads it; the count of key codes read before it, None when it
-        never comes."""
-        self.click("machine")
-        return self.typed_until_read(letter)
-
-    def typed_until_read(self, letter):
-        """The letter typed until the NABU reads it; the count of key codes
-        read before it, None when it never comes."""
-        before = len(self.key_bytes())
-        for _ in range(LETTER_TRIES):
-            type_keys(letter)
-            target = self.state_count() + TAKEN_AFTER
-            def came():
-                return ord(letter) in self.key_bytes()[before:] or self.state_count() >= target
-            self.output._wait(came, LIMIT)
-            read = self.key_bytes()
-            if ord(letter) in read[before:]:
-                return read.index(ord(letter), before)
-        return None
-
-    def sentinel(self, before, letter):
-        """A click on the machine's screen and a letter typed: the key codes
-        read after the first `before` up to the letter's, which is waited
-        for; None when it never comes."""
-        at = self.to_machine(letter)
-        return None if at is None else self.key_bytes()[before:at]
+    def letter_to_machine(self, letter, confirm, before=None):
+        """A click on the machine's screen with the letter typed in the
+        same pass, then the confirming letter typed: the key codes read
+        after the first `before` (those before the click when None) up to
+        the confirming letter's, which is waited for; None when it never
+        comes."""
+        clicked = self.click_and_type("machine", letter)
+        before = clicked if before is None else before
+        type_keys(confirm)
+        read = self.read_since(clicked, confirm)
+        return None if read is None else self.key_bytes()[before:clicked] + read[:read.index(ord(confirm))]
 
     def held_return(self):
         """Return held as a person holds it."""
@@ -142,38 +151,42 @@ class keyboard_session(session):
 
 
 @contextlib.contextmanager
-def debugger(program, roms, npz, typed, video):
+def debugger(program, roms, npz, typed, video, letters):
     """The program stopped in the debugger, its window focused; at the end,
-    its status and the commands the console echoed."""
+    its status, the commands the console echoed, and each of the letters
+    read by the NABU exactly once."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "script.lua"), "w") as f:
-            f.write(STATE_SCRIPT + PORT_SCRIPT)
+            f.write(STATE_SCRIPT + NABU_PORT_SCRIPT)
         chosen = ["-video", video, "-debugger", "imgui"] if video else []
         proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-debug"] + chosen
                                 + ["-window", "-sound", "none", "-autoboot_script", "script.lua", "-noreadconfig"],
                                 cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        output = program_output(proc)
-        reached = False
-        run = None
-        try:
-            run = keyboard_session(output, focused_window(proc, LIMIT))
-            run.wait_state("stop", 0)
+        runs = []
+
+        def ended(reached, text):
+            check("Exited via the debugger" not in text, "a line typed to the machine ended the program through the debugger")
+            if reached and runs:
+                read = runs[0].key_bytes()
+                for letter in letters:
+                    check(read.count(ord(letter)) == 1, "%s: the NABU read %s %d times, not once (it read %s)"
+                          % (video or "default video", letter, read.count(ord(letter)), hex_bytes(read)))
+            if runs:
+                runs[0].listener.stop()
+
+        def make_session(output, window):
+            runs.append(keyboard_session(output, window, proc))
+            return runs[0]
+
+        with stopped_in_debugger(proc, make_session, typed, ended) as run:
             yield run
-            reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came, or the machine never stopped")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
-        check("Exited via the debugger" not in text, "a line typed to the machine ended the program through the debugger")
-        if reached:
-            check(run.echoed() == typed, "the console echoed %s, not the commands typed %s" % (run.echoed(), typed))
 
 
 def line_keeps_keys(program, roms, npz, video, busy):
     """"g" and a held Return at the stop, "print 77" while the machine
     runs: the commands run, the NABU reads none of their keys."""
     typed = ["g", "print 77"]
-    with debugger(program, roms, npz, typed, video) as run:
+    with debugger(program, roms, npz, typed, video, "za") as run:
         with busy_beside(busy):
             after = run.state_count()
             type_keys("g")
@@ -181,30 +194,31 @@ def line_keeps_keys(program, roms, npz, video, busy):
             run.wait_state("run", after)
             check(run.run("print 77") and run.console_after("print 77")[:1] == ["77"],
                   "print 77 typed while the machine runs gave %s" % run.console_after("print 77"))
-            read = run.sentinel(0, "z")
-            check(read == [], "%s, %d busy loops: the NABU read %s of the keys typed into the command line (the g, its held Return, print 77)"
-                  % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
+            read = run.letter_to_machine("z", "a", 0)
+            check(read == [ord("z")], "%s, %d busy loops: the g, its held Return and print 77 typed into the command line, then z typed with a click on the machine's screen and a: the NABU read %s before the a, not z alone"
+                  % (video or "default video", busy, hex_bytes(read)))
 
 
 def machine_takes_keys(program, roms, npz, video, busy):
-    """F5, a click on the machine's screen, "exit" and Return: the NABU
-    reads them and the program runs on; the break key, a command at the
-    stop, "g" with a held Return, a letter for the machine; a click on the
-    debugger and a command for it."""
-    typed = ["print 78", "g", "print 79"]
-    with debugger(program, roms, npz, typed, video) as run:
+    """F5, a click on the machine's screen with a letter, "exit" and
+    Return: the NABU reads them and the program runs on; the break key, a
+    command at the stop, "g" with a held Return, a letter for the machine;
+    a click on the debugger with a command for it."""
+    typed = ["print 78", "g", "print 79", "print 80"]
+    with debugger(program, roms, npz, typed, video, "qwyubn") as run:
         with busy_beside(busy):
             run.running()
-            at = run.to_machine("q")
-            check(at is not None, "the NABU never read a q typed after a click on the machine's screen")
-            if at is None:
+            read = run.letter_to_machine("q", "w")
+            check(read == [ord("q")], "%s, %d busy loops: q typed with a click on the machine's screen, then w: the NABU read %s before the w, not q alone"
+                  % (video or "default video", busy, hex_bytes(read)))
+            if read is None:
                 return
             before = len(run.key_bytes())
             type_keys("exit")
             xdo("key", "Return")
             read = run.read_since(before, "\r")
             check(read == [ord(c) for c in "exit\r"], "%s, %d busy loops: \"exit\" and Return typed after a click on the machine's screen: the NABU read %s"
-                  % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
+                  % (video or "default video", busy, hex_bytes(read)))
             if read is None:
                 return
             # the break key from the machine's keys
@@ -220,18 +234,23 @@ def machine_takes_keys(program, roms, npz, video, busy):
             type_keys("g")
             run.held_return()
             run.wait_state("run", after)
-            at = run.typed_until_read("y")
-            read = None if at is None else run.key_bytes()[before:at]
-            check(read == [], "%s, %d busy loops: the break key, print 78, g and a held Return, then y: the NABU read %s before the y"
-                  % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
-            # a click on the debugger gives the line the keys
-            before = len(run.key_bytes())
-            run.click("debugger")
-            check(run.run("print 79") and run.console_after("print 79")[:1] == ["79"],
-                  "print 79 typed after a click on the debugger's window gave %s" % run.console_after("print 79"))
-            read = run.sentinel(before, "x")
-            check(read == [], "%s, %d busy loops: print 79 typed after a click on the debugger's window: the NABU read %s"
-                  % (video or "default video", busy, None if read is None else " ".join("%02x" % b for b in read)))
+            type_keys("y")
+            run.frames_pass()
+            type_keys("u")
+            read = run.read_since(before, "u")
+            read = None if read is None else read[:read.index(ord("u"))]
+            check(read == [ord("y")], "%s, %d busy loops: the break key, print 78, g and a held Return, then y and u: the NABU read %s before the u, not y alone"
+                  % (video or "default video", busy, hex_bytes(read)))
+            # a click on the debugger gives the line the keys, and the
+            # command typed with it runs, before one typed after
+            before = run.click_and_type("debugger", "print 79", then_return=True)
+            check(run.run("print 80") and run.console_after("print 80")[:1] == ["80"],
+                  "print 80 typed after a click on the debugger's window gave %s" % run.console_after("print 80"))
+            check(run.console_after("print 79")[:1] == ["79"],
+                  "print 79 typed with a click on the debugger's window gave %s" % run.console_after("print 79"))
+            read = run.letter_to_machine("b", "n", before)
+            check(read == [ord("b")], "%s, %d busy loops: print 79 typed with a click on the debugger's window, print 80, then b typed with a click on the machine's screen and n: the NABU read %s before the n, not b alone"
+                  % (video or "default video", busy, hex_bytes(read)))
             keep_screen("debugger_keyboard_owner")
 
 

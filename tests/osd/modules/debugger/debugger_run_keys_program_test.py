@@ -164,33 +164,54 @@ class session:
 
 
 @contextlib.contextmanager
+def stopped_in_debugger(proc, make_session, typed, ended=None):
+    """The session (make_session(output, window)) of the program started
+    as proc, once its window is focused and the machine stopped at its
+    first instruction; at the end, SIGTERM ends it with status 0 and its
+    console echoed the commands typed, and ended(reached, text) checks the
+    rest."""
+    output = program_output(proc)
+    run = None
+    reached = False
+    try:
+        run = make_session(output, focused_window(proc, LIMIT))
+        run.wait_state("stop", 0)
+        yield run
+        reached = True
+    except (subprocess.TimeoutExpired, IndexError):
+        check(False, "the window never came, or the machine never stopped")
+    status, text = output.end(reached, LIMIT)
+    check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
+    if reached:
+        check(run.echoed() == typed, "the console echoed %s, not the commands typed %s" % (run.echoed(), typed))
+    if ended:
+        ended(reached, text)
+
+
+@contextlib.contextmanager
 def debugger(program, roms, npz, typed, script=""):
     """The program stopped in the debugger, its window focused, with the
     periodic script and the one given; at the end, its status and
     debug.log checked against the commands typed."""
     with tempfile.TemporaryDirectory() as folder:
-        proc = debugger_window(program, roms, npz, folder, STATE_SCRIPT + script, debuglog=True)
-        output = program_output(proc)
-        run = session(output)
-        reached = False
-        try:
-            focused_window(proc, LIMIT)
-            run.wait_state("stop", 0)
-            run.folder = folder
-            yield run
-            reached = True
-        except (subprocess.TimeoutExpired, IndexError):
-            check(False, "the window never came, or the machine never stopped")
-        status, text = output.end(reached, LIMIT)
-        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, text[-2000:]))
-        if reached:
-            check(run.echoed() == typed, "the console echoed %s, not the commands typed %s" % (run.echoed(), typed))
+        def logged_once(reached, text):
+            if not reached:
+                return
             log_path = os.path.join(folder, "debug.log")
             logged = []
             if check(os.path.exists(log_path), "no debug.log was written"):
                 with open(log_path, errors="replace") as f:
                     logged = [line[1:].strip() for line in f.read().splitlines() if line.startswith(">")]
             check(logged == typed, "debug.log holds %s, not the commands typed %s" % (logged, typed))
+
+        def make_session(output, window):
+            run = session(output)
+            run.folder = folder
+            return run
+
+        proc = debugger_window(program, roms, npz, folder, STATE_SCRIPT + script, debuglog=True)
+        with stopped_in_debugger(proc, make_session, typed, logged_once) as run:
+            yield run
 
 
 def break_key(program, roms, npz, busy):

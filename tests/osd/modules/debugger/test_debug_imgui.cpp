@@ -204,6 +204,32 @@ TEST(debug_imgui, KeysFollowTheHostAfterLostEventsUntilTheirNextEvent)
 	EXPECT_FALSE(keys.down(ITEM_ID_F12));
 }
 
+// A hand-over to the line (a click, taken as the host queues it) starts the
+// queue afresh: what was queued or lost before goes, the keys typed after it
+// in the same pass reach the next frame, and a key with no event since
+// follows the host as that frame reads it.
+TEST(debug_imgui, KeysTypedAfterAHandOverReachTheNextFrame)
+{
+	key_queue keys;
+	keys.character('m');
+	keys.drop();
+	keys.follow_host_from_here();
+	EXPECT_FALSE(keys.lost());
+	EXPECT_FALSE(keys.pending());
+	keys.key(ITEM_ID_P, true);
+	keys.character('p');
+	keys.key(ITEM_ID_P, false);
+	// the host's last poll: Enter held since before the click, P's tap
+	// already let go
+	keys.update_from_host([] (int item) { return item == ITEM_ID_ENTER; });
+	keys.next_frame();
+	EXPECT_EQ(keys.characters(), std::u32string(U"p"));
+	EXPECT_TRUE(keys.pressed(ITEM_ID_P));
+	EXPECT_FALSE(keys.down(ITEM_ID_P));
+	EXPECT_TRUE(keys.down(ITEM_ID_ENTER));
+	EXPECT_FALSE(keys.pressed(ITEM_ID_ENTER));
+}
+
 // More than the queue holds, given while no frame takes them: the rest is
 // refused, and the keys then follow the host from a queue emptied.
 TEST(debug_imgui, AQueueThatOverflowsFollowsTheHost)
