@@ -26,6 +26,17 @@
 // settings are written first when they were read and not yet written (a
 // full-screen switch's show, a read of the events while the machine runs).
 //
+// The GL driver asks the server for the size of the window it draws on
+// (at its first drawing after each swap) and goes on with the sizes it was
+// handed whether the request failed or not; a failed request leaves them
+// as they were, which the driver never set: it then clears a back buffer
+// of that size, which takes minutes or runs off its memory (the forced
+// exit, or a crash).  This program's own XGetGeometry, which the driver's
+// calls reach first (the program's symbols are exported), hands back a
+// window of no size and at no place where the request failed on a lost
+// display, so a frame drawn after the break, or in the frame that finds
+// it, draws nothing, and the run ends in order.
+//
 // A request the server refuses (another client destroyed the window: each
 // drawing and input request on it fails from then on) ends the run as a
 // break does, said first, in place of the X library's own handler, which
@@ -189,6 +200,23 @@ int request_refused(Display *display, XErrorEvent *error)
 }
 
 } // anonymous namespace
+
+// the X library's, for every caller that reaches it through the program
+// (the GL driver): unchanged but for a request that failed on a lost display
+extern "C" Status XGetGeometry(Display *display, Drawable drawable, Window *root, int *x, int *y, unsigned int *width,
+		unsigned int *height, unsigned int *border, unsigned int *depth)
+{
+	using get_geometry = Status (*)(Display *, Drawable, Window *, int *, int *, unsigned int *, unsigned int *, unsigned int *,
+			unsigned int *);
+	static get_geometry const real = x11_library().bind<get_geometry>("XGetGeometry");
+	Status const got = real ? real(display, drawable, root, x, y, width, height, border, depth) : 0;
+	if (!got && s_lost.load())
+	{
+		*x = *y = 0;
+		*width = *height = *border = 0;
+	}
+	return got;
+}
 
 bool osd_display_answers()
 {

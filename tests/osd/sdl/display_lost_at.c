@@ -2,12 +2,16 @@
  * test's X server is killed at the moment the program enters one of SDL's
  * calls, so that the break of the connection is found inside that call,
  * every time.  VORN_TEST_LOST_IN names the call (SDL_ShowWindow,
- * SDL_DestroyWindow or SDL_PollEvent; or "SDL_ShowWindow's return", as the
- * show has returned), VORN_TEST_LOST_WHEN a file: the first such call once
- * the file is there kills the server (VORN_TEST_LOST_SERVER, its process
- * id), waits until it has ended (its connections closed), says "test: the
- * server is gone in <call>" on standard error and goes on into SDL's call.
- * Nothing else changes. */
+ * SDL_DestroyWindow, SDL_PollEvent, SDL_GetWindowFlags, which the window's
+ * drawing asks first, SDL_CreateWindow, SDL_GL_CreateContext,
+ * SDL_GL_MakeCurrent, SDL_GL_SwapWindow or SDL_WasInit; or "<call>'s
+ * return" for SDL_ShowWindow and SDL_GL_SwapWindow, as the call has
+ * returned, and "SDL_PollEvent's last return", as a read of the events has
+ * taken the last), VORN_TEST_LOST_WHEN a file: the first such call once
+ * the file is there (the VORN_TEST_LOST_NTH-th, when set) kills the server
+ * (VORN_TEST_LOST_SERVER, its process id), waits until it has ended (its
+ * connections closed), says "test: the server is gone in <call>" on
+ * standard error and goes on into SDL's call.  Nothing else changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -21,6 +25,7 @@ typedef struct SDL_Window SDL_Window;
 typedef union SDL_Event SDL_Event;
 
 static int s_done;
+static long s_seen;
 
 /* whether the process has ended: gone, or a zombie waiting for its parent */
 static int ended(long pid)
@@ -44,6 +49,9 @@ static void lose_the_display_in(char const *call)
 	char const *const when = getenv("VORN_TEST_LOST_WHEN");
 	char const *const server = getenv("VORN_TEST_LOST_SERVER");
 	if (s_done || !in || !when || !server || strcmp(in, call) || access(when, F_OK))
+		return;
+	char const *const nth = getenv("VORN_TEST_LOST_NTH");
+	if (nth && ++s_seen < strtol(nth, NULL, 10))
 		return;
 	s_done = 1;
 	long const pid = strtol(server, NULL, 10);
@@ -81,5 +89,92 @@ int SDL_PollEvent(SDL_Event *event)
 	if (!real)
 		*(void **)&real = dlsym(RTLD_NEXT, "SDL_PollEvent");
 	lose_the_display_in("SDL_PollEvent");
-	return real(event);
+	int const got = real(event);
+	/* the pass has taken every event: what the program does after it */
+	if (!got)
+		lose_the_display_in("SDL_PollEvent's last return");
+	return got;
+}
+
+typedef void *SDL_GLContext;
+
+SDL_Window *SDL_CreateWindow(char const *title, int x, int y, int w, int h, unsigned flags)
+{
+	static SDL_Window *(*real)(char const *, int, int, int, int, unsigned);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_CreateWindow");
+	lose_the_display_in("SDL_CreateWindow");
+	return real(title, x, y, w, h, flags);
+}
+
+SDL_GLContext SDL_GL_CreateContext(SDL_Window *window)
+{
+	static SDL_GLContext (*real)(SDL_Window *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GL_CreateContext");
+	lose_the_display_in("SDL_GL_CreateContext");
+	return real(window);
+}
+
+int SDL_GL_MakeCurrent(SDL_Window *window, SDL_GLContext context)
+{
+	static int (*real)(SDL_Window *, SDL_GLContext);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GL_MakeCurrent");
+	lose_the_display_in("SDL_GL_MakeCurrent");
+	return real(window, context);
+}
+
+void SDL_GL_SwapWindow(SDL_Window *window)
+{
+	static void (*real)(SDL_Window *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+	lose_the_display_in("SDL_GL_SwapWindow");
+	real(window);
+	lose_the_display_in("SDL_GL_SwapWindow's return");
+}
+
+unsigned SDL_GetWindowFlags(SDL_Window *window)
+{
+	static unsigned (*real)(SDL_Window *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GetWindowFlags");
+	lose_the_display_in("SDL_GetWindowFlags");
+	return real(window);
+}
+
+/* The GL driver asks the size of the window it draws on; a request that
+ * fails leaves the sizes as they were, which the driver did not set: once
+ * the server is gone (killed here, or ended by the test), such a failure
+ * handed back to its caller with a size in it is said ("test: a failed
+ * size request returned a size it never got"), as the caller goes on to
+ * draw with it.  (The program's own XGetGeometry, which hands back no size
+ * there, comes before this one and calls the X library's itself.) */
+typedef struct _XDisplay Display;
+typedef unsigned long Drawable;
+
+int XGetGeometry(Display *display, Drawable drawable, Drawable *root, int *x, int *y, unsigned *width, unsigned *height,
+		unsigned *border, unsigned *depth)
+{
+	static int (*real)(Display *, Drawable, Drawable *, int *, int *, unsigned *, unsigned *, unsigned *, unsigned *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "XGetGeometry");
+	int const got = real(display, drawable, root, x, y, width, height, border, depth);
+	char const *const server = getenv("VORN_TEST_LOST_SERVER");
+	if (!got && (*width || *height) && (s_done || (server && ended(strtol(server, NULL, 10)))))
+	{
+		fprintf(stderr, "test: a failed size request returned a size it never got after the loss: %u x %u\n", *width, *height);
+		fflush(stderr);
+	}
+	return got;
+}
+
+unsigned SDL_WasInit(unsigned flags)
+{
+	static unsigned (*real)(unsigned);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_WasInit");
+	lose_the_display_in("SDL_WasInit");
+	return real(flags);
 }
