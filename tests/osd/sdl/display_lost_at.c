@@ -2,16 +2,15 @@
  * test's X server is killed at the moment the program enters one of SDL's
  * calls, so that the break of the connection is found inside that call,
  * every time.  VORN_TEST_LOST_IN names the call (SDL_ShowWindow,
- * SDL_DestroyWindow, SDL_PollEvent, SDL_GetWindowFlags, which the window's
- * drawing asks first, SDL_CreateWindow, SDL_GL_CreateContext,
- * SDL_GL_MakeCurrent, SDL_GL_SwapWindow or SDL_WasInit; or "<call>'s
- * return" for SDL_ShowWindow and SDL_GL_SwapWindow, as the call has
- * returned, and "SDL_PollEvent's last return", as a read of the events has
- * taken the last), VORN_TEST_LOST_WHEN a file: the first such call once
- * the file is there (the VORN_TEST_LOST_NTH-th, when set) kills the server
- * (VORN_TEST_LOST_SERVER, its process id), waits until it has ended (its
- * connections closed), says "test: the server is gone in <call>" on
- * standard error and goes on into SDL's call.  Nothing else changes. */
+ * SDL_DestroyWindow, SDL_PollEvent or SDL_GetWindowFlags, which the
+ * window's drawing asks first; or "SDL_ShowWindow's return", as the show
+ * has returned, and "SDL_PollEvent's last return", as a read of the events
+ * has taken the last), VORN_TEST_LOST_WHEN a file: the first such call once
+ * the file is there kills the server (VORN_TEST_LOST_SERVER, its process
+ * id), waits until it has ended (its connections closed), says "test: the
+ * server is gone in <call>" on standard error and goes on into SDL's call.
+ * It also says where the GL driver was handed a size no request gave it
+ * (XGetGeometry, below).  Nothing else changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -25,7 +24,6 @@ typedef struct SDL_Window SDL_Window;
 typedef union SDL_Event SDL_Event;
 
 static int s_done;
-static long s_seen;
 
 /* whether the process has ended: gone, or a zombie waiting for its parent */
 static int ended(long pid)
@@ -49,9 +47,6 @@ static void lose_the_display_in(char const *call)
 	char const *const when = getenv("VORN_TEST_LOST_WHEN");
 	char const *const server = getenv("VORN_TEST_LOST_SERVER");
 	if (s_done || !in || !when || !server || strcmp(in, call) || access(when, F_OK))
-		return;
-	char const *const nth = getenv("VORN_TEST_LOST_NTH");
-	if (nth && ++s_seen < strtol(nth, NULL, 10))
 		return;
 	s_done = 1;
 	long const pid = strtol(server, NULL, 10);
@@ -96,45 +91,6 @@ int SDL_PollEvent(SDL_Event *event)
 	return got;
 }
 
-typedef void *SDL_GLContext;
-
-SDL_Window *SDL_CreateWindow(char const *title, int x, int y, int w, int h, unsigned flags)
-{
-	static SDL_Window *(*real)(char const *, int, int, int, int, unsigned);
-	if (!real)
-		*(void **)&real = dlsym(RTLD_NEXT, "SDL_CreateWindow");
-	lose_the_display_in("SDL_CreateWindow");
-	return real(title, x, y, w, h, flags);
-}
-
-SDL_GLContext SDL_GL_CreateContext(SDL_Window *window)
-{
-	static SDL_GLContext (*real)(SDL_Window *);
-	if (!real)
-		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GL_CreateContext");
-	lose_the_display_in("SDL_GL_CreateContext");
-	return real(window);
-}
-
-int SDL_GL_MakeCurrent(SDL_Window *window, SDL_GLContext context)
-{
-	static int (*real)(SDL_Window *, SDL_GLContext);
-	if (!real)
-		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GL_MakeCurrent");
-	lose_the_display_in("SDL_GL_MakeCurrent");
-	return real(window, context);
-}
-
-void SDL_GL_SwapWindow(SDL_Window *window)
-{
-	static void (*real)(SDL_Window *);
-	if (!real)
-		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-	lose_the_display_in("SDL_GL_SwapWindow");
-	real(window);
-	lose_the_display_in("SDL_GL_SwapWindow's return");
-}
-
 unsigned SDL_GetWindowFlags(SDL_Window *window)
 {
 	static unsigned (*real)(SDL_Window *);
@@ -168,13 +124,4 @@ int XGetGeometry(Display *display, Drawable drawable, Drawable *root, int *x, in
 		fflush(stderr);
 	}
 	return got;
-}
-
-unsigned SDL_WasInit(unsigned flags)
-{
-	static unsigned (*real)(unsigned);
-	if (!real)
-		*(void **)&real = dlsym(RTLD_NEXT, "SDL_WasInit");
-	lose_the_display_in("SDL_WasInit");
-	return real(flags);
 }
