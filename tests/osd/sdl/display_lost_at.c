@@ -101,12 +101,13 @@ unsigned SDL_GetWindowFlags(SDL_Window *window)
 }
 
 /* The GL driver asks the size of the window it draws on; a request that
- * fails leaves the sizes as they were, which the driver did not set: once
- * the server is gone (killed here, or ended by the test), such a failure
- * handed back to its caller with a size in it is said ("test: a failed
- * size request returned a size it never got"), as the caller goes on to
- * draw with it.  (The program's own XGetGeometry, which hands back no size
- * there, comes before this one and calls the X library's itself.) */
+ * fails leaves the sizes as they were, which the driver did not set, and
+ * it goes on to draw with them.  Once the server is gone (killed here, or
+ * ended by the test), such a failure handed back to the driver as the X
+ * library gave it is said ("test: a failed size request went back to its
+ * caller as it fell", with the sizes the caller had).  The program's own
+ * XGetGeometry, which hands back no size there, comes before this one and
+ * calls the X library's itself: the driver's calls do not come here. */
 typedef struct _XDisplay Display;
 typedef unsigned long Drawable;
 
@@ -118,9 +119,9 @@ int XGetGeometry(Display *display, Drawable drawable, Drawable *root, int *x, in
 		*(void **)&real = dlsym(RTLD_NEXT, "XGetGeometry");
 	int const got = real(display, drawable, root, x, y, width, height, border, depth);
 	char const *const server = getenv("VORN_TEST_LOST_SERVER");
-	if (!got && (*width || *height) && (s_done || (server && ended(strtol(server, NULL, 10)))))
+	if (!got && (s_done || (server && ended(strtol(server, NULL, 10)))))
 	{
-		fprintf(stderr, "test: a failed size request returned a size it never got after the loss: %u x %u\n", *width, *height);
+		fprintf(stderr, "test: a failed size request went back to its caller as it fell after the loss: %u x %u\n", *width, *height);
 		fflush(stderr);
 	}
 	return got;

@@ -10,9 +10,9 @@ server goes as the machine's frame draws the window through the GL driver
 (the default video and bgfx; the library below kills it as the frame's
 drawing begins, or as the frame goes on from its read of the events to its
 drawing): the driver's request for the window's size fails, and it is
-handed no size, not one it never got (the library says where it was: the
-driver clears a back buffer of that size, for minutes, past the forced
-exit, or into a crash).
+handed no size, not the sizes it never set (the library says where the
+failure went back to it as it fell: the driver then clears a back buffer
+of that size, for minutes, past the forced exit, or into a crash).
 
 Where the break is found inside one of SDL's calls that cannot return in
 order, the run ends at once, "Lost the display, exiting", status 12, its
@@ -162,8 +162,9 @@ def not_by_the_x_library(what, status, text):
           "%s: the run ends by the lost display, not by the X library, a crash or a bound: %s" % (what, text[-3000:]))
     # (said by the test's library: the GL driver would draw with a size it
     # never got, for minutes or into a crash)
-    check("test: a failed size request returned a size" not in text,
-          "%s: the GL driver is handed no size it never got where its request failed on the lost display: %s" % (what, text[-1500:]))
+    check("test: a failed size request went back" not in text,
+          "%s: the GL driver's request for the window's size, failed on the lost display, is handed no size, not the sizes it "
+          "never set: %s" % (what, text[-1500:]))
 
 
 def video_named(video):
