@@ -225,12 +225,12 @@ def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=Fal
     read of the events, as the ROMs load), "running" (a read of the events
     while the machine runs), "drawing" (a frame's drawing of the window, or
     what leads to it, while the machine runs) or "switch" (the show of
-    Alt+Enter's switch at the start-up warning).  The run ends at once, its files complete and
-    its settings written (but at the start, before they were read); in
-    order where in_order (the switch's show returned: the window gets no
-    renderer on the lost display, and the run ends as at a loss while it
-    runs; the drawing: the GL driver's request for the window's size fails
-    and it draws nothing)."""
+    Alt+Enter's switch at the start-up warning).  The run ends at once, its
+    files complete and its settings written (but at the start, before they
+    were read); in order where in_order (the switch's show returned: the
+    window gets no renderer on the lost display, and the run ends as at a
+    loss while it runs; the drawing: the GL driver's request for the
+    window's size fails, and it is handed no size)."""
     what = "%s, the server gone in %s (%s)" % (video_named(video), call, where)
     with tempfile.TemporaryDirectory() as folder:
         server, display = x_server(folder)
