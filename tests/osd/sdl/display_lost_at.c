@@ -3,7 +3,8 @@
  * calls, so that the break of the connection is found inside that call,
  * every time.  VORN_TEST_LOST_IN names the call (SDL_ShowWindow,
  * SDL_DestroyWindow, SDL_PollEvent or SDL_GetWindowFlags, which the
- * window's drawing asks first; or "SDL_ShowWindow's return", as the show
+ * window's drawing asks first; "xcb_query_extension MIT-SHM", which the
+ * GL driver asks as it starts; or "SDL_ShowWindow's return", as the show
  * has returned, and "SDL_PollEvent's last return", as a read of the events
  * has taken the last), VORN_TEST_LOST_WHEN a file: the first such call once
  * the file is there kills the server (VORN_TEST_LOST_SERVER, its process
@@ -98,6 +99,28 @@ unsigned SDL_GetWindowFlags(SDL_Window *window)
 		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GetWindowFlags");
 	lose_the_display_in("SDL_GetWindowFlags");
 	return real(window);
+}
+
+/* The question whether the server has an extension, asked through XCB,
+ * past the X library: "xcb_query_extension <its name>" (the GL driver asks
+ * for MIT-SHM itself as it starts on the display). */
+typedef struct xcb_connection_t xcb_connection_t;
+typedef struct { unsigned int sequence; } xcb_query_extension_cookie_t;
+
+xcb_query_extension_cookie_t xcb_query_extension(xcb_connection_t *connection, unsigned short length, char const *name)
+{
+	static xcb_query_extension_cookie_t (*real)(xcb_connection_t *, unsigned short, char const *);
+	if (!real)
+	{
+		/* XCB is loaded with the X library, out of the program's sight */
+		*(void **)&real = dlsym(RTLD_NEXT, "xcb_query_extension");
+		if (!real)
+			*(void **)&real = dlsym(dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD), "xcb_query_extension");
+	}
+	char call[96];
+	snprintf(call, sizeof(call), "xcb_query_extension %.*s", (int)length, name);
+	lose_the_display_in(call);
+	return real(connection, length, name);
 }
 
 /* The GL driver asks the size of the window it draws on; a request that

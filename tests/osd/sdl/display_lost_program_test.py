@@ -26,6 +26,10 @@ call, so that the break is found there every time.
 - SDL's read of the events at start-up, as the ROMs load (SDL goes on to
   read an event the X library does not have: a crash), and while the
   machine runs: the configuration is written first once it was read.
+- The GL driver's start on the display (the default video and bgfx), as it
+  asks through XCB, past the X library, whether the server has MIT-SHM:
+  the driver reads the answer the broken connection never brought (a
+  crash).
 - The window's show in a full-screen switch (Alt+Enter at the start-up
   warning): the configuration is written first.  Gone as the show has
   returned, the window gets no renderer (the GL driver's start of one on a
@@ -222,7 +226,7 @@ def server_goes(program, roms, npz, lost_at, video):
 def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=False):
     """One case of a break found inside SDL's call (display_lost_at.c):
     where is "close" (the window's close after SIGTERM), "start" (the first
-    read of the events, as the ROMs load), "running" (a read of the events
+    such call, as the windows are made and the ROMs load), "running" (a read of the events
     while the machine runs), "drawing" (a frame's drawing of the window, or
     what leads to it, while the machine runs) or "switch" (the show of
     Alt+Enter's switch at the start-up warning).  The run ends at once, its
@@ -385,6 +389,9 @@ def main():
     for video in (None, "bgfx"):
         server_goes_in(program, roms, npz, lost_at, video, "SDL_GetWindowFlags", "drawing", in_order=True)
     server_goes_in(program, roms, npz, lost_at, "bgfx", "SDL_PollEvent's last return", "drawing", in_order=True)
+    # gone as the GL driver starts on the display, asking through XCB
+    for video in (None, "bgfx"):
+        server_goes_in(program, roms, npz, lost_at, video, "xcb_query_extension MIT-SHM", "start")
     for video in (None, "gdi"):
         server_goes_in(program, roms, npz, lost_at, video, "SDL_DestroyWindow", "close")
         server_goes_in(program, roms, npz, lost_at, video, "SDL_PollEvent", "start")
