@@ -226,10 +226,10 @@ def server_goes(program, roms, npz, lost_at, video):
 def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=False):
     """One case of a break found inside SDL's call (display_lost_at.c):
     where is "close" (the window's close after SIGTERM), "start" (the first
-    such call, as the windows are made and the ROMs load), "running" (a read of the events
-    while the machine runs), "drawing" (a frame's drawing of the window, or
-    what leads to it, while the machine runs) or "switch" (the show of
-    Alt+Enter's switch at the start-up warning).  The run ends at once, its
+    such call, as the windows are made and the ROMs load), "running" (a
+    read of the events while the machine runs), "drawing" (a frame's
+    drawing of the window, or what leads to it, while the machine runs) or
+    "switch" (the show of Alt+Enter's switch at the start-up warning).  The run ends at once, its
     files complete and its settings written (but at the start, before they
     were read); in order where in_order (the switch's show returned: the
     window gets no renderer on the lost display, and the run ends as at a
