@@ -26,6 +26,26 @@
 // settings are written first when they were read and not yet written (a
 // full-screen switch's show, a read of the events while the machine runs).
 //
+// The GL driver asks the server for the size of the window it draws on
+// (at its first drawing after each swap) and goes on with the sizes it was
+// handed whether the request failed or not; a failed request leaves them
+// as they were, which the driver never set: it then clears a back buffer
+// of that size, which takes minutes or runs off its memory (the forced
+// exit, or a crash).  This program's own XGetGeometry, which the driver's
+// calls reach first (the program's symbols are exported), hands back a
+// window of no size and at no place where the request failed on a lost
+// display, so a frame drawn after the break, or in the frame that finds
+// it, draws nothing, and the run ends in order.
+//
+// The GL driver's start on the display, and its extensions' requests,
+// read the server's replies through XCB, past the X library, whose handlers
+// never hear of a break found there: the driver then goes on without the
+// reply and reads what it never got (a crash).  This program's own
+// xcb_wait_for_reply, which XCB's reply calls reach first (the X library
+// reads through another), hands a break found there to the lost display:
+// the run ends at once, as the driver cannot go on, the machine's settings
+// written first when they were read and not yet written.
+//
 // A request the server refuses (another client destroyed the window: each
 // drawing and input request on it fails from then on) ends the run as a
 // break does, said first, in place of the X library's own handler, which
@@ -62,6 +82,9 @@ std::atomic<int> s_waiting{0};
 // of the display's events
 thread_local bool t_in_window_call = false;
 thread_local bool t_in_event_read = false;
+// whether the calling thread found the break in the GL driver's read of a
+// reply through XCB (the thread that draws: the machine's)
+thread_local bool t_in_driver_read = false;
 
 // what writes the settings of a run whose end cannot be in order
 void (*s_settings_writer)() = nullptr;
@@ -141,7 +164,7 @@ void display_gone(bool broken, bool at_once)
 		// or its read of the events is the machine's own, between two of
 		// its timeslices: its settings are written there as its end in
 		// order would write them
-		if (first && (t_in_window_call || t_in_event_read) && s_settings_writer)
+		if (first && (t_in_window_call || t_in_event_read || t_in_driver_read) && s_settings_writer)
 			s_settings_writer();
 		osd_write_error_at_once("Lost the display, exiting\n");
 		osd_exit_display_lost();
@@ -189,6 +212,45 @@ int request_refused(Display *display, XErrorEvent *error)
 }
 
 } // anonymous namespace
+
+struct xcb_connection_t;
+struct xcb_generic_error_t;
+
+// XCB's, for every caller that reaches it through the program (the GL
+// driver's requests): unchanged but for a reply a broken connection never
+// brought
+extern "C" void *xcb_wait_for_reply(xcb_connection_t *connection, unsigned int request, xcb_generic_error_t **error)
+{
+	using wait_for_reply = void *(*)(xcb_connection_t *, unsigned int, xcb_generic_error_t **);
+	using has_error = int (*)(xcb_connection_t *);
+	static osd::dynamic_module::ptr const xcb = osd::dynamic_module::open_first({ "libxcb.so.1" });
+	static wait_for_reply const real = xcb->bind<wait_for_reply>("xcb_wait_for_reply");
+	static has_error const broken = xcb->bind<has_error>("xcb_connection_has_error");
+	void *const reply = real ? real(connection, request, error) : nullptr;
+	if (!reply && !(error && *error) && broken && broken(connection))
+	{
+		t_in_driver_read = true;
+		display_gone(true, true);
+	}
+	return reply;
+}
+
+// the X library's, for every caller that reaches it through the program
+// (the GL driver): unchanged but for a request that failed on a lost display
+extern "C" Status XGetGeometry(Display *display, Drawable drawable, Window *root, int *x, int *y, unsigned int *width,
+		unsigned int *height, unsigned int *border, unsigned int *depth)
+{
+	using get_geometry = Status (*)(Display *, Drawable, Window *, int *, int *, unsigned int *, unsigned int *, unsigned int *,
+			unsigned int *);
+	static get_geometry const real = x11_library().bind<get_geometry>("XGetGeometry");
+	Status const got = real ? real(display, drawable, root, x, y, width, height, border, depth) : 0;
+	if (!got && s_lost.load())
+	{
+		*x = *y = 0;
+		*width = *height = *border = 0;
+	}
+	return got;
+}
 
 bool osd_display_answers()
 {

@@ -2,12 +2,16 @@
  * test's X server is killed at the moment the program enters one of SDL's
  * calls, so that the break of the connection is found inside that call,
  * every time.  VORN_TEST_LOST_IN names the call (SDL_ShowWindow,
- * SDL_DestroyWindow or SDL_PollEvent; or "SDL_ShowWindow's return", as the
- * show has returned), VORN_TEST_LOST_WHEN a file: the first such call once
+ * SDL_DestroyWindow, SDL_PollEvent or SDL_GetWindowFlags, which the
+ * window's drawing asks first; "xcb_query_extension MIT-SHM", which the
+ * GL driver asks as it starts; or "SDL_ShowWindow's return", as the show
+ * has returned, and "SDL_PollEvent's last return", as a read of the events
+ * has taken the last), VORN_TEST_LOST_WHEN a file: the first such call once
  * the file is there kills the server (VORN_TEST_LOST_SERVER, its process
  * id), waits until it has ended (its connections closed), says "test: the
  * server is gone in <call>" on standard error and goes on into SDL's call.
- * Nothing else changes. */
+ * It also says where the GL driver was handed a size no request gave it
+ * (XGetGeometry, below).  Nothing else changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -81,5 +85,67 @@ int SDL_PollEvent(SDL_Event *event)
 	if (!real)
 		*(void **)&real = dlsym(RTLD_NEXT, "SDL_PollEvent");
 	lose_the_display_in("SDL_PollEvent");
-	return real(event);
+	int const got = real(event);
+	/* the pass has taken every event: what the program does after it */
+	if (!got)
+		lose_the_display_in("SDL_PollEvent's last return");
+	return got;
+}
+
+unsigned SDL_GetWindowFlags(SDL_Window *window)
+{
+	static unsigned (*real)(SDL_Window *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "SDL_GetWindowFlags");
+	lose_the_display_in("SDL_GetWindowFlags");
+	return real(window);
+}
+
+/* The question whether the server has an extension, asked through XCB,
+ * past the X library: "xcb_query_extension <its name>" (the GL driver asks
+ * for MIT-SHM itself as it starts on the display). */
+typedef struct xcb_connection_t xcb_connection_t;
+typedef struct { unsigned int sequence; } xcb_query_extension_cookie_t;
+
+xcb_query_extension_cookie_t xcb_query_extension(xcb_connection_t *connection, unsigned short length, char const *name)
+{
+	static xcb_query_extension_cookie_t (*real)(xcb_connection_t *, unsigned short, char const *);
+	if (!real)
+	{
+		/* XCB is loaded with the X library, out of the program's sight */
+		*(void **)&real = dlsym(RTLD_NEXT, "xcb_query_extension");
+		if (!real)
+			*(void **)&real = dlsym(dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD), "xcb_query_extension");
+	}
+	char call[96];
+	snprintf(call, sizeof(call), "xcb_query_extension %.*s", (int)length, name);
+	lose_the_display_in(call);
+	return real(connection, length, name);
+}
+
+/* The GL driver asks the size of the window it draws on; a request that
+ * fails leaves the sizes as they were, which the driver did not set, and
+ * it goes on to draw with them.  Once the server is gone (killed here, or
+ * ended by the test), such a failure handed back to the driver as the X
+ * library gave it is said ("test: a failed size request went back to its
+ * caller as it fell", with the sizes the caller had).  The program's own
+ * XGetGeometry, which hands back no size there, comes before this one and
+ * calls the X library's itself: the driver's calls do not come here. */
+typedef struct _XDisplay Display;
+typedef unsigned long Drawable;
+
+int XGetGeometry(Display *display, Drawable drawable, Drawable *root, int *x, int *y, unsigned *width, unsigned *height,
+		unsigned *border, unsigned *depth)
+{
+	static int (*real)(Display *, Drawable, Drawable *, int *, int *, unsigned *, unsigned *, unsigned *, unsigned *);
+	if (!real)
+		*(void **)&real = dlsym(RTLD_NEXT, "XGetGeometry");
+	int const got = real(display, drawable, root, x, y, width, height, border, depth);
+	char const *const server = getenv("VORN_TEST_LOST_SERVER");
+	if (!got && (s_done || (server && ended(strtol(server, NULL, 10)))))
+	{
+		fprintf(stderr, "test: a failed size request went back to its caller as it fell after the loss: %u x %u\n", *width, *height);
+		fflush(stderr);
+	}
+	return got;
 }

@@ -5,7 +5,14 @@ ssh -X), drawn by the default video and by the software renderer, with
 display, exit requested" and ends with status 12 (not the X library's
 "X connection ... broken" and status 1); the WAV file's lengths are those
 of its length and it keeps what it held when the server went; the
-configuration is written; no temporary file is left.
+configuration is written; no temporary file is left.  So too where the
+server goes as the machine's frame draws the window through the GL driver
+(the default video and bgfx; the library below kills it as the frame's
+drawing begins, or as the frame goes on from its read of the events to its
+drawing): the driver's request for the window's size fails, and it is
+handed no size, not the sizes it never set (the library says where the
+failure went back to it as it fell: the driver then clears a back buffer
+of that size, for minutes, past the forced exit, or into a crash).
 
 Where the break is found inside one of SDL's calls that cannot return in
 order, the run ends at once, "Lost the display, exiting", status 12, its
@@ -19,6 +26,10 @@ call, so that the break is found there every time.
 - SDL's read of the events at start-up, as the ROMs load (SDL goes on to
   read an event the X library does not have: a crash), and while the
   machine runs: the configuration is written first once it was read.
+- The GL driver's start on the display (the default video and bgfx), as it
+  asks through XCB, past the X library, whether the server has MIT-SHM:
+  the driver reads the answer the broken connection never brought (a
+  crash).
 - The window's show in a full-screen switch (Alt+Enter at the start-up
   warning): the configuration is written first.  Gone as the show has
   returned, the window gets no renderer (the GL driver's start of one on a
@@ -49,6 +60,7 @@ growth, the program's end); the time limits only turn a hang into a
 failure.
 """
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -118,6 +130,22 @@ def arm(folder):
     open(os.path.join(folder, ARMED), "w").close()
 
 
+@contextlib.contextmanager
+def environment_of(environment):
+    """The process's environment with these variables for the with block
+    (the program started in it inherits them), as it was after it."""
+    kept = {name: os.environ.get(name) for name in environment}
+    os.environ.update(environment)
+    try:
+        yield
+    finally:
+        for name, value in kept.items():
+            if value is None:
+                del os.environ[name]
+            else:
+                os.environ[name] = value
+
+
 def files_complete(what, folder, wav, recorded, settings=True):
     """The WAV file complete with at least the bytes it had, the
     configuration written (when settings), no temporary file left."""
@@ -136,13 +164,37 @@ def not_by_the_x_library(what, status, text):
     check("X connection" not in text and "X Error" not in text and "ACCESS VIOLATION" not in text
           and "did not finish closing" not in text and "did not take the exit request" not in text,
           "%s: the run ends by the lost display, not by the X library, a crash or a bound: %s" % (what, text[-3000:]))
+    # (said by the test's library: the GL driver would draw with a size it
+    # never got, for minutes or into a crash)
+    check("test: a failed size request went back" not in text,
+          "%s: the GL driver's request for the window's size, failed on the lost display, is handed no size, not the sizes it "
+          "never set: %s" % (what, text[-1500:]))
 
 
 def video_named(video):
     return "the default video" if video is None else "-video " + video
 
 
-def server_goes(program, roms, npz, video):
+def start_in_window(program, roms, npz, folder, script, extra, video):
+    """The NABU PC started in a window drawn by the video (bgfx finds its
+    folder in the build) with the extra options: its process and output."""
+    if video == "bgfx":
+        extra = extra + ["-bgfx_path", os.path.join(roms, "bgfx")]
+    proc = start_nabupc_window(program, roms, npz, folder, script, extra=extra, video=video)
+    return proc, program_output(proc)
+
+
+def recording(what, proc, output, wav):
+    """The window shown, drawing frames, and the WAV file grown by RECORDED
+    bytes: the window and the bytes of sound the file holds."""
+    window = program_window(proc, LIMIT)
+    shown = output.frames_drawn(10, LIMIT) and wait_until(
+        proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
+    check(shown, "%s: the window draws frames and the WAV file grows" % what)
+    return window, max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
+
+
+def server_goes(program, roms, npz, lost_at, video):
     """The NABU PC in a window with -wavwrite, and the server ended while
     it runs (as at a logout): the run ends in order."""
     what = video_named(video)
@@ -150,19 +202,16 @@ def server_goes(program, roms, npz, video):
         server, display = x_server(folder)
         os.environ["DISPLAY"] = display
         wav = os.path.join(folder, "o.wav")
-        # a timed run shows no start-up screens; it ends long after the case
-        extra = ["-seconds_to_run", "299", "-wavwrite", "o.wav"]
-        if video == "bgfx":
-            extra += ["-bgfx_path", os.path.join(roms, "bgfx")]
-        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, extra=extra, video=video)
-        output = program_output(proc)
+        # a timed run shows no start-up screens; it ends long after the case.
+        # The test's library is loaded with no call to kill the server in:
+        # it says where the GL driver goes on after a failed request
+        environment = lose_at(lost_at, "", folder, server)
+        with environment_of(environment):
+            proc, output = start_in_window(program, roms, npz, folder, FRAME_SCRIPT, ["-seconds_to_run", "299", "-wavwrite", "o.wav"],
+                                           video)
         recorded = 0
         try:
-            program_window(proc, LIMIT)
-            shown = output.frames_drawn(10, LIMIT) and wait_until(
-                proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
-            check(shown, "%s: the window draws frames and the WAV file grows" % what)
-            recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
+            _, recorded = recording(what, proc, output, wav)
         finally:
             server.terminate()
             server.wait()
@@ -177,13 +226,15 @@ def server_goes(program, roms, npz, video):
 def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=False):
     """One case of a break found inside SDL's call (display_lost_at.c):
     where is "close" (the window's close after SIGTERM), "start" (the first
-    read of the events, as the ROMs load), "running" (a read of the events
-    while the machine runs) or "switch" (the show of Alt+Enter's switch at
-    the start-up warning).  The run ends at once, its files complete and
-    its settings written (but at the start, before they were read); in
-    order where in_order (the switch's show returned: the window gets no
-    renderer on the lost display, and the run ends as at a loss while it
-    runs)."""
+    such call, as the windows are made and the ROMs load), "running" (a
+    read of the events while the machine runs), "drawing" (a frame's
+    drawing of the window, or what leads to it, while the machine runs) or
+    "switch" (the show of Alt+Enter's switch at the start-up warning).  The run ends at once, its
+    files complete and its settings written (but at the start, before they
+    were read); in order where in_order (the switch's show returned: the
+    window gets no renderer on the lost display, and the run ends as at a
+    loss while it runs; the drawing: the GL driver's request for the
+    window's size fails, and it is handed no size)."""
     what = "%s, the server gone in %s (%s)" % (video_named(video), call, where)
     with tempfile.TemporaryDirectory() as folder:
         server, display = x_server(folder)
@@ -193,34 +244,21 @@ def server_goes_in(program, roms, npz, lost_at, video, call, where, in_order=Fal
             arm(folder)
         # the switch is at the start-up warning, which a timed run does not show
         extra = ["-wavwrite", "o.wav"] + ([] if where == "switch" else ["-seconds_to_run", "299"])
-        environment = lose_at(lost_at, call, folder, server)
-        kept = {name: os.environ.get(name) for name in environment}
-        os.environ.update(environment)
-        try:
-            proc = start_nabupc_window(program, roms, npz, folder, STOP_HELD_SCRIPT if where == "close" else FRAME_SCRIPT,
-                                       extra=extra, video=video)
-        finally:
-            for name, value in kept.items():
-                if value is None:
-                    del os.environ[name]
-                else:
-                    os.environ[name] = value
-        output = program_output(proc)
+        with environment_of(lose_at(lost_at, call, folder, server)):
+            proc, output = start_in_window(program, roms, npz, folder, STOP_HELD_SCRIPT if where == "close" else FRAME_SCRIPT,
+                                           extra, video)
         recorded = 0
         try:
-            if where != "start":
+            if where in ("close", "running", "drawing"):
+                _, recorded = recording(what, proc, output, wav)
+            elif where != "start":
                 program_window(proc, LIMIT)
-            if where in ("close", "running"):
-                shown = output.frames_drawn(10, LIMIT) and wait_until(
-                    proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
-                check(shown, "%s: the window draws frames and the WAV file grows" % what)
-                recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
             if where == "close":
                 proc.send_signal(signal.SIGTERM)
                 check(output.line("stopping", LIMIT), "%s: the stop callback runs" % what)
                 arm(folder)
                 open(os.path.join(folder, STOP_HELD_FILE), "w").close()
-            elif where == "running":
+            elif where in ("running", "drawing"):
                 arm(folder)
             elif where == "switch":
                 picture_shows("%s: the start-up warning" % what, box_shown, LIMIT)
@@ -260,19 +298,12 @@ def window_destroyed(program, roms, npz, video):
         server, display = x_server(folder)
         os.environ["DISPLAY"] = display
         wav = os.path.join(folder, "o.wav")
-        extra = ["-seconds_to_run", "299", "-wavwrite", "o.wav", "-aviwrite", "o.avi", "-snapshot_directory", "snap",
-                 "-cfg_directory", "settings"]
-        if video == "bgfx":
-            extra += ["-bgfx_path", os.path.join(roms, "bgfx")]
-        proc = start_nabupc_window(program, roms, npz, folder, FRAME_SCRIPT, extra=extra, video=video)
-        output = program_output(proc)
+        proc, output = start_in_window(program, roms, npz, folder, FRAME_SCRIPT,
+                                       ["-seconds_to_run", "299", "-wavwrite", "o.wav", "-aviwrite", "o.avi", "-snapshot_directory",
+                                        "snap", "-cfg_directory", "settings"], video)
         recorded = 0
         try:
-            window = program_window(proc, LIMIT)
-            shown = output.frames_drawn(10, LIMIT) and wait_until(
-                proc, lambda: (wav_lengths(wav) or (0, 0, 0))[2] >= HEADER + RECORDED, LIMIT)
-            check(shown, "%s: the window draws frames and the WAV file grows" % what)
-            recorded = max((wav_lengths(wav) or (0, 0, 0))[2] - HEADER, 0)
+            window, recorded = recording(what, proc, output, wav)
             subprocess.run(["xdotool", "windowclose", str(window)], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             status, text = output.end(False, LIMIT)
         finally:
@@ -352,7 +383,15 @@ def main():
         number += 1
     no_display(program, roms, npz, ":%d" % number)
     for video in (None, "gdi", "bgfx"):
-        server_goes(program, roms, npz, video)
+        server_goes(program, roms, npz, lost_at, video)
+    # gone as the machine's frame draws the window through the GL driver,
+    # and as the frame goes on from its read of the events to its drawing
+    for video in (None, "bgfx"):
+        server_goes_in(program, roms, npz, lost_at, video, "SDL_GetWindowFlags", "drawing", in_order=True)
+    server_goes_in(program, roms, npz, lost_at, "bgfx", "SDL_PollEvent's last return", "drawing", in_order=True)
+    # gone as the GL driver starts on the display, asking through XCB
+    for video in (None, "bgfx"):
+        server_goes_in(program, roms, npz, lost_at, video, "xcb_query_extension MIT-SHM", "start")
     for video in (None, "gdi"):
         server_goes_in(program, roms, npz, lost_at, video, "SDL_DestroyWindow", "close")
         server_goes_in(program, roms, npz, lost_at, video, "SDL_PollEvent", "start")
