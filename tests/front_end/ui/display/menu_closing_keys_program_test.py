@@ -54,9 +54,10 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "sdl"))
-from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, SHOWN_AFTER, box_shown, changed, check, focused_window, held,  # noqa: E402
-                                  past_the_warning, picture, picture_shows, program_output, run_checks, start_nabupc_window, step)
-from natural_control_program_test import PORT_SCRIPT, reads  # noqa: E402
+from program_test_support import (FRAME_SCRIPT, NABU_KEYS_SCRIPT, NABU_PORT_SCRIPT, SHOWN_AFTER, box_shown, changed, check,  # noqa: E402
+                                  focused_window, held, past_the_warning, picture, picture_shows, program_output, run_checks,
+                                  start_nabupc_window, step)
+from natural_control_program_test import reads  # noqa: E402
 from warning_keys_program_test import menu_shown  # noqa: E402
 from x_key_listener import key_listener  # noqa: E402
 
@@ -64,7 +65,7 @@ LIMIT = 120
 # the natural keyboard: the host's keys type characters, which reach the
 # NABU PC through the interface's queue, not through its keyboard's ports
 NATURAL = ("-natural",)
-SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + PORT_SCRIPT + """
+SCRIPT = NABU_KEYS_SCRIPT + FRAME_SCRIPT + NABU_PORT_SCRIPT + """
 emu.register_pause(function() io.stdout:write('paused\\n') io.stdout:flush() end)
 emu.register_resume(function() io.stdout:write('resumed\\n') io.stdout:flush() end)
 """
