@@ -646,7 +646,8 @@ void debug_imgui::start_debugger(running_machine &machine)
 	machine.ui_input().set_key_reader([this] (ui_input_event const &event)
 	{
 		// where the event stands among those the host's input devices are
-		// given (a key's own comes right after it)
+		// given: the window layer hands a key to this queue right before
+		// the devices (dispatch_input_event), so a key's own comes after
 		m_keys.host_events_before(host_events_now());
 		// typed for the emulated machine (while the debugger draws nothing,
 		// or the machine's screen was clicked): no command of the line's

@@ -238,8 +238,9 @@ TEST(debug_imgui, TheFramesTakeTheHostsEventsUpToTheFirstLeft)
 {
 	key_queue keys;
 	EXPECT_EQ(7u, keys.host_events_taken(7));
-	// as the host gives them: "g", Return, then "y", the host's input
-	// devices given each key before the debugger
+	// as the host gives them: "g", Return pressed, "y", then Return let
+	// go; each key comes to the debugger right before its input device
+	// gets it, each character after its key
 	keys.host_events_before(0); keys.key(ITEM_ID_G, true);
 	keys.host_events_before(1); keys.character('g');
 	keys.host_events_before(1); keys.key(ITEM_ID_G, false);
