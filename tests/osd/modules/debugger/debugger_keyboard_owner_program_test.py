@@ -264,16 +264,26 @@ def machine_takes_keys(program, roms, npz, video, busy):
 
 
 def run_and_letter_in_one_pass(program, roms, npz, video, busy):
-    """The keys given to the machine (a click on its screen), the break
-    key; at the stop "g", Return and a letter typed in one pass over the
-    program's events: the machine runs, and the NABU reads the letter once
-    and not the Return, as for a letter typed once it runs."""
-    typed = ["g"]
+    """At the first stop, where the line has the keys and keeps them as
+    the machine runs, "g", Return, "print 81" and keypad Enter typed in one
+    pass over the program's events: both commands run, and the NABU reads
+    none of it.  Then the keys given to the machine (a click on its
+    screen), the break key; at the stop "g", Return and a letter typed in
+    one pass: the machine runs, and the NABU reads the letter once and not
+    the Return, as for a letter typed once it runs."""
+    typed = ["g", "print 81", "g"]
     with debugger(program, roms, npz, typed, video, "qk") as run:
         with busy_beside(busy):
-            run.running()
-            read = run.letter_to_machine("q", "w")
-            check(read == [ord("q")], "%s, %d busy loops: q typed with a click on the machine's screen, then w: the NABU read %s before the w, not q alone"
+            def to_line():
+                type_keys("g")
+                xdo("key", "Return")
+                type_keys("print 81")
+                xdo("key", "KP_Enter")
+            before = run.in_one_pass(to_line, "KP_Enter", "g, Return, print 81 and keypad Enter typed at the first stop")
+            check(run.ran("print 81") and run.console_after("print 81")[:1] == ["81"],
+                  "print 81 typed after g and Return in one pass gave %s" % run.console_after("print 81"))
+            read = run.letter_to_machine("q", "w", before)
+            check(read == [ord("q")], "%s, %d busy loops: g, Return, print 81 and keypad Enter typed at the stop in one pass, then q typed with a click on the machine's screen, then w: the NABU read %s before the w, not q alone"
                   % (video or "default video", busy, hex_bytes(read)))
             if read is None:
                 return
