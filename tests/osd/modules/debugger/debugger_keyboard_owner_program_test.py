@@ -16,6 +16,11 @@ every byte the NABU reads there.
 - A click on the debugger's window hands the keys back to the line:
   "print 79" and Return typed with the click run once, and the NABU reads
   none of it.
+- Keys typed after the one that runs the machine, in the same pass over
+  the host's events: at the first stop "g", Return, "print 81" and keypad
+  Enter both run, and the NABU reads none of it; at a stop after the
+  machine had the keys "g", Return and a letter: the NABU reads the letter
+  once and not the Return.
 A key typed with a click is taken in the same pass over the host's events
 as the click, where the keys change hands: the program is held (SIGSTOP)
 while the click and the keys are made, until the X server has delivered the
