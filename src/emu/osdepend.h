@@ -70,8 +70,19 @@ public:
 	// the input devices take the host's state at once, with every event a
 	// poll would hold back for the polls after it: the keys typed while
 	// the debugger held the machine were the debugger's, and the machine
-	// that runs again sees what is held, not those keys over its frames
-	virtual void input_catch_up() { }
+	// that runs again sees what is held, not those keys over its frames.
+	// Up to the host's input event numbered up_to (input_events_queued),
+	// the state as it was then: the events after it wait for the polls;
+	// EVERY_INPUT_EVENT takes a poll now and all the host gave
+	static constexpr u64 EVERY_INPUT_EVENT = ~u64(0);
+	virtual void input_catch_up(u64 up_to) { }
+	// the host's input events queued to the input devices so far, each
+	// numbered in turn from 1: the number of the last
+	virtual u64 input_events_queued() { return 0; }
+	// until the next catch-up, the polls apply no host input event after
+	// the one numbered up_to: those wait, as the debugger's frames have
+	// not yet taken them, for the state a catch-up takes
+	virtual void input_poll_limit(u64 up_to) { }
 
 	virtual void set_verbose_output(bool on) { }
 
@@ -79,6 +90,11 @@ public:
 	// enter_debugger returns when execution resumes
 	virtual void start_debugger() { }
 	virtual void enter_debugger(device_t &device, bool first_stop) { }
+	// the host's input events the front end took as its own while the
+	// machine was stopped, up to this number (input_events_queued): those
+	// after it came after the key that let the machine go, and are the
+	// machine's as a poll hands them on; every one by default
+	virtual u64 debugger_input_taken() { return EVERY_INPUT_EVENT; }
 
 	// sound: the sound manager hands every non-empty block of interleaved
 	// 16-bit stereo frames to stream_audio (unless sound is disabled) and

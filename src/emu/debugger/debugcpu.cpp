@@ -787,9 +787,11 @@ void device_debug::run_instruction_hook(offs_t pc)
 		machine.sound().set_muted(false, sound_manager::MUTE_REASON_DEBUGGER);
 		console.set_visible_cpu(&m_device);
 		// the keys typed into the debugger, which a frame's poll would
-		// still hand on a key a poll, are not the machine's
+		// still hand on a key a poll, are not the machine's; those typed
+		// after the key that let the machine go (in the same pass over the
+		// host's events as it) are, and wait for its polls
 		if (osd_interface *const osd = machine.osd_layer())
-			osd->input_catch_up();
+			osd->input_catch_up(osd->debugger_input_taken());
 	}
 
 	if ((m_flags & DEBUG_FLAG_STEPPING_PLANNED) && !(m_flags & DEBUG_FLAG_PENDING))

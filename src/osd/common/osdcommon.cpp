@@ -10,6 +10,7 @@
 #include "strformat.h"
 #include "watchdog.h"
 #include "modules/provider_creators.h"
+#include "modules/input/input_common.h"
 #include "modules/monitor/monitor_module.h"
 #include "modules/netdev/netdev_module.h"
 
@@ -308,6 +309,11 @@ void osd_common_t::enter_debugger(device_t &device, bool first_stop)
 		m_debugger->enter_debugger(device, first_stop);
 }
 
+u64 osd_common_t::debugger_input_taken()
+{
+	return m_debugger ? m_debugger->input_taken() : EVERY_INPUT_EVENT;
+}
+
 void osd_common_t::refresh_debugger_ui()
 {
 	if (m_debugger)
@@ -420,13 +426,26 @@ bool osd_common_t::start_input()
 	return true;
 }
 
-void osd_common_t::input_catch_up()
+void osd_common_t::input_catch_up(u64 up_to)
 {
+	// the polls' limit goes with the catch-up: what the polls left is taken
+	// up to where it asks, the rest is the polls'
+	limit_host_input_polls(osd_interface::EVERY_INPUT_EVENT);
 	if (!m_machine)
 		return;
 	for (input_module *module : { m_keyboard_input, m_mouse_input, m_lightgun_input, m_joystick_input })
 		if (module)
-			module->catch_up(*m_machine);
+			module->catch_up(*m_machine, up_to);
+}
+
+void osd_common_t::input_poll_limit(u64 up_to)
+{
+	limit_host_input_polls(up_to);
+}
+
+u64 osd_common_t::input_events_queued()
+{
+	return host_input_events_queued();
 }
 
 bool osd_common_t::input_state_changes(u64 &count)

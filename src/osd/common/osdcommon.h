@@ -33,10 +33,13 @@ public:
 	void frame_update(bool skip_redraw) override;
 	void poll_input() override = 0;
 	bool input_state_changes(u64 &count) override;
-	void input_catch_up() override;
+	void input_catch_up(u64 up_to) override;
+	u64 input_events_queued() override;
+	void input_poll_limit(u64 up_to) override;
 	void set_verbose_output(bool on) override;
 	void start_debugger() override;
 	void enter_debugger(device_t &device, bool first_stop) override;
+	u64 debugger_input_taken() override;
 	void stream_audio(s16 const *samples, int frames) override;
 	void set_output_attenuation(int attenuation) override;
 	bool sound_disabled() const override;

@@ -104,6 +104,8 @@ public:
 	virtual void start_debugger(running_machine &machine) = 0;
 	virtual void enter_debugger(device_t &device, bool first_stop) = 0;
 	virtual void refresh_debugger() = 0;
+	// osd_interface::debugger_input_taken
+	virtual u64 input_taken() { return osd_interface::EVERY_INPUT_EVENT; }
 };
 
 // A started network device provider has filled the adapter list; a stopped
@@ -145,8 +147,10 @@ public:
 	virtual void pause_polling() = 0;
 	virtual void resume_polling() = 0;
 	// a poll that holds back no event for the polls after it: the devices
-	// show the host's state as it stands (osd_interface::input_catch_up)
-	virtual void catch_up(running_machine &machine) { }
+	// show the host's state as it stands, or as it was at the host's input
+	// event numbered up_to, the events after it left to the polls
+	// (osd_interface::input_catch_up)
+	virtual void catch_up(running_machine &machine, std::uint64_t up_to) { }
 
 	// the number of times the state of the module's devices has changed so
 	// far; false when a device is read from the host without telling its

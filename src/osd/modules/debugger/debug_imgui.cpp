@@ -142,7 +142,7 @@ void key_queue::key(int item, bool down, bool breaks)
 	if (m_queue.size() >= MAX_QUEUED)
 		m_lost = true;
 	else
-		m_queue.push_back(event{ item, down, 0 });
+		m_queue.push_back(event{ item, down, 0, m_host_events });
 }
 
 void key_queue::character(char32_t ch)
@@ -156,7 +156,7 @@ void key_queue::character(char32_t ch)
 	if (m_queue.size() >= MAX_QUEUED)
 		m_lost = true;
 	else
-		m_queue.push_back(event{ 0, false, ch });
+		m_queue.push_back(event{ 0, false, ch, m_host_events });
 }
 
 bool key_queue::alt_held() const
@@ -191,14 +191,17 @@ void key_queue::next_frame(bool characters)
 	m_pressed.fill(false);
 	m_chars.clear();
 	std::array<bool, KEYS> changed{ };
-	bool key_pressed = false;
-	while (!m_queue.empty())
+	// the press of a key acted on as a key ends the frame: the command line
+	// would take a character after it before it (Return, then the next
+	// command's first letter), and what comes after the key that ran a
+	// command is not the frame's (host_events_taken)
+	bool acted_on = false;
+	while (!m_queue.empty() && !acted_on)
 	{
 		event const &next = m_queue.front();
 		if (!next.item)
 		{
-			// the command line would take it before the key pressed first
-			if (key_pressed || !characters)
+			if (!characters)
 				break;
 			m_chars.push_back(next.ch);
 		}
@@ -220,7 +223,7 @@ void key_queue::next_frame(bool characters)
 				if (!m_in_chord[item])
 				{
 					m_pressed[item] = true;
-					key_pressed = key_pressed || acts_as_key(item);
+					acted_on = acts_as_key(item);
 				}
 			}
 			else
@@ -521,6 +524,7 @@ public:
 	void start_debugger(running_machine &machine) override;
 	void enter_debugger(device_t &device, bool first_stop) override;
 	void refresh_debugger() override;
+	u64 input_taken() override;
 
 private:
 	// windows
@@ -539,7 +543,9 @@ private:
 	bool host_key_held(int item) const;
 	bool is_break_key(int item) const;
 	bool machine_has_keys() const;
-	void hold_machine_keys();
+	u64 host_events_now() const;
+	void hold_machine_keys(u64 taken);
+	void let_go_if_running();
 	void hand_keys_on_click(s32 x, s32 y);
 
 	// drawing
@@ -591,6 +597,11 @@ private:
 	bool m_keys_to_machine = false;
 	// the machine's fields are told the host's input is the debugger's
 	bool m_holds_machine_keys = false;
+	// the machine was let go in this stop's last frame: the host's input
+	// events the debugger took as its own, up to the key that let it go
+	// (key_queue::host_events_taken)
+	bool m_let_go = false;
+	u64 m_taken_to_let_go = 0;
 	// the main window takes the focus back at a stop where no window has it
 	// (the keys were the machine's)
 	bool m_focus_main = false;
@@ -630,9 +641,14 @@ void debug_imgui::start_debugger(running_machine &machine)
 	m_keys = imgui_debugger::key_queue();
 	m_keys_to_machine = false;
 	m_holds_machine_keys = false;
+	m_let_go = false;
 	m_line_awaits_keys = false;
 	machine.ui_input().set_key_reader([this] (ui_input_event const &event)
 	{
+		// where the event stands among those the host's input devices are
+		// given: the window layer hands a key to this queue right before
+		// the devices (dispatch_input_event), so a key's own comes after
+		m_keys.host_events_before(host_events_now());
 		// typed for the emulated machine (while the debugger draws nothing,
 		// or the machine's screen was clicked): no command of the line's
 		if (event.event_type == ui_input_event::type::MOUSE_DOWN)
@@ -810,23 +826,60 @@ bool debug_imgui::machine_has_keys() const
 // (at a stop, and while the line has them as the machine runs): the keys
 // typed into the line, and the Return of the command that ran the machine,
 // do not reach it, and once it takes the keys a key pressed for the line
-// reaches it only when pressed again.
-void debug_imgui::hold_machine_keys()
+// reaches it only when pressed again.  taken: the host's input events that
+// were the debugger's, by their count (the key reader's), as the machine
+// takes the keys.
+void debug_imgui::hold_machine_keys(u64 taken)
 {
 	bool const hold = m_machine && m_initialised && !machine_has_keys() && !m_hide;
 	if (hold == m_holds_machine_keys)
 		return;
 	m_holds_machine_keys = hold;
 	// the host's keyboards hand a burst typed faster than their polls on at
-	// a key a poll: the machine takes the host's keys as they stand, and no
-	// key typed for the line waits for it.  (Called in a frame, or from the
-	// key reader at the click that hands the keys over, where what the
-	// keyboards hold is what came before the click: the pump does not run
-	// again inside itself.)
+	// a key a poll: the machine takes the host's keys as they stood after
+	// the debugger's last, and no key typed for the line waits for it; the
+	// events after it (typed after the key that ran the machine, in the same
+	// pass over the host's events as it) are the machine's, as a poll hands
+	// them on, and not the line's
 	if (!hold)
+	{
 		if (osd_interface *const osd = m_machine->osd_layer())
-			osd->input_catch_up();
+			osd->input_catch_up(taken);
+		m_keys.drop();
+	}
 	m_machine->ioport().hold_host_input(hold);
+}
+
+// The machine runs again from this frame (a command, a key, a menu's item):
+// the keys the frames took, up to the one that let it go, were the
+// debugger's; the keys typed after it are the machine's where it takes the
+// keys, and it takes them at once, before a poll would hand it the first of
+// them while still held for the debugger.
+void debug_imgui::let_go_if_running()
+{
+	if (m_let_go || m_machine->debugger().cpu().is_stopped())
+		return;
+	m_let_go = true;
+	m_taken_to_let_go = m_keys.host_events_taken(host_events_now());
+	hold_machine_keys(m_taken_to_let_go);
+}
+
+// The count of the host's input events given to its input devices so far.
+u64 debug_imgui::host_events_now() const
+{
+	osd_interface *const osd = m_machine ? m_machine->osd_layer() : nullptr;
+	return osd ? osd->input_events_queued() : 0;
+}
+
+// The host's input events the debugger took as its own as the machine runs
+// again: where a frame let it go, up to the key that did (the keys typed
+// after it in the same pass are the machine's once it has the keys, or the
+// line's, which takes them from its queue); else those its frames took.
+u64 debug_imgui::input_taken()
+{
+	if (!m_machine)
+		return osd_interface::EVERY_INPUT_EVENT;
+	return m_let_go ? m_taken_to_let_go : m_keys.host_events_taken(host_events_now());
 }
 
 // A click while the machine runs and the debugger shows says where its keys
@@ -860,7 +913,7 @@ void debug_imgui::hand_keys_on_click(s32 x, s32 y)
 	if (!m_keys_to_machine)
 		m_keys.follow_host_from_here();
 	m_line_awaits_keys = !m_keys_to_machine;
-	hold_machine_keys();
+	hold_machine_keys(host_events_now());
 }
 
 // A key as the host's last poll shows it: what a key follows until its
@@ -1110,12 +1163,18 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 	}
 
 	m_hide = false;
-	hold_machine_keys();
+	m_let_go = false;
+	hold_machine_keys(host_events_now());
 	m_prev_mouse_button = m_mouse_button;
 	m_machine->ui_input().find_mouse(&m_mouse_x, &m_mouse_y, &m_mouse_button);
 
-	handle_input_events(debug);
+	// the command the line took in the last frame runs before this frame
+	// takes keys: where it lets the machine go, the keys typed after its
+	// Return are not the debugger's when the machine takes the keys
 	handle_console_command(debug);
+	let_go_if_running();
+	handle_input_events(debug);
+	let_go_if_running();
 
 	// the main views follow the stopped device
 	if (debug_view_source const *const source = m_main_disasm->view->source_for_device(&device))
@@ -1132,12 +1191,19 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 	if (!m_mouse_button)
 		m_line_awaits_keys = false;
 
+	let_go_if_running();
+
 	// the interface's types held for when the machine runs again
 	m_machine->ui_input().clear_state();
 	if (osd_interface *const osd = m_machine->osd_layer())
 	{
 		osd->frame_update(false);
-		// the machine's own frames, which poll the host, stand still
+		// the machine's own frames, which poll the host, stand still; the
+		// host's keyboards go no further than the keys the frames took (or
+		// up to the key that let the machine go): a key typed after it is
+		// the machine's once it runs, as its polls hand it on, and not one
+		// taken while it stood still, before the ports read it
+		osd->input_poll_limit(input_taken());
 		osd->poll_input();
 	}
 	// keys and characters left for the frames after come at once: a burst
@@ -1154,7 +1220,7 @@ void debug_imgui::enter_debugger(device_t &device, bool first_stop)
 void debug_imgui::refresh_debugger()
 {
 	if (m_machine && !m_in_frame)
-		hold_machine_keys();
+		hold_machine_keys(input_taken());
 	if (!m_initialised || !m_machine || m_machine->phase() != MACHINE_PHASE_RUNNING || m_hide || m_in_frame)
 		return;
 	if (m_machine->debugger().cpu().is_stopped())

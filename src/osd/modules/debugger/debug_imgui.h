@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -58,8 +59,9 @@ private:
 // the command line takes a frame's characters before its keys; so a frame
 // ends before a second change of a key the debugger acts on as a key (a tap
 // of Return is pressed in one frame and let go in the next, however short
-// it was) and before a character typed after the press of such a key
-// (Return, then the next command's first letter).  The other keys (the
+// it was) and right after the press of such a key (Return, then the next
+// command's first letter: the frame that runs the command has nothing
+// typed after it).  The other keys (the
 // letters of a command, without Control) change as often as they come in
 // one frame: their characters are what counts.  A key that goes down while Alt is held is
 // the host's chord (Alt+Enter, the full-screen switch the debugger refuses;
@@ -69,7 +71,8 @@ private:
 // (the host's next event) is not the command line's.  Where events were lost (more
 // than the queue holds came while no frame took them, or some were dropped)
 // each key follows the host's state as its polls show it until its next
-// event.
+// event.  Each event keeps the count of the host's input events its input
+// devices had been given before it (see host_events_taken).
 class key_queue
 {
 public:
@@ -81,10 +84,19 @@ public:
 	// character is dropped
 	void key(int item, bool down, bool breaks = false);
 	void character(char32_t ch);
+	// the count of the host's input events given to its input devices
+	// before the events given next
+	void host_events_before(std::uint64_t count) { m_host_events = count; }
 	// the events of the next frame, taken from the queue; a frame that
 	// takes no characters (the command line takes the keyboard back in it,
-	// and ignores what is typed then) ends before the first
+	// and ignores what is typed then) ends before the first, and a frame
+	// ends after the press of a key acted on as a key (the key that ran a
+	// command is the frame's last: what comes after it is for the next)
 	void next_frame(bool characters = true);
+	// the host's input events given to its input devices before the first
+	// event no frame has taken, the frames' own: now (the count the host
+	// gives now) when every event was taken
+	std::uint64_t host_events_taken(std::uint64_t now) const { return m_queue.empty() ? now : m_queue.front().host_events; }
 	// every key follows the host's state until its next event: held gives
 	// the state of a key by item id; what is queued is dropped
 	void follow_host(std::function<bool (int item)> const &held);
@@ -118,6 +130,7 @@ private:
 		int item;           // the key's item id, 0 for a character
 		bool down;
 		char32_t ch;
+		std::uint64_t host_events;  // the host's before it
 	};
 	static bool in_range(int item) { return item > 0 && item < KEYS; }
 	bool alt_held() const;
@@ -132,6 +145,7 @@ private:
 	bool m_lost = false;
 	// the break key just went down: the character that comes next is its own
 	bool m_break_character = false;
+	std::uint64_t m_host_events = 0;
 };
 
 // The kinds of line in the mount dialog's file list, shown with a prefix of

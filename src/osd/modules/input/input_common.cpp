@@ -5,7 +5,37 @@
 
 #include "strformat.h"
 
+#include <atomic>
 #include <cmath>
+
+namespace {
+
+// the window layer queues on the main thread, a host's own input thread
+// may queue beside it
+std::atomic<std::uint64_t> s_host_input_events{ 0 };
+std::atomic<std::uint64_t> s_poll_limit{ device_info::EVERY_EVENT };
+
+} // anonymous namespace
+
+std::uint64_t host_input_events_queued()
+{
+	return s_host_input_events.load();
+}
+
+std::uint64_t number_next_host_input_event()
+{
+	return ++s_host_input_events;
+}
+
+void limit_host_input_polls(std::uint64_t up_to)
+{
+	s_poll_limit.store(up_to);
+}
+
+std::uint64_t host_input_poll_limit()
+{
+	return s_poll_limit.load();
+}
 
 int scale_to_absolute_range(double raw, double minimum, double maximum)
 {

@@ -121,10 +121,25 @@ std::string default_button_name(int button);
 //  HOST DEVICES
 //**************************************************************************
 
+// The host's input events queued to the devices so far, all devices
+// together: each event a device queues is numbered with the count as it
+// comes (the first is 1), so that a catch-up can take the events up to one
+// and leave those after it to the polls.
+std::uint64_t host_input_events_queued();
+// counts one event more: its number
+std::uint64_t number_next_host_input_event();
+// the last event a poll applies, until the next catch-up, which lifts it
+// (every event, as at start)
+void limit_host_input_polls(std::uint64_t up_to);
+std::uint64_t host_input_poll_limit();
+
 // One host device of a module, registered with the core as an input device.
 class device_info
 {
 public:
+	// a catch-up of every event queued, the later ones too
+	static constexpr std::uint64_t EVERY_EVENT = ~std::uint64_t(0);
+
 	device_info(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module);
 	virtual ~device_info() = default;
 
@@ -133,9 +148,10 @@ public:
 
 	virtual void poll_state() = 0;
 	virtual void clear_state() = 0;
-	// applies every event a poll held back for the polls after it; a
-	// device read as the host shows it holds none
-	virtual void catch_up_state() { }
+	// applies at once every event a poll held back for the polls after it,
+	// up to the one numbered up_to (host_input_events_queued), the later
+	// ones left queued; a device read as the host shows it holds none
+	virtual void catch_up_state(std::uint64_t up_to = EVERY_EVENT) { }
 
 	// Whether every change of what the items read is counted: true only for
 	// devices that compare each poll's state with the one the last poll or
@@ -218,12 +234,13 @@ public:
 
 	using device_info::device_info;
 
-	// appends the events; beyond MAX_QUEUED the oldest are dropped
+	// appends the events, each numbered (host_input_events_queued); beyond
+	// MAX_QUEUED the oldest are dropped
 	void queue_events(Event const *events, std::size_t count)
 	{
 		std::lock_guard<std::mutex> lock(m_lock);
 		for (std::size_t i = 0; i < count; ++i)
-			m_events.push_back(events[i]);
+			m_events.push_back(queued_event{ number_next_host_input_event(), events[i] });
 		while (m_events.size() > MAX_QUEUED)
 			m_events.pop_front();
 	}
@@ -235,39 +252,39 @@ public:
 	// of anything queued meanwhile.
 	void poll_state() override
 	{
-		std::deque<Event> pending;
+		std::deque<queued_event> pending;
 		{
 			std::lock_guard<std::mutex> lock(m_lock);
 			pending.swap(m_events);
 		}
 		begin_poll();
-		while (!pending.empty() && !waits_for_next_poll(pending.front()))
+		std::uint64_t const limit = host_input_poll_limit();
+		while (!pending.empty() && pending.front().number <= limit && !waits_for_next_poll(pending.front().event))
 		{
-			apply_event(pending.front());
+			apply_event(pending.front().event);
 			pending.pop_front();
 		}
-		if (!pending.empty())
-		{
-			std::lock_guard<std::mutex> lock(m_lock);
-			m_events.insert(m_events.begin(), pending.begin(), pending.end());
-			while (m_events.size() > MAX_QUEUED)
-				m_events.pop_front();
-		}
+		put_back(pending);
 		end_poll();
 	}
 
-	// every event queued applied at once, in order: the state the host
-	// gave last
-	void catch_up_state() override
+	// every event queued up to the one numbered up_to applied at once, in
+	// order: the state the host gave as it came; those after it wait for
+	// the polls, as queued
+	void catch_up_state(std::uint64_t up_to = EVERY_EVENT) override
 	{
-		std::deque<Event> pending;
+		std::deque<queued_event> pending;
 		{
 			std::lock_guard<std::mutex> lock(m_lock);
 			pending.swap(m_events);
 		}
 		begin_poll();
-		for (Event const &event : pending)
-			apply_event(event);
+		while (!pending.empty() && pending.front().number <= up_to)
+		{
+			apply_event(pending.front().event);
+			pending.pop_front();
+		}
+		put_back(pending);
 		end_poll();
 	}
 
@@ -292,8 +309,26 @@ protected:
 	virtual bool waits_for_next_poll(Event const &event) const { return false; }
 
 private:
+	struct queued_event
+	{
+		std::uint64_t number;   // its place among every device's events
+		Event event;
+	};
+
+	// what a poll or catch-up left goes back in front of anything queued
+	// meanwhile
+	void put_back(std::deque<queued_event> const &pending)
+	{
+		if (pending.empty())
+			return;
+		std::lock_guard<std::mutex> lock(m_lock);
+		m_events.insert(m_events.begin(), pending.begin(), pending.end());
+		while (m_events.size() > MAX_QUEUED)
+			m_events.pop_front();
+	}
+
 	mutable std::mutex m_lock;
-	std::deque<Event> m_events;
+	std::deque<queued_event> m_events;
 };
 
 

@@ -148,16 +148,19 @@ void input_module_base::poll_devices_now(running_machine &machine)
 	}
 }
 
-void input_module_base::catch_up(running_machine &machine)
+void input_module_base::catch_up(running_machine &machine, std::uint64_t up_to)
 {
 	if (!m_started)
 		return;
-	// what a poll now would take, then all it would have left waiting
-	poll_devices_now(machine);
+	// what a poll now would take, then all it would have left waiting; up
+	// to an event, no poll, which would take the events after it too (a
+	// device read as the host shows it keeps its last poll's state)
+	if (up_to == device_info::EVERY_EVENT)
+		poll_devices_now(machine);
 	bool const polled = may_poll_devices();
 	for (auto &device : m_devices)
 		if (polled || device->polled_without_focus())
-			device->catch_up_state();
+			device->catch_up_state(up_to);
 }
 
 bool input_module_base::state_changes(std::uint64_t &count) const

@@ -24,7 +24,7 @@ public:
 	void pause_polling() override { m_paused = true; }
 	void resume_polling() override { m_paused = false; }
 	bool state_changes(std::uint64_t &count) const override;
-	void catch_up(running_machine &machine) override;
+	void catch_up(running_machine &machine, std::uint64_t up_to) override;
 
 	// provider hook run by start; 0 lets the module start
 	virtual int open_backend() { return 0; }

@@ -16,6 +16,11 @@ every byte the NABU reads there.
 - A click on the debugger's window hands the keys back to the line:
   "print 79" and Return typed with the click run once, and the NABU reads
   none of it.
+- Keys typed after the one that runs the machine, in the same pass over
+  the host's events: at the first stop "g", Return, "print 81" and keypad
+  Enter both run, and the NABU reads none of it; at a stop after the
+  machine had the keys "g", Return and a letter: the NABU reads the letter
+  once and not the Return.
 A key typed with a click is taken in the same pass over the host's events
 as the click, where the keys change hands: the program is held (SIGSTOP)
 while the click and the keys are made, until the X server has delivered the
@@ -97,20 +102,29 @@ class keyboard_session(session):
             x, y = width * 3 // 4, height * 7 // 8
         else:
             x, y = DEBUGGER_AT
-        last = "Return" if then_return else text[-1]
-        before = len(self.key_bytes())
-        mark = self.listener.mark()
-        os.kill(self.proc.pid, signal.SIGSTOP)
-        try:
+        def make():
             xdo("mousemove", "--window", self.window, str(x), str(y), "click", "1")
             type_keys(text)
             if then_return:
                 xdo("key", "Return")
+        return self.in_one_pass(make, "Return" if then_return else text[-1], "a click on the %s and %s typed" % (where, text))
+
+    def in_one_pass(self, make, last, what):
+        """make() run while the program is held, until the X server has
+        delivered the release of the last key (by its xdotool name) to the
+        window, so that the program takes all it made in one pass over its
+        events; then PASSED_AFTER periodic lines.  The count of key codes
+        the NABU had read before."""
+        before = len(self.key_bytes())
+        mark = self.listener.mark()
+        os.kill(self.proc.pid, signal.SIGSTOP)
+        try:
+            make()
             deadline = time.monotonic() + LIMIT
             delivered = self.listener.delivered(mark, last, LIMIT)
             while delivered.startswith("not delivered") and time.monotonic() < deadline:
                 delivered = self.listener.delivered(mark, last, LIMIT)
-            check(delivered == "delivered", "a click on the %s and %s typed: %s" % (where, text, delivered))
+            check(delivered == "delivered", "%s: %s" % (what, delivered))
         finally:
             os.kill(self.proc.pid, signal.SIGCONT)
         self.frames_pass()
@@ -254,11 +268,54 @@ def machine_takes_keys(program, roms, npz, video, busy):
             keep_screen("debugger_keyboard_owner")
 
 
+def run_and_letter_in_one_pass(program, roms, npz, video, busy):
+    """At the first stop, where the line has the keys and keeps them as
+    the machine runs, "g", Return, "print 81" and keypad Enter typed in one
+    pass over the program's events: both commands run, and the NABU reads
+    none of it.  Then the keys given to the machine (a click on its
+    screen), the break key; at the stop "g", Return and a letter typed in
+    one pass: the machine runs, and the NABU reads the letter once and not
+    the Return, as for a letter typed once it runs."""
+    typed = ["g", "print 81", "g"]
+    with debugger(program, roms, npz, typed, video, "qk") as run:
+        with busy_beside(busy):
+            def to_line():
+                type_keys("g")
+                xdo("key", "Return")
+                type_keys("print 81")
+                xdo("key", "KP_Enter")
+            before = run.in_one_pass(to_line, "KP_Enter", "g, Return, print 81 and keypad Enter typed at the first stop")
+            check(run.ran("print 81") and run.console_after("print 81")[:1] == ["81"],
+                  "print 81 typed after g and Return in one pass gave %s" % run.console_after("print 81"))
+            read = run.letter_to_machine("q", "w", before)
+            check(read == [ord("q")], "%s, %d busy loops: g, Return, print 81 and keypad Enter typed at the stop in one pass, then q typed with a click on the machine's screen, then w: the NABU read %s before the w, not q alone"
+                  % (video or "default video", busy, hex_bytes(read)))
+            if read is None:
+                return
+            after = run.state_count()
+            xdo("key", "grave")
+            run.wait_state("stop", after)
+
+            def make():
+                type_keys("g")
+                xdo("key", "Return")
+                type_keys("k")
+            after = run.state_count()
+            before = run.in_one_pass(make, "k", "g, Return and k typed at the stop")
+            run.wait_state("run", after)
+            type_keys("j")
+            read = run.read_since(before, "j")
+            read = None if read is None else read[:read.index(ord("j"))]
+            check(read == [ord("k")], "%s, %d busy loops: the break key, then g, Return and k typed in one pass over the events, then j: the NABU read %s before the j, not k alone"
+                  % (video or "default video", busy, hex_bytes(read)))
+
+
 def main():
     program, roms, npz = sys.argv[1:4]
     only = os.environ.get("VORN_TEST_CASE")
     cases = [(line_keeps_keys, "opengl", 0), (machine_takes_keys, "opengl", 0), (line_keeps_keys, None, 0),
-             (machine_takes_keys, None, 0), (line_keeps_keys, "opengl", BUSY), (machine_takes_keys, "opengl", BUSY)]
+             (machine_takes_keys, None, 0), (run_and_letter_in_one_pass, "opengl", 0), (run_and_letter_in_one_pass, None, 0),
+             (line_keeps_keys, "opengl", BUSY), (machine_takes_keys, "opengl", BUSY), (run_and_letter_in_one_pass, "opengl", BUSY)]
     for case, video, busy in cases:
         if only and case.__name__ != only:
             continue

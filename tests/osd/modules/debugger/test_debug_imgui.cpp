@@ -230,6 +230,39 @@ TEST(debug_imgui, KeysTypedAfterAHandOverReachTheNextFrame)
 	EXPECT_FALSE(keys.pressed(ITEM_ID_ENTER));
 }
 
+// Each event keeps where it came among the host's input events: what the
+// frames took ends before the first event none took, and the frame that
+// takes the key that runs a command (Return) ends with it, so a letter
+// typed after it in the same pass is not the frame's.
+TEST(debug_imgui, TheFramesTakeTheHostsEventsUpToTheFirstLeft)
+{
+	key_queue keys;
+	EXPECT_EQ(7u, keys.host_events_taken(7));
+	// as the host gives them: "g", Return pressed, "y", then Return let
+	// go; each key comes to the debugger right before its input device
+	// gets it, each character after its key
+	keys.host_events_before(0); keys.key(ITEM_ID_G, true);
+	keys.host_events_before(1); keys.character('g');
+	keys.host_events_before(1); keys.key(ITEM_ID_G, false);
+	keys.host_events_before(2); keys.key(ITEM_ID_ENTER, true);
+	keys.host_events_before(3); keys.key(ITEM_ID_Y, true);
+	keys.host_events_before(4); keys.character('y');
+	keys.host_events_before(4); keys.key(ITEM_ID_Y, false);
+	keys.host_events_before(5); keys.key(ITEM_ID_ENTER, false);
+	EXPECT_EQ(0u, keys.host_events_taken(6));
+	keys.next_frame();
+	EXPECT_TRUE(keys.characters() == U"g");
+	EXPECT_TRUE(keys.pressed(ITEM_ID_ENTER));
+	EXPECT_FALSE(keys.pressed(ITEM_ID_Y));
+	// the keyboards' g and Return presses were the frames', y's press not
+	EXPECT_EQ(3u, keys.host_events_taken(6));
+	keys.next_frame();
+	EXPECT_TRUE(keys.pressed(ITEM_ID_Y));
+	EXPECT_TRUE(keys.characters() == U"y");
+	EXPECT_FALSE(keys.pending());
+	EXPECT_EQ(6u, keys.host_events_taken(6));
+}
+
 // More than the queue holds, given while no frame takes them: the rest is
 // refused, and the keys then follow the host from a queue emptied.
 TEST(debug_imgui, AQueueThatOverflowsFollowsTheHost)

@@ -595,6 +595,43 @@ TEST(window_keyboard_device, a_catch_up_applies_every_event_held_back)
 	EXPECT_EQ(before + 1, keyboard.changes());
 }
 
+// A catch-up up to one of the host's events takes the events queued up to
+// it at once and leaves the later ones, a tap among them, to the polls, one
+// change a poll as they came; a limit on the polls keeps them from the
+// events after it until a catch-up lifts it.
+TEST(window_keyboard_device, a_catch_up_up_to_an_event_leaves_the_later_ones_to_the_polls)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	u8 const G = 0x22, ENTER = 0x1C, Y = 0x15;
+
+	// "g" tapped and Return pressed (the command's), then Return let go and
+	// y tapped
+	std::uint64_t const first = host_input_events_queued() + 1;
+	KeyPressEventArgs const typed[] = { { 0, 0, G }, { 1, 0, G }, { 0, 0, ENTER }, { 1, 0, ENTER }, { 0, 0, Y }, { 1, 0, Y } };
+	keyboard.queue_events(typed, std::size(typed));
+	EXPECT_EQ(first + 5, host_input_events_queued());
+	limit_host_input_polls(first + 2);
+	keyboard.poll_state();
+	keyboard.poll_state();
+	keyboard.poll_state();
+	EXPECT_TRUE(held(ENTER));
+	EXPECT_FALSE(held(G));
+	EXPECT_EQ(3U, keyboard.queued());
+	limit_host_input_polls(device_info::EVERY_EVENT);
+	keyboard.catch_up_state(first + 2);
+	EXPECT_EQ(3U, keyboard.queued());
+	keyboard.poll_state();
+	EXPECT_FALSE(held(ENTER));
+	EXPECT_TRUE(held(Y));
+	keyboard.poll_state();
+	EXPECT_FALSE(held(Y));
+	EXPECT_EQ(0U, keyboard.queued());
+}
+
 // A chord tapped at once, as xdotool's "key alt+Return" sends it: Alt held
 // since one poll, then Enter down, Alt up and Enter up before the next.
 // No release follows a press within one poll, so the next poll shows both
