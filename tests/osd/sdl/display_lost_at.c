@@ -129,8 +129,11 @@ xcb_query_extension_cookie_t xcb_query_extension(xcb_connection_t *connection, u
  * ended by the test), such a failure handed back to the driver as the X
  * library gave it is said ("test: a failed size request went back to its
  * caller as it fell", with the sizes the caller had).  The program's own
- * XGetGeometry, which hands back no size there, comes before this one and
- * calls the X library's itself: the driver's calls do not come here. */
+ * XGetGeometry hands back no size there.  Where the program itself is the
+ * executable it comes before this one, and the driver's calls do not come
+ * here; where its code is a shared library (the sanitized build), this one
+ * comes first and reaches it next, so the sizes it hands back are the
+ * program's: a failure that comes back with no size is not said. */
 typedef struct _XDisplay Display;
 typedef unsigned long Drawable;
 
@@ -142,7 +145,7 @@ int XGetGeometry(Display *display, Drawable drawable, Drawable *root, int *x, in
 		*(void **)&real = dlsym(RTLD_NEXT, "XGetGeometry");
 	int const got = real(display, drawable, root, x, y, width, height, border, depth);
 	char const *const server = getenv("VORN_TEST_LOST_SERVER");
-	if (!got && (s_done || (server && ended(strtol(server, NULL, 10)))))
+	if (!got && (*width || *height) && (s_done || (server && ended(strtol(server, NULL, 10)))))
 	{
 		fprintf(stderr, "test: a failed size request went back to its caller as it fell after the loss: %u x %u\n", *width, *height);
 		fflush(stderr);
