@@ -83,6 +83,13 @@ class keyboard_session(session):
         self.proc = proc
         self.listener = key_listener(window)
 
+    def break_key(self):
+        """The break key pressed while the machine runs, and the stop it
+        makes waited for."""
+        after = self.state_count()
+        xdo("key", "grave")
+        self.wait_state("stop", after)
+
     def key_bytes(self):
         """The key codes the NABU read, in order: bytes below 0x80 (the
         keyboard's status and joystick bytes are above)."""
@@ -236,9 +243,7 @@ def machine_takes_keys(program, roms, npz, video, busy):
             if read is None:
                 return
             # the break key from the machine's keys
-            after = run.state_count()
-            xdo("key", "grave")
-            run.wait_state("stop", after)
+            run.break_key()
             check(run.run("print 78") and run.console_after("print 78")[:1] == ["78"],
                   "print 78 typed at the break key's stop gave %s" % run.console_after("print 78"))
             # the run command's Return stays the debugger's; the keys go back
@@ -292,9 +297,7 @@ def run_and_letter_in_one_pass(program, roms, npz, video, busy):
                   % (video or "default video", busy, hex_bytes(read)))
             if read is None:
                 return
-            after = run.state_count()
-            xdo("key", "grave")
-            run.wait_state("stop", after)
+            run.break_key()
 
             def make():
                 type_keys("g")
