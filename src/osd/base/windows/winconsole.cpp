@@ -194,6 +194,28 @@ public:
 		return (m_given_up || m_broken || !kept(1)) ? QUEUE_LIMIT : QUEUE_LIMIT - std::min(queued(), QUEUE_LIMIT);
 	}
 
+	// Bytes on their way into the queue (in the relay's pipe, or read from
+	// it), once an exit is under way, hold its bounds as those the queue
+	// waits to hand over do: `reading` is taken again for the bytes seen
+	// at `seen`, and let go once they go to no reader (given up, cut or
+	// broken).  The relay thread's own host calls take their time on a
+	// loaded host (under Wine, each a trip to its server), and no other
+	// wait may be under way meanwhile: the queue has room, and the
+	// program's end has not begun its drain.
+	void hold_exit_on_the_way(std::optional<osd_exit_console_wait> &reading, clock::time_point seen)
+	{
+		if (!reading && !osd_exit_underway())
+			return;
+		std::unique_lock lock(m_lock);
+		bool const holds = !m_given_up && !m_broken && kept(1) && osd_exit_underway();
+		bool const finalizing = m_total_in >= m_close_mark;
+		// the exit's watch is taken with the queue's lock let go
+		lock.unlock();
+		reading.reset();
+		if (holds)
+			reading.emplace(seen, finalizing);
+	}
+
 	// The writer hands over nothing more (true) or goes on: at an exit at
 	// once, another stream's last lines on the same pipe go first.
 	void hold_back(bool held)
@@ -415,10 +437,18 @@ struct console_relay
 	// carried or in the queue.  A read of nothing waits for bytes without
 	// taking any; the read that takes them does not wait, only this thread
 	// reading the pipe.
+	//
+	// During an exit the bytes in the pipe hold its bounds from when the
+	// thread sees them until the pipe is found empty (they are in the queue
+	// then, whose writer and drain hold them), so that the thread's own
+	// host calls, however slow, leave no gap in which the close could be
+	// given up while its reader still takes them.  It holds nothing while
+	// it waits for bytes.
 	void read_on()
 	{
 		std::unique_ptr<char[]> const buffer(new char[RELAY_PIPE_SIZE]);
 		clock::time_point last_read = clock::time_point::min();
+		std::optional<osd_exit_console_wait> reading; // for the bytes in the pipe, during an exit
 		for (;;)
 		{
 			DWORD got = 0;
@@ -430,7 +460,11 @@ struct console_relay
 			if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
 				break;
 			if (!waiting)
+			{
+				reading.reset();
 				continue;
+			}
+			sink->hold_exit_on_the_way(reading, clock::now());
 			std::size_t const room = sink->wait_for_room();
 			{
 				std::unique_lock held(lock);
@@ -453,6 +487,11 @@ struct console_relay
 				carried = 0;
 			}
 			changed.notify_all();
+			// all it saw was taken: the next read of nothing waits for
+			// bytes, and holds nothing while it does
+			if (reading && (got >= waiting)
+					&& (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr) || !waiting))
+				reading.reset();
 		}
 		std::lock_guard const guard(lock);
 		ended = true;
