@@ -29,12 +29,23 @@
 // server sends right after its word that the focus came shows it held, and
 // such a key is pressed then; its release reports itself.
 //
+// A key held as the pointer brings the window the keys without the focus
+// (the focus on the root window, as it falls back to when a switch hides
+// the window, sends the keys to the window under the pointer) was pressed
+// where the keys went before: the map the server sends as the pointer
+// comes in shows it held.  It is pressed once a press the server reports
+// to the window shows that the keys reach it (Alt of an Alt+Enter pressed
+// while a switch had the window hidden, its Enter after the window came
+// back); a window the pointer only crosses gets no keys and presses
+// nothing, and its release, reported to the window, takes it back.
+//
 // Without the server's reports (another window system) every press and
 // release SDL makes is one.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class window_key_holds
 {
@@ -64,6 +75,10 @@ public:
 	// SDL leaves out for a key it forgot): the index of the key let go, -1
 	// when no key held has that number
 	int key_number_released(int number);
+	// the server reported a press to the window: the keys reach it, and
+	// the keys the pointer's map showed held are pressed, with send
+	template <typename Send>
+	void keys_reach_window(Send &&send);
 	void focus_lost() { m_focused = false; }
 	void focus_gained() { m_focused = true; }
 	// the server's map of the keys held, a bit for each of its key numbers:
@@ -111,6 +126,8 @@ private:
 	std::array<bool, 256> m_held{};            // held, as far as known
 	std::array<bool, 256> m_doubt{};           // SDL let it go, the server did not
 	std::array<bool, 256> m_waiting{};         // SDL pressed it, the server did not yet
+	std::array<bool, 256> m_pointer_held{};    // held in the pointer's map, pressed elsewhere
+	bool m_any_pointer_held = false;
 	std::array<std::int16_t, 256> m_number{};  // the server's number, + 1; 0 unknown
 	std::array<std::int16_t, 256> m_index{};   // the index of each number, + 1; 0 unknown
 	std::array<std::uint32_t, 256> m_pressed_at{};  // the releases reported before its press
@@ -191,10 +208,24 @@ inline int window_key_holds::key_number_released(int number)
 	if (number < 0 || number >= 256 || !m_index[number])
 		return -1;
 	int const index = m_index[number] - 1;
+	m_pointer_held[index] = false;
 	if (!m_held[index])
 		return -1;
 	key_up(index, true);
 	return index;
+}
+
+template <typename Send>
+void window_key_holds::keys_reach_window(Send &&send)
+{
+	if (!std::exchange(m_any_pointer_held, false))
+		return;
+	for (int index = 0; index < 256; ++index)
+		if (std::exchange(m_pointer_held[index], false) && !m_held[index])
+		{
+			key_down(index, true);
+			send(index, action::PRESS);
+		}
 }
 
 template <typename Send>
@@ -215,8 +246,19 @@ void window_key_holds::apply_map(std::uint8_t const *bits, bool sent, bool with_
 				key_down(index, true);
 				send(index, action::PRESS);
 			}
+			// the pointer's map: pressed once the keys reach the window
+			if (sent && !with_focus && down)
+			{
+				m_pointer_held[index] = true;
+				m_any_pointer_held = true;
+			}
+			else if (sent || !down)
+			{
+				m_pointer_held[index] = false;
+			}
 			continue;
 		}
+		m_pointer_held[index] = false;
 		if (m_waiting[index])
 		{
 			// SDL's press: held in the map, the key was pressed before it

@@ -239,6 +239,8 @@ void window_system_event(osd_common_t *osd, SDL_SysWMmsg const *message)
 		s_key_report.press = event.type == KeyPress;
 		if (event.type == KeyPress)
 		{
+			// the keys the pointer's map showed held go down before it
+			s_key_holds.keys_reach_window([osd] (int index, window_key_holds::action action) { send_key(osd, index, action); });
 			// a press of a key SDL pressed itself, which SDL makes a repeat
 			int const index = s_key_holds.key_number_pressed(s_key_report.number);
 			if (index >= 0)

@@ -21,7 +21,9 @@ reached the NABU, from another program's window as the first chord the
 program gets, and from the root window later.  Two taps whose keys fall on both sides of a
 focus change the program takes late (the first tap's Enter let go and the
 second's Alt pressed while the focus is away) switch twice, not three
-times.
+times.  A tap whose Alt went down while the focus was on the root window
+and the pointer off the window, and whose Enter went down once the
+pointer had brought the window the keys, switches once.
 Typed text reaches the NABU as typed, with every core of the host kept
 busy beside it: words typed fast, a letter typed five times, and "He"
 typed with rollover (Shift let go after E went down, with Control and Alt
@@ -539,6 +541,58 @@ def alt_f12_taps(proc, window, folder, count):
     check(len(made) == 1, "%d taps of Alt+F12 and one of F12 made %d snapshots, not the one of F12: %s" % (count, len(made), made))
 
 
+def alt_before_the_pointer_came(proc, window, windowed, whole, listener):
+    """Alt+Enter whose Alt went down before the window got the keys, as a
+    switch on a slow frame cuts a tap in two: the switch hides the window,
+    the focus falls back to the root window, which sends the keys to the
+    window under the pointer, Alt goes down meanwhile, and Enter after the
+    window is back under the pointer.  The program is stopped while the
+    focus goes to the root window, Alt goes down with the pointer off the
+    window, the pointer comes in (the server's map of the held keys that
+    comes with it shows Alt held, and no focus comes), and Enter goes down
+    and both come up.  The server delivers Enter with Alt held: the chord
+    switches once, and the NABU gets its Return once."""
+    if geometry(window) == whole:
+        keys_reach("back to the window", proc, window, "x")
+        subprocess.run(["xdotool", "key", "alt+Return"], check=True)
+        if not check(geometry_becomes(window, lambda g: g == windowed, LIMIT) == windowed, "Alt before the pointer came: the window never came back from full screen"):
+            return
+    if not keys_reach("Alt before the pointer came", proc, window, "e"):
+        return
+    width, height = screen_size()
+    x, y, w, h = windowed
+    mark = listener.mark()
+    os.kill(proc.pid, signal.SIGSTOP)
+    try:
+        for keys in (["mousemove", "--sync", str(width - 5), str(height - 5)], ["windowfocus", "--sync", root_window()], ["keydown", "alt"],
+                     ["mousemove", "--sync", str(x + w // 2), str(y + h // 2)], ["keydown", "Return", "keyup", "alt", "keyup", "Return"]):
+            subprocess.run(["xdotool"] + keys, check=True, timeout=LIMIT)
+        check(listener.settle(LIMIT), "Alt before the pointer came: the listener never caught up with the X server")
+        events = listener.described(mark)
+        taps, chords = listener.taps_delivered(mark)
+        check(taps == 1 and chords == 1 and "enter, keymap [%d]" % listener.alt_key in events and "focus in" not in events,
+              "Alt before the pointer came: the X server did not deliver the case: %s" % events)
+    finally:
+        os.kill(proc.pid, signal.SIGCONT)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    now = geometry_becomes(window, lambda g: g == whole, TAP_LIMIT)
+    check(now == whole, "Alt before the pointer came: Alt+Enter switched nothing, the window is at %s (the X server delivered: %s)" % (now, events))
+    # the later known event: a letter held until the NABU has it, then 60
+    # frames at least
+    subprocess.run(["xdotool", "keydown", "f"], check=True)
+    try:
+        came, text = read_until(proc, "key 66\n", LIMIT)
+    finally:
+        subprocess.run(["xdotool", "keyup", "f"], check=True)
+    for _ in range(3):
+        text += read_until(proc, "frames ", LIMIT)[1]
+    check(came, "Alt before the pointer came: F held after it never reached the NABU")
+    returns = sum(1 for line in text.splitlines() if line == "key 0d")
+    sizes = [line for line in text.splitlines() if line.startswith("size ")]
+    check(returns == 1 and len(sizes) == 1, "Alt before the pointer came: the NABU got %d Returns and the picture took %d sizes, not one of each: %s"
+          % (returns, len(sizes), sizes))
+
+
 def run_in(program, roms, npz, video):
     """Every case in one run of the program, its window drawn by the video
     given (None: the program's default)."""
@@ -585,6 +639,8 @@ def run_in(program, roms, npz, video):
                         chords_across_the_focus(proc, window, listener, other.id())
                 finally:
                     other.close()
+                with step("%s: Alt before the pointer came" % name):
+                    alt_before_the_pointer_came(proc, window, windowed, whole, listener)
                 # as a user taps, on a host not kept busy: each tap switches
                 # but for one at most, which a switch's hiding the window
                 # may catch

@@ -40,7 +40,10 @@ struct host
 	void press(int index, int number)
 	{
 		if (server)
+		{
+			holds.keys_reach_window([this] (int pressed, action what) { send(pressed, what); });
 			holds.learn_key_number(index, number);
+		}
 		send(index, holds.key_down(index, server));
 	}
 	// a key the server reports let go: SDL's event follows unless SDL had
@@ -222,10 +225,12 @@ TEST(window_key_holds, a_map_or_a_key_without_a_number_lets_go)
 // keys pressed while the focus was away went to no window of the program,
 // and the map that comes right after the server's word that the focus
 // came shows those still held.  Each is pressed then, and let go by its
-// own report, so the keyboards get the chord.  Another map the server
-// sends (the pointer coming in, the focus elsewhere) presses nothing, nor
-// does a key whose number the server never told, and a key held through
-// the switch is not pressed twice.
+// own report, so the keyboards get the chord.  The map sent as the
+// pointer comes in (the focus on the root window, which sends the keys to
+// the window under the pointer) presses its keys once a press reaches the
+// window, and nothing while the pointer only crosses it; a key whose
+// number the server never told is not pressed, and a key held through the
+// switch is not pressed twice.
 TEST(window_key_holds, keys_pressed_while_the_focus_was_away_press_with_it)
 {
 	struct
@@ -239,8 +244,10 @@ TEST(window_key_holds, keys_pressed_while_the_focus_was_away_press_with_it)
 			{ { ALT, action::PRESS }, { ENTER, action::PRESS }, { ALT, action::RELEASE }, { ENTER, action::RELEASE } } },
 		{ "Alt and Enter before the focus came", { ALT_X, ENTER_X }, true,
 			{ { ENTER, action::PRESS }, { ALT, action::PRESS }, { ALT, action::RELEASE }, { ENTER, action::RELEASE } } },
-		{ "the map of the pointer coming in", { ALT_X, ENTER_X }, false,
-			{ { ENTER, action::PRESS }, { ENTER, action::RELEASE } } } };
+		// the focus on the root window: the keys go to the window under
+		// the pointer, and a press reaching it shows they do
+		{ "Alt before the pointer came, Enter after it", { ALT_X }, false,
+			{ { ALT, action::PRESS }, { ENTER, action::PRESS }, { ALT, action::RELEASE }, { ENTER, action::RELEASE } } } };
 	for (auto const &c : cases)
 	{
 		host h;
@@ -255,12 +262,32 @@ TEST(window_key_holds, keys_pressed_while_the_focus_was_away_press_with_it)
 		h.holds.focus_gained();
 		h.key_map(c.held_as_it_came, true, c.with_focus);
 		bool const enter_before = std::find(c.held_as_it_came.begin(), c.held_as_it_came.end(), ENTER_X) != c.held_as_it_came.end();
-		if (!enter_before || !c.with_focus)
+		if (!enter_before)
 			h.press(ENTER, ENTER_X);
 		h.release(ALT, ALT_X, false);
 		h.release(ENTER, ENTER_X);
 		EXPECT_EQ(c.keyboards, h.take()) << c.what;
 		EXPECT_FALSE(h.holds.held(ALT) || h.holds.held(ENTER) || h.holds.wants_map()) << c.what;
+	}
+
+	// the pointer only crossing the window: no key reaches it, and the map
+	// sent with the focus later, or the key's release reported to it,
+	// settles what the pointer's map showed
+	for (bool released_in_the_window : { false, true })
+	{
+		host h;
+		h.press(ALT, ALT_X);
+		h.release(ALT, ALT_X);
+		h.take();
+		h.sent_map({ ALT_X });
+		EXPECT_TRUE(h.take().empty());
+		if (released_in_the_window)
+			h.release(ALT, ALT_X, false);
+		else
+			h.focus_map({});
+		h.press(ENTER, ENTER_X);
+		EXPECT_EQ((sent{ { ENTER, action::PRESS } }), h.take()) << released_in_the_window;
+		EXPECT_FALSE(h.holds.held(ALT)) << released_in_the_window;
 	}
 
 	// A, never reported, shown held; Alt held through the switch
