@@ -595,6 +595,26 @@ def lost_then_close_given_up(program, rompath):
               "lost output, then the close given up: status 11, not %s: %s" % (status, output[-600:]))
 
 
+def ending_frames_later(workers, frames, said):
+    """The frame callback of a script whose worker threads each yield once:
+    it waits for them all, lets them go on, says so (said, a Lua
+    statement) and asks for the ending (the script's %(ending)s) that many
+    frames later."""
+    return """local frames
+emu.register_frame_done(function()
+  if frames then
+    frames = frames + 1
+    if frames == %d then %%(ending)s end
+    return
+  end
+  while not (%s) do end
+%s
+  frames = 0
+  %s
+end)
+""" % (frames, " and ".join("%s.yield" % w for w in workers), "\n".join('  %s:continue("")' % w for w in workers), said)
+
+
 # Two worker threads with files of their own: one writes WRITTEN lines and
 # loops on, holding its file open; the other writes a line at a time for as
 # long as it runs.  The frame callback waits for both (each yields once),
@@ -618,20 +638,7 @@ writes:start([[
     local t = os.clock() while os.clock() - t < 0.0005 do end
   end
 ]])
-local frames
-emu.register_frame_done(function()
-  if frames then
-    frames = frames + 1
-    if frames == 10 then %(ending)s end
-    return
-  end
-  while not (wrote.yield and writes.yield) do end
-  wrote:continue("")
-  writes:continue("")
-  frames = 0
-  print("written")
-end)
-"""
+""" + ending_frames_later(["wrote", "writes"], 10, 'print("written")')
 
 
 def unread(fd):
@@ -791,19 +798,7 @@ t:start([[
   held:write(string.rep("x", 1048576))
   held:flush()
 ]])
-local frames
-emu.register_frame_done(function()
-  if frames then
-    frames = frames + 1
-    if frames == 30 then %(ending)s end
-    return
-  end
-  while not t.yield do end
-  t:continue("")
-  frames = 0
-  io.stderr:write("written\\n")
-end)
-"""
+""" + ending_frames_later(["t"], 30, 'io.stderr:write("written\\n")')
 
 
 class answer_when_told:
