@@ -27,7 +27,10 @@ and a stop callback printing numbered lines, then "END".
   Ctrl+C: the stop callback's lines arrive, and
   the close is given up at its bound (status 10) within the forced exit's
   5 s: what the loop goes on printing does not hold the exit, and what its
-  reader did not get is said.
+  reader did not get is said once, the count with what the reader got
+  making what the loop wrote (its lines tallied in a file of its own);
+  a loop the host let write nothing after the cut dropped nothing, and
+  nothing is said.
 
 - A write of 100 MB from a frame callback and from a stop callback,
   standard output on a pipe read 4 KiB every 5 ms, and Ctrl+C: the write

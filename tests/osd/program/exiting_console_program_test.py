@@ -145,6 +145,21 @@ PRINTING_FINALIZER = ('keep = setmetatable({}, {__gc = function()\n'
                       '  while true do print(string.rep("x", 200)) end\n'
                       'end})\n')
 
+# the same loop, each line it printed tallied in a file of its own ("+"
+# once print returned), so that what it wrote is known without the program
+TALLIED_PRINTING_FINALIZER = ('keep = setmetatable({}, {__gc = function()\n'
+                              '  local tally = io.open("tally", "wb")\n'
+                              '  tally:setvbuf("no")\n'
+                              '  while true do print(string.rep("x", 200)) tally:write("+") end\n'
+                              'end})\n')
+LOOP_LINE = 201
+# how far the count of what the cut dropped may be from what the loop wrote:
+# the count is taken while the loop still runs, which goes on writing into
+# the relay's pipe (64 KiB), read by nobody from then on; and what the relay
+# hands its reader after the count (its queue holds 64 KiB, the piece under
+# way 4 KiB) is counted dropped all the same
+COUNT_SLACK = 65536 + 4096
+
 
 def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=signal.SIGTERM, split=False):
     """Both streams on one terminal or pipe read at the pace given, and a
@@ -152,7 +167,7 @@ def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=s
     (SIGTERM, or Ctrl+C where SIGTERM is no console event).  With split,
     standard error on a pipe of its own, read as it comes."""
     what = "a finalizer printing in a loop, " + what
-    with script_folder(script(200, "io.stdout") + PRINTING_FINALIZER) as folder:
+    with script_folder(script(200, "io.stdout") + (TALLIED_PRINTING_FINALIZER if split else PRINTING_FINALIZER)) as folder:
         running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
                                                          [sig], split)
         check(running, "%s: the script prints and the reader reads" % what)
@@ -171,9 +186,26 @@ def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=s
               % (what, len(stops), len(wanted), stops[-1:]))
         if split:
             # standard error read on its own: what the loop printed that its
-            # reader did not get is said once
-            dropped = [line for line in lines if line.startswith("Dropped ") and "bytes written to standard output" in line]
-            check(len(dropped) == 1, "%s: the bytes the cut dropped are said once: %r" % (what, said[-5:]))
+            # reader did not get is said at most once, and with what the
+            # reader got makes what the loop wrote, its tallied lines and
+            # the line under way, within COUNT_SLACK.  A loop that the host
+            # gave no time after the cut wrote nothing its reader did not
+            # get, and nothing is said; one whose reader lacks more than
+            # the slack had bytes dropped before the count, which is said.
+            tally = os.path.join(folder, "tally")
+            tallied = os.path.getsize(tally) * LOOP_LINE if os.path.exists(tally) else 0
+            out = data.replace(b"\r\n", b"\n")
+            first = out.find(b"x" * 200)
+            got = len(out) - first if first >= 0 else 0
+            counts = [int(count.replace(",", "")) for count in
+                      re.findall(r"^Dropped ([\d,]+) bytes written to standard output", "\n".join(lines), re.M)]
+            check((len(counts) == 1) if got + COUNT_SLACK < tallied else (len(counts) <= 1),
+                  "%s: the bytes the cut dropped are said once (the reader got %d of the %d tallied): %r"
+                  % (what, got, tallied, said[-5:]))
+            written = got + sum(counts)
+            check(tallied - COUNT_SLACK <= written <= tallied + LOOP_LINE + COUNT_SLACK,
+                  "%s: what the reader got (%d) and the %r said dropped make what the loop wrote (%d tallied, and the line "
+                  "under way), within %d" % (what, got, counts, tallied, COUNT_SLACK))
 
 
 def run_to_end(cmd, folder, terminal, chunk, pause, signals, split):
