@@ -21,7 +21,9 @@ and a stop callback printing numbered lines, then "END".
 - Standard output on a pipe read 1 KiB every 200 ms: the program sees
   what such a reader takes only a page at a time, and a reader that takes
   something is not given up: every line of the stop callback and its END
-  arrive, status 0.
+  arrive, status 0 (10 where a busy host let the reader make too little
+  room for the frame callback the signal met within the scripts' grace,
+  which stops it there and says so; never the cut close's line).
 - A finalizer that prints long lines without end, standard output on a
   pipe read 4 KiB every 5 ms (standard error on a pipe of its own), and
   Ctrl+C: the stop callback's lines arrive, and

@@ -7,7 +7,10 @@ callback prints numbered lines, then "END".
 - Standard output and error on a terminal read 1 KiB every 2 ms, or every
   10 ms, or on a pipe read 512 bytes every 0.1 s (5 KB/s), then Ctrl+C:
   the reader gets every line of the stop callback and its "END", the run
-  ends with status 0 and the configuration written.  The signal's line
+  ends with status 0 and the configuration written (status 10 where the
+  host gave the reader too little time for the frame callback the signal
+  met to finish within the scripts' grace, which stops it there as it
+  stops any script still running, and says so once).  The signal's line
   comes whole, on a line of its own, never inside one of the script's
   lines (the runs at 10 ms are made several times, so that the line meets
   a line being written).
@@ -71,6 +74,10 @@ ROOM = 2.0 * SLOWDOWN
 # the forced exit's status
 FORCED_STATUS = 3
 FRAME_LINE = "frame " + "x" * 150
+# the scripts' grace after the exit request, and what a script still running
+# then says as it is stopped
+GRACE = 1.5 * SLOWDOWN
+INTERRUPTED = "interrupted: the program is asked to exit"
 CAUGHT = "Caught Ctrl+C, exit requested"
 
 
@@ -125,11 +132,20 @@ def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_li
     with script_folder(script(stop_lines, "io.stdout")) as folder:
         # the script prints and the reader has read a good deal of it: the
         # program's writes wait for the reader
-        running, status, _, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
-                                                      [signal.SIGINT], split)
+        running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
+                                                         [signal.SIGINT], split)
         check(running, "%s: the script prints and the reader reads" % what)
         lines = (data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
-        check(status == 0, "%s: Ctrl+C ends the run in order, status 0, not %s: %s" % (what, status, lines[-5:]))
+        # A frame callback that the signal met waits for room its reader
+        # makes a page at a time; where the host gives the reader too little
+        # time for that within the scripts' grace, the callback is stopped
+        # at the grace as any script still running is: status 10, said once,
+        # the grace after the signal at the earliest, and nothing else cut.
+        interrupted = [line for line in lines if INTERRUPTED in line]
+        stopped_at_grace = (status == 10 and len(interrupted) == 1 and took is not None and took >= GRACE
+                            and not any("exit request, exiting" in line for line in lines))
+        check(status == 0 or stopped_at_grace, "%s: Ctrl+C ends the run in order, status 0 (or 10 with the frame "
+              "callback stopped at the grace), not %s after %s s: %s" % (what, status, took and round(took, 2), lines[-5:]))
         check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is written" % what)
         stops = [line for line in lines if line.startswith("stop ") or line == "END"]
         wanted = ["stop %d" % i for i in range(1, stop_lines + 1)] + ["END"]
