@@ -82,14 +82,15 @@ def big_write_to_terminal(program, folder, npz, split):
     what = "100 MB from a stop callback to a terminal read 1 KiB every 2 ms, standard error on %s" % (
         "a pipe" if split else "the terminal")
     with console.script_folder(console.BIG_WRITES["a stop callback"]) as run_folder:
-        running, status, took, data, errors = console.run_to_end(console.command(program, folder, npz), run_folder, True,
-                                                                 1024, 0.002, [signal.SIGINT], split)
+        running, status, took, waited, data, errors = console.run_to_end(console.command(program, folder, npz), run_folder,
+                                                                         True, 1024, 0.002, [signal.SIGINT], split)
         check(running, "%s: the script writes and the reader reads" % what)
         said = (errors if split else data).decode(errors="replace").replace("\r\n", "\n")
         check(status == console.FORCED_STATUS and took is not None
-              and console.FORCED_EXIT - 0.1 <= took < console.FORCED_EXIT + console.ROOM,
-              "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s: %r"
-              % (what, console.FORCED_EXIT, status, took and round(took, 2), said.split("\n")[-5:]))
+              and console.FORCED_EXIT - 0.1 <= took and took - waited < console.FORCED_EXIT + console.ROOM,
+              "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s (%.2f s of it "
+              "its threads waited for a core): %r"
+              % (what, console.FORCED_EXIT, status, took and round(took, 2), waited, said.split("\n")[-5:]))
         # the console wraps the terminal's lines at its width: the line is
         # matched up to its first wrap
         dropped = re.findall(r"Dropped ([\d,]+) bytes written to standard output", said)

@@ -49,7 +49,9 @@ Usage: exiting_console_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ [--sanitiz
 
 The readers' paces are the input; every step of the test waits for an
 event (a file the script makes, the bytes read, the program's end), and the
-time limit only turns a hang into a failure.
+time limit only turns a hang into a failure.  The ends' bounds after the
+forced exit do not count what the program's threads then waited for a
+core: that is a busy host's time, not the program's.
 """
 
 import contextlib
@@ -63,7 +65,7 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, no_room, run_checks, side_by_side, wait_until
+from program_test_support import check, core_waits, no_room, run_checks, side_by_side, wait_until
 
 LIMIT = 120
 # a sanitizer build's exit bounds are three times as long
@@ -132,8 +134,8 @@ def reading_console(program, rompath, npz, what, terminal, chunk, pause, stop_li
     with script_folder(script(stop_lines, "io.stdout")) as folder:
         # the script prints and the reader has read a good deal of it: the
         # program's writes wait for the reader
-        running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
-                                                         [signal.SIGINT], split)
+        running, status, took, _, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
+                                                            [signal.SIGINT], split)
         check(running, "%s: the script prints and the reader reads" % what)
         lines = (data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
         # A frame callback that the signal met waits for room its reader
@@ -184,14 +186,14 @@ def looping_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig=s
     standard error on a pipe of its own, read as it comes."""
     what = "a finalizer printing in a loop, " + what
     with script_folder(script(200, "io.stdout") + (TALLIED_PRINTING_FINALIZER if split else PRINTING_FINALIZER)) as folder:
-        running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
-                                                         [sig], split)
+        running, status, took, waited, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk,
+                                                                 pause, [sig], split)
         check(running, "%s: the script prints and the reader reads" % what)
         lines = (data + errors).decode(errors="replace").replace("\r\n", "\n").split("\n")
         said = [line for line in lines if not line.startswith(("frame", "xxxx", "stop "))]
-        check(status == 10 and took is not None and took < FORCED_EXIT + ROOM,
-              "%s: the close is given up at its bound, status 10 within %.0f s of the signal, not %s after %s s: %r"
-              % (what, FORCED_EXIT + ROOM, status, took and round(took, 2), said[-5:]))
+        check(status == 10 and took is not None and took - waited < FORCED_EXIT + ROOM,
+              "%s: the close is given up at its bound, status 10 within %.0f s of the signal, not %s after %s s (%.2f s of it "
+              "its threads waited for a core): %r" % (what, FORCED_EXIT + ROOM, status, took and round(took, 2), waited, said[-5:]))
         # (a terminal's hangup at the program's end discards what its
         # reader had not read yet, the loop's last lines and this one)
         check(terminal or "The program did not finish closing after the exit request, exiting" in lines,
@@ -230,8 +232,10 @@ def run_to_end(cmd, folder, terminal, chunk, pause, signals, split):
     `chunk` bytes every `pause` s; once the script made "running" and the
     reader has 64 KiB, sends the signals one after the other, each once the
     program has said the one before.  The status (None when killed at the
-    limit), the seconds from the first signal to the end, what the reader
-    got and what standard error's reader got."""
+    limit), the seconds from the first signal to the end, of those the most
+    a thread of the program waited for a core from the forced exit's bound
+    on (core_waits: what a busy host added to the end's own time), what the
+    reader got and what standard error's reader got."""
     read_end, write_end = pty.openpty() if terminal else os.pipe()
     data, errors = [], []
     if split:
@@ -248,18 +252,19 @@ def run_to_end(cmd, folder, terminal, chunk, pause, signals, split):
         running = wait_until(proc, lambda: os.path.exists(os.path.join(folder, "running"))
                              and sum(len(d) for d in data) >= 65536, LIMIT)
         signalled = time.monotonic()
-        if running:
-            for n, sig in enumerate(signals):
-                if n:
-                    # the one before has been taken: its line is out
-                    wait_until(proc, lambda: b"Caught" in b"".join(errors if split else data), LIMIT)
-                proc.send_signal(sig)
-        try:
-            status = proc.wait(LIMIT)
-            took = time.monotonic() - signalled
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        with core_waits(proc, FORCED_EXIT - 0.1) as host:
+            if running:
+                for n, sig in enumerate(signals):
+                    if n:
+                        # the one before has been taken: its line is out
+                        wait_until(proc, lambda: b"Caught" in b"".join(errors if split else data), LIMIT)
+                    proc.send_signal(sig)
+            try:
+                status = proc.wait(LIMIT)
+                took = time.monotonic() - signalled
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
         reader.join(LIMIT)
         if split:
             error_reader.join(LIMIT)
@@ -267,7 +272,7 @@ def run_to_end(cmd, folder, terminal, chunk, pause, signals, split):
         os.close(read_end)
         if split:
             os.close(error_read)
-    return running, status, took, b"".join(data), b"".join(errors)
+    return running, status, took, host.waited, b"".join(data), b"".join(errors)
 
 
 COLLECTED_PRINTING_FINALIZER = ('local first = true\n'
@@ -289,13 +294,14 @@ def collected_finalizer(program, rompath, npz, what, terminal, chunk, pause, sig
     the forced exit ends the run."""
     what = "a finalizer collected during the run printing in a loop, %s, %s" % (what, "+".join(signal.Signals(s).name for s in signals))
     with script_folder(COLLECTED_PRINTING_FINALIZER) as folder:
-        running, status, took, data, _ = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause, signals, False)
+        running, status, took, waited, data, _ = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause, signals,
+                                                            False)
         check(running, "%s: the script prints and the reader reads" % what)
         said = [line for line in data.decode(errors="replace").replace("\r\n", "\n").split("\n")
                 if not line.startswith(("frame", "xxxx"))]
-        check(status == FORCED_STATUS and took is not None and FORCED_EXIT - 0.1 <= took < FORCED_EXIT + ROOM,
-              "%s: the forced exit ends it, status 3, %.0f s after the first signal, not %s after %s s: %r"
-              % (what, FORCED_EXIT, status, took and round(took, 2), said[-5:]))
+        check(status == FORCED_STATUS and took is not None and FORCED_EXIT - 0.1 <= took and took - waited < FORCED_EXIT + ROOM,
+              "%s: the forced exit ends it, status 3, %.0f s after the first signal, not %s after %s s (%.2f s of it its "
+              "threads waited for a core): %r" % (what, FORCED_EXIT, status, took and round(took, 2), waited, said[-5:]))
 
 
 BIG = 100000000
@@ -339,14 +345,14 @@ def big_write(program, rompath, npz, writer, terminal=False, sig=signal.SIGTERM,
     what = "100 MB from %s to %s" % (writer, "a terminal read 1 KiB every 2 ms" if terminal else "a pipe read 4 KiB every 5 ms")
     with script_folder(BIG_WRITES[writer]) as folder:
         chunk, pause = (1024, 0.002) if terminal else (4096, 0.005)
-        running, status, took, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk, pause,
-                                                         [sig], not terminal)
+        running, status, took, waited, data, errors = run_to_end(command(program, rompath, npz), folder, terminal, chunk,
+                                                                 pause, [sig], not terminal)
         check(running, "%s: the script writes and the reader reads" % what)
         text = (data + errors).decode(errors="replace").replace("\r\n", "\n")
         said = [line for line in text.split("\n") if line and not line.startswith(("frame", "yyyy"))]
-        check(status == FORCED_STATUS and took is not None and FORCED_EXIT - 0.1 <= took < FORCED_EXIT + ROOM,
-              "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s: %r"
-              % (what, FORCED_EXIT, status, took and round(took, 2), said[-5:]))
+        check(status == FORCED_STATUS and took is not None and FORCED_EXIT - 0.1 <= took and took - waited < FORCED_EXIT + ROOM,
+              "%s: the write is cut at the forced exit, status 3, %.0f s after the signal, not %s after %s s (%.2f s of it "
+              "its threads waited for a core): %r" % (what, FORCED_EXIT, status, took and round(took, 2), waited, said[-5:]))
         check((writer != "a frame callback") == os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")),
               "%s: the configuration is written where the machine ended before the bound, and only there" % what)
         if terminal:

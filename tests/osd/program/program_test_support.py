@@ -106,6 +106,58 @@ end)
 """
 
 
+class core_waits:
+    """The time the program's threads wait for a core (the kernel's
+    run-queue wait, /proc/PID/task/TID/schedstat) from SINCE seconds after
+    the with block begins to the program's end: its threads are looked at
+    every 20 ms, and the most any one waited is what a busy host added to
+    the program's own time.  What it waited in its last 20 ms is not
+    counted, so the figure never exceeds what the host took."""
+
+    def __init__(self, proc, since):
+        self.proc, self.since, self.waited = proc, since, 0.0
+
+    @staticmethod
+    def _waits(pid):
+        waits = {}
+        try:
+            tids = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            return waits
+        for tid in tids:
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                    waits[tid] = int(f.read().split()[1]) / 1e9
+            except (OSError, IndexError, ValueError):
+                pass
+        return waits
+
+    def _watch(self):
+        begin = time.monotonic() + self.since
+        base, last = None, {}
+        while not self.done.wait(0.02):
+            waits = self._waits(self.proc.pid)
+            if not waits:
+                break
+            if base is None:
+                if time.monotonic() < begin:
+                    continue
+                base = waits
+            last.update(waits)
+            # a thread that began after the base waited from nothing
+            self.waited = max([0.0] + [w - base.get(tid, 0.0) for tid, w in last.items()])
+
+    def __enter__(self):
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+
+
 def check(condition, message):
     """Records and prints a failure when the condition is false; the condition."""
     if not condition:
