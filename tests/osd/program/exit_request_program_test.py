@@ -462,11 +462,14 @@ def collected_finalizer(program, rompath):
         reached = wait_for_line(proc, "finalizing", LIMIT)
         check(reached, "collected finalizer: it loops")
         sent = time.monotonic()
-        status, output = terminate(proc, reached, LIMIT)
+        with core_waits(proc, LIMIT_BOUND - 0.5) as host:
+            status, output = terminate(proc, reached, LIMIT)
         took = time.monotonic() - sent
         check(status == 3 and "The running machine did not take the exit request, exiting" in output,
               "collected finalizer: the forced exit ends it with status 3, not %s: %s" % (status, output[-600:]))
-        check(LIMIT_BOUND - 0.5 <= took <= LIMIT_BOUND + BOUND, "collected finalizer: it ends at the forced exit, not %.2f s after the signal" % took)
+        check(LIMIT_BOUND - 0.5 <= took and took - host.waited <= LIMIT_BOUND + BOUND,
+              "collected finalizer: it ends at the forced exit, not %.2f s after the signal (%.2f s of it its threads waited for a core)"
+              % (took, host.waited))
         check(wav_complete(os.path.join(folder, "w.wav")), "collected finalizer: the WAV file's lengths are those of its length: %s"
               % (wav_sizes(os.path.join(folder, "w.wav")),))
 
