@@ -26,9 +26,12 @@ import tempfile
 import threading
 import time
 
-from program_test_support import check, exchange, failures, free_port, wait_for_line
+from program_test_support import check, core_waits, exchange, failures, free_port, wait_for_line
 
 LIMIT = 120
+# how long the server's accepting rests when no descriptor is free and
+# none of its own connections ends (src/utility/http/README.md)
+ACCEPT_RETRY_DELAY = 0.05
 
 
 def start(program, args, script):
@@ -265,7 +268,7 @@ def descriptors_held_by_slow_readers(program, script, web):
     client's.  Then 400 idle connections wait in the backlog; once they
     close, the server takes them as fast as their descriptors free, and a
     request behind them is answered at once, not after one connection per
-    retry delay (some 10 s)."""
+    retry delay (some 10 to 20 s)."""
     limit = 128
     idle_count = 400
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -347,10 +350,15 @@ def descriptors_held_by_slow_readers(program, script, web):
             s.close()
         idle = []
         start = time.monotonic()
-        reply = exchange(port, b"GET /readme HTTP/1.0\r\n\r\n")
+        with core_waits(proc, 0) as host:
+            reply = exchange(port, b"GET /readme HTTP/1.0\r\n\r\n")
         elapsed = time.monotonic() - start
         check(reply == readme, "a file behind the closed connections: %r" % reply)
-        check(elapsed < 3, "the answer behind %d closed connections came after %.1f s" % (idle_count, elapsed))
+        # one connection per retry delay would rest idle_count delays; what a
+        # busy host adds is its wait for a core, which is not the server's
+        check(elapsed - host.waited < idle_count * ACCEPT_RETRY_DELAY / 4,
+              "the answer behind %d closed connections came after %.1f s (%.2f s of it the program's threads waited for a core)"
+              % (idle_count, elapsed, host.waited))
         check(proc.poll() is None, "the program under a descriptor limit kept running")
     finally:
         for s in holders + idle:
